@@ -1,13 +1,16 @@
-// The block sheet: bricks, each cell its own colour, with mortar lines.
+// The block sheet: bricks, each cell its own colour, with mortar lines. A block's number is its
+// cell, 15 to a column; cell 0 stays empty, since number 0 is no block.
 #include "tools/demo-game/demo_canvas.h"
 #include "tools/demo-game/demo_content.h"
 
 void AddBlockPictures(DEMOGAME& game)
 {
-    cDemoCanvas canvas(10 * kCell, 8 * kCell);
-    for (int cell = 0; cell < 80; ++cell) {
-        const int x = cell % 10 * kCell, y = cell / 10 * kCell;
-        const std::uint8_t face = Cube(2 + cell % 4, 1 + cell / 4 % 4, cell / 16 % 5);
+    constexpr int kBricks = 80;
+    cDemoCanvas canvas((kBricks / 15 + 1) * kCell, 15 * kCell);
+    for (int number = 1; number <= kBricks; ++number) {
+        const int brick = number - 1;
+        const int x = number / 15 * kCell, y = number % 15 * kCell;
+        const std::uint8_t face = Cube(2 + brick % 4, 1 + brick / 4 % 4, brick / 16 % 5);
         canvas.Fill(x, y, kCell, kCell, face);
         canvas.Frame(x, y, kCell, kCell, Grey(8));
         canvas.Fill(x, y + 15, kCell, 1, Grey(8));
