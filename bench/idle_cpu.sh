@@ -1,12 +1,15 @@
 #!/bin/sh
 # Idle CPU of the demo game's title screen, per process: CPU time (user + system, all threads)
-# over wall time, and wake-ups (context switches) a second; headless (SDL's dummy driver) and in
-# a window under Xvfb. Goal: at most 2 % of a core headless, at most 10 % under Xvfb.
-# Usage: bench/idle_cpu.sh [BUILD_FOLDER [SECONDS]]   (defaults: build, 60)
+# over wall time, and wake-ups a second (voluntary + involuntary context switches of all its
+# threads), then the same per thread; headless (SDL's dummy drivers) and in a window under Xvfb.
+# Goal: at most 2 % of a core and 70 wake-ups a second headless, at most 8 % under Xvfb.
+# Usage: bench/idle_cpu.sh [BUILD_FOLDER [SECONDS [CPU]]]   (defaults: build, 60, not pinned)
+# With CPU the game runs pinned to that core (taskset), Xvfb where the system puts it.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 SECONDS_MEASURED=${2:-60}
+PIN=${3:-}
 WARM_UP=3
 TICKS=$(getconf CLK_TCK)
 WORK=$(mktemp -d)
@@ -18,26 +21,48 @@ cleanup() {
 trap cleanup EXIT
 "$BUILD/tools/demo-game/quillbramwood-demo" "$WORK/game" >/dev/null
 mkdir -p "$WORK/runtime"
+PINNED=""
+[ -n "$PIN" ] && PINNED="taskset -c $PIN"
 
-# CPU ticks and context switches of every thread of a process.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+# One line a thread: id, name, voluntary and involuntary switches, CPU ticks (user + system).
+threads() {
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" '
+      FILENAME ~ /status$/ && /^voluntary_ctxt_switches/ { v = $2 }
+      FILENAME ~ /status$/ && /^nonvoluntary_ctxt_switches/ { n = $2 }
+      FILENAME ~ /comm$/ { name = $0; gsub(/ /, "_", name) }
+      FILENAME ~ /stat$/ { sub(/^.*\) /, ""); ticks = $12 + $13 }
+      END { print tid, name, v, n, ticks }' "$task/status" "$task/comm" "$task/stat" 2>/dev/null || true
+  done
+}
 
 # measure LABEL VAR=VALUE...: runs the game in the environment given, idles at the title.
 measure() {
   label=$1
   shift
-  (cd "$WORK/game" && exec env XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=dummy "$@" "$BUILD/quillbramwood") \
+  (cd "$WORK/game" && exec env XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=dummy "$@" $PINNED "$BUILD/quillbramwood") \
     >"$WORK/out.txt" 2>&1 &
   pid=$!
   sleep "$WARM_UP"
-  t0=$(cpu_ticks "$pid"); s0=$(switches "$pid")
+  threads "$pid" >"$WORK/before"
   sleep "$SECONDS_MEASURED"
-  t1=$(cpu_ticks "$pid"); s1=$(switches "$pid")
+  threads "$pid" >"$WORK/after"
   kill -TERM "$pid"
   wait "$pid" || true
-  awk -v l="$label" -v t=$((t1 - t0)) -v hz="$TICKS" -v s=$((s1 - s0)) -v w="$SECONDS_MEASURED" \
-    'BEGIN { printf "%-10s %5.2f %% of a core, %6.0f wake-ups a second over %d s\n", l, 100 * t / hz / w, s / w, w }'
+  # Threads that lived through the whole interval; the process line sums them.
+  awk -v l="$label" -v hz="$TICKS" -v w="$SECONDS_MEASURED" '
+    NR == FNR { v[$1] = $3; n[$1] = $4; t[$1] = $5; next }
+    ($1 in v) {
+      dv = $3 - v[$1]; dn = $4 - n[$1]; dt = $5 - t[$1]
+      line[++k] = sprintf("  thread %-8s %-16s %5.2f %% of a core, %6.1f wake-ups a second (%.1f involuntary)",
+                          $1, $2, 100 * dt / hz / w, (dv + dn) / w, dn / w)
+      sv += dv; sn += dn; st += dt
+    }
+    END {
+      printf "%-10s %5.2f %% of a core, %6.0f wake-ups a second (%.0f involuntary) over %d s\n",
+             l, 100 * st / hz / w, (sv + sn) / w, sn / w, w
+      for (i = 1; i <= k; ++i) print line[i]
+    }' "$WORK/before" "$WORK/after"
 }
 
 measure headless SDL_VIDEODRIVER=dummy
