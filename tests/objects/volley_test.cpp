@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/command_data.h"
 #include "data/command_info.h"
+#include "data/role_accessors.h"
 #include "flow/running_flow.h"
 #include "objects/shot.h"
 #include "objects/volley.h"
 #include "shell/game_arithmetic.h"
+#include "shell/log.h"
 #include "shell/root_two.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -24,6 +33,8 @@ struct PLACED {
     int x, y;
     bool operator==(const PLACED&) const = default;
 };
+
+void PrintTo(const PLACED& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 // A chara at screen (100, 200), 32 x 32, under a camera at (320.5, 320.25), firing 16-dot
 // shots at one sub-step per frame.
@@ -350,6 +361,380 @@ TEST_F(Volley, EveryShotEntersTheListOfItsLayerWithTheNextSerial)
     EXPECT_EQ(Scene().m_ShotLists.m_ShotLayers.At(2).size(), 3u);
     int serial = 40;
     for (cShot* shot : Shots()) EXPECT_EQ(shot->m_nSerial, serial++);
+}
+
+// The error-check log of a folder of its own while it lives: how often it names a bad index.
+class cSummonIndexReports {
+public:
+    cSummonIndexReports()
+    {
+        m_Folder.ChangeInto();
+        SetEcLogFile(1, "ec.txt");
+    }
+    ~cSummonIndexReports() { SetEcLogFile(0, "ec.txt"); }
+    cSummonIndexReports(const cSummonIndexReports&) = delete;
+    cSummonIndexReports& operator=(const cSummonIndexReports&) = delete;
+
+    int Count() const
+    {
+        if (!m_Folder.Exists("ec.txt")) return 0;
+        const std::string log = m_Folder.ReadFile("ec.txt");
+        int count = 0;
+        for (std::size_t at = log.find("err V["); at != std::string::npos; at = log.find("err V[", at + 1)) ++count;
+        return count;
+    }
+
+private:
+    qbtest::cTempFolder m_Folder;
+};
+
+// The volley's owner summoning from the palettes: charas of size byte 1 and 2 (pictures 11,
+// 12; the stage's 21, 22) on layer 4; items of scale 1 and 3 (31, 32; the stage's 41, 42);
+// blocks: the empty block, then solid blocks 7 and 8 (the stage's 9 and 10).
+class SummonVolley : public Volley {
+protected:
+    // The owner's screen rectangle and the camera, as the formations read them.
+    static constexpr int kL = 100;
+    static constexpr int kT = 200;
+    static constexpr int kR = 131;
+    static constexpr int kB = 231;
+    static constexpr int kW = 32;
+    static constexpr int kH = 32;
+    static constexpr double kSx = 320.5;
+    static constexpr double kSy = 320.25;
+    static constexpr int kIsx = 320;   // trunc(kSx)
+    static constexpr int kIsy = 320;
+    static constexpr double kC = 0.7071067811865476;
+
+    static int Trunc(double v) { return static_cast<int>(v); }
+    // The cell a block summoned at (x, y) lands in: the nearest one.
+    static std::int64_t SummonCell(const PLACED& p)
+    {
+        return g_BlockGrid.CellIndex(Trunc(p.x + 16.5) >> 5, Trunc(p.y + 16.5) >> 5);
+    }
+
+    SummonVolley()
+    {
+        g_CommonPalette.m_Charas = {Chara(11, 1), Chara(12, 2)};
+        g_StageData.m_PaletteCharas = {Chara(21, 1), Chara(22, 1)};
+        g_CommonPalette.m_Items = {Item(31, 1), Item(32, 3)};
+        g_StageData.m_PaletteItems = {Item(41, 1), Item(42, 1)};
+        g_CommonPalette.m_Blocks.resize(1);
+        g_CommonPalette.m_Blocks.push_back(SolidBlock(7));
+        g_CommonPalette.m_Blocks.push_back(SolidBlock(8));
+        g_StageData.m_PaletteBlocks = {SolidBlock(9), SolidBlock(10)};
+    }
+
+    static cCharaData Chara(int picture, int size)
+    {
+        cCharaData chara = CharaTemplate();
+        chara.m_nImageNumber = static_cast<std::int16_t>(picture);
+        SetCharaStoredScale(chara, size);
+        SetCharaLayer(chara, 4);
+        return chara;
+    }
+    static cItemData Item(int picture, int scale)
+    {
+        cItemData item = ItemTemplate();
+        item.m_nImageNumber = static_cast<std::int16_t>(picture);
+        item.m_nGiantScale = static_cast<BYTE>(scale);
+        return item;
+    }
+
+    void Summon(int kind)
+    {
+        m_Command.m_nKind = static_cast<std::int8_t>(kind);
+        if (kind == COMMAND_CHARA_SUMMON) SummonCharaVolley(*m_Owner, m_Entry, m_Def);
+        else if (kind == COMMAND_ITEM_SUMMON) SummonItemVolley(*m_Owner, m_Entry, m_Def);
+        else SummonBlockVolley(*m_Owner, m_Entry, m_Def);
+    }
+
+    // Every summoned thing gone, the owner kept.
+    void ClearSummons()
+    {
+        while (Scene().m_Charas.size() > 1) Scene().UnlinkChara(std::next(Scene().m_Charas.begin()));
+        Scene().m_Items.clear();
+        m_Stage.BuildBlockGrid();
+    }
+
+    std::vector<cStageChara*> Summoned()
+    {
+        std::vector<cStageChara*> charas;
+        for (cStageChara& chara : Scene().m_Charas)
+            if (&chara != m_Owner) charas.push_back(&chara);
+        return charas;
+    }
+    // The places handed to the scene: a chara's or an item's top-left less its drawing offset
+    // (and an item's own offset).
+    std::vector<PLACED> CharaPlaces()
+    {
+        std::vector<PLACED> places;
+        for (cStageChara* chara : Summoned())
+            places.push_back({Trunc(chara->m_dX - chara->m_nDrawOffsetX), Trunc(chara->m_dY - chara->m_nDrawOffsetY)});
+        return places;
+    }
+    std::vector<PLACED> ItemPlaces()
+    {
+        std::vector<PLACED> places;
+        for (const cItem& item : Scene().m_Items)
+            places.push_back({Trunc(item.m_dX - item.m_nDrawOffsetX - ItemOffsetX(item.m_Def)),
+                              Trunc(item.m_dY - item.m_nDrawOffsetY - ItemOffsetY(item.m_Def))});
+        return places;
+    }
+    // The cells showing a block, and the pictures they show.
+    std::set<std::int64_t> BlockCells()
+    {
+        std::set<std::int64_t> cells;
+        for (std::size_t i = 0; i < g_BlockGrid.m_Cells.size(); ++i)
+            if (g_BlockGrid.m_Cells[i].m_nImageNumber != 0) cells.insert(static_cast<std::int64_t>(i));
+        return cells;
+    }
+    std::vector<int> BlockPictures()
+    {
+        std::vector<int> pictures;
+        for (const cBlockCell& cell : g_BlockGrid.m_Cells)
+            if (cell.m_nImageNumber != 0) pictures.push_back(cell.m_nImageNumber);
+        return pictures;
+    }
+};
+
+TEST_F(SummonVolley, EachSummonPlacesItsThingsWhereTheFormationPutsThem)
+{
+    // The places for a summoned thing of s x s dots, from the placement formulas.
+    struct Case {
+        const char* what;
+        int formation, choice, n;
+        std::int16_t params[3];
+        int target = 0, rotate = 0, facing = 0, offsetX = 0, offsetY = 0;
+        std::vector<PLACED> (*places)(int s);
+    } cases[] = {
+        {.what = "straight row A, left", .formation = kFormationStraightA, .choice = 2, .n = 2, .params = {1},
+         .places = [](int s) {
+             const int x = Trunc(kSx + kL + 1 - s);
+             const int y = kIsy + kT + kH / 2 - (2 - 1) * 8 - 2 * (s / 2);
+             return std::vector<PLACED>{{x, y}, {x, y + 16 + s}};
+         }},
+        {.what = "straight row A, right", .formation = kFormationStraightA, .choice = 3, .n = 2, .params = {1},
+         .places = [](int s) {
+             const int x = Trunc(kSx + kR + 1);
+             const int y = kIsy + kT + kH / 2 - (2 - 1) * 8 - 2 * (s / 2);
+             return std::vector<PLACED>{{x, y}, {x, y + 16 + s}};
+         }},
+        {.what = "straight row A, down", .formation = kFormationStraightA, .choice = 7, .n = 3, .params = {0},
+         .places = [](int s) {
+             const int x = kIsx + kL + kW / 2 - (3 - 1) * 0 - 3 * (s / 2);
+             const int y = kIsy + kB + 1;
+             return std::vector<PLACED>{{x, y}, {x + s, y}, {x + 2 * s, y}};
+         }},
+        {.what = "straight row A, down-left", .formation = kFormationStraightA, .choice = 9, .n = 2, .params = {1},
+         .places = [](int s) {
+             const int x8 = Trunc(kIsx + kL + kW / 2 + kC * (1 - kW / 2 - s / 2) - s / 2);
+             const int y9 = Trunc(kIsy + kT + kH / 2 + kC * (kB + s / 2 - kT - kH / 2 + 1) - s / 2);
+             const int x = Trunc(x8 - kC * (2 - 1) * (8 + s / 2));
+             const int y = Trunc(y9 - kC * (2 - 1) * (8 + s / 2));
+             return std::vector<PLACED>{{x, y}, {x + 16 + s, y + 16 + s}};
+         }},
+        {.what = "straight column B, up, owner facing left", .formation = kFormationStraightB, .choice = 6, .n = 2,
+         .params = {1},
+         .places = [](int s) {
+             const int x = Trunc(kSx + kL + 1 - s);
+             const int y = kIsy + kB - s + 1;
+             return std::vector<PLACED>{{x, y}, {x, y - 16 - s}};
+         }},
+        {.what = "spread, up-right", .formation = kFormationSpread, .choice = 10, .n = 2, .params = {30},
+         .places = [](int s) {
+             const int x10 = Trunc(kIsx + kL + kW / 2 + kC * (kR + s / 2 - kW / 2 - kL + 1) - s / 2);
+             const int y8 = Trunc(kIsy + kT + kH / 2 - kC * (kH / 2 + s / 2) - s / 2);
+             return std::vector<PLACED>{{x10, y8}, {x10, y8}};
+         }},
+        {.what = "spread turned about the owner", .formation = kFormationSpread, .choice = 2, .n = 1, .params = {30},
+         .rotate = 1,
+         .places = [](int s) {
+             const double theta = DegToRad(0 + 225);
+             const double r = kC * (kB + s / 2 - kT - kH / 2 + 1);
+             const double t = kC * (s / 2 + kR - kL - kW / 2 + 1);
+             const int x = Trunc(kL + kW / 2 + kSx + r * GameSin(theta) + t * GameCos(theta) - s / 2);
+             const int y = Trunc(kT + kH / 2 + kSy + t * GameSin(theta) - r * GameCos(theta) - s / 2);
+             return std::vector<PLACED>{{x, y}};
+         }},
+        {.what = "explosion", .formation = kFormationExplosion, .choice = 2, .n = 3, .params = {},
+         .places = [](int s) {
+             const PLACED centre{kIsx + kL + kW / 2 - s / 2, kIsy + kT + kH / 2 - s / 2};
+             return std::vector<PLACED>{centre, centre, centre};
+         }},
+        {.what = "explosion at the first offsets, mirrored for an owner facing right", .formation = kFormationExplosion,
+         .choice = 2, .n = 1, .params = {}, .facing = 1, .offsetX = 5, .offsetY = -3,
+         .places = [](int s) {
+             return std::vector<PLACED>{{kIsx + kL + kW / 2 - s / 2 - 5, kIsy + kT + kH / 2 - s / 2 - 3}};
+         }},
+        {.what = "surrounding the owner at 6 hbl", .formation = kFormationSurround, .choice = 3, .n = 4, .params = {6},
+         .target = 2,
+         .places = [](int s) {
+             // From 180 degrees a quarter turn each, 96 dots out: D cos u + 0.5 cut toward zero
+             // puts the left and upper places 95 dots from the centre.
+             const int x = kIsx + kL + kW / 2 - s / 2;
+             const int y = kIsy + kT + kH / 2 - s / 2;
+             return std::vector<PLACED>{{x - 95, y}, {x, y - 95}, {x + 96, y}, {x, y + 96}};
+         }},
+        {.what = "lightning down on player 1 in 2 columns 2 hbl apart", .formation = kFormationLightning, .choice = 7,
+         .n = 2, .params = {1, 2, 2}, .target = 1,
+         .places = [](int s) {
+             // Player 1's centre on the screen is (316, 116): the columns straddle it by half
+             // their spacing; the second row trails the first by its height and 1 hbl.
+             const int x = kIsx + 316 - s / 2 - 16;
+             const int y = kIsy;
+             return std::vector<PLACED>{{x, y}, {x + 32, y}, {x, y - s - 16}, {x + 32, y - s - 16}};
+         }},
+    };
+    // Summons take the second entry of the common palette: a chara of size byte 2, an item of
+    // scale 3, a block.
+    struct Kind { int command; int size; } kinds[] = {
+        {COMMAND_CHARA_SUMMON, 64}, {COMMAND_ITEM_SUMMON, 96}, {COMMAND_BLOCK_SUMMON, 32}};
+    m_Player.m_ScreenRect = INTRECT{300, 100, 331, 131};
+    m_Def.m_nSummonPalette = 0;
+    m_Def.m_nSummonIndex = 1;
+    // A summon runs its formation once, at angle 0: the shot part's repetitions and angle are
+    // the shot command's.
+    m_Def.m_nRepeat = 2;
+    m_Def.m_nAngle = 45;
+    m_Def.m_bMirrorOffsetX = 1;
+    m_Def.m_nOffsetXStep = 7;
+    m_Def.m_nOffsetYStep = 9;
+    for (const Kind& kind : kinds) {
+        for (const Case& c : cases) {
+            ClearSummons();
+            m_Def.m_nFormation = static_cast<BYTE>(c.formation);
+            m_Def.m_nDirection = static_cast<BYTE>(c.choice);
+            m_Def.m_nFormationCount = static_cast<BYTE>(c.n);
+            std::copy(std::begin(c.params), std::end(c.params), m_Def.m_nFormationParams);
+            m_Def.m_nFormationTarget = static_cast<BYTE>(c.target);
+            m_Def.m_bRotateAboutOwner = static_cast<BYTE>(c.rotate);
+            m_Def.m_nOffsetX = static_cast<std::int16_t>(c.offsetX);
+            m_Def.m_nOffsetY = static_cast<std::int16_t>(c.offsetY);
+            m_Owner->m_nDirection = c.facing;
+            // Left as an earlier frame drew it: the summon measures its owner afresh.
+            m_Owner->m_ScreenRect = INTRECT{0, 0, 31, 31};
+            Summon(kind.command);
+            const std::vector<PLACED> expected = c.places(kind.size);
+            if (kind.command == COMMAND_CHARA_SUMMON) {
+                EXPECT_EQ(CharaPlaces(), expected) << c.what;
+            } else if (kind.command == COMMAND_ITEM_SUMMON) {
+                EXPECT_EQ(ItemPlaces(), expected) << c.what;
+            } else {
+                std::set<std::int64_t> cells;
+                for (const PLACED& p : expected) cells.insert(SummonCell(p));
+                EXPECT_EQ(BlockCells(), cells) << c.what;
+            }
+        }
+    }
+}
+
+TEST_F(SummonVolley, TheSummonedThingIsThePaletteEntryTheShotPartNames)
+{
+    struct Case { int command, palette, index, picture; } cases[] = {
+        {COMMAND_CHARA_SUMMON, 0, 0, 11}, {COMMAND_CHARA_SUMMON, 0, 1, 12}, {COMMAND_CHARA_SUMMON, 1, 1, 22},
+        {COMMAND_ITEM_SUMMON, 0, 0, 31},  {COMMAND_ITEM_SUMMON, 1, 0, 41},  {COMMAND_ITEM_SUMMON, 1, 1, 42},
+        {COMMAND_BLOCK_SUMMON, 0, 2, 8},  {COMMAND_BLOCK_SUMMON, 1, 0, 9},  {COMMAND_BLOCK_SUMMON, 1, 1, 10},
+    };
+    m_Def.m_nFormation = kFormationExplosion;
+    for (const auto& c : cases) {
+        ClearSummons();
+        m_Def.m_nSummonPalette = static_cast<BYTE>(c.palette);
+        m_Def.m_nSummonIndex = static_cast<std::int16_t>(c.index);
+        Summon(c.command);
+        std::vector<int> pictures;
+        for (cStageChara* chara : Summoned()) pictures.push_back(chara->m_Def.m_nImageNumber);
+        for (const cItem& item : Scene().m_Items) pictures.push_back(item.m_Def.m_nImageNumber);
+        for (int picture : BlockPictures()) pictures.push_back(picture);
+        EXPECT_EQ(pictures, std::vector<int>{c.picture})
+            << c.command << " palette " << c.palette << " index " << c.index;
+    }
+}
+
+TEST_F(SummonVolley, ASummonedCharaFacesAndTakesItsLayerAsTheShotPartChooses)
+{
+    // Layer choices: 0 the chara template's (4), 1 the owner's (2), 2 the shot part's number.
+    struct Case { int ownerFacing, reversed, layerChoice, facing, layer; } cases[] = {
+        {0, 0, 0, 0, 4}, {1, 0, 0, 1, 4}, {0, 1, 0, 1, 4}, {1, 1, 0, 0, 4},
+        {0, 0, 1, 0, 2}, {0, 0, 2, 0, 6},
+    };
+    m_Def.m_nFormation = kFormationExplosion;
+    m_Def.m_nForce = 6;
+    for (const auto& c : cases) {
+        ClearSummons();
+        m_Owner->m_nDirection = c.ownerFacing;
+        m_Def.m_bSummonReversed = static_cast<BYTE>(c.reversed);
+        m_Def.m_nForceRule = static_cast<BYTE>(c.layerChoice);
+        Summon(COMMAND_CHARA_SUMMON);
+        const std::vector<cStageChara*> charas = Summoned();
+        ASSERT_EQ(charas.size(), 1u);
+        EXPECT_EQ(charas[0]->m_nDirection, c.facing) << c.ownerFacing << " " << c.reversed;
+        EXPECT_EQ(charas[0]->m_nPassLayer, c.layer) << c.layerChoice;
+        const cSafeList<cChara*>& layer = Scene().m_CharaLayers.At(c.layer);
+        EXPECT_NE(std::find(layer.begin(), layer.end(), charas[0]), layer.end()) << c.layerChoice;
+    }
+}
+
+TEST_F(SummonVolley, AnEntryOutsideThePaletteOrAHeroTemplateSummonsNothingAndReportsNothing)
+{
+    g_CommonPalette.m_Charas[0].m_nOperator = 0;   // a hero's template
+    struct Case { int command, palette, index; } cases[] = {
+        {COMMAND_CHARA_SUMMON, 0, 2},  {COMMAND_CHARA_SUMMON, 1, 2}, {COMMAND_CHARA_SUMMON, 0, -1},
+        {COMMAND_CHARA_SUMMON, 2, 1},  {COMMAND_CHARA_SUMMON, 0, 0},
+        {COMMAND_ITEM_SUMMON, 0, 2},   {COMMAND_ITEM_SUMMON, 1, 2},  {COMMAND_ITEM_SUMMON, 1, -1},
+        {COMMAND_ITEM_SUMMON, 2, 1},
+        {COMMAND_BLOCK_SUMMON, 0, 3},  {COMMAND_BLOCK_SUMMON, 1, 2}, {COMMAND_BLOCK_SUMMON, 0, -1},
+        {COMMAND_BLOCK_SUMMON, 2, 1},
+    };
+    cSummonIndexReports reports;
+    m_Def.m_nFormation = kFormationExplosion;
+    for (const auto& c : cases) {
+        m_Def.m_nSummonPalette = static_cast<BYTE>(c.palette);
+        m_Def.m_nSummonIndex = static_cast<std::int16_t>(c.index);
+        Summon(c.command);
+        EXPECT_TRUE(Summoned().empty()) << c.command << " palette " << c.palette << " index " << c.index;
+        EXPECT_TRUE(Scene().m_Items.empty()) << c.command << " palette " << c.palette << " index " << c.index;
+        EXPECT_TRUE(BlockCells().empty()) << c.command << " palette " << c.palette << " index " << c.index;
+    }
+    EXPECT_EQ(reports.Count(), 0);
+}
+
+TEST_F(SummonVolley, AToggleSummonSwitchesEachCellOnceAndTheNextSummonSwitchesItBack)
+{
+    // Three places in the one cell at the owner's centre.
+    m_Def.m_nFormation = kFormationExplosion;
+    m_Def.m_nFormationCount = 3;
+    m_Def.m_nSummonIndex = 1;
+    m_Def.m_nBlockSummonMode = 2;
+    const std::int64_t cell = SummonCell({kIsx + kL + kW / 2 - 16, kIsy + kT + kH / 2 - 16});
+    Summon(COMMAND_BLOCK_SUMMON);
+    EXPECT_EQ(BlockCells(), std::set<std::int64_t>{cell});
+    Summon(COMMAND_BLOCK_SUMMON);
+    EXPECT_TRUE(BlockCells().empty());
+    EXPECT_EQ(Scene().m_ToggledCells.size(), 1u);
+    // Mode 0 places the block, mode 1 erases it.
+    m_Def.m_nBlockSummonMode = 0;
+    Summon(COMMAND_BLOCK_SUMMON);
+    EXPECT_EQ(BlockCells(), std::set<std::int64_t>{cell});
+    m_Def.m_nBlockSummonMode = 1;
+    Summon(COMMAND_BLOCK_SUMMON);
+    EXPECT_TRUE(BlockCells().empty());
+}
+
+TEST_F(SummonVolley, ABlockPlaceOutsideTheGridIsReportedAndTheRestOfTheFormationIsPlaced)
+{
+    // A column of three stacked upward from an owner near the top of the stage: its bottom at
+    // stage y 71, the places at y 40, 8 and -24; the last rounds to row -1, before the grid.
+    m_Owner->m_dY = 40;
+    m_Def.m_nFormation = kFormationStraightB;
+    m_Def.m_nDirection = 2;
+    m_Def.m_nFormationCount = 3;
+    m_Def.m_nSummonIndex = 1;
+    const int x = Trunc(kSx + kL + 1 - 32);
+    cSummonIndexReports reports;
+    Summon(COMMAND_BLOCK_SUMMON);
+    EXPECT_EQ(BlockCells(), (std::set<std::int64_t>{SummonCell({x, 40}), SummonCell({x, 8})}));
+    EXPECT_EQ(reports.Count(), 1);
 }
 
 }  // namespace
