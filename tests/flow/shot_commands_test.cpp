@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "data/command_data.h"
 #include "data/command_info.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-// A stage chara at screen (100, 200), 32 x 32, running shot and sword commands at two
+// A stage chara at screen (100, 200), 32 x 32, running shot, sword and summon commands at two
 // sub-steps per frame; four sword types of two frames, 20 x 10 and 30 x 6.
 class ShotCommands : public qbtest::cStageTest {
 protected:
@@ -51,6 +52,29 @@ protected:
         m_Command.m_pShot->m_nSpeed = 10;
     }
     std::size_t ShotCount() { return Scene().m_ShotLists.m_Shots.size(); }
+    // A summon of one thing in front of the chara: entry 0 of the common palette's charas or
+    // items, entry 1 of its blocks (solid, picture 7), toggled.
+    void WithSummonPart(int kind)
+    {
+        m_Command.m_nKind = static_cast<std::int8_t>(kind);
+        WithShotPart();
+        m_Command.m_pShot->m_nSummonIndex = (kind == COMMAND_BLOCK_SUMMON) ? 1 : 0;
+        m_Command.m_pShot->m_nBlockSummonMode = 2;
+        g_CommonPalette.m_Charas.assign(1, CharaTemplate());
+        g_CommonPalette.m_Items.assign(1, ItemTemplate());
+        g_CommonPalette.m_Blocks.resize(1);
+        g_CommonPalette.m_Blocks.push_back(SolidBlock(7));
+    }
+    // What the summons of a kind have placed: charas besides the owner, items, or cells
+    // showing a block.
+    std::size_t SummonedCount(int kind)
+    {
+        if (kind == COMMAND_CHARA_SUMMON) return Scene().m_Charas.size() - 1;
+        if (kind == COMMAND_ITEM_SUMMON) return Scene().m_Items.size();
+        std::size_t count = 0;
+        for (const cBlockCell& cell : g_BlockGrid.m_Cells) count += (cell.m_nImageNumber != 0) ? 1 : 0;
+        return count;
+    }
 
     cStageChara* m_Owner = nullptr;
     cCommandData m_Command;
@@ -91,6 +115,50 @@ TEST_F(ShotCommands, ACommandWithoutAShotPartFiresNothingButSoundsAndCounts)
         m_Entry.m_nStepCounter = 0;
         c.handler(*m_Owner, m_Entry);
         EXPECT_EQ(ShotCount(), 0u) << c.kind;
+        EXPECT_EQ(m_Entry.m_nStepCounter, 1) << c.kind;
+        EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21})) << c.kind;
+    }
+}
+
+using CommandHandler = void (*)(cChara&, cFlowCommandEntry&);
+struct SUMMONHANDLER { int kind; CommandHandler handler; };
+constexpr SUMMONHANDLER kSummonHandlers[] = {
+    {COMMAND_CHARA_SUMMON, FlowCmdSummonChara},
+    {COMMAND_ITEM_SUMMON, FlowCmdSummonItem},
+    {COMMAND_BLOCK_SUMMON, FlowCmdSummonBlock},
+};
+
+TEST_F(ShotCommands, SummonCommandsSummonAtTheirFirstStepAndEveryTenthOfASecond)
+{
+    // A tenth of a second is 12 steps at two sub-steps a frame: what is there after steps 0,
+    // 11, 12, 23 and 24. The toggled block is switched back by the second summon, since each
+    // summon command may switch every cell once.
+    const std::vector<std::size_t> counted = {1, 1, 2, 2, 3};
+    const std::vector<std::size_t> toggled = {1, 1, 0, 0, 1};
+    for (const SUMMONHANDLER& c : kSummonHandlers) {
+        qbtest::cRequestLog requests;
+        WithSummonPart(c.kind);
+        m_Entry.m_nStepCounter = 0;
+        std::vector<std::size_t> placed;
+        for (int step = 0; step < 25; ++step) {
+            c.handler(*m_Owner, m_Entry);
+            if (step == 0 || step == 11 || step == 12 || step == 23 || step == 24)
+                placed.push_back(SummonedCount(c.kind));
+        }
+        EXPECT_EQ(placed, c.kind == COMMAND_BLOCK_SUMMON ? toggled : counted) << c.kind;
+        EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21, 21, 21})) << c.kind;
+    }
+}
+
+TEST_F(ShotCommands, ASummonOfAnEntryBeyondThePaletteSoundsAndPlacesNothing)
+{
+    for (const SUMMONHANDLER& c : kSummonHandlers) {
+        qbtest::cRequestLog requests;
+        WithSummonPart(c.kind);
+        m_Command.m_pShot->m_nSummonIndex = 2;
+        m_Entry.m_nStepCounter = 0;
+        c.handler(*m_Owner, m_Entry);
+        EXPECT_EQ(SummonedCount(c.kind), 0u) << c.kind;
         EXPECT_EQ(m_Entry.m_nStepCounter, 1) << c.kind;
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21})) << c.kind;
     }
