@@ -585,6 +585,26 @@ TEST_F(SummonVolley, EachSummonPlacesItsThingsWhereTheFormationPutsThem)
              const int y = kIsy;
              return std::vector<PLACED>{{x, y}, {x + 32, y}, {x, y - s - 16}, {x + 32, y - s - 16}};
          }},
+        {.what = "lightning up-left on player 1 in 2 columns, from the right edge", .formation = kFormationLightning,
+         .choice = 8, .n = 2, .params = {1, 2, 2}, .target = 1,
+         .places = [](int s) {
+             // G = 640 - 316 is less than E = 480 - 116: the start is on the right edge, and the
+             // columns lie trunc(c x 16) dots either side of it on each axis.
+             const int x = Trunc(kSx + 640 - s) - Trunc(kC * 16);
+             const int y = Trunc(kSy + 116 + (640 - 316) - s) + Trunc(kC * 16);
+             const int along = Trunc(kC * (s + 16));
+             const int across = Trunc(kC * 32);
+             return std::vector<PLACED>{{x, y}, {x + across, y - across}, {x + along, y + along},
+                                        {x + along + across, y + along - across}};
+         }},
+        {.what = "lightning down-left on player 1, from the top edge", .formation = kFormationLightning, .choice = 9,
+         .n = 2, .params = {1, 1, 0}, .target = 1,
+         .places = [](int s) {
+             // G = 640 - 316 is not less than E = 116: the start is on the top edge.
+             const int x = Trunc(kSx + 316 + 116 - s);
+             const int along = Trunc(kC * (s + 16));
+             return std::vector<PLACED>{{x, kIsy}, {x + along, kIsy - along}};
+         }},
     };
     // Summons take the second entry of the common palette: a chara of size byte 2, an item of
     // scale 3, a block.
