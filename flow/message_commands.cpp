@@ -20,13 +20,9 @@ constexpr int kSoundMessageOpens = 11;
 // and erase others.
 void WaitWithMessage(cPlayScene& scene, std::list<cMessage>::iterator message)
 {
-    cMessageList& list = scene.m_MessageList;
-    list.m_lpHeld = &*message;
+    scene.m_MessageList.Hold(message);
     RunModalLoop(scene);
-    if (!list.m_lpHeld) return;  // the list was cleared meanwhile
-    list.m_lpHeld = nullptr;
-    message->RemoveSurface();
-    list.m_Messages.erase(message);
+    scene.m_MessageList.TakeOutHeld();
 }
 
 // The chara a message follows: its own for placements 1 to 3, player 1's for 4 to 6.

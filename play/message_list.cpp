@@ -11,6 +11,19 @@ void cMessageList::Draw(DDSURFACEDATA* target, int paused)
     }
 }
 
+void cMessageList::TakeOutHeld()
+{
+    const cMessage* held = m_lpHeld;
+    m_lpHeld = nullptr;
+    for (auto it = m_Messages.begin(); it != m_Messages.end(); ++it) {
+        if (&*it == held) {
+            it->RemoveSurface();
+            m_Messages.erase(it);
+            return;
+        }
+    }
+}
+
 void cMessageList::ClearMessageSurfaces()
 {
     DDReleaseSurfaceList(&Off_Msg);

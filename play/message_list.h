@@ -15,14 +15,19 @@ public:
         m_lpHeld = nullptr;
     }
     // Every message's frame over the stage, after the effects; a message that has ended leaves
-    // the list, unless a command is holding it.
+    // the list, unless it is held.
     void Draw(DDSURFACEDATA* target, int paused);
+    // Holds the message at `node` through a modal loop: the draw keeps it in the list, however
+    // its frames end, until TakeOutHeld.
+    void Hold(std::list<cMessage>::iterator node) { m_lpHeld = &*node; }
+    // Takes the held message out with its surface: its own node, never another message, and
+    // nothing when the list has let it go (it was cleared meanwhile).
+    void TakeOutHeld();
     // Every surface of Off_Msg released and the list and its info list emptied, at a stage's
     // set-up: no message of the stage before is left to draw into them.
     void ClearMessageSurfaces();
 
     std::list<cMessage> m_Messages;
-    // The message a waiting command placed: it stays in the list until that command takes it
-    // out, however its frames end.
+    // The message a waiting command or the clear's tally placed (see Hold).
     const cMessage* m_lpHeld = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "data/ranking_data.h"
 #include "data/save_data.h"
@@ -15,9 +16,9 @@
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
 #include "play/game_manager.h"
+#include "play/message_list.h"
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
-#include "play/stage_clear_seams.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int kStageClearSe = 14;
 constexpr int kExtraLifeSe = 15;
 constexpr int kExtraLifeFrames = 30;
+constexpr int kAboveTheHero = 4;
 constexpr int kRankingHintText = 27;
 constexpr const char* kSeriesExtension = "stg4";
 
@@ -63,11 +65,10 @@ void ClearRunTotals(int values[RANKING_KINDS])
 bool ShowOneExtraLife(cPlayScene& scene)
 {
     PlaySe(kExtraLifeSe);
-    std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
-    const MESSAGENODE node = ShowExtraLifeMessage(messages);
+    ShowExtraLifeMessage(scene.m_MessageList);
     scene.m_Wait.Set(4, 0, kExtraLifeFrames, 0);
     if (!ClearClosing(scene)) RunModalLoop(scene);
-    RemoveExtraLifeMessage(messages, node);
+    scene.m_MessageList.TakeOutHeld();
     if (scene.m_nQuitRequest.load()) {
         PostMessageA(g_hWnd.load(), WM_CLOSE, 0, 0);
         return false;
@@ -101,6 +102,23 @@ void GrantExtraLives(cPlayScene& scene, int oldTotal)
 }
 
 }  // namespace
+
+void ShowExtraLifeMessage(cMessageList& messages)
+{
+    MESSAGESETUP setup;
+    setup.nKind = kMessageExtraLife;
+    setup.nPosMode = kAboveTheHero;
+    setup.bFixed = 1;
+    setup.nDisplayMode = 2;
+    setup.nFrames = kExtraLifeFrames;
+    // The loop that shows it draws the stage paused.
+    setup.bTimerWhilePaused = 1;
+    if (!Player.empty()) setup.nCharaSerial = Player.front().m_nSerial;
+    AddMessageToList(messages.m_Messages, cMessage(setup));
+    messages.Hold(std::prev(messages.m_Messages.end()));
+}
+
+bool ClearClosing(const cPlayScene& scene) { return scene.m_nQuitRequest.load() != 0 || g_bClosing.load() != 0; }
 
 void cStageClear::SizeResults()
 {

@@ -6,6 +6,7 @@
 
 #include "shell/safe_container.h"
 
+class cMessageList;
 class cPlayScene;
 
 class cStageClear {
@@ -49,6 +50,11 @@ void EnterRankingName(cPlayScene& scene);
 // Stores what the next stage takes over, updates the progress for the game mode and gives the
 // scene that follows the clear (a next part of a series is loaded and gives SCENE_PLAY).
 int AfterClear(cPlayScene& scene);
+// Appends the extra-life message over player 1 to the list and holds it for the loop that shows
+// it (cMessageList::Hold).
+void ShowExtraLifeMessage(cMessageList& messages);
+// The program is closing: none of the clear's loops may start.
+bool ClearClosing(const cPlayScene& scene);
 // The clear display's hint to enter the ranking name, and its result panel.
 void DrawClearHint();
 void DrawClearResults(cPlayScene& scene);

@@ -11,7 +11,6 @@
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
-#include "play/stage_clear_seams.h"
 #include "shell/error_box.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"

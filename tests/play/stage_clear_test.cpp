@@ -12,7 +12,7 @@
 #include "data/ranking_data.h"
 #include "data/stage_loader.h"
 #include "play/modal_loop.h"
-#include "play/stage_clear_seams.h"
+#include "play/message_list.h"
 #include "play/world_entry.h"
 #include "shell/log.h"
 #include "graphics/fill.h"
@@ -36,8 +36,8 @@ struct CLEARWAIT {
 };
 std::vector<CLEARWAIT> s_ClearWaits;
 int s_nRankingDisplays = 0;
-// The loop lets the extra-life message go when its frames end, as the stage's messages do.
-bool s_bWaitLetsGo = false;
+// The loop draws the stage's messages past the end of the extra-life message's frames.
+bool s_bWaitOutlastsTheMessage = false;
 
 void RecordClearWait(cPlayScene& scene)
 {
@@ -46,7 +46,9 @@ void RecordClearWait(cPlayScene& scene)
     const cMessage& last = messages.back();
     s_ClearWaits.push_back({wait.nMode, wait.nFrames, wait.bKeyWait, messages.size(), last.m_nKind, last.m_nCharaSerial,
                             last.m_nFramesLeft});
-    if (s_bWaitLetsGo) messages.pop_back();
+    if (!s_bWaitOutlastsTheMessage) return;
+    const int frames = last.m_nFramesLeft;
+    for (int frame = 0; frame <= frames + 1; ++frame) scene.m_MessageList.Draw(&g_BackBuffer, 1);
 }
 
 void RecordRankingDisplay(cPlayScene&) { ++s_nRankingDisplays; }
@@ -68,7 +70,7 @@ protected:
         SetModalLoopStandIn(RecordClearLoop);
         s_ClearWaits.clear();
         s_nRankingDisplays = 0;
-        s_bWaitLetsGo = false;
+        s_bWaitOutlastsTheMessage = false;
         const std::string stage = m_Folder.ReadFile("data/stg4/Meadow.stg4_001");
         for (const char* name : {"Base-1.stg4_001", "Base-1.stg4_692", "Base-2.stg4_001", "Base-2.stg4_692"})
             m_Folder.WriteFile(std::string("data/stg4/") + name, stage);
@@ -120,8 +122,8 @@ TEST_F(StageClear, ExtraLivesComeOneByOneForEachStepTheTotalCrosses)
         {0, 999999, 1, 1, 0, 99, 99},         // 999999 crossings: 99 shown, the lives as for all
         {0, 1000, 1, 1, -50, 99, 99},
     };
-    for (bool letsGo : {false, true}) {
-        s_bWaitLetsGo = letsGo;
+    for (bool outlasts : {false, true}) {
+        s_bWaitOutlastsTheMessage = outlasts;
         for (const Case& c : cases) {
             g_SystemData.m_bExtraLifeByScore = c.byScore;
             g_SystemData.m_nExtraLifeScore = c.step;
@@ -144,8 +146,8 @@ TEST_F(StageClear, ExtraLivesComeOneByOneForEachStepTheTotalCrosses)
             const CLEARWAIT wait{4, 30, 0, 2, kMessageExtraLife, qbtest::cStageFixture::kPlayerOneSerial, 30};
             EXPECT_EQ(s_ClearWaits, std::vector<CLEARWAIT>(static_cast<std::size_t>(c.shown), wait))
                 << c.oldTotal << " + " << c.score << " step " << c.step;
-            ASSERT_EQ(scene.m_MessageList.m_Messages.size(), 1u) << letsGo;
-            EXPECT_EQ(&scene.m_MessageList.m_Messages.front(), shownBefore) << letsGo;
+            ASSERT_EQ(scene.m_MessageList.m_Messages.size(), 1u) << outlasts;
+            EXPECT_EQ(&scene.m_MessageList.m_Messages.front(), shownBefore) << outlasts;
         }
     }
 }
@@ -191,23 +193,27 @@ TEST_F(StageClear, TheTallyAddsTheTimeLeftOnlyUnderATimeLimit)
 
 TEST(ExtraLifeMessage, RemovingItErasesOnlyItsOwnNode)
 {
-    // before: messages already shown; taken: the loop let the extra-life message go; added:
-    // messages placed after it. The others must all stay.
-    struct Case { int before; bool taken; int added; } cases[] = {
+    // before: messages already shown; cleared: the list was emptied meanwhile; added: messages
+    // placed after it. The others must all stay.
+    struct Case { int before; bool cleared; int added; } cases[] = {
         {0, false, 0}, {2, false, 0}, {2, false, 1}, {2, true, 0}, {0, true, 0}, {1, true, 2},
     };
     for (const Case& c : cases) {
-        std::list<cMessage> messages(static_cast<std::size_t>(c.before));
-        const MESSAGENODE node = ShowExtraLifeMessage(messages);
-        if (c.taken) messages.pop_back();
-        for (int i = 0; i < c.added; ++i) messages.emplace_back();
+        cMessageList list;
+        list.m_Messages.resize(static_cast<std::size_t>(c.before));
+        ShowExtraLifeMessage(list);
+        const cMessage* extraLife = &list.m_Messages.back();
+        EXPECT_EQ(extraLife->m_nKind, kMessageExtraLife);
+        if (c.cleared) list.Clear();
+        for (int i = 0; i < c.added; ++i) list.m_Messages.emplace_back();
         std::vector<const cMessage*> others;
-        for (const cMessage& m : messages)
-            if (reinterpret_cast<MESSAGENODE>(&m) != node) others.push_back(&m);
-        RemoveExtraLifeMessage(messages, node);
+        for (const cMessage& m : list.m_Messages)
+            if (c.cleared || &m != extraLife) others.push_back(&m);
+        list.TakeOutHeld();
         std::vector<const cMessage*> after;
-        for (const cMessage& m : messages) after.push_back(&m);
-        EXPECT_EQ(after, others) << c.before << c.taken << c.added;
+        for (const cMessage& m : list.m_Messages) after.push_back(&m);
+        EXPECT_EQ(after, others) << c.before << c.cleared << c.added;
+        EXPECT_EQ(list.m_lpHeld, nullptr);
     }
 }
 
