@@ -6,9 +6,9 @@
 #include "data/item_data.h"
 #include "objects/hero.h"
 #include "objects/item.h"
-#include "play/frame_seams.h"
 #include "play/item_touch.h"
 #include "play/play_scene.h"
+#include "play/riding_and_block_effects.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 

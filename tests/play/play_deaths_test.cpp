@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/role_accessors.h"
 #include "graphics/device.h"
 #include "platform/input/keyboard.h"
-#include "play/frame_seams.h"
 #include "shell/log.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/stage/stage_fixture.h"
@@ -17,6 +17,14 @@ using qbtest::cRequestLog;
 using qbtest::cStageFixture;
 
 namespace {
+
+// Where a push leaves a chara that stays inside the grid: 15 steps of a tenth of a pixel back,
+// one at a time.
+constexpr double UndonePush(double pushedTo, double step)
+{
+    for (int i = 0; i < 15; ++i) pushedTo += step;
+    return pushedTo;
+}
 
 // A stage of 13 x 30 blocks whose hero starts in block (2, 5): its bounds are 16 x 24 unless a
 // case widens them, bottom-aligned in the block, so x = 392.5 and the bottom at y = 511
@@ -33,7 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        SetProcessHitsStandIn(nullptr);
         DDUninit();
         SetEcLogFile(0, "EC_Game.txt");
     }
@@ -42,6 +49,26 @@ protected:
         cBlockData block = qbtest::PlacedBlock(column, row, 1);
         block.m_nHitMode = static_cast<std::int8_t>(hitMode);
         g_StageData.m_Blocks.push_back(block);
+    }
+    // A still block-like chara (a flyer without flows: nothing moves it) at block (column, row).
+    static void BlockChara(int column, int row)
+    {
+        cCharaData chara = qbtest::PlacedChara(column, row, false);
+        chara.m_bWholeCellBoxes = 1;
+        SetCharaMoveType(chara, 2);
+        g_StageData.m_Charas.push_back(chara);
+    }
+    // The block-like chara moved to stage pixel (x, y) after the set-up, off the block grid.
+    static void MoveBlockChara(cPlayScene& scene, double x, double y)
+    {
+        for (cStageChara& chara : scene.m_Charas) {
+            if (!CharaIsBlock(chara.m_Def)) continue;
+            chara.m_dX = x;
+            chara.m_dY = y;
+            chara.OnMovedX();
+            chara.OnMovedY();
+            chara.SavePosition();
+        }
     }
     static cPlayScene& Scene(cStageFixture& fixture)
     {
@@ -90,7 +117,6 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
         const char* label;
         std::function<void()> stage;                 // before the set-up
         std::function<void(cPlayScene&)> prepare;    // after it
-        int (*hits)(cChara&);                        // stands in for the hits with block-like charas
         std::vector<std::string> lines;
         int subStep;                                 // 0: not checked
         double x = -1, y = -1;                       // where the hero died; -1: not checked
@@ -103,11 +129,11 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
     const Case cases[] = {
         // The clamp, gravity and the vertical move still run after the deadly wall: y moved
         // by one sub-step's gravity. A squeeze puts the hero back where the sub-step began.
-        {"Dead 1: a deadly block at the hero's side", [] { Block(2, 5, 2); }, none, nullptr, {"Dead 1"}, 1, 392.5, 488.025},
-        {"Dead 2: a fall out of the stage", nothing, none, nullptr, {"Dead 2"}, 0},
+        {"Dead 1: a deadly block at the hero's side", [] { Block(2, 5, 2); }, none, {"Dead 1"}, 1, 392.5, 488.025},
+        {"Dead 2: a fall out of the stage", nothing, none, {"Dead 2"}, 0},
         {"Dead 3: the bottom of an auto-scrolling screen",
-         nothing, [](cPlayScene& scene) { scene.m_ScrollY.m_bAuto = 1; }, nullptr, {"Dead 3"}, 0},
-        {"Dead 4: a deadly floor", [] { Block(2, 7, 2); }, none, nullptr, {"Dead 4"}, 0},
+         nothing, [](cPlayScene& scene) { scene.m_ScrollY.m_bAuto = 1; }, {"Dead 3"}, 0},
+        {"Dead 4: a deadly floor", [] { Block(2, 7, 2); }, none, {"Dead 4"}, 0},
         // The right wall pushes the rising hero left under the ceiling at column 1, which
         // pushes it down past the screen's bottom (y > 783 for its drawing geometry).
         {"Dead 5: a ceiling pushes the rising hero out of the auto-scrolling screen",
@@ -121,33 +147,26 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
              hero.OnMovedY();
              hero.m_dVY = -1;
          },
-         nullptr, {"Dead 5"}, 1},
+         {"Dead 5"}, 1},
         // The walls push it out on both sides, and the left one lands it.
-        {"Dead SP: squeezed between two walls", [&] { wideHero(); Block(1, 5, 1); Block(3, 5, 1); }, none, nullptr,
+        {"Dead SP: squeezed between two walls", [&] { wideHero(); Block(1, 5, 1); Block(3, 5, 1); }, none,
          {"Player[P1].LRUD = 1,1,0,1", "Dead SP"}, 1, 380.5, 488},
-        {"Dead 6: crushed by a block-like chara", nothing, none, [](cChara&) { return 2; }, {"Dead 6"}, 1},
-        {"Dead 7: pushed sideways into a deadly block", [] { Block(3, 5, 2); }, none,
-         [](cChara& hero) {
-             hero.m_dX += 32;
-             hero.OnMovedX();
-             hero.m_bContactLeft = 1;
-             return 0;
-         },
-         {"Dead 7"}, 1},
-        {"Dead 8: pushed down onto a deadly block", [] { Block(2, 6, 2); }, none,
-         [](cChara& hero) {
-             hero.m_dY += 32;
-             hero.OnMovedY();
-             hero.m_bContactDown = 1;
-             return 0;
-         },
-         {"Dead 8"}, 1},
-        {"Dead 9: a wall on the left and a block-like chara on the right", [&] { wideHero(); Block(1, 5, 1); }, none,
-         [](cChara& hero) {
-             hero.m_bContactRight = 1;
-             return 0;
-         },
-         {"Player[P1].LRUD = 1,1,0,0", "Dead 9"}, 1, 380.5, 488},
+        // Inside a block-like chara, clear of its top and bottom: pushed out to the left, where
+        // it came in from is still enclosed on every side.
+        {"Dead 6: crushed by a block-like chara", [] { BlockChara(2, 5); },
+         [](cPlayScene& scene) { MoveBlockChara(scene, 384, 484); }, {"Dead 6"}, 1, 367.5, 488.025},
+        // A block-like chara over its left side pushes it right, into the deadly block, and the
+        // push is undone a tenth of a pixel at a time for at most 1.5 pixels.
+        {"Dead 7: pushed sideways into a deadly block", [] { Block(3, 5, 2); BlockChara(1, 5); },
+         [](cPlayScene& scene) { MoveBlockChara(scene, 374, 484); }, {"Dead 7"}, 1, UndonePush(406.5, -0.1), 488.025},
+        // A block-like chara over its upper half pushes it down to its bottom, onto the deadly
+        // block, and the push is undone as above.
+        {"Dead 8: pushed down onto a deadly block", [] { Block(2, 6, 2); BlockChara(2, 4); },
+         [](cPlayScene& scene) { MoveBlockChara(scene, 384, 468); }, {"Dead 8"}, 1, 392.5, UndonePush(500, -0.1)},
+        // A block-like chara over its right side pushes it left, into the wall.
+        {"Dead 9: a wall on the left and a block-like chara on the right", [] { Block(1, 5, 1); BlockChara(3, 5); },
+         [](cPlayScene& scene) { MoveBlockChara(scene, 396, 480); }, {"Player[P1].LRUD = 1,1,0,0", "Dead 9"}, 1,
+         392.5, 488},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -157,7 +176,6 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
         c.stage();
         cPlayScene& scene = Scene(fixture);
         c.prepare(scene);
-        SetProcessHitsStandIn(c.hits);
         SetEcLogFile(1, "EC_Game.txt");
         cRequestLog requests;
         const int frame = RunUntilDeath(scene, 400);
@@ -172,7 +190,6 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
             EXPECT_DOUBLE_EQ(Player.At(0).m_dX, c.x);
             EXPECT_DOUBLE_EQ(Player.At(0).m_dY, c.y);
         }
-        SetProcessHitsStandIn(nullptr);
         SetEcLogFile(0, "EC_Game.txt");
     }
 }

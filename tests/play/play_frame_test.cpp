@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "flow/triggers.h"
 #include "objects/shot.h"
 #include "platform/input/keyboard.h"
-#include "play/frame_seams.h"
 #include "tests/stage/stage_fixture.h"
 
 using qbtest::cRequestLog;
@@ -189,17 +189,16 @@ TEST_F(PlayFrame, AResultSetByAFlowIsTakenBeforeThePlayersMoves)
     }
 }
 
-// What the chara of serial 2 finds when its hits are processed: the charas in the list, and
-// whether the first of them is dead.
+// What the chara of serial 2 finds when its turn in the walk comes: the charas in the list,
+// and whether the first of them is dead.
 std::size_t s_CharasSeenBySecond = 0;
 int s_FirstDeadForSecond = 0;
-int CountCharasForTheSecond(cChara& chara)
+void CountCharasForTheSecond(const cChara& chara, int trigger)
 {
-    if (chara.m_nSerial != 2) return 0;
+    if (chara.m_nSerial != 2 || trigger != TRIGGER_ALWAYS) return;
     const cCharaList& charas = g_lpPlayScene.load()->m_Charas;
     s_CharasSeenBySecond = charas.size();
     s_FirstDeadForSecond = charas.front().m_bDead;
-    return 0;
 }
 
 // The draw removes a chara whose death display has ended, so the list is looked at from the
@@ -218,7 +217,7 @@ TEST_F(PlayFrame, ACharaWhoseUpdateReportsItsEndLeavesOrStaysAsTheDefeatDisplayS
         {1, 0, 2, 1, {9}},   // stays to show its death
         {1, 1, 1, 0, {}},    // asked to be removed: no defeat
     };
-    SetProcessHitsStandIn(CountCharasForTheSecond);
+    SetTriggerObserver(CountCharasForTheSecond);
     for (const Case& c : cases) {
         g_SystemData.m_bHitCheckSwitch = c.display;
         cPlayScene& scene = Scene();
@@ -233,7 +232,7 @@ TEST_F(PlayFrame, ACharaWhoseUpdateReportsItsEndLeavesOrStaysAsTheDefeatDisplayS
         EXPECT_EQ(s_FirstDeadForSecond, c.dead) << c.display << c.removeRequest;
         EXPECT_EQ(cRequestLog::s_Sounds, c.sounds) << c.display << c.removeRequest;
     }
-    SetProcessHitsStandIn(nullptr);
+    SetTriggerObserver(nullptr);
 }
 
 TEST_F(PlayFrame, InvincibilityRunsOutOneSubStepAtATime)
@@ -345,10 +344,12 @@ TEST_F(PlayFrame, ShotsFallWhileThePlayerIsDead)
     EXPECT_DOUBLE_EQ(scene.m_ShotLists.m_Shots.front().m_dVY, 4 * 0.025) << "one gravity step a sub-step";
 }
 
-// The serials the hit step saw (the hero's is 0), and a summon the first time it sees serial 2.
+// The serials the walk reached (each chara's every-frame trigger; the hero's serial is 0), and
+// a summon the first time it reaches serial 2.
 std::vector<int> s_Visited;
-int RecordAndSummon(cChara& chara)
+void RecordAndSummon(const cChara& chara, int trigger)
 {
+    if (trigger != TRIGGER_ALWAYS) return;
     s_Visited.push_back(chara.m_nSerial);
     cPlayScene& scene = *g_lpPlayScene.load();
     if (chara.m_nSerial == 2 && scene.m_Charas.size() == 1) {
@@ -357,7 +358,6 @@ int RecordAndSummon(cChara& chara)
         scene.m_Charas.back().m_bActive = 1;
         scene.m_Charas.back().m_bAwake = 1;
     }
-    return 0;
 }
 
 TEST_F(PlayFrame, TheCharaWalkGoesOnAfterAnErasedCharaAndVisitsASummonInTheSamePass)
@@ -367,11 +367,11 @@ TEST_F(PlayFrame, TheCharaWalkGoesOnAfterAnErasedCharaAndVisitsASummonInTheSameP
     ASSERT_EQ(scene.m_Charas.size(), 2u);
     scene.m_Charas.front().m_nHp = 0;   // its update ends it, and it is erased at once
     s_Visited.clear();
-    SetProcessHitsStandIn(RecordAndSummon);
+    SetTriggerObserver(RecordAndSummon);
     Frames(scene, 1);
-    SetProcessHitsStandIn(nullptr);
-    ASSERT_EQ(scene.m_Charas.size(), 2u);
-    EXPECT_EQ(s_Visited, (std::vector<int>{0, 2, scene.m_Charas.back().m_nSerial}));
+    SetTriggerObserver(nullptr);
+    ASSERT_EQ(scene.m_Charas.size(), 2u) << "the first one erased, the summon added";
+    EXPECT_EQ(s_Visited, (std::vector<int>{0, 1, 2, scene.m_Charas.back().m_nSerial}));
 }
 
 TEST_F(PlayFrame, APlayerKilledByATouchIsDefeatedOnceAndTheFrameEndsInThatSubStep)

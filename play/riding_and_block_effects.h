@@ -1,8 +1,7 @@
 #pragma once
 // Riding and block effects: ordinary charas against the block-like charas of the stage (they
 // are pushed, stand on them, ride along and can be crushed; play/riding.cpp), and the effects
-// and items of the grid's blocks on player 1 (play/block_effects.cpp). A test can stand in for
-// the hit processing, so that the deaths it causes can be staged without building the charas.
+// and items of the grid's blocks on player 1 (play/block_effects.cpp).
 #include "objects/object_types.h"
 #include "play/object_lists.h"
 
@@ -31,6 +30,3 @@ public:
     int ApplyBlockEffect(cChara& player);
     int ApplyBlockItemEffect(cChara& player);
 };
-
-// null: the stand-in is removed.
-void SetProcessHitsStandIn(int (*standIn)(cChara& chara));

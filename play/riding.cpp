@@ -1,5 +1,5 @@
 // Charas against the block-like charas: pushes, landings, rides and crushes.
-#include "play/frame_seams.h"
+#include "play/riding_and_block_effects.h"
 
 #include <algorithm>
 
@@ -11,8 +11,6 @@
 #include "shell/log.h"
 
 namespace {
-
-int (*s_ProcessHitsStandIn)(cChara&) = nullptr;
 
 constexpr double kNoCandidate = -1.0;
 constexpr int kRideUnstickSteps = 15;
@@ -318,11 +316,8 @@ void LandOnBlockChara(cChara& chara, const RIDECANDIDATE& landing, bool& landed)
 
 }  // namespace
 
-void SetProcessHitsStandIn(int (*standIn)(cChara& chara)) { s_ProcessHitsStandIn = standIn; }
-
 int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
 {
-    if (s_ProcessHitsStandIn) return s_ProcessHitsStandIn(chara);
     cPlayScene& scene = SceneOf(this);
     if (chara.m_bFlying != 0) {
         if (chara.m_byCollision == 0) return 0;
