@@ -2,20 +2,15 @@
 // platform over the pit, steps on a block that hurts and on one that gives an item.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/app/game_process.h"
+#include "tests/app/demo_stage_run.h"
 #include "tests/app/trace_lines.h"
-#include "tests/support/demo_game.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
-using qbtest::cGameProcess;
-using qbtest::ExitedWith;
 using qbtest::ParseTrace;
 using qbtest::TRACELINE;
 using qbtest::TracedDouble;
@@ -25,26 +20,9 @@ constexpr const char* kPlatformsStage = "data\\stg4\\Platforms.stg4";
 constexpr double kPitNearEdge = (10 + 4) * 32;
 constexpr double kPitFarEdge = (10 + 8) * 32;
 
-class PlatformsStage : public ::testing::Test {
+class PlatformsStage : public qbtest::cDemoStageRun {
 protected:
-    void SetUp() override
-    {
-        m_Game = m_Work.Path() / "game";
-        ASSERT_TRUE(qbtest::WriteDemoGame(m_Game));
-    }
-
-    std::string Run(const std::string& script, const char* name)
-    {
-        const std::filesystem::path path = m_Work.Path() / name;
-        m_Work.WriteFile(name, "clock virtual\ntrace trace.txt\n" + script);
-        cGameProcess game(m_Runtime, m_Game, {"QUILLBRAMWOOD_SCRIPT=" + path.string()}, {kPlatformsStage});
-        EXPECT_TRUE(ExitedWith(game.Wait(), 0)) << name;
-        return m_Work.ReadFile("game/trace.txt");
-    }
-
-    qbtest::cTempFolder m_Runtime;
-    qbtest::cTempFolder m_Work;
-    std::filesystem::path m_Game;
+    std::string Run(const std::string& script, const char* name) { return RunStage(script, name, kPlatformsStage); }
 };
 
 }  // namespace

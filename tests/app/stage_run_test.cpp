@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,17 +12,12 @@
 #include "data/condition_data.h"
 #include "data/palette_data.h"
 #include "data/stage_data.h"
+#include "tests/app/demo_stage_run.h"
 #include "tests/app/demo_stage_variants.h"
-#include "tests/app/game_process.h"
 #include "tests/app/trace_lines.h"
-#include "tests/support/demo_game.h"
 #include "tests/support/restore.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
-
-using qbtest::cGameProcess;
-using qbtest::ExitedWith;
 
 using qbtest::ParseTrace;
 using qbtest::TRACELINE;
@@ -37,12 +31,12 @@ int FirstFrame(const std::vector<TRACELINE>& trace, const std::string& field, co
     return 0;
 }
 
-class StageRun : public ::testing::Test {
+class StageRun : public qbtest::cDemoStageRun {
 protected:
     void SetUp() override
     {
-        m_Game = m_Work.Path() / "game";
-        ASSERT_TRUE(qbtest::WriteDemoGame(m_Game));
+        qbtest::cDemoStageRun::SetUp();
+        if (HasFatalFailure()) return;
         WriteCaptionStage();
         WriteDiceStage();
     }
@@ -81,16 +75,8 @@ protected:
     // Runs the stage under the script and returns its trace.
     std::string Run(const std::string& script, const char* name, const char* stage = "data\\stg4\\Captions.stg4")
     {
-        const std::filesystem::path path = m_Work.Path() / name;
-        m_Work.WriteFile(name, "clock virtual\ntrace trace.txt\n" + script);
-        cGameProcess game(m_Runtime, m_Game, {"QUILLBRAMWOOD_SCRIPT=" + path.string()}, {stage});
-        EXPECT_TRUE(ExitedWith(game.Wait(), 0)) << name;
-        return m_Work.ReadFile("game/trace.txt");
+        return RunStage(script, name, stage);
     }
-
-    qbtest::cTempFolder m_Runtime;
-    qbtest::cTempFolder m_Work;
-    std::filesystem::path m_Game;
 };
 
 TEST_F(StageRun, CaptionsPauseCancelAndRetryFollowTheScriptAndTwoRunsTraceAlike)
