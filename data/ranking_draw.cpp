@@ -1,5 +1,6 @@
 // The ranking window and the stage-result window, drawn with the second font.
 #include <algorithm>
+#include <string>
 
 #include "data/ranking_data.h"
 #include "data/system_data.h"
@@ -44,15 +45,17 @@ void DrawMarker(DDSURFACEDATA* lpDst, int x, int y)
     DDBltFast(lpDst, x, y, kRankingRow, kRankingRow, &g_StdSurface[kStatusPicture], kMarkerX, kMarkerY, 1);
 }
 
+std::string ClockText(int value)
+{
+    std::string time;
+    FormatTime(time, value);
+    return time;
+}
+
 void PrintValue(DDSURFACEDATA* lpDst, int x, int y, int kind, int value)
 {
-    if (kind == RANKING_CLEAR_TIME) {
-        std::string time;
-        FormatTime(time, value);
-        RankingFont().Printf(lpDst, x, y, "%s", time.c_str());
-    } else {
-        RankingFont().Printf(lpDst, x, y, "%d", value);
-    }
+    if (kind == RANKING_CLEAR_TIME) RankingFont().Printf(lpDst, x, y, "%s", ClockText(value).c_str());
+    else RankingFont().Printf(lpDst, x, y, "%d", value);
 }
 
 }  // namespace
@@ -99,8 +102,14 @@ void DrawResultPanel(DDSURFACEDATA* lpDst, int x, int y, const int places[RANKIN
     for (int kind = 0; kind < RANKING_KINDS; ++kind) {
         if (!shown[kind]) continue;
         ++rows;
-        labelWidth = std::max(labelWidth, static_cast<int>(SystemText(kLabelText + kind).size()));
-        numberWidth = std::max(numberWidth, kind == RANKING_CLEAR_TIME ? kClearTimeDigits : CountDigits(values[kind]));
+        // Widths in the font's cells, as the text is laid out on its pitch: a double-byte label
+        // takes one cell a character (counted in bytes the window outgrew the screen), and a
+        // clear time of 100 minutes or more more than eight.
+        labelWidth = std::max(labelWidth, CountMbChars(SystemText(kLabelText + kind).c_str()));
+        const int cells = kind == RANKING_CLEAR_TIME
+                              ? std::max(kClearTimeDigits, CountMbChars(ClockText(values[kind]).c_str()))
+                              : CountDigits(values[kind]);
+        numberWidth = std::max(numberWidth, cells);
     }
     if (rows == 0) return;
     RankingFont().DrawWindow(lpDst, x, y, (numberWidth + labelWidth + 3) * kRankingRow, kRankingRow * rows);

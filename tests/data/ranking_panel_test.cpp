@@ -1,5 +1,6 @@
 // The ranking window and the stage-result window drawn on a small surface with fonts whose
 // glyphs say which character they are: each character, digit and sign at its place.
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -180,6 +181,33 @@ TEST_F(RankingPanel, TheResultWindowShowsTheChosenValuesAndMarksThoseThatRanked)
     EXPECT_FALSE(MarkerAt(image, 20, 30)) << "the score did not rank";
     EXPECT_TRUE(MarkerAt(image, 20, 46));
     EXPECT_TRUE(MarkerAt(image, 20, 62));
+}
+
+TEST_F(RankingPanel, TheResultWindowMeasuresLabelsAndClockTextsInCellsSoItFitsBesideTheClear)
+{
+    // The game's own labels take one cell a double-byte character: the widest, "クリア時間", is
+    // 5 cells (W), not its 10 bytes, so the window beside the clear (x 336) ends inside the
+    // 640-pixel screen. A clear time of 100 minutes takes 9 cells (N).
+    const char* const labels[] = {"スコア", "残り時間", "クリア時間", "残りHP", "残りSP"};
+    for (int kind = 0; kind < 5; ++kind) g_SystemData.m_Texts[static_cast<std::size_t>(5 + kind)] = labels[kind];
+    struct Case { int clearTime; const char* clock; int width; } cases[] = {
+        {12550, "02:05.50", (8 + 5 + 3) * 16},
+        {600000, "100:00.00", (9 + 5 + 3) * 16},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        const int values[5] = {1234, 99, c.clearTime, 5, 6};
+        const int places[5] = {-1, -1, -1, -1, -1};
+        const bool shown[5] = {true, true, true, true, true};
+        DrawResultPanel(&m_Dst, 20, 30, places, values, shown);
+        const cImage image = qbtest::ReadImage(&m_Dst);
+        EXPECT_EQ(image.At(20 + c.width - 1, 30 + 79), m_Window0) << c.clock;
+        EXPECT_EQ(image.At(20 + c.width + 2, 30), m_Background) << c.clock;
+        EXPECT_EQ(TextAt(image, 36, 62, 5), "クリア時間");
+        const int valueX = 20 + 16 * 5 + 32;
+        EXPECT_EQ(TextAt(image, valueX, 62, 9), std::string(c.clock) + std::string(9 - std::strlen(c.clock), ' '));
+        EXPECT_EQ(TextAt(image, valueX, 30, 5), "1234 ");
+    }
 }
 
 TEST_F(RankingPanel, AResultWindowWithNothingShownDrawsNothing)
