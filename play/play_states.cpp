@@ -98,8 +98,10 @@ void cPlayScene::StateReady()
         } else {
             if (g_StageData.m_bStartSign && ++m_nStateFrames < kCaptionFrames) {
                 DrawWord(256, 224, 128, 32, 0, 0);
+                // The number of the stage played (the entry's clear switch, the challenge
+                // stage's number), not the count of challenge stages open.
                 DDDrawNumber(&g_BackBuffer, 384, 224, 32, 32, &g_StdSurface[kWordPicture], 0, 128,
-                             DDBLTFAST_SRCCOLORKEY, g_SaveData.m_nStageNumber, 1, FALSE);
+                             DDBLTFAST_SRCCOLORKEY, g_SaveData.m_nClearSwitch, 1, FALSE);
                 return;
             }
             if (g_StageData.m_bStartSignSmall && ++m_nStateFrames2 < kCaptionFrames) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "data/command_info.h"
 #include "graphics/device.h"
+#include "graphics/fill.h"
 #include "graphics/standard_surfaces.h"
+#include "graphics/surface.h"
 #include "platform/input/keyboard.h"
 #include "platform/os/message_box.h"
 #include "play/menu_cursor.h"
+#include "tests/graphics/blit_reference.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/restore.h"
@@ -68,6 +72,49 @@ TEST_F(PlayStates, ReadyShowsEachStartCaptionFor79FramesThenPlays)
         EXPECT_EQ(frame, c.playFrame) << c.sign << c.small;
         EXPECT_EQ(scene.m_nState, PLAYSTATE_PLAY);
         EXPECT_EQ(scene.m_nStateFrames, 0);
+    }
+}
+
+// READY drawn on a device, with a caption picture whose ten digit cells (row 128) are each
+// filled with a colour of their own.
+class ReadyCaption : public PlayStates {
+protected:
+    void SetUp() override
+    {
+        PlayStates::SetUp();
+        ASSERT_TRUE(DDInit(TRUE, nullptr, 640, 480, 32, FALSE, 1, 1, 60, FALSE, nullptr, nullptr, 0, 0));
+        DDSURFACEDATA* word = &g_StdSurface[kWordPicture];
+        ASSERT_TRUE(DDCreateSurface(word, 320, 192, TRUE, 0, 0, nullptr, FALSE));
+        DDFillSurfacePal(word, 0);
+        for (int d = 0; d < 10; ++d) DDFillRectPal(word, 32 * d, 128, 32, 32, static_cast<DWORD>(50 + d));
+    }
+    void TearDown() override
+    {
+        DDReleaseSurface(&g_StdSurface[kWordPicture]);
+        DDUninit();
+        PlayStates::TearDown();
+    }
+    // The middle pixel of digit cell d of the caption picture, and of the cell READY draws.
+    static std::uint32_t DigitColour(int d)
+    {
+        return qbtest::ReadImage(&g_StdSurface[kWordPicture]).At(32 * d + 16, 144) & 0xFFFFFFu;
+    }
+    static std::uint32_t ShownDigitColour() { return qbtest::ReadImage(&g_BackBuffer).At(384 + 16, 224 + 16) & 0xFFFFFFu; }
+};
+
+TEST_F(ReadyCaption, TheStartCaptionShowsTheNumberOfTheStagePlayedNotTheChallengeStagesOpen)
+{
+    // clearSwitch: the world-map entry's clear switch, or the challenge stage's number;
+    // stagesOpen: the record's count of challenge stages open.
+    struct Case { int clearSwitch, stagesOpen; } cases[] = {{5, 1}, {2, 4}, {1, 9}};
+    for (const Case& c : cases) {
+        g_StageData.m_bStartSign = 1;
+        cPlayScene& scene = Scene(PLAYSTATE_READY);
+        g_SaveData.m_nClearSwitch = c.clearSwitch;
+        g_SaveData.m_nStageNumber = c.stagesOpen;
+        Frame(scene);
+        ASSERT_EQ(scene.m_nState, PLAYSTATE_READY);
+        EXPECT_EQ(ShownDigitColour(), DigitColour(c.clearSwitch)) << c.clearSwitch << " " << c.stagesOpen;
     }
 }
 
