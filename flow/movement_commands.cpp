@@ -372,6 +372,48 @@ void FlowCmdMoveStraight(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nLastFacing = chara.m_nDirection;
 }
 
+namespace {
+
+// A walker that has just left a ride turns back, carried by how far the chara it rode has
+// moved since the ride last saw it (twice as far when that was against its old facing).
+void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
+{
+    const bool facingRight = chara.m_nDirection != 0;
+    entry.m_nFacingRequest = facingRight ? 1 : 2;
+    entry.m_dVX = -entry.m_dVX;
+    const cStageChara* ridden = nullptr;
+    if (const cPlayScene* scene = Scene()) {
+        for (const cStageChara& x : scene->m_Charas)
+            if (x.m_nSerial == chara.m_nRideSerial) {
+                ridden = &x;
+                break;
+            }
+    }
+    if (ridden) {
+        const double moved = ridden->m_dX - chara.m_RideRect.left;
+        if ((facingRight && moved < 0) || (!facingRight && moved > 0)) entry.m_dVX = 2 * moved + entry.m_dVX;
+        else entry.m_dVX = entry.m_dVX + moved;
+    }
+    chara.m_bLeftRide = 0;
+}
+
+// Turns the walker back from the edge of the ground under its feet.
+void TurnBackAtTheLedge(const cChara& chara, cFlowCommandEntry& entry)
+{
+    int row = TruncToInt(chara.m_dBottom + 1.1) >> 5;
+    if (row > g_BlockGrid.m_nRows - 1) row = g_BlockGrid.m_nRows - 1;
+    auto solid = [&](double edge) {
+        const int cell = BlockCellIndex(TruncToInt(edge) >> 5, row, g_BlockGrid.m_nShift);
+        return g_BlockGrid.HitModeAt(cell, chara.m_nPassLayer) != 0;
+    };
+    const bool left = solid(chara.m_dX);
+    const bool right = solid(chara.m_dRight);
+    if (left && !right) entry.m_nFacingRequest = 1;
+    else if (!left && right) entry.m_nFacingRequest = 2;
+}
+
+}  // namespace
+
 void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
 {
     chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
@@ -381,18 +423,8 @@ void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
     entry.m_dVY = 0;
     entry.m_nFacingRequest = 0;
     if (chara.m_Knockback.dSpeedX == 0 && chara.m_Knockback.dSpeedY == 0) {
-        // Riding is not built yet, so the chara never has just left a ride: only the ledge
-        // test turns it, back from the edge of the ground under its feet.
-        int row = TruncToInt(chara.m_dBottom + 1.1) >> 5;
-        if (row > g_BlockGrid.m_nRows - 1) row = g_BlockGrid.m_nRows - 1;
-        auto solid = [&](double edge) {
-            const int cell = BlockCellIndex(TruncToInt(edge) >> 5, row, g_BlockGrid.m_nShift);
-            return g_BlockGrid.HitModeAt(cell, chara.m_nPassLayer) != 0;
-        };
-        const bool left = solid(chara.m_dX);
-        const bool right = solid(chara.m_dRight);
-        if (left && !right) entry.m_nFacingRequest = 1;
-        else if (!left && right) entry.m_nFacingRequest = 2;
+        if (chara.m_bLeftRide) TurnBackOffTheRide(chara, entry);
+        else TurnBackAtTheLedge(chara, entry);
     }
     ApplyMovementStep(chara, entry, 1);
 }

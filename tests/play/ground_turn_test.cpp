@@ -1,11 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "data/move_part.h"
 #include "flow/movement_commands.h"
 #include "shell/game_arithmetic.h"
 #include "tests/play/block_stage.h"
+
+namespace {
+
+// The entry of a ground-turn command at speed 2 whose movement part keeps the animation.
+struct cGroundTurnStep {
+    cGroundTurnStep()
+    {
+        command.m_pMove = std::make_shared<cEdMove>();
+        command.m_pMove->m_bKeepAnime = 1;
+        entry.m_lpCommand = &command;
+        entry.m_dSpeed = 2;
+    }
+    cGroundTurnStep(const cGroundTurnStep&) = delete;
+    cGroundTurnStep& operator=(const cGroundTurnStep&) = delete;
+
+    cCommandData command;
+    cFlowCommandEntry entry;
+};
+
+}  // namespace
 
 TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
 {
@@ -13,12 +35,7 @@ TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
     cBlockStage::DrawBlocks({"##."}, 10, 11);   // ground under columns 10 and 11 only
     cStageChara chara;
     cBlockStage::SetUpChara(chara, 360, 322, 20, 30, 1);
-    cCommandData command;
-    command.m_pMove = std::make_shared<cEdMove>();
-    command.m_pMove->m_bKeepAnime = 1;
-    cFlowCommandEntry entry;
-    entry.m_lpCommand = &command;
-    entry.m_dSpeed = 2;
+    cGroundTurnStep command;
 
     double x = 360;
     int turnStep = 0;
@@ -28,7 +45,7 @@ TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
         const bool turns = turnStep == 0 && (TruncToInt(x + 19) >> 5) == 12;
         if (turns) turnStep = step;
         chara.m_dVX = 0;
-        FlowCmdMoveGroundTurn(chara, entry);
+        FlowCmdMoveGroundTurn(chara, command.entry);
         EXPECT_EQ(chara.m_nDirection, turnStep != 0 ? 0 : 1) << step;
         EXPECT_DOUBLE_EQ(chara.m_dVX, (turnStep != 0 && !turns) ? -2 : 2) << step;
         x += chara.m_dVX;
@@ -36,4 +53,33 @@ TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
         chara.ClampX(2);
     }
     EXPECT_EQ(turnStep, 4);   // right edges 379, 381, 383, then 385
+}
+
+TEST(GroundTurnMove, AWalkerThatLeftARideTurnsBackCarriedByHowFarItsRideMoved)
+{
+    // facingRight: before the step; moved: the ridden chara's x minus the x the ride last saw
+    // (no value: that chara is gone). Speed 2: the turned walker's own velocity is -2 or 2, the
+    // ride's move counted twice when it went against the old facing.
+    struct Case { bool facingRight; std::optional<double> moved; double vx; } cases[] = {
+        {true, -3, 2 * -3.0 + -2}, {true, 3, -2 + 3.0}, {true, 0, -2},
+        {false, 3, 2 * 3.0 + 2}, {false, -3, 2 - 3.0}, {true, std::nullopt, -2},
+    };
+    for (const Case& c : cases) {
+        cBlockStage stage;
+        cStageChara& ridden = stage.Scene().m_Charas.emplace_back();
+        cBlockStage::SetUpChara(ridden, 400, 352, 32, 16, 1, 2, 1, 21);
+        cStageChara chara;
+        cBlockStage::SetUpChara(chara, 360, 322, 20, 30, 1);
+        chara.m_nDirection = c.facingRight ? 1 : 0;
+        chara.m_bLeftRide = 1;
+        chara.m_nRideSerial = c.moved ? 21 : 22;
+        chara.m_RideRect = DBLRECT{400 - c.moved.value_or(0), 352, 431, 367};
+        cGroundTurnStep command;
+        chara.m_dVX = 0;
+        FlowCmdMoveGroundTurn(chara, command.entry);
+        const std::string label = std::to_string(c.facingRight) + " " + std::to_string(c.moved.value_or(99));
+        EXPECT_EQ(chara.m_nDirection, c.facingRight ? 0 : 1) << label;
+        EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << label;
+        EXPECT_EQ(chara.m_bLeftRide, 0) << label;
+    }
 }
