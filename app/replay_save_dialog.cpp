@@ -52,7 +52,7 @@ bool ReplaySaveDialog(char path[MAX_PATH], const char* stageName)
 {
     const std::string ext = ReplayExtension();
     std::snprintf(path, MAX_PATH, "%s", DefaultReplayName(stageName).c_str());
-    g_RequestSeams.setDialogMode(1);
+    g_RequestActions.setDialogMode(1);
     // The filter as the chooser takes it: description, NUL, pattern, NUL.
     std::string filter = "ReplayFile ( *." + ext + " )";
     filter.push_back('\0');
@@ -60,6 +60,6 @@ bool ReplaySaveDialog(char path[MAX_PATH], const char* stageName)
     filter.push_back('\0');
     const char* title = g_SystemIni.English ? "Save replay file" : "リプレイファイルの保存";
     const bool chosen = SaveFileDialog(GetActiveWindow(), path, kReplayFolder, title, filter.c_str(), ext.c_str(), 1);
-    g_RequestSeams.setDialogMode(0);
+    g_RequestActions.setDialogMode(0);
     return chosen;
 }

@@ -52,10 +52,10 @@ void OpenFileRequest(HWND hWnd, const char* folder, const char* title, const cha
 {
     if (RefuseWhileClosing(g_bRequestDone)) return;
     for (;;) {
-        g_RequestSeams.setDialogMode(1);
+        g_RequestActions.setDialogMode(1);
         char path[MAX_PATH] = {};
-        const bool chosen = g_RequestSeams.openFileDialog(hWnd, path, folder, title, filterLabel, pattern);
-        g_RequestSeams.setDialogMode(0);
+        const bool chosen = g_RequestActions.openFileDialog(hWnd, path, folder, title, filterLabel, pattern);
+        g_RequestActions.setDialogMode(0);
         const bool loaded = chosen && load(path) != 0;
         const LOADFAILURE failure = chosen && !loaded ? onFailure(path) : LOADFAILURE_RETURN;
         // A close that began meanwhile opens no further dialog.
@@ -76,8 +76,8 @@ LOADFAILURE StageLoadFailure(const char* path)
 // A replay that cannot be loaded has said so in its box; the title's menu stays.
 LOADFAILURE ReplayLoadFailure(const char*) { return LOADFAILURE_RETURN; }
 
-int StartFreePlayOfChosen(const char* path) { return g_RequestSeams.startFreePlay(path, 0); }
-int LoadReplayOfChosen(const char* path) { return g_RequestSeams.loadReplay(path); }
+int StartFreePlayOfChosen(const char* path) { return g_RequestActions.startFreePlay(path, 0); }
+int LoadReplayOfChosen(const char* path) { return g_RequestActions.loadReplay(path); }
 
 // The container report of a bad index, as a checked vector gives it, with the given size.
 void ReportBadSoundIndex(int index, int count)
@@ -91,22 +91,22 @@ void ReportBadSoundIndex(int index, int count)
 
 }  // namespace
 
-cRequestSeams DefaultRequestSeams()
+cRequestActions DefaultRequestActions()
 {
-    return cRequestSeams{DialogMode,        RunNameEntryDialog, OpenFileRequestDialog, StartFreePlay,
-                         LoadReplayForPlay, ReplaySaveDialog,   SaveAttemptReplay,     BgmFileName,
-                         SetStageBgm,       StageBgmLoop,       RestoreDevice};
+    return cRequestActions{DialogMode,        RunNameEntryDialog, OpenFileRequestDialog, StartFreePlay,
+                           LoadReplayForPlay, ReplaySaveDialog,   SaveAttemptReplay,     BgmFileName,
+                           SetStageBgm,       StageBgmLoop,       RestoreDevice};
 }
 
-cRequestSeams g_RequestSeams = DefaultRequestSeams();
+cRequestActions g_RequestActions = DefaultRequestActions();
 
 void OnNameDialogRequest()
 {
     if (RefuseWhileClosing(g_bNameDialogDone)) return;
-    g_RequestSeams.setDialogMode(1);
+    g_RequestActions.setDialogMode(1);
     SuspendAllThreads();
-    g_RequestSeams.nameDialog();
-    g_RequestSeams.setDialogMode(0);
+    g_RequestActions.nameDialog();
+    g_RequestActions.setDialogMode(0);
     ResumeAllThreads();
     g_bNameDialogDone.store(1);
 }
@@ -130,13 +130,13 @@ void OnSaveReplayRequest(WPARAM which)
     if (RefuseWhileClosing(g_bRequestDone)) return;
     // The default name: the progress record's stage key ("" when none).
     char path[MAX_PATH] = {};
-    if (!g_RequestSeams.replaySaveDialog(path, g_SaveData.m_strStageKey.c_str())) {
+    if (!g_RequestActions.replaySaveDialog(path, g_SaveData.m_strStageKey.c_str())) {
         g_bFileChosen.store(0);
         g_bRequestDone.store(1);
         return;
     }
     // A save that fails has said so in its box and the report; play goes on.
-    g_RequestSeams.saveReplay(path, which != 0 ? 1 : 0);
+    g_RequestActions.saveReplay(path, which != 0 ? 1 : 0);
     g_bFileChosen.store(1);
     g_bRequestDone.store(1);
 }
@@ -164,17 +164,17 @@ void OnPlayBgmRequest(WPARAM screen, LPARAM number)
             g_Bgm.Stop();
             return;
         }
-        const char* file = g_RequestSeams.bgmFileName(bgm);
+        const char* file = g_RequestActions.bgmFileName(bgm);
         g_Bgm.SetSlotFile(slot, file ? file : "");
         g_Bgm.Play(0, slot, g_SystemData.m_ScreenBgmLoop.At(slot), 0, 1);
         return;
     }
     const int stageBgm = static_cast<int>(number);
-    g_RequestSeams.setStageBgm(stageBgm);
-    const char* file = g_RequestSeams.bgmFileName(stageBgm);
+    g_RequestActions.setStageBgm(stageBgm);
+    const char* file = g_RequestActions.bgmFileName(stageBgm);
     g_Bgm.SetSlotFile(4, file ? file : "");
     if (stageBgm == 0) g_Bgm.Stop();
-    else g_Bgm.Play(0, 4, g_RequestSeams.stageBgmLoop(), 0, 1);
+    else g_Bgm.Play(0, 4, g_RequestActions.stageBgmLoop(), 0, 1);
 }
 
-void OnRestoreDeviceRequest() { g_RequestSeams.restoreDevice(); }
+void OnRestoreDeviceRequest() { g_RequestActions.restoreDevice(); }

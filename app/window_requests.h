@@ -1,11 +1,11 @@
 #pragma once
-// The pieces the main window's requests call: the display's dialog mode and the device reset
-// (the graphics layer's), and what later parts of the program provide: the file dialogs, the
-// name-entry dialog, free play and the replay files (the BGM file names come from the Bgm
-// database). Tests replace any of them.
+// What the main window's requests call: the display's dialog mode and the device reset (the
+// graphics layer's), the file dialogs, the name-entry dialog, free play and the replay files,
+// and the BGM file names of the Bgm database. Held in one table so that a test of the window's
+// request handling can put a recorder in place of any of them.
 #include "platform/os/windows_types.h"
 
-struct cRequestSeams {
+struct cRequestActions {
     // The display's dialog mode around a dialog (on 1, off 0).
     void (*setDialogMode)(int on);
     // Runs the name-entry dialog modally.
@@ -33,7 +33,7 @@ struct cRequestSeams {
     void (*restoreDevice)();
 };
 
-extern cRequestSeams g_RequestSeams;
+extern cRequestActions g_RequestActions;
 
-// The seams as they are before any later part replaces them (tests put them back).
-cRequestSeams DefaultRequestSeams();
+// The program's own actions (tests put them back after replacing some).
+cRequestActions DefaultRequestActions();

@@ -46,7 +46,7 @@ protected:
         m_hWnd = plat::CreateWindowHandle(WndProc);
         ASSERT_NE(m_hWnd, nullptr);
         g_hWnd.store(m_hWnd);
-        g_RequestSeams = DefaultRequestSeams();
+        g_RequestActions = DefaultRequestActions();
         g_bClosing.store(0);
         g_bFileChosen.store(0);
         g_bRequestDone.store(0);
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        g_RequestSeams = DefaultRequestSeams();
+        g_RequestActions = DefaultRequestActions();
         g_bClosing.store(0);
         plat::SetCarriedBoxesRefused(false);
         plat::SetBoxPresenter(nullptr);
@@ -160,13 +160,13 @@ TEST_F(MainWindow, FileRequestsAreServedOnTheWindowThreadWhileTheSenderWaits)
         s_bChosen = c.chosen;
         s_nLoads = c.loads;
         s_nDialogs = 0;
-        g_RequestSeams.openFileDialog = [](HWND, char* path, const char*, const char*, const char*, const char*) {
+        g_RequestActions.openFileDialog = [](HWND, char* path, const char*, const char*, const char*, const char*) {
             s_dwServedOn = GetCurrentThreadId();
             std::strcpy(path, s_pPath);
             return ++s_nDialogs == 1 && s_bChosen;
         };
-        g_RequestSeams.startFreePlay = [](const char*, int) { return s_nLoads; };
-        g_RequestSeams.loadReplay = [](const char*) { return s_nLoads; };
+        g_RequestActions.startFreePlay = [](const char*, int) { return s_nLoads; };
+        g_RequestActions.loadReplay = [](const char*) { return s_nLoads; };
         g_bRequestDone.store(0);
         g_bFileChosen.store(7);
         const std::vector<UINT> posted = SendFromGameThread(request, 0, 0);
@@ -183,12 +183,12 @@ TEST_F(MainWindow, WhileClosingDialogRequestsAreRefusedAsDone)
 {
     static int s_nDialogs;
     s_nDialogs = 0;
-    g_RequestSeams.openFileDialog = [](HWND, char*, const char*, const char*, const char*, const char*) {
+    g_RequestActions.openFileDialog = [](HWND, char*, const char*, const char*, const char*, const char*) {
         ++s_nDialogs;
         return true;
     };
-    g_RequestSeams.nameDialog = [] { ++s_nDialogs; };
-    g_RequestSeams.replaySaveDialog = [](char*, const char*) {
+    g_RequestActions.nameDialog = [] { ++s_nDialogs; };
+    g_RequestActions.replaySaveDialog = [](char*, const char*) {
         ++s_nDialogs;
         return true;
     };
@@ -210,8 +210,8 @@ TEST_F(MainWindow, TheNameDialogRunsAndSetsItsDoneFlag)
 {
     static std::string s_strOrder;
     s_strOrder.clear();
-    g_RequestSeams.setDialogMode = [](int on) { s_strOrder += on ? "on " : "off "; };
-    g_RequestSeams.nameDialog = [] { s_strOrder += "dialog "; };
+    g_RequestActions.setDialogMode = [](int on) { s_strOrder += on ? "on " : "off "; };
+    g_RequestActions.nameDialog = [] { s_strOrder += "dialog "; };
     SendFromGameThread(WM_GAME_NAMEDIALOG, 0, 0);
     EXPECT_EQ(s_strOrder, "on dialog off ");
     EXPECT_EQ(g_bNameDialogDone.load(), 1);
@@ -221,11 +221,11 @@ TEST_F(MainWindow, ASavedReplayThatCannotBeWrittenLetsPlayGoOn)
 {
     static int s_nWhich;
     s_nWhich = -1;
-    g_RequestSeams.replaySaveDialog = [](char* path, const char*) {
+    g_RequestActions.replaySaveDialog = [](char* path, const char*) {
         std::strcpy(path, "user_data\\rpl4\\r.rpl4_001");
         return true;
     };
-    g_RequestSeams.saveReplay = [](const char*, int previous) {
+    g_RequestActions.saveReplay = [](const char*, int previous) {
         s_nWhich = previous;
         return 0;
     };
@@ -240,7 +240,7 @@ TEST_F(MainWindow, TheReplaySaveDialogOffersTheProgressRecordsStageKey)
 {
     static std::vector<std::string> s_Offered;
     s_Offered.clear();
-    g_RequestSeams.replaySaveDialog = [](char*, const char* defaultName) {
+    g_RequestActions.replaySaveDialog = [](char*, const char* defaultName) {
         s_Offered.emplace_back(defaultName ? defaultName : "(null)");
         return false;
     };
@@ -299,11 +299,11 @@ TEST_F(MainWindow, BgmRequestsAboveTheStageScreenDoNothing)
 {
     static int s_nLookups;
     s_nLookups = 0;
-    g_RequestSeams.bgmFileName = [](int) -> const char* {
+    g_RequestActions.bgmFileName = [](int) -> const char* {
         ++s_nLookups;
         return "bgm\\a.ogg";
     };
-    g_RequestSeams.setStageBgm = [](int) { ++s_nLookups; };
+    g_RequestActions.setStageBgm = [](int) { ++s_nLookups; };
     SendFromGameThread(WM_GAME_PLAYBGM, 5, 3);
     SendFromGameThread(WM_GAME_PLAYBGM, 77, 3);
     EXPECT_EQ(s_nLookups, 0);
@@ -316,7 +316,7 @@ TEST_F(MainWindow, ScreenBgmRequestsTakeTheScreensNumberThroughTheCheckedList)
 {
     static std::vector<int> s_Lookups;
     s_Lookups.clear();
-    g_RequestSeams.bgmFileName = [](int entry) -> const char* {
+    g_RequestActions.bgmFileName = [](int entry) -> const char* {
         s_Lookups.push_back(entry);
         return "bgm\\a.ogg";
     };
@@ -349,7 +349,7 @@ TEST_F(MainWindow, TheDeviceResetRunsOnTheWindowThreadWhileTheSenderWaits)
 {
     static std::atomic<int> s_nResets;
     s_nResets = 0;
-    g_RequestSeams.restoreDevice = [] {
+    g_RequestActions.restoreDevice = [] {
         s_dwServedOn = GetCurrentThreadId();
         ++s_nResets;
     };
@@ -467,7 +467,7 @@ TEST_F(MainWindow, TheCloseSequenceEndsAGameThreadThatIsBusyWithRequests)
     g_nBusyRounds = 0;
     g_nAskedWhileClosing = 0;
     // The name dialog and boxes are shown on this thread; neither may be shown once closing.
-    g_RequestSeams.nameDialog = [] { g_nAskedWhileClosing += g_bClosing.load(); };
+    g_RequestActions.nameDialog = [] { g_nAskedWhileClosing += g_bClosing.load(); };
     plat::SetBoxPresenter([](HWND, const char*, const char*, UINT) {
         g_nAskedWhileClosing += g_bClosing.load();
         return IDYES;

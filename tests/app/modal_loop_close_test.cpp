@@ -85,7 +85,7 @@ protected:
     {
         m_Folder.ChangeInto();
         plat::SetWindowThread();
-        g_RequestSeams = DefaultRequestSeams();
+        g_RequestActions = DefaultRequestActions();
         g_bClosing.store(0);
         g_SoundTable.resize(17);
         m_Stage.AddPlayerOne();
