@@ -152,21 +152,26 @@ bool LoadRequiredRecord(cDataRecord& record, int pathIndex)
 }
 
 // A stage named at start (the editor's test play): its highest-numbered file is read and
-// checked, and the first frame goes straight to stage play in free play. A name that matches
-// no file starts the game at the title instead, after saying which files were looked for.
-// False when the file cannot be played.
+// checked, and the first frame goes straight to stage play in free play. A name without a
+// numbered file starts the game at the title instead, after saying which files were looked
+// for: only a numbered file is ever played, so a name that exists without one (a folder, a
+// file of another kind) is no stage either. False when the file cannot be played.
 bool StartStageGivenAtStart()
 {
     char* stage = g_SystemIni.FreeStage;
     if (!*stage) return true;
-    FindHighestNumberedFile(stage, stage, g_DataExts[1]);
-    if (GetFileAttributesA(stage) == INVALID_FILE_ATTRIBUTES) {
-        // The numbered files tried, then the name itself.
+    if (!FindHighestNumberedFile(stage, stage, g_DataExts[1])) {
         char numbered[MAX_PATH];
         ChangeExtension(numbered, stage, g_DataExts[1]);
         const std::string candidates = std::string(numbered) + "_000.." + numbered + "_999";
-        ReportStageNotFound(stage, "探したファイル：" + candidates + "、" + stage,
-                            "no stage file " + plat::Cp932ToUtf8(candidates) + " or " + plat::Cp932ToUtf8(stage));
+        const std::string stageUtf8 = plat::Cp932ToUtf8(stage);
+        const bool exists = GetFileAttributesA(stage) != INVALID_FILE_ATTRIBUTES;
+        const std::string aboutName = exists ? std::string("（") + stage + " は番号の付いたステージファイルではありません）"
+                                             : std::string("、") + stage;
+        const std::string aboutNameUtf8 =
+            exists ? " (" + stageUtf8 + " is there, but is not a numbered stage file)" : " or " + stageUtf8;
+        ReportStageNotFound(stage, "探したファイル：" + candidates + aboutName,
+                            "no stage file " + plat::Cp932ToUtf8(candidates) + aboutNameUtf8);
         stage[0] = '\0';
         return true;
     }

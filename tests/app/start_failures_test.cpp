@@ -166,14 +166,30 @@ TEST_F(StartFailures, AGameFolderThatCannotBeWrittenSaysSoAndWhere)
 TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCannotStart)
 {
     // base: the numbered files looked for (base_000..base_999, then the name itself) when no
-    // file matches; the game then runs from its title. Otherwise the stage starts, or its
-    // set-up fails with its box and the program ends with status 1.
-    struct Case { const char* name; const char* argument; const char* base; const char* removed; int status; const char* box; } cases[] = {
-        {"bare", "Meadow", "Meadow", nullptr, 0, nullptr},
-        {"extension", "Meadow.stg4", "Meadow.stg4", nullptr, 0, nullptr},
-        {"folder", "data/stg4/Meadow", "data/stg4/Meadow", nullptr, 0, nullptr},
-        {"found", "data/stg4/Meadow.stg4", nullptr, nullptr, 0, nullptr},
-        {"no-picture", "data/stg4/Meadow.stg4", nullptr, "bmp/Character1.bmp", 1, u8"bmp\\Character1.bmp の読み込みに失敗！"},
+    // file matches; the game then runs from its title. A name that exists but has no numbered
+    // file (a folder, a file of another kind) is no stage either: the same messages say so.
+    // Otherwise the stage starts, or its set-up fails with its box and the program ends with
+    // status 1. ini: the stage comes from this FreeStage value of System.ini instead of the
+    // command line, where a '/' ends the value and leaves the argument's name.
+    struct Case {
+        const char* name;
+        const char* argument;
+        const char* base;
+        const char* removed;
+        int status;
+        const char* box;
+        bool exists;
+        const char* ini;
+    } cases[] = {
+        {"bare", "Meadow", "Meadow", nullptr, 0, nullptr, false, nullptr},
+        {"extension", "Meadow.stg4", "Meadow.stg4", nullptr, 0, nullptr, false, nullptr},
+        {"folder", "data/stg4/Meadow", "data/stg4/Meadow", nullptr, 0, nullptr, false, nullptr},
+        {"existing-folder", "data", "data", nullptr, 0, nullptr, true, nullptr},
+        {"existing-file", "System.ini", "System.stg4", nullptr, 0, nullptr, true, nullptr},
+        {"ini-cut-at-slash", "data", "data", nullptr, 0, nullptr, true, "data/stg4/Meadow.stg4"},
+        {"found", "data/stg4/Meadow.stg4", nullptr, nullptr, 0, nullptr, false, nullptr},
+        {"no-picture", "data/stg4/Meadow.stg4", nullptr, "bmp/Character1.bmp", 1, u8"bmp\\Character1.bmp の読み込みに失敗！",
+         false, nullptr},
     };
     const std::string script = ScriptVariable("close.txt", "clock virtual\nclose 30\n");
     for (const Case& c : cases) {
@@ -181,7 +197,16 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
         const std::string name = c.name;
         const std::filesystem::path folder = DemoFolder(name);
         if (c.removed) std::filesystem::remove(folder / c.removed);
-        cGameProcess game(m_Runtime, folder, {script}, {c.argument});
+        std::vector<std::string> arguments = {c.argument};
+        if (c.ini) {
+            std::string ini = m_Work.ReadFile(name + "/System.ini");
+            const std::size_t at = ini.find("FreeStage=\n");
+            ASSERT_NE(at, std::string::npos) << ini;
+            ini.insert(at + 10, c.ini);
+            m_Work.WriteFile(name + "/System.ini", ini);
+            arguments.clear();
+        }
+        cGameProcess game(m_Runtime, folder, {script}, arguments);
         EXPECT_TRUE(game.Ends(c.status, "a run of 30 frames"));
         const std::string errors = Errors(name);
         const std::string report = m_Work.ReadFile(name + "/Report_Game.txt");
@@ -190,14 +215,20 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
             const std::string base = c.base;
             const std::string candidates = base + "_000.." + base + "_999";
             // The box on standard error (UTF-8) and the report line (CP932) name them.
-            EXPECT_NE(errors.find(u8"「" + argument + u8"」の読み込みに失敗しました！\n探したファイル：" + candidates + u8"、" +
-                                  argument + u8"\nゲームのフォルダ：" + folder.string()),
+            const std::string lookedFor =
+                c.exists ? "（" + argument + " は番号の付いたステージファイルではありません）" : "、" + argument;
+            const std::string lookedForUtf8 =
+                c.exists ? u8"（" + argument + u8" は番号の付いたステージファイルではありません）" : u8"、" + argument;
+            EXPECT_NE(errors.find(u8"「" + argument + u8"」の読み込みに失敗しました！\n探したファイル：" + candidates +
+                                  lookedForUtf8 + u8"\nゲームのフォルダ：" + folder.string()),
                       std::string::npos)
                 << errors;
-            EXPECT_NE(report.find("「" + argument + "」の読み込みに失敗しました！\n探したファイル：" + candidates + "、" + argument),
+            EXPECT_NE(report.find("「" + argument + "」の読み込みに失敗しました！\n探したファイル：" + candidates + lookedFor),
                       std::string::npos)
                 << report;
-            EXPECT_NE(errors.find("quillbramwood: no stage file " + candidates + " or " + argument + " in the game folder " +
+            const std::string english =
+                c.exists ? " (" + argument + " is there, but is not a numbered stage file)" : " or " + argument;
+            EXPECT_NE(errors.find("quillbramwood: no stage file " + candidates + english + " in the game folder " +
                                   folder.string() + "."),
                       std::string::npos)
                 << errors;
