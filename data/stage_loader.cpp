@@ -44,8 +44,16 @@ STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version)
     return STAGEREAD_DAMAGED;
 }
 
+// A stage the run cannot go on without could not be loaded: the program ends with status 1,
+// whoever posts the close. Once the close sequence runs, it is what ends the program.
+void MarkRunFailed()
+{
+    if (!g_bClosing.load()) g_bRunFailed.store(1);
+}
+
 void CloseMainWindow()
 {
+    MarkRunFailed();
     PostMessageA(g_hWnd.load(), WM_CLOSE, 0, 0);
 }
 
@@ -124,7 +132,10 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
 {
     if (!name) return false;
     std::string path = name;
-    if (addExtension && !FindHighestNumberedFileStr(path, name, g_DataExts[1])) return false;
+    if (addExtension && !FindHighestNumberedFileStr(path, name, g_DataExts[1])) {
+        if (closeOnBadFile) MarkRunFailed();
+        return false;
+    }
     MakeRelativePathStr(path);
 
     {
@@ -151,6 +162,7 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
     }
     if (outcome != STAGEREAD_DONE || !staged) {
         ErrorBoxF(kReadFailedText, path.c_str());
+        if (closeOnBadFile) MarkRunFailed();   // the caller closes
         return false;
     }
     staged->m_strPath = path;

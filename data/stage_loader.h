@@ -10,15 +10,18 @@ void CopyStageSettings(const cStageData& source, cStageData& output);
 // Reads the stage name (with addExtension: its highest-numbered "stg4_NNN" file, else name
 // itself) into g_StageData and copies its settings into output when output is given. True on
 // success. False silently when no numbered file exists; false after a message box when the
-// file cannot be read, is damaged or has no hero (the last two also close the program unless
-// closeOnBadFile is false: a menu that offers the stage only declines it). A WM_QUIT that
-// arrives meanwhile stops the read and is posted again. g_StageData changes only when the file
-// was read whole.
+// file cannot be read, is damaged or has no hero. closeOnBadFile says that the run cannot go on
+// without the stage (one named at start or chosen for free play, a world-map stage that opens
+// by itself): every failure then marks the run failed (g_bRunFailed, unless the program is
+// closing already), and a damaged or hero-less file also closes the program here; the caller
+// closes it for the others. Without it a menu that offers the stage only declines it. A WM_QUIT
+// that arrives meanwhile stops the read, is posted again and marks nothing. g_StageData changes
+// only when the file was read whole.
 bool LoadStage(const char* name, int addExtension, cStageData* output, bool closeOnBadFile = true);
 
-// False (after its message box and WM_CLOSE) when a stage file of version 174 or later does
-// not end its read on the end mark: a damaged or cut file. A file that cannot be opened, or an
-// older one, passes.
+// False (after its message box and WM_CLOSE, with the run marked failed) when a stage file of
+// version 174 or later does not end its read on the end mark: a damaged or cut file. A file
+// that cannot be opened, or an older one, passes.
 bool CheckStageFileEnd(const char* path);
 
 // The body of thStageLoad: reads the file of g_StageData's path and takes it when it was read

@@ -488,6 +488,24 @@ TEST_F(Executable, AStageNamedAtStartThatCannotBeReadLeavesOneReportLineAndTheGa
     }
 }
 
+// A stage file found damaged once the game runs (here chosen for free play from the title)
+// ends the run through the window's close after its box, and the exit status says that the
+// run failed, as it does when the same stage is named at start.
+TEST_F(Executable, AStageFoundDamagedAfterTheStartEndsTheRunWithOne)
+{
+    const std::filesystem::path folder = Folder("damaged");
+    const std::string whole = m_Work.ReadFile("damaged/data/stg4/Caves.stg4_001");
+    m_Work.WriteFile("damaged/data/stg4/Caves.stg4_001", whole.substr(0, whole.size() / 2));
+    // The cursor to free play (the fourth item), then decide; the close at 80 ends a run that
+    // went on.
+    WriteScript("free.txt", "clock virtual\ndialog Caves.stg4_001\nkeys 30 DOWN\nkeys 31\nkeys 32 DOWN\nkeys 33\n"
+                            "keys 34 DOWN\nkeys 35\nkeys 40 Z\nkeys 41\nclose 80\n");
+    cGameProcess game(m_Runtime, folder, {Script("free.txt")});
+    EXPECT_TRUE(game.Ends(1, "the damaged stage's box"));
+    const std::string errors = m_Work.ReadFile("damaged/stderr.txt");
+    EXPECT_NE(errors.find(u8"Caves.stg4_001 が破損しています！"), std::string::npos) << errors;
+}
+
 // System.ini leaves the drawing mode to the player: the scripted answer picks DirectDraw and
 // ticks the box; the next start asks no more (a dialog would have taken the Cancel answer);
 // without the boot file the dialog asks again and Cancel ends the program with 0.

@@ -8,8 +8,10 @@
 #include "data/stage_loader.h"
 #include "platform/os/message_box.h"
 #include "platform/os/messages.h"
+#include "shell/shared_flags.h"
 #include "tests/data/record_test_support.h"
 #include "tests/data/stage_file_builder.h"
+#include "tests/support/restore.h"
 #include "tests/support/temp_folder.h"
 
 using qbtest::KIND_BLOCK;
@@ -56,8 +58,11 @@ protected:
     {
         m_Folder.WriteFile(name, StageImage(version, stage).bytes);
     }
+    void WriteRefusedStages();
 
     qbtest::cDataSettingsScope m_Settings{1, 100};
+    qbtest::cRestore<std::atomic<int>> m_RunFailed{g_bRunFailed};
+    qbtest::cRestore<std::atomic<int>> m_Closing{g_bClosing};
     cStageData m_SavedStage;
     cStageData m_SavedBackup;
     qbtest::cTempFolder m_Folder;
@@ -108,7 +113,9 @@ TEST_F(StageLoad, TakesTheHighestNumberedFileAndCopiesOnlyTheSettings)
     EXPECT_EQ(g_StageBackup.m_strText, "twelve");
 }
 
-TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
+// Stage "a", and stages that are refused: cut, oldcut (too old to be told damaged), fast (a
+// speed level no stage can have) and nohero.
+void StageLoad::WriteRefusedStages()
 {
     WriteStage("stg/a.stg4_000", NamedStage("a"));
     STAGEFILE noHero = NamedStage("nohero");
@@ -122,6 +129,11 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
     STAGEFILE fast = NamedStage("fast");
     fast.fields[22] = 0x7FFFFFFF;   // speed level: as many sub-steps a frame
     WriteStage("stg/fast.stg4_000", fast);
+}
+
+TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
+{
+    WriteRefusedStages();
     ASSERT_TRUE(LoadStage("stg\\a.stg4", 1, nullptr));
 
     struct Case {
@@ -148,6 +160,39 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
         EXPECT_EQ(TakeMessage(WM_CLOSE), c.closes) << c.name;
         EXPECT_EQ(g_StageData.m_strText, c.stageAfter) << c.name;
         EXPECT_EQ(g_StageBackup.m_strText, "backup") << c.name;
+    }
+}
+
+TEST_F(StageLoad, AStageTheRunNeedsThatCannotBeLoadedFailsTheRunUnlessItWasOnlyOffered)
+{
+    // A stage whose failure ends the run (closeOnBadFile: one named at start, one chosen for
+    // free play, a world-map stage that opens by itself) marks the run failed, so that the
+    // program ends with 1 whoever posts the close. A stage a menu only offers, a load that a
+    // quit stopped, and a failure once the program closes anyway leave the mark alone.
+    WriteRefusedStages();
+    struct Case { const char* name; bool closeOnBadFile; int closing; bool quit; int failed; } cases[] = {
+        {"stg\\a.stg4", true, 0, false, 0},
+        {"stg\\cut.stg4", true, 0, false, 1},
+        {"stg\\fast.stg4", true, 0, false, 1},
+        {"stg\\oldcut.stg4", true, 0, false, 1},
+        {"stg\\nohero.stg4", true, 0, false, 1},
+        {"stg\\missing.stg4", true, 0, false, 1},
+        {"stg\\cut.stg4", false, 0, false, 0},
+        {"stg\\nohero.stg4", false, 0, false, 0},
+        {"stg\\cut.stg4", true, 1, false, 0},
+        {"stg\\missing.stg4", true, 1, false, 0},
+        {"stg\\a.stg4", true, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " closeOnBadFile " << c.closeOnBadFile << " closing " << c.closing
+                                        << " quit " << c.quit);
+        g_bRunFailed.store(0);
+        g_bClosing.store(c.closing);
+        if (c.quit) PostQuitMessage(0);
+        LoadStage(c.name, 1, &g_StageBackup, c.closeOnBadFile);
+        EXPECT_EQ(g_bRunFailed.load(), c.failed);
+        while (TakeMessage(WM_CLOSE) || TakeMessage(WM_QUIT)) {
+        }
     }
 }
 
@@ -192,8 +237,10 @@ TEST_F(StageLoad, CheckStageFileEndLooksWhereTheReadEnds)
     };
     for (const Case& c : cases) {
         g_StageBoxTexts.clear();
+        g_bRunFailed.store(0);
         EXPECT_EQ(CheckStageFileEnd(c.path), c.sound) << c.path;
         EXPECT_EQ(g_StageBoxTexts.size(), c.sound ? 0u : 1u) << c.path;
         EXPECT_EQ(TakeMessage(WM_CLOSE), !c.sound) << c.path;
+        EXPECT_EQ(g_bRunFailed.load(), c.sound ? 0 : 1) << c.path << ": a close for a damaged file fails the run";
     }
 }
