@@ -7,7 +7,6 @@
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "play/game_manager.h"
-#include "shell/error_box.h"
 #include "shell/format.h"
 #include "shell/log.h"
 
@@ -59,7 +58,7 @@ bool LoadHbtPalette(int nNumber)
     FormatNumber(name, n, 2, true, false);
     const std::string path = "bmp\\hbt\\hbt" + name + ".dat";
     if (!DDLoadBlendTable(g_BlendTable, path.c_str())) {
-        ErrorBoxF("%s の読み込みに失敗！", path.c_str());
+        ReportLogBox("%s の読み込みに失敗！", path.c_str());
         return false;
     }
     if (!DDLoadPaletteFromFile(g_Palette, g_SurfaceInfo[0].szFileName)) {

@@ -433,6 +433,32 @@ TEST_F(StartUp, TheOptionsPickTheBlendTableAndBadValuesOrFilesLeaveTheDefaults)
     EXPECT_NE(m_Folder.ReadFile("Report_Game.txt").find("Option.dat.bad"), std::string::npos);
 }
 
+TEST_F(StartUp, ABlendTableThatCannotBeReadAt8BitsEndsTheStartUpWithItsBoxAndReportLine)
+{
+    static std::string box;
+    plat::SetBoxPresenter([](HWND, const char* text, const char*, UINT) {
+        box = text;
+        return IDOK;
+    });
+    // The table of window colour 0, missing or one byte short.
+    for (const std::string& table : {std::string(), std::string(65535, '\0')}) {
+        SCOPED_TRACE(table.size());
+        Restart();
+        box.clear();
+        g_OptionData = cOptionData();
+        WriteSystemIni("Direct3D=0\nWindowMode=0\nBpp=8\nExit\n");
+        std::filesystem::remove(m_Folder.Path() / "bmp" / "hbt" / "hbt00.dat");
+        if (!table.empty()) m_Folder.WriteFile("bmp/hbt/hbt00.dat", table);
+        plat::FlushPathCache();
+        const std::size_t reportBefore = m_Folder.ReadFile("Report_Game.txt").size();
+        EXPECT_FALSE(InitGame("", SW_SHOWNORMAL));
+        EXPECT_EQ(box, "bmp\\hbt\\hbt00.dat の読み込みに失敗！");
+        EXPECT_NE(m_Folder.ReadFile("Report_Game.txt").find("bmp\\hbt\\hbt00.dat の読み込みに失敗！\n", reportBefore),
+                  std::string::npos);
+    }
+    plat::SetBoxPresenter(nullptr);
+}
+
 TEST_F(StartUp, AWorldMapThatCannotBeReadEndsTheStartUpWithItsMessage)
 {
     plat::SetBoxPresenter([](HWND, const char*, const char*, UINT) { return IDOK; });
