@@ -101,6 +101,7 @@ int cDatabase::Load()
         const char* path = DatabasePath(file);
         cDataReader reader;
         if (!OpenDataFileRead(path, reader)) {
+            ReportLog("%s : the file is missing or cannot be opened", path);
             ErrorBoxF("%s のロードに失敗！", path);
             return 0;
         }

@@ -425,7 +425,7 @@ TEST_F(Executable, AFailedStartUpShowsTheStepsTextTellsTheEditorAndEnds)
         {"common-palette-half", "data/CommonPalette.cplt4", kHalf, u8"data\\CommonPalette.cplt4 のロードに失敗！",
          "data\\CommonPalette.cplt4 のロードに失敗！"},
     };
-    // Every database file: its own box, then the start-up's.
+    // Every database file: its own box, then the start-up's; a report line names the file.
     for (int file = 0; file < DATABASE_FILES; ++file) {
         std::string path = DatabasePath(file);
         const std::string shown = path;
@@ -433,7 +433,7 @@ TEST_F(Executable, AFailedStartUpShowsTheStepsTextTellsTheEditorAndEnds)
         const std::string stem = std::filesystem::path(path).stem().string();
         for (int damage : {kRemoved, kHalf})
             cases.push_back({"database-" + stem + (damage == kHalf ? "-half" : ""), path, damage,
-                             shown + u8" のロードに失敗！", "データベースの読み込みに失敗…"});
+                             shown + u8" のロードに失敗！", "\n" + shown + " : "});
     }
     WriteScript("close.txt", "eclog on\nclock virtual\nclose 3\n");
     for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include "data/record_tails.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
+#include "shell/log.h"
 #include "tests/data/database_fixtures.h"
 #include "tests/data/record_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -113,13 +114,18 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
     // keep: the bytes of the good file kept from its start; negative: that many dropped from
     // its end; kRemove: no file.
     constexpr long kRemove = 1L << 40;
-    struct Case { const char* what; int file; long keep; std::string box; } cases[] = {
-        {"first file missing", DATABASE_ANIMESET, kRemove, "data\\database\\AnimeSet.dat のロードに失敗！"},
-        {"effects missing", DATABASE_EFFECT, kRemove, "data\\database\\Effect.dat のロードに失敗！"},
-        {"effects cut short", DATABASE_EFFECT, 40, "data\\database\\Effect.dat のロードに失敗！"},
-        {"BGM without its count", DATABASE_BGM, 6, "data\\database\\Bgm.dat のロードに失敗！"},
-        {"BGM cut inside its last entry", DATABASE_BGM, -1, "data\\database\\Bgm.dat のロードに失敗！"},
+    // The box names the file, and so does the report line, with what is wrong.
+    struct Case { const char* what; int file; long keep; std::string box; std::string line; } cases[] = {
+        {"first file missing", DATABASE_ANIMESET, kRemove, "data\\database\\AnimeSet.dat のロードに失敗！",
+         "data\\database\\AnimeSet.dat : the file is missing or cannot be opened\n"},
+        {"effects missing", DATABASE_EFFECT, kRemove, "data\\database\\Effect.dat のロードに失敗！",
+         "data\\database\\Effect.dat : the file is missing or cannot be opened\n"},
+        {"effects cut short", DATABASE_EFFECT, 40, "data\\database\\Effect.dat のロードに失敗！", "data\\database\\Effect.dat : "},
+        {"BGM without its count", DATABASE_BGM, 6, "data\\database\\Bgm.dat のロードに失敗！", "data\\database\\Bgm.dat : "},
+        {"BGM cut inside its last entry", DATABASE_BGM, -1, "data\\database\\Bgm.dat のロードに失敗！",
+         "data\\database\\Bgm.dat : "},
     };
+    ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string good = DistinctDatabaseFile(c.file, 3, 692, 1000 * (c.file + 1));
@@ -127,6 +133,7 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
         else Write(c.file, good.substr(0, c.keep >= 0 ? c.keep : good.size() + c.keep));
         plat::FlushPathCache();
 
+        m_Folder.WriteFile("Report_Game.txt", "");
         cDatabase db;
         db.m_Pictures[1].m_strName = "before";
         db.FillReverseLists();
@@ -136,6 +143,8 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
         EXPECT_EQ(Snapshot(db), before);
         ASSERT_EQ(g_BoxTexts.size(), 1u);
         EXPECT_EQ(g_BoxTexts[0], c.box);
+        const std::string report = m_Folder.ReadFile("Report_Game.txt");
+        EXPECT_EQ(report.find(c.line), 0u) << report;
         Write(c.file, good);
     }
 }
