@@ -17,6 +17,7 @@
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/ime.h"
 #include "platform/ui/window.h"
+#include "platform/video/gdi.h"
 
 namespace {
 
@@ -158,6 +159,10 @@ bool StartSdlVideo()
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     s_bHeadless.store(!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    // The desktop's depth decides the window-mode depth rules; headless keeps the 32 bits.
+    SDL_DisplayMode desktop{};
+    if (!s_bHeadless.load() && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        SetDesktopBitsPerPixel(ReportedDesktopDepth(static_cast<int>(SDL_BITSPERPIXEL(desktop.format))));
     if (s_WakeEvent.load() == static_cast<Uint32>(-1)) s_WakeEvent.store(SDL_RegisterEvents(1));
     // SDL starts with text input on; it runs only while a dialog's edit has the focus.
     SDL_StopTextInput();

@@ -75,5 +75,6 @@ const cBmpImage* BitmapImage(HGDIOBJ bitmap)
 
 int DesktopBitsPerPixel() { return s_nDesktopBitsPerPixel.load(); }
 void SetDesktopBitsPerPixel(int bpp) { s_nDesktopBitsPerPixel = bpp; }
+int ReportedDesktopDepth(int displayBits) { return displayBits == 15 || displayBits == 16 ? 16 : 32; }
 
 }  // namespace plat

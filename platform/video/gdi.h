@@ -46,8 +46,12 @@ struct cGdiObjectDeleter {
 };
 using cGdiObject = std::unique_ptr<void, cGdiObjectDeleter>;
 
-// Colour depth the display reports (32 for a 24- or 32-bit desktop); tests may set another.
+// Colour depth the display reports (32 for a 24- or 32-bit desktop, and until the window
+// thread has read the display's); tests may set another.
 int DesktopBitsPerPixel();
 void SetDesktopBitsPerPixel(int bpp);
+// The depth reported for a display mode of that many bits a pixel: 16 for 15 or 16, else 32
+// (24, 32, or a depth that no window-mode rule knows, 0 when it could not be told).
+int ReportedDesktopDepth(int displayBits);
 
 }  // namespace plat
