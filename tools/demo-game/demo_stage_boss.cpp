@@ -13,6 +13,7 @@
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 #include "tools/demo-game/demo_stage_layout.h"
+#include "tools/demo-game/demo_stage_pieces.h"
 #include "tools/demo-game/demo_templates.h"
 
 namespace {
@@ -40,22 +41,9 @@ constexpr int kShakeSpeed = 4;
 
 // Triggers, flow operations and command parameters.
 constexpr int kTriggerLanded = TRIGGER_BLOCK_DOWN;
-constexpr int kStopForever = 5;
-constexpr int kThisFlow = 0;
 constexpr int kBackgroundShow = 0;
 constexpr int kScreenCentre = 0;
 constexpr int kTimed = 2;
-
-cCommandData Command(int kind, std::vector<std::int32_t> params)
-{
-    cCommandData command = DemoCommand(kind, 0);
-    command.m_Params.resize(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) command.m_Params[i] = params[i];
-    return command;
-}
-
-// The flow's last command: it runs once, however often its trigger is raised again.
-cCommandData StopThisFlowForever() { return Command(COMMAND_FLOW_OPERATION, {kStopForever, kThisFlow, 0}); }
 
 // A banner shown at the screen's centre in front of the blocks, fixed to the screen, for three
 // seconds; the flow goes on at once.
@@ -63,7 +51,7 @@ cCommandData ShowBanner(int picture)
 {
     // number, placement, cx, cy, dx, dy, layer, zoom, display mode, tenths, wait, screen fixed,
     // has an id, id
-    return Command(COMMAND_PICTURE, {picture, kScreenCentre, 0, 0, 0, 0, 1, 100, kTimed, kBannerTenths, 0, 1, 0, 0});
+    return DemoCommandWith(COMMAND_PICTURE, {picture, kScreenCentre, 0, 0, 0, 0, 1, 100, kTimed, kBannerTenths, 0, 1, 0, 0});
 }
 
 cCharaData Boss(int shake)
@@ -82,66 +70,18 @@ cCharaData Boss(int shake)
 
     cFlowData land;
     land.m_nTrigger = kTriggerLanded;
-    land.m_Commands.push_back(Command(COMMAND_SCREEN_EFFECT, {shake, 0, 0}));
-    land.m_Commands.push_back(StopThisFlowForever());
+    land.m_Commands.push_back(DemoCommandWith(COMMAND_SCREEN_EFFECT, {shake, 0, 0}));
+    land.m_Commands.push_back(DemoStopThisFlowForever());
     boss.m_Flows.push_back(land);
     return boss;
 }
 
-// An unseen chara at the border of the two areas that the hero's touch cannot hurt.
+// An unseen chara at the border of the two areas: the hero's touch brings the second area's
+// background, music and banner.
 cCharaData AreaMarker(int banner)
 {
-    cCharaData marker;
-    marker.m_strName = "境目";
-    marker.m_nImageNumber = 3 * 15 + 1;
-    marker.m_nOperator = 1;
-    SetCharaLayer(marker, kDemoEnemyLayer);
-    SetCharaInvisible(marker, 1);
-    SetCharaInvincibility(marker, 1);
-    SetCharaMoveType(marker, 1);        // it stays where it is placed
-    marker.m_nMaxHp = 1;
-    marker.m_nBodyAttack = 0;
-    marker.m_nHeldItem = -1;
-    marker.m_bFixedFacing = 1;
-
-    cFlowData cross;
-    cross.m_nTrigger = TRIGGER_HIT_CHARA;
-    cross.m_Commands.push_back(Command(COMMAND_BACKGROUND, {2, kBackgroundShow}));
-    cross.m_Commands.push_back(Command(COMMAND_BGM, {DEMO_BGM_OGG, 1}));
-    cross.m_Commands.push_back(ShowBanner(banner));
-    cross.m_Commands.push_back(StopThisFlowForever());
-    marker.m_Flows.push_back(cross);
-    return marker;
-}
-
-// A template of the stage's palette placed at (column, row).
-cCharaData PlacedCharaOf(const cStageData& stage, int paletteIndex, int column, int row)
-{
-    cCharaData placed = stage.m_PaletteCharas[static_cast<std::size_t>(paletteIndex)];
-    placed.m_nColumn = static_cast<std::int16_t>(column);
-    placed.m_nRow = static_cast<std::int16_t>(row);
-    placed.m_nInheritSource = 2;  // the stage palette
-    placed.m_nInheritIndex = static_cast<std::int16_t>(paletteIndex);
-    return placed;
-}
-
-// The layout's gaps are filled: the hero walks from one area to the other on solid ground.
-void FillGaps(cStageData& stage)
-{
-    std::vector<bool> solid(static_cast<std::size_t>(stage.m_nWidth), false);
-    std::vector<cBlockData> ground;
-    for (const cBlockData& block : stage.m_Blocks) {
-        if (block.m_nRow < kGroundRow) continue;
-        solid[static_cast<std::size_t>(block.m_nColumn)] = true;
-        if (ground.size() < 2) ground.push_back(block);
-    }
-    for (int column = 0; column < stage.m_nWidth; ++column) {
-        if (solid[static_cast<std::size_t>(column)]) continue;
-        for (cBlockData filled : ground) {
-            filled.m_nColumn = static_cast<std::int16_t>(column);
-            stage.m_Blocks.push_back(filled);
-        }
-    }
+    return DemoMarker({DemoCommandWith(COMMAND_BACKGROUND, {2, kBackgroundShow}),
+                       DemoCommandWith(COMMAND_BGM, {DEMO_BGM_OGG, 1}), ShowBanner(banner)});
 }
 
 std::string SparkSheet()
@@ -195,7 +135,7 @@ void AddBossStage(DEMOGAME& game)
     // The first area's music is the MIDI tune, the second's the Ogg one.
     const DEMOSTAGELAYOUT layout{40, DEMO_BGM_MIDI, "背景その1.bmp", 12, 4, 2, 0, true};
     cStageData stage = DemoStageLayout(layout);
-    FillGaps(stage);
+    DemoFillGroundGaps(stage);
     cBackgroundData second = stage.m_Backgrounds.At(0);
     second.m_strPicture = "背景その2.bmp";
     second.m_bShow = 0;
@@ -210,9 +150,9 @@ void AddBossStage(DEMOGAME& game)
     stage.m_PaletteCharas.push_back(AreaMarker(bannerNumber));
     // The placed charas copy their templates as they stand now.
     for (cCharaData& placed : stage.m_Charas)
-        placed = PlacedCharaOf(stage, placed.m_nInheritIndex, placed.m_nColumn, placed.m_nRow);
-    stage.m_Charas.push_back(PlacedCharaOf(stage, bossIndex, kBossColumn, kBossRow));
-    stage.m_Charas.push_back(PlacedCharaOf(stage, markerIndex, kMarkerColumn, kStandRow));
+        placed = DemoPlacedChara(stage, placed.m_nInheritIndex, placed.m_nColumn, placed.m_nRow);
+    stage.m_Charas.push_back(DemoPlacedChara(stage, bossIndex, kBossColumn, kBossRow));
+    stage.m_Charas.push_back(DemoPlacedChara(stage, markerIndex, kMarkerColumn, kStandRow));
 
     game.stages.push_back({"data\\stg4\\Boss.stg4_001", "ボス", stage});
 }

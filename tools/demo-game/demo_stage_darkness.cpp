@@ -7,6 +7,7 @@
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 #include "tools/demo-game/demo_stage_layout.h"
+#include "tools/demo-game/demo_stage_pieces.h"
 #include "tools/demo-game/demo_templates.h"
 
 namespace {
@@ -33,17 +34,6 @@ void SetInitialEffect(cCharaData& chara, int effect, int mode, int loop)
     chara.m_nCharaEffect = static_cast<std::int16_t>(effect);
     chara.m_nCharaEffectMode = static_cast<std::int8_t>(mode);
     chara.m_bCharaEffectLoop = static_cast<BYTE>(loop);
-}
-
-// A template of the stage's palette placed at (column, row).
-cCharaData PlacedCharaOf(const cStageData& stage, int paletteIndex, int column, int row)
-{
-    cCharaData placed = stage.m_PaletteCharas[static_cast<std::size_t>(paletteIndex)];
-    placed.m_nColumn = static_cast<std::int16_t>(column);
-    placed.m_nRow = static_cast<std::int16_t>(row);
-    placed.m_nInheritSource = 2;  // the stage palette
-    placed.m_nInheritIndex = static_cast<std::int16_t>(paletteIndex);
-    return placed;
 }
 
 constexpr int kHeroIndex = 1;
@@ -89,9 +79,9 @@ void AddDarknessStage(DEMOGAME& game)
     for (cCharaData& placed : stage.m_Charas) {
         const int index = placed.m_nInheritIndex;
         const int column = placed.m_nColumn, row = placed.m_nRow;
-        placed = PlacedCharaOf(stage, index, column, row);
+        placed = DemoPlacedChara(stage, index, column, row);
     }
-    stage.m_Charas[2] = PlacedCharaOf(stage, kWalkerIndex + 1, stage.m_Charas[2].m_nColumn, stage.m_Charas[2].m_nRow);
-    stage.m_Charas.push_back(PlacedCharaOf(stage, kWalkerIndex + 2, 16, 7));
+    stage.m_Charas[2] = DemoPlacedChara(stage, kWalkerIndex + 1, stage.m_Charas[2].m_nColumn, stage.m_Charas[2].m_nRow);
+    stage.m_Charas.push_back(DemoPlacedChara(stage, kWalkerIndex + 2, 16, 7));
     game.stages.push_back({"data\\stg4\\Darkness.stg4_001", "闇", stage});
 }

@@ -21,17 +21,6 @@ constexpr int kLedgeRow = kGroundRow - 3;
 // and back, and stays on the ground between two gaps.
 constexpr int kWalkerColumn = 3;
 
-template <class T>
-T Placed(const T& from, int column, int row, int paletteIndex)
-{
-    T placed = from;
-    placed.m_nColumn = static_cast<std::int16_t>(column);
-    placed.m_nRow = static_cast<std::int16_t>(row);
-    placed.m_nInheritSource = 2;  // the stage palette
-    placed.m_nInheritIndex = static_cast<std::int16_t>(paletteIndex);
-    return placed;
-}
-
 }  // namespace
 
 cStageData DemoStageLayout(const DEMOSTAGELAYOUT& layout)
@@ -60,20 +49,20 @@ cStageData DemoStageLayout(const DEMOSTAGELAYOUT& layout)
     auto gapAt = [&](int column) { return column % kStretch == kGap && column < width - 4; };
     for (int column = 0; column < width; ++column) {
         if (gapAt(column)) continue;
-        stage.m_Blocks.push_back(Placed(stage.m_PaletteBlocks[1], column, kGroundRow, 1));
-        stage.m_Blocks.push_back(Placed(stage.m_PaletteBlocks[1], column, kGroundRow + 1, 1));
+        stage.m_Blocks.push_back(DemoPlaced(stage.m_PaletteBlocks[1], column, kGroundRow, 1));
+        stage.m_Blocks.push_back(DemoPlaced(stage.m_PaletteBlocks[1], column, kGroundRow + 1, 1));
     }
     for (int from = 0; from + kLedgeTo < width; from += kStretch)
         for (int column = from + kLedgeFrom; column <= from + kLedgeTo; ++column)
-            stage.m_Blocks.push_back(Placed(stage.m_PaletteBlocks[2], column, kLedgeRow, 2));
-    stage.m_Charas.push_back(Placed(stage.m_PaletteCharas[1], 2, kStandRow, 1));
+            stage.m_Blocks.push_back(DemoPlaced(stage.m_PaletteBlocks[2], column, kLedgeRow, 2));
+    stage.m_Charas.push_back(DemoPlaced(stage.m_PaletteCharas[1], 2, kStandRow, 1));
     for (int walker = 1; walker <= layout.walkers; ++walker)
-        stage.m_Charas.push_back(Placed(stage.m_PaletteCharas[2], walker * kStretch + kWalkerColumn, kStandRow, 2));
+        stage.m_Charas.push_back(DemoPlaced(stage.m_PaletteCharas[2], walker * kStretch + kWalkerColumn, kStandRow, 2));
     const cItemData& coin = stage.m_PaletteItems[1];
     for (int from = 0; from + kStretch - 1 < width; from += kStretch) {
-        stage.m_Items.push_back(Placed(coin, from + (kLedgeFrom + kLedgeTo) / 2, kLedgeRow - 1, 1));
-        if (gapAt(from + kGap)) stage.m_Items.push_back(Placed(coin, from + kGap, kStandRow - 1, 1));
-        stage.m_Items.push_back(Placed(coin, from + kStretch - 1, kStandRow - 1, 1));
+        stage.m_Items.push_back(DemoPlaced(coin, from + (kLedgeFrom + kLedgeTo) / 2, kLedgeRow - 1, 1));
+        if (gapAt(from + kGap)) stage.m_Items.push_back(DemoPlaced(coin, from + kGap, kStandRow - 1, 1));
+        stage.m_Items.push_back(DemoPlaced(coin, from + kStretch - 1, kStandRow - 1, 1));
     }
     return stage;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The layout the demo's stages share: ground along the bottom with gaps, a few ledges, the hero
 // at the left, walkers and coins along the way.
+#include <cstdint>
+
 #include "data/stage_data.h"
 
 struct DEMOSTAGELAYOUT {
@@ -15,3 +17,16 @@ struct DEMOSTAGELAYOUT {
 };
 
 cStageData DemoStageLayout(const DEMOSTAGELAYOUT& layout);
+
+// A copy of a template of the stage palette (at paletteIndex) placed at (column, row), inheriting
+// from it.
+template <class T>
+T DemoPlaced(const T& from, int column, int row, int paletteIndex)
+{
+    T placed = from;
+    placed.m_nColumn = static_cast<std::int16_t>(column);
+    placed.m_nRow = static_cast<std::int16_t>(row);
+    placed.m_nInheritSource = 2;  // the stage palette
+    placed.m_nInheritIndex = static_cast<std::int16_t>(paletteIndex);
+    return placed;
+}

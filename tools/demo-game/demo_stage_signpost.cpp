@@ -7,6 +7,7 @@
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 #include "tools/demo-game/demo_stage_layout.h"
+#include "tools/demo-game/demo_stage_pieces.h"
 #include "tools/demo-game/demo_templates.h"
 
 namespace {
@@ -14,31 +15,10 @@ namespace {
 constexpr int kSignColumn = 6;
 constexpr int kSignRow = 12;
 constexpr int kSwayFlowId = 5;
-// The message's placement above its own chara, its display modes and its parameter count.
-constexpr int kAboveSelf = 1;
-constexpr int kUntilKey = 0;
-constexpr int kTimed = 2;
-constexpr int kMessageParams = 17;
 // Flow operations and their targets.
 constexpr int kPause = 2;
 constexpr int kResume = 3;
-constexpr int kStopForever = 5;
-constexpr int kThisFlow = 0;
 constexpr int kById = 2;
-
-cCommandData Message(const char* text, int displayMode, int tenths, int wait)
-{
-    cCommandData message = DemoCommand(COMMAND_MESSAGE, 0);
-    message.m_Params.resize(kMessageParams);
-    message.m_Params[0] = kAboveSelf;
-    message.m_Params[5] = 1;   // kept on the screen
-    message.m_Params[6] = displayMode;
-    message.m_Params[7] = tenths;
-    message.m_Params[8] = wait;
-    message.m_Params[14] = 1;  // drawn on the window picture
-    message.m_strCode = text;
-    return message;
-}
 
 cCommandData FlowOperation(int operation, int target, int id)
 {
@@ -60,27 +40,20 @@ cCommandData Turn(int facing, int tenths)
 
 cCharaData Sign()
 {
-    cCharaData sign;
-    sign.m_strName = "看板";
-    sign.m_nImageNumber = 7 * 15 + 1;   // the eighth sheet holds the sign
-    sign.m_nOperator = 1;
-    sign.m_nMaxHp = 1;
-    sign.m_nInvincible = 1;
-    sign.m_nHeldItem = -1;
-    sign.m_bFixedFacing = 1;
+    cCharaData sign = DemoSign();
 
     cFlowData greet;
     greet.m_nTrigger = TRIGGER_ALWAYS;
-    greet.m_Commands.push_back(Message("ようこそ！ Zキーで進もう", kUntilKey, 0, 1));
-    greet.m_Commands.push_back(Message("村はこの先だよ", kUntilKey, 0, 1));
-    greet.m_Commands.push_back(Message("よい旅を！", kTimed, 30, 0));
+    greet.m_Commands.push_back(DemoMessage("ようこそ！ Zキーで進もう", kDemoMessageUntilKey, 0, 1));
+    greet.m_Commands.push_back(DemoMessage("村はこの先だよ", kDemoMessageUntilKey, 0, 1));
+    greet.m_Commands.push_back(DemoMessage("よい旅を！", kDemoMessageTimed, 30, 0));
     greet.m_Commands.push_back(FlowOperation(kPause, kById, kSwayFlowId));
     cCommandData rest = DemoCommand(COMMAND_GAME_WAIT, 0);
     rest.m_Params.resize(1);
     rest.m_Params[0] = 10;
     greet.m_Commands.push_back(rest);
     greet.m_Commands.push_back(FlowOperation(kResume, kById, kSwayFlowId));
-    greet.m_Commands.push_back(FlowOperation(kStopForever, kThisFlow, 0));
+    greet.m_Commands.push_back(DemoStopThisFlowForever());
     sign.m_Flows.push_back(greet);
 
     cFlowData sway;
@@ -101,12 +74,7 @@ void AddSignpostStage(DEMOGAME& game)
 
     const int signIndex = static_cast<int>(stage.m_PaletteCharas.size());
     stage.m_PaletteCharas.push_back(Sign());
-    cCharaData placed = stage.m_PaletteCharas[static_cast<std::size_t>(signIndex)];
-    placed.m_nColumn = kSignColumn;
-    placed.m_nRow = kSignRow;
-    placed.m_nInheritSource = 2;  // the stage palette
-    placed.m_nInheritIndex = static_cast<std::int16_t>(signIndex);
-    stage.m_Charas.push_back(placed);
+    stage.m_Charas.push_back(DemoPlacedChara(stage, signIndex, kSignColumn, kSignRow));
 
     game.stages.push_back({"data\\stg4\\Signpost.stg4_001", "看板", stage});
 }
