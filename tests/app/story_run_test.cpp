@@ -107,6 +107,9 @@ TEST_F(StoryRun, FromTheTitleThroughTheMapMenuAndStageBackToAContinuedSlot)
     ASSERT_GE(stage, 0);
     const int continued = FindLine(trace, "state", "5", stage);
     ASSERT_GE(continued, 0) << "the hero fell and the continue screen came";
+    // The story counts lives: three, one of them taken by the stage's start, and one by the fall.
+    EXPECT_EQ(trace[stage].at("lives"), "2");
+    EXPECT_EQ(trace[continued].at("lives"), "1");
     EXPECT_LT(continued + 1, 670) << "the continue screen came before the script chose the map";
     // Back on the map: the automatic save, the walker on the cell it entered from.
     const int back = FindLine(trace, "scene", "1", continued);
@@ -131,11 +134,11 @@ TEST_F(StoryRun, FromTheTitleThroughTheMapMenuAndStageBackToAContinuedSlot)
     EXPECT_EQ(slot.m_bAutoSave, 1);
     EXPECT_EQ(slot.m_nMapX, 4);
     EXPECT_EQ(slot.m_nMapY, 7);
-    EXPECT_EQ(slot.m_nLives, kUnlimitedLives);
+    EXPECT_EQ(slot.m_nLives, 1) << "the lives left after the fall";
     EXPECT_EQ(slot.m_Switches.At(1), 0) << "the first stage was left, not cleared";
 
     // The frames: the title's text-mode cursor on row 1, the walker, the lives box with its
-    // icon and "∞", and the story menu's cursor on its first item.
+    // icon and count, and the story menu's cursor on its first item.
     const STORYFRAME title = Dump("story", "title.png"), map = Dump("story", "map.png"), menu = Dump("story", "menu.png");
     ASSERT_EQ(title.size(), 640u * 480u);
     ASSERT_EQ(map.size(), 640u * 480u);
@@ -148,7 +151,7 @@ TEST_F(StoryRun, FromTheTitleThroughTheMapMenuAndStageBackToAContinuedSlot)
     int ink = 0;
     for (int y = 19; y < 35; ++y)
         for (int x = 605; x < 621; ++x) ink += PixelOf(map, x, y) == ShownColour(qbtest::kTextColour, 32) ? 1 : 0;
-    EXPECT_GT(ink, 0) << "the sign of unlimited lives";
+    EXPECT_GT(ink, 0) << "the count of lives";
     EXPECT_EQ(PixelOf(menu, 264 + 4, 192 + 8), yellow);
 
     // A second run traces alike, to the byte.

@@ -19,6 +19,10 @@ struct DEMOFILE {
     std::string bytes;
 };
 
+// The story's stage that shows most features on one walk and can be cleared; its point lies
+// beside the map's start.
+inline constexpr const char* kDemoJourneyStage = "data\\stg4\\Journey.stg4_001";
+
 // One stage: its file (program form), the name of its point on the world map, and the stage.
 struct DEMOSTAGE {
     std::string file;

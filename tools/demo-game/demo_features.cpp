@@ -12,6 +12,7 @@ void AddDarknessStage(DEMOGAME& game);          // demo_stage_darkness.cpp
 void AddSignpostStage(DEMOGAME& game);          // demo_stage_signpost.cpp
 void AddSeriesStages(DEMOGAME& game);           // demo_stage_series.cpp
 void AddBossStage(DEMOGAME& game);              // demo_stage_boss.cpp
+void AddJourneyStage(DEMOGAME& game);           // demo_stage_journey.cpp: after the boss's
 void AddShotFeatures(DEMOGAME& game);           // demo_feature_shots.cpp: after the stages
 void AddDemoWorldMap(DEMOGAME& game);           // demo_world_map.cpp: after every stage
 void AddDemoStory(DEMOGAME& game);              // demo_story.cpp: after the world map
@@ -45,6 +46,7 @@ constexpr DEMOFEATURE kDemoFeatures[] = {
     AddSignpostStage,
     AddSeriesStages,
     AddBossStage,
+    AddJourneyStage,
     AddShotFeatures,
     AddDemoWorldMap,
     AddDemoStory,

@@ -1,8 +1,11 @@
-// The story: the title menu in text with the title's music, the map's music, and a world map of three stage points along a
-// road. From the start cell (3, 7) the first stage lies two cells right and asks by itself as
-// soon as the walker steps on it; the second lies just below the start, a barrier until the
-// first stage is cleared; the third waits for the decide key two cells left. Grass on either
-// side of the road cannot be walked on. Any further stages lie beyond, to the right.
+// The story: the title menu in text with the title's music, the map's music, and a world map of
+// stage points along a road. From the start cell (3, 7) the first stage lies two cells right and
+// asks by itself as soon as the walker steps on it; the second lies just below the start, a
+// barrier until the first stage is cleared; the third waits for the decide key two cells left,
+// and the journey, which can be cleared, one cell left. Grass on either side of the road cannot
+// be walked on. Any further stages lie beyond, to the right. The story counts lives: three to
+// start with, and one more for every 1000 points of the run's total score; its clears rank.
+#include "data/game_modes.h"
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 
@@ -10,6 +13,9 @@ namespace {
 
 constexpr int kGrass = 1;  // blocked chips of a new map are 0 to 4, open ones 5 to 9
 constexpr int kRoad = 7;
+constexpr int kStartLives = 3;
+constexpr int kExtraLifeStep = 1000;
+constexpr int kRankingKinds = 5;
 
 // The clear switches of the three stages.
 constexpr int kFirstSwitch = 1;
@@ -49,6 +55,13 @@ void AddDemoStory(DEMOGAME& game)
     game.system.m_bMenuPictures = 0;
     game.system.m_ScreenBgm.At(0) = DEMO_BGM_OGG;
     game.system.m_ScreenBgm.At(1) = DEMO_BGM_MIDI;
+    game.system.m_UnlimitedLives.At(PLAYMODE_STORY) = 0;
+    game.system.m_StartLives.At(PLAYMODE_STORY) = kStartLives;
+    game.system.m_bExtraLifeByScore = 1;
+    game.system.m_nExtraLifeScore = kExtraLifeStep;
+    cModeResultData& results = game.system.m_ModeResults.At(PLAYMODE_STORY);
+    results.m_bEnabled = 1;
+    results.m_ValueFlags.assign(kRankingKinds, 1);
 
     cWorldMapData& map = game.worldMap;
     map.m_nStartX = 3;
@@ -78,9 +91,12 @@ void AddDemoStory(DEMOGAME& game)
     map.m_Points.push_back(third);
 
     // The stages after the third lie further right along the road, each waiting for the decide
-    // key, so that every stage of the demo can be played from the map.
+    // key, so that every stage of the demo can be played from the map; the journey lies beside
+    // the start, so that a new story reaches it at once.
+    int further = 3;
     for (std::size_t i = 3; i < game.stages.size(); ++i) {
-        const int x = 1 + 2 * static_cast<int>(i);
+        const bool journey = game.stages[i].file == kDemoJourneyStage;
+        const int x = journey ? 2 : 1 + 2 * further++;
         for (int road = 9; road <= x; ++road) Pave(map, road, 7);
         cWorldPointData point = Point(x, 7, game.stages[i].mapName);
         point.m_Stages.push_back(StageEntry(game.stages[i], kFirstSwitch + static_cast<int>(i), 1, 1));
