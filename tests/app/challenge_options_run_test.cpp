@@ -23,6 +23,8 @@
 
 namespace {
 
+using qbtest::ExpectSteps;
+using qbtest::FieldAt;
 using qbtest::FindLine;
 using qbtest::ParseTrace;
 using qbtest::STORYTAP;
@@ -96,30 +98,13 @@ protected:
         std::filesystem::current_path(before);
         return loaded;
     }
-    static std::string Field(const std::vector<TRACELINE>& trace, int frame, const char* name)
-    {
-        if (frame < 1 || static_cast<std::size_t>(frame) > trace.size()) return "(no frame)";
-        const TRACELINE& line = trace[static_cast<std::size_t>(frame - 1)];
-        return line.count(name) ? line.at(name) : std::string("(none)");
-    }
-    struct STEP {
-        int frame;
-        const char* field;
-        std::string value;
-        const char* what;
-    };
-    static void Check(const std::vector<TRACELINE>& trace, const std::vector<STEP>& steps)
-    {
-        for (const STEP& step : steps)
-            EXPECT_EQ(Field(trace, step.frame, step.field), step.value) << "frame " << step.frame << ": " << step.what;
-    }
     // Every front-end frame of the title from `from` to `to` has the field at the value.
     static int CountTitleFrames(const std::vector<TRACELINE>& trace, int from, int to, const char* field,
                                 const std::string& value)
     {
         int frames = 0;
         for (int f = from; f <= to; ++f)
-            frames += Field(trace, f, "scene") == "0" && Field(trace, f, field) == value ? 1 : 0;
+            frames += FieldAt(trace, f, "scene") == "0" && FieldAt(trace, f, field) == value ? 1 : 0;
         return frames;
     }
 
@@ -132,7 +117,7 @@ TEST_F(ChallengeAndOptionsRun, PagesTheListKeepsItsRowAndEditsSavesAndAppliesThe
     ASSERT_TRUE(qbtest::WriteDemoGame(Game()));
     const std::vector<TRACELINE> first =
         Run("challenge.txt", Script(kChallengeTaps, kChallengeClose, "dialog XYZ\n"), kChallengeClose);
-    Check(first, {
+    ExpectSteps(first, {
         {60, "gmode", "2", "challenge"},
         {71, "scene", "3", "the stage select"},
         {71, "bgm", "2:0", "its music asked for"},
@@ -168,7 +153,7 @@ TEST_F(ChallengeAndOptionsRun, PagesTheListKeepsItsRowAndEditsSavesAndAppliesThe
         << "BGM off, volume 10, the typed name";
 
     const std::vector<TRACELINE> second = Run("second.txt", Script(kSecondTaps, kSecondClose, ""), kSecondClose);
-    Check(second, {
+    ExpectSteps(second, {
         {1, "music", "off", "the options read at start keep the BGM off"},
         {1, "vol", "0", "and the volume at level 10"},
         {60, "gmode", "5", "options"},
@@ -188,7 +173,7 @@ TEST_F(ChallengeAndOptionsRun, AClearEntersTheTypedNameRecordsTheStageAndKeepsIt
     ASSERT_TRUE(qbtest::WriteDemoGame(Game()));
     const std::string script = Script(kClearTaps, kClearClose, "dialog QBRX\n" + qbtest::ChallengeClearKeys());
     const std::vector<TRACELINE> trace = Run("clear.txt", script, kClearClose);
-    Check(trace, {
+    ExpectSteps(trace, {
         {140, "cursor", "0:6", "stage 7 chosen"},
         {qbtest::kChallengeClearPlay, "state", "2", "its play"},
         {qbtest::kChallengeClearFrame - 1, "state", "2", "still played"},
@@ -202,10 +187,10 @@ TEST_F(ChallengeAndOptionsRun, AClearEntersTheTypedNameRecordsTheStageAndKeepsIt
     const int clear = FindLine(trace, "state", "4", qbtest::kChallengeClearPlay);
     ASSERT_GE(clear, 0) << "the goal cleared the stage";
     EXPECT_LT(clear + 1, 820) << "before the name key";
-    EXPECT_EQ(Field(trace, clear + 1, "se"), "18,14") << "the goal's sound, then the clear's";
+    EXPECT_EQ(FieldAt(trace, clear + 1, "se"), "18,14") << "the goal's sound, then the clear's";
     const int select = FindLine(trace, "scene", "3", 880);
     ASSERT_GE(select, 0) << "back to the stage select";
-    EXPECT_EQ(Field(trace, select + 2, "cursor"), "0:6") << "on the stage cleared";
+    EXPECT_EQ(FieldAt(trace, select + 2, "cursor"), "0:6") << "on the stage cleared";
 
     cSaveData challenge;
     ASSERT_TRUE(LoadInGame([&] { return challenge.LoadChallenge(); }));
@@ -216,7 +201,7 @@ TEST_F(ChallengeAndOptionsRun, AClearEntersTheTypedNameRecordsTheStageAndKeepsIt
     ASSERT_TRUE(LoadInGame([&] { return rankings.LoadForStage(1, kClearStageKey); }));
     // The run's totals: no score, no time limit, 431 play frames (7.18 s), the hero's 5 HP, no SP.
     const int values[RANKING_KINDS] = {0, 0, 718, 5, 0};
-    EXPECT_EQ(Field(trace, clear + 1, "pframe"), "431");
+    EXPECT_EQ(FieldAt(trace, clear + 1, "pframe"), "431");
     for (int kind = 0; kind < RANKING_KINDS; ++kind) {
         const cRankingTable& table = rankings.Table(kind);
         EXPECT_EQ(table.m_Entries[0].m_nValue, values[kind]) << "kind " << kind;

@@ -12,6 +12,7 @@
 
 #include "platform/video/bmp_reader.h"
 #include "tests/app/challenge_clear_script.h"
+#include "tests/app/clear_marker.h"
 #include "tests/app/game_process.h"
 #include "tests/app/trace_lines.h"
 #include "tests/support/demo_game.h"
@@ -24,23 +25,10 @@ using CLEARFRAME = std::vector<std::uint32_t>;
 
 constexpr int kBefore = qbtest::kChallengeClearFrame + 10;
 constexpr int kResults = qbtest::kChallengeResultsFrame + 5;
-constexpr int kPanelX = 336, kPanelY = 224, kRow = 16;
-
-// How many of the marker's opaque pixels stand in the frame at (x, y).
-int MarkerPixelsAt(const CLEARFRAME& frame, const plat::cBmpImage& status, int x, int y, int& opaque)
-{
-    int matched = 0;
-    opaque = 0;
-    for (int dy = 0; dy < kRow; ++dy)
-        for (int dx = 0; dx < kRow; ++dx) {
-            const int sx = 16 + dx, sy = 48 + dy;
-            if (status.indices[static_cast<std::size_t>(sy * status.nWidth + sx)] == 0) continue;
-            ++opaque;
-            const std::uint32_t shown = frame[static_cast<std::size_t>(y + dy) * 640 + x + dx] & 0xFFFFFFu;
-            matched += shown == (status.Pixel(sx, sy) & 0xFFFFFFu) ? 1 : 0;
-        }
-    return matched;
-}
+using qbtest::ClearMarkerPixelsAt;
+using qbtest::kClearPanelX;
+using qbtest::kClearPanelY;
+constexpr int kRow = qbtest::kClearPanelRow;
 
 }  // namespace
 
@@ -80,12 +68,12 @@ TEST(ClearWindow, TheResultWindowShowsAMarkerOnEveryRowTheClearRanks)
 
     for (int row = 0; row < 5; ++row) {
         int opaque = 0;
-        const int shown = MarkerPixelsAt(results, status, kPanelX, kPanelY + kRow * row, opaque);
+        const int shown = ClearMarkerPixelsAt(results, status, kClearPanelX, kClearPanelY + kRow * row, opaque);
         ASSERT_GT(opaque, 0) << "the marker has pixels to show";
         EXPECT_EQ(shown, opaque) << "the marker on row " << row;
-        EXPECT_LT(MarkerPixelsAt(before, status, kPanelX, kPanelY + kRow * row, opaque), opaque)
+        EXPECT_LT(ClearMarkerPixelsAt(before, status, kClearPanelX, kClearPanelY + kRow * row, opaque), opaque)
             << "no marker on row " << row << " before the results";
     }
     int opaque = 0;
-    EXPECT_LT(MarkerPixelsAt(results, status, kPanelX, kPanelY + kRow * 5, opaque), opaque) << "no sixth row";
+    EXPECT_LT(ClearMarkerPixelsAt(results, status, kClearPanelX, kClearPanelY + kRow * 5, opaque), opaque) << "no sixth row";
 }

@@ -12,6 +12,7 @@
 
 #include "tests/app/demo_stage_variants.h"
 #include "tests/app/game_process.h"
+#include "tests/app/replay_frames.h"
 #include "tests/app/story_script.h"
 #include "tests/app/trace_lines.h"
 #include "tests/support/demo_game.h"
@@ -19,25 +20,11 @@
 
 namespace {
 
+using qbtest::ExpectPlaysAsRecorded;
+using qbtest::PlayFrames;
 using qbtest::TRACELINE;
 
 constexpr const char* kMeadow = "data\\stg4\\Meadow.stg4";
-// What a play frame must reproduce.
-constexpr const char* kExactFields[] = {"seed", "x", "y", "vx", "vy", "hp", "charas", "items", "shots", "hash", "lives"};
-
-// The play frames of one attempt of a trace (its set-up count), by play-frame number, up to the
-// frame before `until` (the frame of a save: what the file holds).
-std::map<std::string, TRACELINE> PlayFrames(const std::vector<TRACELINE>& trace, const char* setups = "1",
-                                            int until = 1 << 30)
-{
-    std::map<std::string, TRACELINE> frames;
-    for (const TRACELINE& line : trace) {
-        if (std::stoi(line.at("frame")) >= until) break;
-        if (!line.count("state") || line.at("state") != "2" || line.at("setups") != setups) continue;
-        frames.emplace(line.at("pframe"), line);
-    }
-    return frames;
-}
 
 // The traced frames of one attempt in which its play frame did not advance (a modal loop's).
 int FramesHeld(const std::vector<TRACELINE>& trace, const char* setups = "1", int until = 1 << 30)
@@ -85,21 +72,6 @@ protected:
     qbtest::cTempFolder m_Runtime, m_Work;
     std::filesystem::path m_Game;
 };
-
-// Every play frame of the recorded attempt comes back in the playback with the same values.
-void ExpectPlaysAsRecorded(const std::map<std::string, TRACELINE>& attempt,
-                           const std::map<std::string, TRACELINE>& playback)
-{
-    EXPECT_EQ(playback.size(), attempt.size());
-    for (const auto& [pframe, line] : attempt) {
-        const auto found = playback.find(pframe);
-        ASSERT_NE(found, playback.end()) << "play frame " << pframe;
-        for (const char* field : kExactFields) {
-            if (!line.count(field)) continue;
-            EXPECT_EQ(found->second.at(field), line.at(field)) << "play frame " << pframe << " " << field;
-        }
-    }
-}
 
 }  // namespace
 

@@ -60,13 +60,9 @@ TEST_F(StoryRun, FromTheTitleThroughTheMapMenuAndStageBackToAContinuedSlot)
     const std::string text = Run("story");
     const std::vector<TRACELINE> trace = ParseTrace(text);
     ASSERT_GE(trace.size(), static_cast<std::size_t>(qbtest::kStoryClose));
-    auto at = [&](int frame) -> const TRACELINE& { return trace[static_cast<std::size_t>(frame - 1)]; };
-    auto field = [&](int frame, const char* name) {
-        return at(frame).count(name) ? at(frame).at(name) : std::string("(none)");
-    };
 
     // What the trace says at the frames of the script's steps.
-    struct Step { int frame; const char* field; std::string value; const char* what; } steps[] = {
+    qbtest::ExpectSteps(trace, {
         {1, "scene", "0", "the title"},
         {1, "state", "0", "its fade-in"},
         {1, "bgm", "0:0", "its music asked for on its first frame"},
@@ -98,9 +94,7 @@ TEST_F(StoryRun, FromTheTitleThroughTheMapMenuAndStageBackToAContinuedSlot)
         {920, "se", "1", "loaded"},
         {940, "scene", "1", "the map"},
         {940, "cursor", "4:7", "where the slot was saved"},
-    };
-    for (const Step& step : steps)
-        EXPECT_EQ(field(step.frame, step.field), step.value) << "frame " << step.frame << ": " << step.what;
+    });
 
     // The stage, and its continue screen.
     const int stage = FindLine(trace, "scene", "4", 405);

@@ -1,5 +1,7 @@
 #pragma once
 // The harness's trace lines, read back by the tests that run the executable.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -43,6 +45,29 @@ inline int FirstFrameInState(const std::vector<TRACELINE>& trace, const char* st
     for (std::size_t f = 0; f < trace.size(); ++f)
         if (trace[f].count("state") && trace[f].at("state") == state) return static_cast<int>(f) + 1;
     return 0;
+}
+
+// A field of the line of a frame (from 1): "(no frame)" past the trace's end, "(none)" when the
+// line has no such field.
+inline std::string FieldAt(const std::vector<TRACELINE>& trace, int frame, const char* name)
+{
+    if (frame < 1 || static_cast<std::size_t>(frame) > trace.size()) return "(no frame)";
+    const TRACELINE& line = trace[static_cast<std::size_t>(frame - 1)];
+    return line.count(name) ? line.at(name) : std::string("(none)");
+}
+
+// What the trace says at a step of a script: the field's value at the frame, and why.
+struct TRACESTEP {
+    int frame;
+    const char* field;
+    std::string value;
+    const char* what;
+};
+
+inline void ExpectSteps(const std::vector<TRACELINE>& trace, const std::vector<TRACESTEP>& steps)
+{
+    for (const TRACESTEP& step : steps)
+        EXPECT_EQ(FieldAt(trace, step.frame, step.field), step.value) << "frame " << step.frame << ": " << step.what;
 }
 
 }  // namespace qbtest
