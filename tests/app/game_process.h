@@ -26,14 +26,15 @@ namespace qbtest {
 // sanitizers' builds.
 constexpr std::chrono::milliseconds kChildBound{60000 * kSlowness};
 
-// Whether a status of Wait is an exit with the code; when not, the message says how the run ended.
-inline ::testing::AssertionResult ExitedWith(int status, int code)
+// Whether a status of Wait is an exit with the code; when not, the message says how the run ended
+// (`bound`: what Wait waited).
+inline ::testing::AssertionResult ExitedWith(int status, int code, std::chrono::milliseconds bound = kChildBound)
 {
     if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code) return ::testing::AssertionSuccess();
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
     failure << "expected an exit with " << code << " in the " << kBuildKind << " build: ";
     if (status == -1)
-        return failure << "still running after " << kChildBound.count() / 1000 << " s (the release build's bound times "
+        return failure << "still running after " << bound.count() / 1000 << " s (the release build's bound times "
                        << kSlowness << ")";
     if (WIFEXITED(status)) return failure << "exited with " << WEXITSTATUS(status);
     return failure << "ended by signal " << WTERMSIG(status);
@@ -83,19 +84,20 @@ public:
         }
     }
     pid_t Pid() const { return m_Pid; }
-    // The exit status, or -1 when it has not ended within the bound.
-    int Wait()
+    // The exit status, or -1 when it has not ended within the bound (a longer one for a run of
+    // many more frames than usual).
+    int Wait(std::chrono::milliseconds bound = kChildBound)
     {
-        m_bReaped = qbtest::WaitUntil([&] { return waitpid(m_Pid, &m_nStatus, WNOHANG) == m_Pid; }, kChildBound);
+        m_bReaped = qbtest::WaitUntil([&] { return waitpid(m_Pid, &m_nStatus, WNOHANG) == m_Pid; }, bound);
         return m_bReaped ? m_nStatus : -1;
     }
     bool Alive() const { return !m_bReaped && kill(m_Pid, 0) == 0; }
     // Waits for the end of the run and says whether it exited with the code; when not, the
     // message names the step of the run waited for (what the game had to do before ending),
     // how it ended instead, and the end of what it wrote to stderr.
-    ::testing::AssertionResult Ends(int code, const std::string& step)
+    ::testing::AssertionResult Ends(int code, const std::string& step, std::chrono::milliseconds bound = kChildBound)
     {
-        const ::testing::AssertionResult ended = ExitedWith(Wait(), code);
+        const ::testing::AssertionResult ended = ExitedWith(Wait(bound), code, bound);
         if (ended) return ended;
         std::ifstream errors(m_Folder / "stderr.txt", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());

@@ -3,11 +3,13 @@
 // extra life and a ranking entry, the map's automatic save, the story menu's save, the replay
 // saved with F1 played back from the title frame for frame, and the options changed. The
 // front-end trace, the stage's trace, the player's files and a few frame dumps say what
-// happened; a second run of the same script traces alike to the byte.
+// happened; a second run of the same script, side by side with the first, traces alike to the
+// byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,19 +73,27 @@ int CountColour(const WHOLEFRAME& frame, int x0, int y0, int x1, int y1, std::ui
 
 class WholeGameRun : public ::testing::Test {
 protected:
-    // Plays the script in a fresh copy of the demo; its trace.
-    std::string Run(const std::string& name)
+    // Starts the script in a fresh copy of the demo named `name`, with a runtime folder of its own
+    // (each run holds its own single-instance lock, so that two runs go side by side).
+    std::unique_ptr<qbtest::cGameProcess> Start(const std::string& name, const qbtest::cTempFolder& runtime)
     {
-        if (!qbtest::WriteDemoGame(Game(name))) return {};
+        if (!qbtest::WriteDemoGame(Game(name))) return nullptr;
         m_Work.WriteFile(name + ".txt", qbtest::WholeGameScript({{kMapDump, "map.png"},
                                                                  {kBeforeClearDump, "before-clear.png"},
                                                                  {kExtraLifeDump, "extra-life.png"},
                                                                  {kBeforeShakeDump, "before-shake.png"},
                                                                  {kShakeDump, "shake.png"},
                                                                  {kResultsDump, "results.png"}}));
-        qbtest::cGameProcess process(m_Runtime, Game(name),
-                                     {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / (name + ".txt")).string()});
-        EXPECT_TRUE(process.Ends(0, "the whole game to its close at frame " + std::to_string(qbtest::kWholeClose)));
+        return std::make_unique<qbtest::cGameProcess>(
+            runtime, Game(name), std::vector<std::string>{"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / (name + ".txt")).string()});
+    }
+    // Waits for the run to end at its close; its trace. The run is more than twice as long as the
+    // other runs of the demo, and its bound with it.
+    std::string Finish(qbtest::cGameProcess* process, const std::string& name)
+    {
+        if (!process) return {};
+        EXPECT_TRUE(process->Ends(0, "the whole game to its close at frame " + std::to_string(qbtest::kWholeClose),
+                                  3 * qbtest::kChildBound));
         return m_Work.ReadFile(name + "/trace.txt");
     }
     std::filesystem::path Game(const std::string& name) const { return m_Work.Path() / name; }
@@ -108,13 +118,17 @@ protected:
         return loaded;
     }
 
-    qbtest::cTempFolder m_Runtime;
+    qbtest::cTempFolder m_Runtime, m_SecondRuntime;
     qbtest::cTempFolder m_Work;
 };
 
 TEST_F(WholeGameRun, PlaysTheStoryThroughAClearItsReplayAndTheOptionsAndTracesAlikeTwice)
 {
-    const std::string text = Run("whole");
+    // The same script twice, side by side.
+    const std::unique_ptr<qbtest::cGameProcess> first = Start("whole", m_Runtime);
+    const std::unique_ptr<qbtest::cGameProcess> second = Start("again", m_SecondRuntime);
+    const std::string text = Finish(first.get(), "whole");
+    const std::string again = Finish(second.get(), "again");
     const std::vector<TRACELINE> trace = qbtest::ParseTrace(text);
     ASSERT_EQ(trace.size(), static_cast<std::size_t>(qbtest::kWholeClose));
     auto at = [&](int frame) -> const TRACELINE& { return trace[static_cast<std::size_t>(frame - 1)]; };
@@ -277,7 +291,7 @@ TEST_F(WholeGameRun, PlaysTheStoryThroughAClearItsReplayAndTheOptionsAndTracesAl
     }
 
     // A second run traces alike, to the byte.
-    EXPECT_TRUE(Run("again") == text) << "the same script traces alike";
+    EXPECT_TRUE(again == text) << "the same script traces alike";
 }
 
 }  // namespace whole_game_run_test
