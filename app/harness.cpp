@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "app/harness_front_end.h"
+#include "platform/audio/midi_recorder.h"
 #include "platform/harness/harness_clock.h"
 #include "platform/harness/harness_script.h"
 #include "platform/input/keyboard.h"
@@ -36,6 +38,9 @@ std::atomic<int> s_nFrame{0};
 std::atomic<bool> s_bCloseAsked{false};
 std::vector<int> s_HeldKeys;
 std::FILE* s_lpTrace = nullptr;
+// The MIDI events of the run, written out at the end of every frame.
+std::shared_ptr<plat::cMidiRecorder> s_MidiRecorder;
+std::FILE* s_lpMidi = nullptr;
 // The sound-table entries asked for during the frame being traced.
 std::mutex s_SoundMutex;
 std::vector<int> s_Sounds;
@@ -63,6 +68,15 @@ void WriteTraceLine()
     std::fflush(s_lpTrace);
 }
 
+void WriteMidiLines()
+{
+    if (!s_lpMidi) return;
+    const std::string lines = s_MidiRecorder->TakeLines();
+    if (lines.empty()) return;
+    std::fputs(lines.c_str(), s_lpMidi);
+    std::fflush(s_lpMidi);
+}
+
 bool Holds(const std::vector<int>& keys, int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 
 // Scripted keys arrive as a keyboard's do: the key table first, then the key messages for the
@@ -87,6 +101,7 @@ void OnFrameStart()
 {
     ++s_nFrame;
     if (s_Script.VirtualClock()) s_Clock.StartFrame(g_GameManager.m_nFps);
+    if (s_MidiRecorder) s_MidiRecorder->SetFrame(s_nFrame);
     if (const std::vector<int>* keys = s_Script.KeysFrom(s_nFrame)) PressScriptedKeys(*keys);
 }
 
@@ -102,6 +117,7 @@ void OnFrameEnd()
     // nothing, as no frame after the close does.
     if (s_bCloseAsked.load()) return;
     if (s_lpTrace) WriteTraceLine();
+    WriteMidiLines();
     for (const std::string& file : s_Script.DumpsAt(s_nFrame)) {
         std::string path;
         if (!plat::Utf8ToCp932(file, path) || !plat::SaveLastFrameAsPng(path.c_str()))
@@ -145,6 +161,15 @@ bool StartHarness(std::string& error)
         SetRequestObserver(ObserveRequest);
         StartFrontEndTrace();
     }
+    if (!s_Script.MidiFile().empty()) {
+        s_lpMidi = std::fopen(s_Script.MidiFile().c_str(), "w");
+        if (!s_lpMidi) {
+            error = "cannot write the MIDI file " + s_Script.MidiFile();
+            return false;
+        }
+        s_MidiRecorder = std::make_shared<plat::cMidiRecorder>();
+        plat::RecordMidiEvents(s_MidiRecorder);
+    }
     SetFrameHooks(OnFrameStart, OnFrameEnd, OnFrameCarry);
     SetFrameHoldTest(HarnessHoldsFrames);
     return true;
@@ -159,6 +184,14 @@ void StopHarness()
     StopFrontEndTrace();
     if (s_lpTrace) std::fclose(s_lpTrace);
     s_lpTrace = nullptr;
+    if (s_MidiRecorder) {
+        // What the last frames played, the close's stop among it.
+        plat::RecordMidiEvents(nullptr);
+        WriteMidiLines();
+        std::fclose(s_lpMidi);
+        s_lpMidi = nullptr;
+        s_MidiRecorder.reset();
+    }
     plat::SetClock(nullptr);
     plat::SetActiveHarness(nullptr);
     s_bHasScript = false;

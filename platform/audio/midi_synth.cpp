@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/midi_recorder.h"
 #include "platform/audio/midi_synth_limiter.h"
 #include "platform/os/files.h"
 
@@ -140,6 +141,10 @@ private:
 std::mutex s_SynthMutex;
 std::shared_ptr<cFluidSynth> s_Synth;  // kept for the life of the program: loading the font is slow
 std::shared_ptr<cMidiSink> s_TestSink;
+std::shared_ptr<cMidiRecorder> s_Recorder;
+// The recording sink last handed out, and the sink it hands on to.
+std::shared_ptr<cMidiSink> s_RecordingSink;
+cMidiSink* s_lpRecordedSink = nullptr;
 
 }  // namespace
 
@@ -159,13 +164,29 @@ void UseMidiSink(std::shared_ptr<cMidiSink> sink)
     s_TestSink = std::move(sink);
 }
 
+void RecordMidiEvents(std::shared_ptr<cMidiRecorder> recorder)
+{
+    std::lock_guard<std::mutex> lock(s_SynthMutex);
+    s_Recorder = std::move(recorder);
+    s_RecordingSink.reset();
+    s_lpRecordedSink = nullptr;
+}
+
 std::shared_ptr<cMidiSink> MidiSinkForNewStreams(int rate, std::string* error)
 {
+    std::shared_ptr<cMidiSink> sink;
     {
         std::lock_guard<std::mutex> lock(s_SynthMutex);
-        if (s_TestSink) return s_TestSink;
+        sink = s_TestSink;
     }
-    return AcquireMidiSynth(rate, error);
+    if (!sink) sink = AcquireMidiSynth(rate, error);
+    std::lock_guard<std::mutex> lock(s_SynthMutex);
+    if (!sink || !s_Recorder) return sink;
+    if (s_lpRecordedSink != sink.get()) {
+        s_lpRecordedSink = sink.get();
+        s_RecordingSink = MakeRecordingMidiSink(sink, s_Recorder);
+    }
+    return s_RecordingSink;
 }
 
 }  // namespace plat

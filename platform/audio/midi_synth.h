@@ -9,6 +9,8 @@
 
 namespace plat {
 
+class cMidiRecorder;
+
 class cMidiSink {
 public:
     virtual ~cMidiSink() = default;
@@ -36,6 +38,13 @@ constexpr const char* kMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // Tests: streams opened from now on send their events to this sink instead of the synthesiser
 // (null goes back to the synthesiser).
 void UseMidiSink(std::shared_ptr<cMidiSink> sink);
+// The harness: streams opened from now on send their events to their sink through a recording
+// sink into this recorder as well (null: no more recording). Set it before the first stream
+// opens: a stream already open keeps the sink it has.
+void RecordMidiEvents(std::shared_ptr<cMidiRecorder> recorder);
+// The sink of a stream being opened: the test sink or the synthesiser, through the recording
+// sink while a recorder is set (the same one for the same sink, so that one stream at a time
+// still plays on it).
 std::shared_ptr<cMidiSink> MidiSinkForNewStreams(int rate, std::string* error);
 
 }  // namespace plat

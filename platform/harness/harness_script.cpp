@@ -81,7 +81,7 @@ bool cHarnessScript::Parse(const std::string& text, std::string& error)
     int closeFrame = 0;
     std::map<int, std::vector<int>> keys;
     std::multimap<int, std::string> dumps;
-    std::string trace;
+    std::string trace, midi;
     std::deque<int> boxes;
     std::deque<std::string> dialogs;
 
@@ -140,6 +140,9 @@ bool cHarnessScript::Parse(const std::string& text, std::string& error)
         } else if (command == "trace") {
             if (args.size() != 1) return fail("trace needs a file");
             trace = args[0];
+        } else if (command == "midi") {
+            if (args.size() != 1) return fail("midi needs a file");
+            midi = args[0];
         } else {
             return fail("unknown command " + command);
         }
@@ -151,6 +154,7 @@ bool cHarnessScript::Parse(const std::string& text, std::string& error)
     m_Keys = std::move(keys);
     m_Dumps = std::move(dumps);
     m_strTrace = std::move(trace);
+    m_strMidi = std::move(midi);
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_BoxAnswers = std::move(boxes);
     m_DialogAnswers = std::move(dialogs);

@@ -12,6 +12,7 @@
 //                          the last frame that runs (a stage's loop frames count as frames)
 //   dump FRAME FILE        the back buffer of frame FRAME is saved to FILE (PNG)
 //   trace FILE             one line per frame of the stage's state is written to FILE
+//   midi FILE              every MIDI event sent to the synthesiser is also written to FILE
 //
 // A KEY is a name: A..Z, 0..9, F1..F12, LEFT, UP,
 // RIGHT, DOWN, SPACE, RETURN (ENTER), ESCAPE (ESC), SHIFT, CONTROL (CTRL), ALT, TAB, BACK,
@@ -40,6 +41,7 @@ public:
     const std::vector<int>* KeysFrom(int frame) const;
     std::vector<std::string> DumpsAt(int frame) const;
     const std::string& TraceFile() const { return m_strTrace; }   // empty: no trace
+    const std::string& MidiFile() const { return m_strMidi; }     // empty: no MIDI record
 
     // Answers are consumed in script order by any thread. 0 / false when none is left.
     int TakeBoxAnswer();
@@ -52,6 +54,7 @@ private:
     std::map<int, std::vector<int>> m_Keys;
     std::multimap<int, std::string> m_Dumps;
     std::string m_strTrace;
+    std::string m_strMidi;
     std::mutex m_Mutex;
     std::deque<int> m_BoxAnswers;
     std::deque<std::string> m_DialogAnswers;

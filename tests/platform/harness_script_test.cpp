@@ -19,7 +19,8 @@ TEST(HarnessScript, ReadsEveryCommandOfTheFormat)
                              "keys 30\n"
                              "close 120\r\n"
                              "dump 60 shot60.png\n"
-                             "dump 60 again.png\n",
+                             "dump 60 again.png\n"
+                             "midi events.txt\n",
                              error))
         << error;
     EXPECT_TRUE(script.VirtualClock());
@@ -35,6 +36,7 @@ TEST(HarnessScript, ReadsEveryCommandOfTheFormat)
 
     EXPECT_EQ(script.DumpsAt(60), (std::vector<std::string>{"shot60.png", "again.png"}));
     EXPECT_TRUE(script.DumpsAt(61).empty());
+    EXPECT_EQ(script.MidiFile(), "events.txt");
 }
 
 TEST(HarnessScript, AnEmptyScriptChangesNothing)
@@ -45,6 +47,7 @@ TEST(HarnessScript, AnEmptyScriptChangesNothing)
     EXPECT_FALSE(script.VirtualClock());
     EXPECT_FALSE(script.EcLog().has_value());
     EXPECT_EQ(script.CloseFrame(), 0);
+    EXPECT_EQ(script.MidiFile(), "");
     EXPECT_EQ(script.TakeBoxAnswer(), 0);
 }
 
@@ -62,6 +65,8 @@ TEST(HarnessScript, RefusesABadLineAndNamesIt)
         {"clock real\n", "line 1"},
         {"eclog yes\n", "line 1"},
         {"\n\ndump 4\n", "line 3"},
+        {"midi\n", "line 1"},
+        {"clock virtual\nmidi a.txt b.txt\n", "line 2"},
     };
     for (const auto& c : cases) {
         plat::cHarnessScript script;
