@@ -1,8 +1,11 @@
-// The demo's story played whole in a real X window (under xvfb-run), with the mixer pulled by
-// SDL's dummy audio device and the MIDI events of the synthesiser recorded by the harness: in a
+// The whole demo played in one run in a real X window (under xvfb-run): the title, a new story,
+// the world map, the journey with its greeting, shots, sword, platform, gems, a death and a
+// retry, the clear with its tally and ranking entry, the map's automatic save, the story menu's
+// save, the F1 and F2 replays, the replay played from the title, and the options. The mixer runs
+// on SDL's dummy audio device and the harness records the MIDI events of the synthesiser. In a
 // 32-bit Direct3D window and full screen at 16 bits through DirectDraw, each frame dumped along
-// the run shows a picture (not one flat colour) that moved on from the dump before it, the map's
-// MIDI song plays notes while the map shows, and the program ends normally.
+// the run shows a picture (not one flat colour) that moved on from the dump before it, the
+// map's MIDI song plays notes while the map shows, and the program ends normally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +18,7 @@
 #include <vector>
 
 #include "tests/app/game_process.h"
-#include "tests/app/story_script.h"
+#include "tests/app/whole_game_script.h"
 #include "tests/app/trace_lines.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -25,22 +28,27 @@ namespace {
 
 // The fixed points of the run where the frame is dumped, in order.
 const std::vector<std::pair<int, std::string>> kWholeRunDumps = {
-    {40, "title.png"},      // the title on its first item
-    {120, "map.png"},       // the world map of the new story
-    {230, "menu.png"},      // the story menu
-    {380, "map-back.png"},  // the map after the saves
-    {450, "stage-start.png"},
-    {520, "stage-walk.png"},
-    {600, "stage-fall.png"},
-    {665, "continue.png"},  // the continue screen
-    {730, "map-after.png"},
-    {880, "title-again.png"},
-    {970, "continued.png"}, // the saved slot continued
+    {qbtest::kWholeKeys[0].frame - 20, "title.png"},       // before the first key
+    {qbtest::kWholeJourneyEntered - 15, "map.png"},         // the walker on the journey's point
+    {qbtest::kWholeGreeting, "greeting.png"},               // the sign's key-wait message
+    {qbtest::kWholeFall - 8, "volley.png"},                 // after the volley and the sword swing
+    {qbtest::kWholeFall + 30, "fall.png"},                  // into the pit
+    {qbtest::kWholeSecondGreeting, "retry.png"},            // the retry's greeting
+    {qbtest::kWholeF1 - 12, "gems.png"},
+    {qbtest::kWholeClear + 6, "clear.png"},                 // the clear's extra life
+    {qbtest::kWholeRankingEntry - 10, "results.png"},       // the result window
+    {qbtest::kWholeMapAgain + 5, "map-again.png"},
+    {qbtest::kWholeReplayChosen - 15, "title-again.png"},
+    {qbtest::kWholeReplayGreeting, "replay.png"},           // the playback's greeting
+    {qbtest::kWholeReplayGreeting + 200, "replay-later.png"},
+    {qbtest::kWholeOptions + 20, "options.png"},
+    {qbtest::kWholeOptionsLeft - 5, "options-changed.png"},
+    {qbtest::kWholeClose - 10, "title-last.png"},
 };
 
 std::string WholeRunScript()
 {
-    return qbtest::StoryScript(kWholeRunDumps) + "midi midi.txt\n";
+    return qbtest::WholeGameScript(kWholeRunDumps) + "midi midi.txt\n";
 }
 
 bool IsOneFlatColour(const std::vector<std::uint32_t>& frame)
