@@ -5,6 +5,7 @@
 
 #include "objects/frame_animator.h"
 #include "shell/log.h"
+#include "tests/support/index_reports.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -16,32 +17,6 @@ std::vector<int> TickFrames(cFrameAnimator& animator, int n)
     for (int i = 0; i < n; ++i) frames.push_back(animator.Tick());
     return frames;
 }
-
-// The error-check log written into a folder of its own while it lives, and how many times it
-// names a bad index.
-class cIndexReports {
-public:
-    cIndexReports()
-    {
-        m_Folder.ChangeInto();
-        SetEcLogFile(1, "ec.txt");
-    }
-    ~cIndexReports() { SetEcLogFile(0, "ec.txt"); }
-    cIndexReports(const cIndexReports&) = delete;
-    cIndexReports& operator=(const cIndexReports&) = delete;
-
-    int Count() const
-    {
-        if (!m_Folder.Exists("ec.txt")) return 0;
-        const std::string log = m_Folder.ReadFile("ec.txt");
-        int count = 0;
-        for (std::size_t at = log.find("err V["); at != std::string::npos; at = log.find("err V[", at + 1)) ++count;
-        return count;
-    }
-
-private:
-    qbtest::cTempFolder m_Folder;
-};
 
 }  // namespace
 
@@ -169,7 +144,7 @@ TEST(FrameAnimator, FreePatternsEmptiesTheList)
 
 TEST(FrameAnimator, ABadPatternIndexIsReportedOncePerTick)
 {
-    cIndexReports reports;
+    qbtest::cIndexReports reports;
     const int stepping[] = {4, 1, 0, 5, 1, 0, kAnimeRestart, 0, 0};
     const int* const table[] = {stepping, nullptr};
     cFrameAnimator animator;

@@ -20,6 +20,7 @@
 #include "shell/log.h"
 #include "shell/root_two.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/index_reports.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -363,31 +364,6 @@ TEST_F(Volley, EveryShotEntersTheListOfItsLayerWithTheNextSerial)
     for (cShot* shot : Shots()) EXPECT_EQ(shot->m_nSerial, serial++);
 }
 
-// The error-check log of a folder of its own while it lives: how often it names a bad index.
-class cSummonIndexReports {
-public:
-    cSummonIndexReports()
-    {
-        m_Folder.ChangeInto();
-        SetEcLogFile(1, "ec.txt");
-    }
-    ~cSummonIndexReports() { SetEcLogFile(0, "ec.txt"); }
-    cSummonIndexReports(const cSummonIndexReports&) = delete;
-    cSummonIndexReports& operator=(const cSummonIndexReports&) = delete;
-
-    int Count() const
-    {
-        if (!m_Folder.Exists("ec.txt")) return 0;
-        const std::string log = m_Folder.ReadFile("ec.txt");
-        int count = 0;
-        for (std::size_t at = log.find("err V["); at != std::string::npos; at = log.find("err V[", at + 1)) ++count;
-        return count;
-    }
-
-private:
-    qbtest::cTempFolder m_Folder;
-};
-
 // The volley's owner summoning from the palettes: charas of size byte 1 and 2 (pictures 11,
 // 12; the stage's 21, 22) on layer 4; items of scale 1 and 3 (31, 32; the stage's 41, 42);
 // blocks: the empty block, then solid blocks 7 and 8 (the stage's 9 and 10).
@@ -706,7 +682,7 @@ TEST_F(SummonVolley, AnEntryOutsideThePaletteOrAHeroTemplateSummonsNothingAndRep
         {COMMAND_BLOCK_SUMMON, 0, 3},  {COMMAND_BLOCK_SUMMON, 1, 2}, {COMMAND_BLOCK_SUMMON, 0, -1},
         {COMMAND_BLOCK_SUMMON, 2, 1},
     };
-    cSummonIndexReports reports;
+    qbtest::cIndexReports reports;
     m_Def.m_nFormation = kFormationExplosion;
     for (const auto& c : cases) {
         m_Def.m_nSummonPalette = static_cast<BYTE>(c.palette);
@@ -751,7 +727,7 @@ TEST_F(SummonVolley, ABlockPlaceOutsideTheGridIsReportedAndTheRestOfTheFormation
     m_Def.m_nFormationCount = 3;
     m_Def.m_nSummonIndex = 1;
     const int x = Trunc(kSx + kL + 1 - 32);
-    cSummonIndexReports reports;
+    qbtest::cIndexReports reports;
     Summon(COMMAND_BLOCK_SUMMON);
     EXPECT_EQ(BlockCells(), (std::set<std::int64_t>{SummonCell({x, 40}), SummonCell({x, 8})}));
     EXPECT_EQ(reports.Count(), 1);
