@@ -57,7 +57,7 @@ int DDBltSoftware(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
 {
     if (w <= 0 || h <= 0) return 0;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return 0;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return 0;
     const DDSURFACEDATA* d = dst.Locked();
     const DDSURFACEDATA* s = src.Locked();
     const bool keyed = dwFlags == 1;

@@ -156,7 +156,7 @@ BOOL DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry,
     // Radii below 1 have no box to take.
     if (rx <= 0 || ry <= 0) return TRUE;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return FALSE;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     if (g_nBpp == 8) {
         EcLogF("%s", "8ビットぼかしは不可能！");
         return TRUE;

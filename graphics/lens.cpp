@@ -143,7 +143,7 @@ BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA
     const i64 R = static_cast<i64>(std::sqrt(static_cast<double>(r64 * r64 + d64 * d64)));
     if (R <= d64) return FALSE;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return FALSE;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     auto none = [](auto*) {};
     if (lpDTCon && g_nBpp == 32) {
         // Alpha 0 is never drawn; with the clear flag it clears, as does every pixel of the

@@ -142,7 +142,7 @@ BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DD
     // A cell size below 1 has no cells (a negative one would never step forward).
     if (nCell <= 0) return TRUE;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return FALSE;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     if (w <= 0 || h <= 0) return TRUE;
     // The rectangle's pixels that lie inside the source.
     const DDSURFACEDATA* s = src.Locked();

@@ -117,7 +117,7 @@ BOOL RotatePixels(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int px, int 
                   int sx, int sy, DWORD dwFlags)
 {
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return FALSE;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     if (w <= 0 || h <= 0) return TRUE;
     const bool keyed = dwFlags == 1;
     switch (g_nBpp) {

@@ -4,7 +4,11 @@
 #include "shell/error_box.h"
 #include "shell/log.h"
 
-BOOL cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
+BOOL cSurfaceLock::Lock(DDSURFACEDATA* lpSD) { return LockWith(lpSD, false); }
+
+BOOL cSurfaceLock::LockToRead(DDSURFACEDATA* lpSD) { return LockWith(lpSD, true); }
+
+BOOL cSurfaceLock::LockWith(DDSURFACEDATA* lpSD, bool readOnly)
 {
     Unlock();
     if (!lpSD) return FALSE;
@@ -19,16 +23,17 @@ BOOL cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
         DTSURFACEDATA* dt = lpSD->lpDT;
         if (!dt || !dt->lpSurface || !g_lpDevice) return FALSE;
         D3DLOCKED_RECT locked{};
+        const DWORD flags = readOnly ? D3DLOCK_READONLY : 0;
         if (dt->bRenderTarget && lpSD != &g_BackBuffer) {
             if (!dt->lpSystemSurface || FAILED(g_lpDevice->GetRenderTargetData(dt->lpSurface, dt->lpSystemSurface))) {
                 EcLogF("%s", "FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
                 return FALSE;
             }
-            if (FAILED(dt->lpSystemSurface->LockRect(&locked, nullptr, 0))) {
+            if (FAILED(dt->lpSystemSurface->LockRect(&locked, nullptr, flags))) {
                 EcLogF("%s", "FAILED( lpSD->lpDT->lpSystemSurface->LockRect(&lock, NULL, 0) )");
                 return FALSE;
             }
-        } else if (FAILED(dt->lpSurface->LockRect(&locked, nullptr, 0))) {
+        } else if (FAILED(dt->lpSurface->LockRect(&locked, nullptr, flags))) {
             DebugErrorBoxF("%s", "FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
             return FALSE;
         }
@@ -46,6 +51,7 @@ BOOL cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
         m_nPitch = desc.lPitch;
     }
     m_lpSD = lpSD;
+    m_bReadOnly = readOnly;
     return TRUE;
 }
 
@@ -62,7 +68,7 @@ void cSurfaceLock::Unlock()
             if (FAILED(dt->lpSurface->UnlockRect())) EcLog("Back :: D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");
         } else if (dt->bRenderTarget) {
             if (FAILED(dt->lpSystemSurface->UnlockRect())) EcLog("D3D_OK != m_lpSD->lpDT->lpSystemSurface->UnlockRect();");
-            if (FAILED(g_lpDevice->UpdateSurface(dt->lpSystemSurface, nullptr, dt->lpSurface, nullptr)))
+            if (!m_bReadOnly && FAILED(g_lpDevice->UpdateSurface(dt->lpSystemSurface, nullptr, dt->lpSurface, nullptr)))
                 DebugErrorBoxF("%s", "FAILED( lpDevice->UpdateSurface(m_lpSD->lpDT->lpSystemSurface, NULL, m_lpSD->lpDT->lpSurface, NULL)");
         } else if (FAILED(dt->lpSurface->UnlockRect())) {
             EcLog("D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");

@@ -14,6 +14,9 @@ public:
     // Under Direct3D the record first goes through DDResolveMirror and DDRedirectBackBuffer.
     // False when nothing could be locked (m_lpBits stays null).
     BOOL Lock(DDSURFACEDATA* lpSD);
+    // The same for a surface that is only read: what the device knows of its pixels (the
+    // alpha of its rows) stays known, and a render target's copy is not uploaded again.
+    BOOL LockToRead(DDSURFACEDATA* lpSD);
     void Unlock();
 
     // Row pitch in pixels, and the address of pixel (x, y).
@@ -29,7 +32,10 @@ public:
     int m_nBytesPerPixel = 4;
 
 private:
+    BOOL LockWith(DDSURFACEDATA* lpSD, bool readOnly);
+
     int m_nPitch = 0;
+    bool m_bReadOnly = false;
 };
 
 // TRUE when the record is g_BackBuffer itself and the display is full screen.

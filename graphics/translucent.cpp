@@ -263,7 +263,7 @@ BOOL DDBltTrans(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA*
         lpDst = blit.dst, lpSrc = blit.src, sx = blit.sx, sy = blit.sy;
     }
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return FALSE;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     MixPixels(dst, src, x, y, w, h, sx, sy, dwFlags == 1, lpTable);
     return TRUE;
 }
@@ -304,12 +304,12 @@ BOOL DDBltTint(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* 
             return TRUE;
         }
         cSurfaceLock dst, src;
-        if (!dst.Lock(blit.dst) || !src.Lock(blit.src)) return FALSE;
+        if (!dst.Lock(blit.dst) || !src.LockToRead(blit.src)) return FALSE;
         TintPixelsDirect3D(dst, src, x, y, w, h, blit.sx, blit.sy, dwFlags == 1, tint, nLevel);
         return TRUE;
     }
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDst) || !src.Lock(lpSrc)) return FALSE;
+    if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     TintPixelsDirectDraw(dst, src, x, y, w, h, sx, sy, dwFlags == 1, tint, colourNumber, nLevel);
     return TRUE;
 }

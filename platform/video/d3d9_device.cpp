@@ -153,12 +153,12 @@ IDirect3DSurface9::IDirect3DSurface9(std::shared_ptr<cPixelStore> store, D3DPOOL
 {
 }
 
-HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD)
+HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
     if (!locked || m_bLocked || plat::DeviceCallFails("IDirect3DSurface9::LockRect")) return D3DERR_INVALIDCALL;
     const int bpp = plat::BytesPerPixel(m_Store->format);
     BYTE* bits = m_Store->bytes.data();
-    ++m_Store->nGeneration;
+    if ((flags & D3DLOCK_READONLY) == 0) ++m_Store->nGeneration;
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->right > m_Store->nWidth || rect->bottom > m_Store->nHeight ||
             rect->left >= rect->right || rect->top >= rect->bottom)

@@ -262,6 +262,24 @@ BYTE AlphaKindOf(const cPixelStore& texture, int y, std::int64_t first, std::int
     const BYTE* row = texture.Row(y);
     const int bpp = BytesPerPixel(texture.format);
     DWORD all = 255, any = 0, partial = 0;
+    if (texture.format == D3DFMT_A8R8G8B8) {
+        // The alpha byte read where it lies: a chara sheet of 120,000 pixels is looked at in
+        // one tight loop that the compiler vectorises.
+        for (std::int64_t x = first; x < first + n; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + x * 4, 4);
+            const DWORD a = pixel >> 24;
+            all &= a;
+            any |= a;
+            partial |= (a - 1) < 254 ? 1u : 0u;
+        }
+        return static_cast<BYTE>((all == 255 ? kRowOpaque : 0) | (any == 0 ? kRowClear : 0) | (partial ? 0 : kRowKeyed));
+    }
+    if (texture.format == D3DFMT_X8R8G8B8 || texture.format == D3DFMT_R5G6B5 || texture.format == D3DFMT_X1R5G5B5 ||
+        texture.format == D3DFMT_P8) {
+        // No alpha in the pixels: every one is opaque.
+        return static_cast<BYTE>(n > 0 ? kRowOpaque | kRowKeyed : kRowOpaque | kRowClear | kRowKeyed);
+    }
     for (std::int64_t x = first; x < first + n; ++x) {
         const DWORD a = UnpackToArgb(texture.format, ReadPixel(row + x * bpp, bpp)) >> 24;
         all &= a;

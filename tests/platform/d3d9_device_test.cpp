@@ -207,6 +207,53 @@ TEST(D3DDevice, RenderTargetAndItsSystemCopySharePixels)
     texture->Release();
 }
 
+// The rows' alpha is noted once and kept while the pixels only get read: a read-only lock
+// keeps the note, a writable lock makes the next draw look at the new alpha.
+TEST(D3DDevice, TextureDrawnWithVertexAlphaSeesAlphaWrittenThroughAWritableLockOnly)
+{
+    cDevice d;
+    ASSERT_NE(d.device, nullptr);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(d.device->CreateTexture(4, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    IDirect3DSurface9* level = nullptr;
+    texture->GetSurfaceLevel(0, &level);
+    cPixelStore& pixels = *level->m_Store;
+    for (int x = 0; x < 4; ++x) Put(pixels, x, 0, 0xFF406080u);
+    // A half-transparent vertex colour over the texture, blended on a white target.
+    auto draw = [&pixels]() {
+        cPixelStore target(4, 1, D3DFMT_A8R8G8B8);
+        for (int x = 0; x < 4; ++x) Put(target, x, 0, 0xFFFFFFFFu);
+        plat::cRasterState s;
+        s.target = &target;
+        s.texture = &pixels;
+        s.colorOp = D3DTOP_SELECTARG1;
+        s.colorArg1 = D3DTA_TEXTURE;
+        s.alphaOp = D3DTOP_MODULATE;
+        cD3DVertex v[4];
+        Quad(v, 0, 0, 4, 1, 0, 0, 1, 1, 0x80FFFFFFu);
+        plat::DrawTriangleStrip(s, v, 4);
+        return At(target, 1, 0);
+    };
+    const std::uint32_t a = RefModulate(0xFF, 0x80);
+    const std::uint32_t half = 0xFF000000u | RefBlend(0x40, 0xFF, a) << 16 | RefBlend(0x60, 0xFF, a) << 8 | RefBlend(0x80, 0xFF, a);
+    EXPECT_EQ(draw() & 0xFFFFFFu, half & 0xFFFFFFu);
+
+    D3DLOCKED_RECT locked;
+    const std::uint64_t generation = pixels.nGeneration;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    texture->UnlockRect(0);
+    EXPECT_EQ(pixels.nGeneration, generation) << "reading changes nothing that is known of the pixels";
+    EXPECT_EQ(draw() & 0xFFFFFFu, half & 0xFFFFFFu);
+
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int x = 0; x < 4; ++x) static_cast<std::uint32_t*>(locked.pBits)[x] = 0x00406080u;
+    texture->UnlockRect(0);
+    EXPECT_NE(pixels.nGeneration, generation);
+    EXPECT_EQ(draw(), 0xFFFFFFFFu) << "the texels written clear leave the target as it was";
+    level->Release();
+    texture->Release();
+}
+
 TEST(D3DDevice, LossRefusesPresentUntilEveryDefaultResourceIsReleasedAndReset)
 {
     cDevice d;
