@@ -5,6 +5,7 @@
 // objects/shot_sword.cpp, the trajectories in objects/trajectory.cpp.
 #include <cstddef>
 #include <cstdint>
+#include <list>
 
 #include "data/role_accessors.h"
 #include "data/shot_part.h"
@@ -133,4 +134,9 @@ public:
     cEdShot m_Def;
     // The chara the shot aims at; the stage clears it when that chara leaves.
     cChara* m_lpTarget = nullptr;
+    // Where the stage's shot lists hold this shot, so that it leaves them without a search;
+    // set by those lists alone, meaningless on a copy.
+    std::list<cShot>::iterator m_ShotPosition;
+    std::list<cShot*>* m_lpLayerList = nullptr;
+    std::list<cShot*>::iterator m_LayerPosition;
 };

@@ -14,8 +14,8 @@ public:
     // The one way a shot or sword enters the stage: a copy at the end of the shot list, its
     // address in the list of its layer (checked). Returns the copy.
     cShot& Append(const cShot& shot);
-    // The one way a shot or sword leaves the stage: out of its layer list and the shot list,
-    // then destroyed.
+    // The one way a shot or sword leaves the stage: out of its layer list and the shot list
+    // through the positions it keeps, then destroyed. `shot` must have come from Append.
     void Remove(cShot& shot);
 
     std::list<cShot> m_Shots;

@@ -78,7 +78,7 @@ protected:
     // the 16 x 16 square at (x, 8).
     cShot& AddShot(int layer, double x, int power, int serial)
     {
-        cShot& shot = Scene().m_ShotLists.m_Shots.emplace_back();
+        cShot shot;
         shot.m_nSerial = serial;
         shot.m_nPassLayer = layer;
         shot.m_Def.m_nPower = power;
@@ -88,8 +88,7 @@ protected:
         shot.m_dRight = x + 15;
         shot.m_dBottom = 23;
         shot.m_HitRect = shot.Bounds();
-        Scene().m_ShotLists.m_ShotLayers.At(layer).push_back(&shot);
-        return shot;
+        return Scene().m_ShotLists.Append(shot);
     }
 
     std::vector<int> ShotSerials() const

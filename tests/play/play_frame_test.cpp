@@ -304,12 +304,11 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
             scene.m_Items.back().m_nLife = 2147483647;
         }
         if (c.what == HeroShot || c.what == OtherShot) {
-            scene.m_ShotLists.m_Shots.emplace_back();
-            cShot& shot = scene.m_ShotLists.m_Shots.back();
+            cShot shot;
             place(shot);
             shot.m_bFlying = 1;
             shot.m_nKind = (c.what == HeroShot) ? 0 : 1;
-            scene.m_ShotLists.m_ShotLayers.At(0).push_back(&shot);
+            scene.m_ShotLists.Append(shot);
         }
         auto count = [&scene, &c]() -> std::size_t {
             if (c.what == Item) return scene.m_Items.size();
@@ -332,13 +331,12 @@ TEST_F(PlayFrame, ShotsFallWhileThePlayerIsDead)
     AddFloor();
     cPlayScene& scene = Scene();
     Player.At(0).m_bDead = 1;
-    scene.m_ShotLists.m_Shots.emplace_back();
-    cShot& shot = scene.m_ShotLists.m_Shots.back();
+    cShot shot;
     shot.m_dX = 480;
     shot.m_dRight = 495;
     shot.m_dY = 400;
     shot.m_dBottom = 415;
-    scene.m_ShotLists.m_ShotLayers.At(0).push_back(&shot);
+    scene.m_ShotLists.Append(shot);
     Frames(scene, 1);
     ASSERT_EQ(scene.m_ShotLists.m_Shots.size(), 1u);
     EXPECT_DOUBLE_EQ(scene.m_ShotLists.m_Shots.front().m_dVY, 4 * 0.025) << "one gravity step a sub-step";

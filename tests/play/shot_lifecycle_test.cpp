@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "data/command_data.h"
 #include "data/command_info.h"
@@ -133,6 +134,54 @@ TEST_F(ShotLifecycle, ShotsFiredByADeathDuringTheContactsAreWalkedInThatPass)
     AddShot(0, 8, 5, 900);
     Scene().ProcessContacts();
     EXPECT_EQ(Scene().m_ShotLists.m_Shots.size(), 3u);
+}
+
+// The largest volley a template allows (127 shots in 256 runs), nearly all ending in one
+// sub-step: the shot list and every layer list keep exactly the survivors a full scan of the
+// lists would leave, in their order.
+TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeaves)
+{
+    constexpr int kShots = 127 * 256;
+    constexpr int kLayers = 4;
+    auto survives = [](int serial) { return serial % 7 == 3 || serial % 1000 == 0; };
+    std::vector<int> all;
+    for (int serial = 0; serial < kShots; ++serial) {
+        cShot shot;
+        shot.m_nSerial = serial;
+        shot.m_nPassLayer = (serial * 5 / 3) % kLayers;
+        shot.m_bFlying = 1;
+        shot.m_bActive = 1;
+        shot.m_dX = 100 + serial % 200;
+        shot.m_dRight = shot.m_dX + 4;
+        shot.m_dY = 100;
+        shot.m_dBottom = 104;
+        shot.m_Def.m_bLifeLimit = 1;
+        shot.m_nLifeLeft = survives(serial) ? 100 : 0;
+        Scene().m_ShotLists.Append(shot);
+        all.push_back(serial);
+    }
+    MoveShots(Scene(), 2);
+
+    // The full scan's result: each ended shot taken out of a copy of the lists by a search.
+    std::vector<int> expected = all;
+    std::erase_if(expected, [&](int serial) { return !survives(serial); });
+    EXPECT_EQ(ShotSerials(), expected);
+    for (int layer = 0; layer < kLayers; ++layer) {
+        std::vector<int> listed, wanted;
+        for (const cShot* shot : Scene().m_ShotLists.m_ShotLayers.At(layer)) listed.push_back(shot->m_nSerial);
+        for (int serial : expected)
+            if ((serial * 5 / 3) % kLayers == layer) wanted.push_back(serial);
+        EXPECT_EQ(listed, wanted) << "layer " << layer;
+    }
+    // What stays can still leave one by one, from the middle and both ends.
+    cShotLists& lists = Scene().m_ShotLists;
+    lists.Remove(*std::next(lists.m_Shots.begin(), static_cast<std::ptrdiff_t>(lists.m_Shots.size() / 2)));
+    lists.Remove(lists.m_Shots.front());
+    lists.Remove(lists.m_Shots.back());
+    std::size_t layered = 0;
+    for (int layer = 0; layer < kLayers; ++layer) layered += lists.m_ShotLayers.At(layer).size();
+    EXPECT_EQ(lists.m_Shots.size(), expected.size() - 3);
+    EXPECT_EQ(layered, lists.m_Shots.size());
 }
 
 }  // namespace
