@@ -1,6 +1,7 @@
 // Hits between the stage's objects, once per sub-step: shots against charas, charas against
 // charas and shots against shots, each pair only across layers. The walks allocate nothing:
 // they run over the layer lists as they stand.
+#include <algorithm>
 #include <iterator>
 
 #include "data/command_info.h"
@@ -158,25 +159,57 @@ int cContacts::ProcessContacts()
         if (lower.empty()) continue;
         for (int k = j + 1; k < shotLayers; ++k) {
             cShotLayer& upper = scene.m_ShotLists.m_ShotLayers.At(k);
-            if (upper.empty()) continue;
-            for (auto uit = lower.begin(); uit != lower.end();) {
-                cShot& u = **uit;
-                bool uBreaks = false;
-                for (auto vit = upper.begin(); vit != upper.end();) {
-                    cShot& v = **vit;
-                    auto next = std::next(vit);
-                    if ((u.Breakable() != 0 || v.Breakable() != 0) && u.Bounds().Intersects(v.Bounds())) {
-                        const bool bothBreak = u.Breakable() != 0 && v.Breakable() != 0;
-                        if (u.Breakable() != 0 && (!bothBreak || v.Strength() >= u.Strength())) uBreaks = true;
-                        if (v.Breakable() != 0 && (!bothBreak || v.Strength() <= u.Strength())) scene.m_ShotLists.Remove(v);
-                    }
-                    vit = next;
-                }
-                auto next = std::next(uit);
-                if (uBreaks) scene.m_ShotLists.Remove(u);
-                uit = next;
-            }
+            if (!upper.empty()) BreakShots(lower, upper);
         }
     }
     return 0;
+}
+
+// One pair of layers. Only pairs in which a breakable shot takes part can do anything, so a
+// shot that cannot break meets the upper layer's breakable shots alone; the pairs are still
+// met in the order of the whole walk (every lower shot against every upper one), so the same
+// shots break in the same order.
+void cContacts::BreakShots(cShotLayer& lower, cShotLayer& upper)
+{
+    cShotLists& lists = SceneOf(this).m_ShotLists;
+    m_BreakableShots.clear();
+    for (cShot* v : upper)
+        if (v->Breakable() != 0) m_BreakableShots.push_back(v);
+    const bool lowerBreaks = std::any_of(lower.begin(), lower.end(), [](const cShot* u) { return u->Breakable() != 0; });
+    if (m_BreakableShots.empty() && !lowerBreaks) return;
+    for (auto uit = lower.begin(); uit != lower.end();) {
+        cShot& u = **uit;
+        bool uBreaks = false;
+        // The pair (u, v) when it touches; a broken v leaves its slot of the breakable list empty.
+        auto meet = [&](cShot& v, cShot*& slot) {
+            if (!u.Bounds().Intersects(v.Bounds())) return;
+            const bool bothBreak = u.Breakable() != 0 && v.Breakable() != 0;
+            if (u.Breakable() != 0 && (!bothBreak || v.Strength() >= u.Strength())) uBreaks = true;
+            if (v.Breakable() != 0 && (!bothBreak || v.Strength() <= u.Strength())) {
+                slot = nullptr;
+                lists.Remove(v);
+            }
+        };
+        if (u.Breakable() != 0) {
+            std::size_t next = 0;
+            cShot* unlisted = nullptr;
+            for (auto vit = upper.begin(); vit != upper.end();) {
+                cShot& v = **vit;
+                ++vit;
+                if (v.Breakable() == 0) {
+                    meet(v, unlisted);
+                    continue;
+                }
+                // The upper layer's breakable shots stand in the list in this order.
+                while (m_BreakableShots[next] == nullptr) ++next;
+                meet(v, m_BreakableShots[next++]);
+            }
+        } else {
+            for (cShot*& v : m_BreakableShots)
+                if (v) meet(*v, v);
+        }
+        auto next = std::next(uit);
+        if (uBreaks) lists.Remove(u);
+        uit = next;
+    }
 }

@@ -3,10 +3,14 @@
 // shots against shots, player 1 against items, and the defeats they cause. Each gives 0 when
 // nothing decisive happened, 1 when the stage is cleared, 2 when the player is killed. A part
 // of cPlayScene, which derives from it.
+#include <list>
+#include <vector>
+
 #include "shell/safe_container.h"
 
 class cChara;
 class cHero;
+class cShot;
 
 class cContacts {
 public:
@@ -28,4 +32,11 @@ public:
     int m_bStatusChanged = 0;
     // Defeats reported, counted for the harness and the tests.
     int m_nDefeatsReported = 0;
+
+private:
+    void BreakShots(std::list<cShot*>& lower, std::list<cShot*>& upper);
+
+    // The breakable shots of the upper layer of the pair being tested, in its order; kept
+    // between passes so that its room is made once.
+    std::vector<cShot*> m_BreakableShots;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "tests/play/contacts_fixture.h"
 
 namespace {
@@ -247,6 +250,62 @@ TEST_F(Contacts, AMarkedShotBreaksOnlyAfterMeetingEveryShotOfTheOtherLayer)
     }
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_TRUE(ShotSerials().empty());
+}
+
+// Crowds of shots on four layers, a few breakable ones among them: the shots that break, and
+// the order of what is left, are those of the walk over every pair of shots of two layers.
+TEST_F(Contacts, ShotsBreakAsTheWalkOverEveryPairOfShotsBreaksThem)
+{
+    struct Model {
+        int serial, layer;
+        double x;
+        int breakable, strength;
+    };
+    // The whole walk, pair by pair, written out on a copy.
+    auto fullScan = [](std::vector<Model> shots) {
+        std::vector<bool> gone(shots.size());
+        for (int j = 0; j < 4; ++j)
+            for (int k = j + 1; k < 4; ++k)
+                for (std::size_t u = 0; u < shots.size(); ++u) {
+                    if (gone[u] || shots[u].layer != j) continue;
+                    bool uBreaks = false;
+                    for (std::size_t v = 0; v < shots.size(); ++v) {
+                        if (gone[v] || shots[v].layer != k) continue;
+                        const Model &a = shots[u], &b = shots[v];
+                        if ((a.breakable == 0 && b.breakable == 0) || std::abs(a.x - b.x) > 15) continue;
+                        const bool both = a.breakable != 0 && b.breakable != 0;
+                        if (a.breakable != 0 && (!both || b.strength >= a.strength)) uBreaks = true;
+                        if (b.breakable != 0 && (!both || b.strength <= a.strength)) gone[v] = true;
+                    }
+                    if (uBreaks) gone[u] = true;
+                }
+        std::vector<int> left;
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            if (!gone[i]) left.push_back(shots[i].serial);
+        return left;
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Model> shots;
+        const int count = 20 + round * 15;
+        const std::uint32_t breakableOneIn = 2 + static_cast<std::uint32_t>(round % 4) * 5;
+        for (int serial = 1; serial <= count; ++serial) {
+            Model m{serial, static_cast<int>(next(4)), static_cast<double>(next(300)), next(breakableOneIn) == 0 ? 1 : 0,
+                    static_cast<int>(next(4))};
+            shots.push_back(m);
+            cShot& shot = AddShot(m.layer, m.x, 0, m.serial);
+            shot.m_Def.m_nShotSetting45 = static_cast<std::int8_t>(m.breakable);
+            shot.m_Def.m_nShotSetting24 = static_cast<std::int8_t>(m.strength);
+        }
+        EXPECT_EQ(Scene().ProcessContacts(), 0);
+        EXPECT_EQ(ShotSerials(), fullScan(shots));
+        while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+    }
 }
 
 TEST_F(Contacts, AShotHitTakesPowerLessDefenceAndPushesTheWayAShotFliesOrASwordFaces)
