@@ -1,6 +1,7 @@
 // The demo's hero fires a spread volley on its third button and swings its sword on its second,
 // played by the executable under scripted keys: the shots stand in a dumped frame where the
-// trace says they are, the sword beside the hero in the trace, and two runs trace alike.
+// trace says they are, the sword beside the hero in the trace and its blade's picture in the
+// frames after the key, and two runs trace alike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/video/bmp_reader.h"
 #include "shell/game_arithmetic.h"
 #include "tests/app/game_process.h"
+#include "tests/app/picture_in_frame.h"
 #include "tests/app/trace_lines.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -86,6 +88,7 @@ protected:
 
 constexpr const char* kShotScript = "keys 100 C\nkeys 103\ndump 112 volley.png\n"
                                     "keys 130 X\nkeys 132\nclose 150\n";
+constexpr int kSwingKey = 130;
 
 TEST_F(DemoShots, TheVolleyStandsInTheFrameWhereTheTraceSays)
 {
@@ -127,6 +130,30 @@ TEST_F(DemoShots, TheSwordSwingsBesideTheHeroAndTheRunsTraceAlike)
     }
     EXPECT_GT(swordFrames, 0) << "a sword beside the hero";
     EXPECT_EQ(RunTrace(kShotScript), first);
+}
+
+// The hero faces right: its sword draws from the type's second picture, the blade pointing
+// right, one of its two frames (a thrust of 20 dots, the full blade of 28) beside the hero.
+TEST_F(DemoShots, TheSwordsBladeShowsBesideTheHeroInTheFramesAfterX)
+{
+    std::string dumps;
+    for (int f = kSwingKey + 1; f <= kSwingKey + 8; ++f) dumps += "dump " + std::to_string(f) + " swing" + std::to_string(f) + ".png\n";
+    const std::vector<TRACELINE> trace = qbtest::ParseTrace(RunTrace(dumps + kShotScript));
+    ASSERT_GE(trace.size(), 150u);
+    const plat::cBmpImage blade = qbtest::GamePicture(m_Game, "bmp\\sword\\Blade2.bmp");
+    ASSERT_FALSE(blade.indices.empty()) << "the sword type's picture pointing right";
+    const qbtest::PICTURECELL frames[] = {{0, 0, 20, 10, false}, {20, 0, 28, 10, false}};
+    int shown = 0;
+    for (int f = kSwingKey + 1; f <= kSwingKey + 8; ++f) {
+        const TRACELINE& line = trace[static_cast<std::size_t>(f - 1)];
+        const int heroX = TruncToInt(qbtest::TracedDouble(line, "x") - qbtest::TracedDouble(line, "scrx"));
+        const int heroY = TruncToInt(qbtest::TracedDouble(line, "y") - qbtest::TracedDouble(line, "scry"));
+        const std::vector<std::uint32_t> frame =
+            qbtest::ReadStoredPng((m_Game / ("swing" + std::to_string(f) + ".png")).string(), 640, 480);
+        for (const qbtest::PICTURECELL& cell : frames)
+            if (qbtest::CellShownWithin(frame, blade, cell, heroX + 16, heroY, heroX + 56, heroY + 32)) ++shown;
+    }
+    EXPECT_GT(shown, 0) << "the blade right of the hero, level with its body";
 }
 
 }  // namespace

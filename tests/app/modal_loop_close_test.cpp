@@ -16,6 +16,7 @@
 #include "app/window_requests.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
+#include "platform/os/message_box.h"
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
 #include "platform/ui/window.h"

@@ -24,6 +24,7 @@
 #include "platform/video/bmp_reader.h"
 #include "tests/app/clear_marker.h"
 #include "tests/app/game_process.h"
+#include "tests/app/picture_in_frame.h"
 #include "tests/app/replay_frames.h"
 #include "tests/app/story_script.h"
 #include "tests/app/trace_lines.h"
@@ -33,6 +34,7 @@
 #include "tests/support/restore.h"
 #include "tests/support/stored_png.h"
 #include "tests/support/temp_folder.h"
+#include "tools/demo-game/demo_content.h"
 
 namespace whole_game_run_test {
 
@@ -55,8 +57,8 @@ constexpr int kExtraLifeDump = qbtest::kWholeClear + 6;
 constexpr int kBeforeShakeDump = 1058;
 constexpr int kShakeDump = 1071;
 constexpr int kResultsDump = 1190;
-// The box of a point's name on the map: the colour cube's dark blue.
-constexpr std::uint32_t kLabelColour = 0x000066;
+// The box of a point's name on the map: the window face's deep blue.
+constexpr std::uint32_t kLabelColour = 0x330099;
 // The journey's pit in stage pixels (a margin of 10 blocks): its columns 4 to 7.
 constexpr double kPitNearEdge = (10 + 4) * 32;
 constexpr double kPitFarEdge = (10 + 8) * 32;
@@ -280,6 +282,10 @@ TEST_F(WholeGameRun, PlaysTheStoryThroughAClearItsReplayAndTheOptionsAndTracesAl
     for (int y = 472; y < 480; ++y) EXPECT_EQ(PixelOf(shake, 5, y), bare) << "row " << y;
     EXPECT_NE(PixelOf(shake, 5, 471), bare);
     EXPECT_NE(PixelOf(beforeShake, 5, 479), bare);
+    // The goal's flag stands in the ground ahead of the hero before the hero reaches it.
+    const plat::cBmpImage blocks = qbtest::GamePicture(Game("whole"), "bmp\\Block.bmp");
+    const qbtest::PICTURECELL goal{kDemoGoalBlock / 15 * 32, kDemoGoalBlock % 15 * 32, 32, 32, false};
+    EXPECT_TRUE(qbtest::CellShownWithin(beforeShake, blocks, goal, 0, 400, 608, 432)) << "the goal ahead";
     plat::cBmpImage status;
     ASSERT_TRUE(LoadInGame([&] { return plat::ReadBmpFile("bmp\\StatusWindow.bmp", status); }));
     for (int row = 0; row < RANKING_KINDS; ++row) {

@@ -12,7 +12,10 @@
 #include "data/stage_data.h"
 #include "platform/os/files.h"
 #include "platform/video/bmp_reader.h"
+#include "data/role_accessors.h"
 #include "tests/support/demo_game.h"
+#include "tools/demo-game/demo_bitmaps.h"
+#include "tools/demo-game/demo_canvas.h"
 
 namespace {
 
@@ -64,6 +67,25 @@ TEST_F(DemoPictures, EachCharaShowsAPaintedCellAndTheWalkersASheetOfTheirOwn)
         ASSERT_FALSE(walkerSheets.empty());
         for (int sheet : walkerSheets) EXPECT_NE(sheet, heroSheet) << stage.m_strPath << ": a walker looks like the hero";
     }
+}
+
+// A chara's cell moves along its row by its animation set's offsets for its switches (whole-cell
+// boxes 8, invincibility 4 in a new database): the moved cell stays inside its sheet and is
+// painted, since a cell past the sheet's edge draws the first sheet's hero instead.
+TEST_F(DemoPictures, EachCharasCellMovedByItsRowOffsetsStaysInsideItsSheet)
+{
+    for (const cStageData& stage : m_Demo.Stages())
+        for (const cCharaData& chara : stage.m_Charas) {
+            const cAnimeSetData& set = g_Database.m_AnimeSets.At(CharaAnimeSet(chara));
+            int column = CharaBaseImage(chara);
+            if (CharaRowFlag1(chara)) column += set.m_nRowOffsetC;
+            if (CharaRowFlag3(chara)) column += set.m_nRowOffsetB;
+            if (CharaRowFlag2(chara)) column += set.m_nRowOffsetA;
+            const int number = chara.m_nImageNumber;
+            const plat::cBmpImage image = Picture("bmp\\Character" + std::to_string(number / 15 + 1) + ".bmp");
+            ASSERT_LE((column + 1) * 32, image.nWidth) << stage.m_strPath << " " << chara.m_strName;
+            EXPECT_TRUE(Painted(image, column * 32, number % 15 * 32)) << stage.m_strPath << " " << chara.m_strName;
+        }
 }
 
 // The rows of adjacent columns x and x + 1 of a picture (x + 1 wrapping to 0) that differ.
@@ -146,6 +168,26 @@ TEST_F(DemoPictures, TheWindowFaceCoversTheScreenWithoutTransparentPixels)
     EXPECT_GE(face.nWidth, 640);
     EXPECT_GE(face.nHeight, 480);
     EXPECT_EQ(std::count(face.indices.begin(), face.indices.end(), BYTE{0}), 0);
+    // The options' window colour turns entries 16 to 207 at 8 bits: the face is among them.
+    EXPECT_GE(face.indices[0], 16);
+    EXPECT_LE(face.indices[0], 207);
+}
+
+// The boss stage's banner says which area begins: the letters' pale colour stands in runs
+// along a row, one or more a letter of "AREA 2", where a plain stripe made one.
+TEST_F(DemoPictures, TheBossBannerCarriesItsText)
+{
+    const plat::cBmpImage banner = Picture("bmp\\Banner.bmp");
+    ASSERT_GT(banner.nHeight, 0);
+    const std::uint32_t letters = DemoPaletteColor(Cube(5, 5, 4));
+    int mostRuns = 0;
+    for (int y = 0; y < banner.nHeight; ++y) {
+        int runs = 0;
+        for (int x = 1; x < banner.nWidth; ++x)
+            if (banner.Pixel(x, y) == letters && banner.Pixel(x - 1, y) != letters) ++runs;
+        mostRuns = std::max(mostRuns, runs);
+    }
+    EXPECT_GE(mostRuns, 5);
 }
 
 // The transparent colour is the palette picture's top-left pixel; any pixel of that colour is

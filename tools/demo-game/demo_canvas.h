@@ -49,7 +49,9 @@ private:
 };
 
 // The colour of the cube with components 0..5.
-inline std::uint8_t Cube(int r, int g, int b) { return static_cast<std::uint8_t>(1 + r * 36 + g * 6 + b); }
+constexpr std::uint8_t Cube(int r, int g, int b) { return static_cast<std::uint8_t>(1 + r * 36 + g * 6 + b); }
+// The face of the text windows: a deep blue among the entries 16 to 207 (Cube 1, 0, 3 is 40).
+inline constexpr std::uint8_t kDemoWindowFace = Cube(1, 0, 3);
 // A grey of the ramp, 0 (darkest) to 38 (white).
 inline std::uint8_t Grey(int level) { return static_cast<std::uint8_t>(kDemoCubeColors + 1 + level); }
 

@@ -1,9 +1,11 @@
 // Shots and swords in the demo: the hero swings a sword on the second button and fires a
-// spread of three shots ahead on the third. The sword type's pictures come with the stage's own
-// pictures; without them the sword is invisible but swings and hits all the same.
+// spread of three shots ahead on the third. The sword type's two pictures, the blade pointing
+// left and right, hold its two frames side by side: a short thrust, then the full blade.
 #include <cstddef>
+#include <string>
 
 #include "data/command_info.h"
+#include "tools/demo-game/demo_canvas.h"
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 #include "tools/demo-game/demo_templates.h"
@@ -14,19 +16,49 @@ namespace {
 constexpr int kSecondButton = 12;
 constexpr int kThirdButton = 13;
 constexpr int kDemoSwordType = 1;
+constexpr int kSwordFrameWidths[] = {20, 28};
+constexpr int kSwordHeight = 10;
+constexpr const char* kSwordLeft = "bmp\\sword\\Blade.bmp";
+constexpr const char* kSwordRight = "bmp\\sword\\Blade2.bmp";
+
+// The blade's frames side by side, each a blade with its hilt at the hero's side: the hilt on
+// the right when the blade points left.
+std::string SwordPicture(bool pointsRight)
+{
+    cDemoCanvas canvas(kSwordFrameWidths[0] + kSwordFrameWidths[1], kSwordHeight);
+    int left = 0;
+    for (int width : kSwordFrameWidths) {
+        auto at = [&](int i) { return pointsRight ? left + width - 1 - i : left + i; };
+        for (int i = 0; i < width; ++i) {
+            const int fromHilt = width - 1 - i;
+            if (fromHilt < 4) canvas.Fill(at(i), 3, 1, 4, Cube(3, 1, 0));                   // the grip
+            else if (fromHilt == 4) canvas.Fill(at(i), 0, 1, kSwordHeight, Cube(5, 4, 0));  // the guard
+            else if (i == 0) canvas.Fill(at(i), 4, 1, 2, Grey(12));                         // the point
+            else {
+                canvas.Fill(at(i), 3, 1, 4, Grey(36));
+                canvas.Set(at(i), 3, Grey(12));
+                canvas.Set(at(i), 6, Grey(12));
+            }
+        }
+        left += width;
+    }
+    return canvas.File();
+}
 
 cSwordTypeData DemoSwordType()
 {
     cSwordTypeData type;
     type.SetDefaults();
     type.m_strName = "剣";
+    type.m_strFile = kSwordLeft;
+    type.m_strFile2 = kSwordRight;
     type.m_Frames.resize(2);
     for (std::size_t i = 0; i < 2; ++i) {
         cSwordFrameData& frame = type.m_Frames[i];
         frame.m_nPlacement = 0;     // in front of the hero
-        frame.m_nWidth = (i == 0) ? 20 : 28;
-        frame.m_nHeight = 10;
-        frame.m_nSrcX = (i == 0) ? 0 : 20;
+        frame.m_nWidth = kSwordFrameWidths[i];
+        frame.m_nHeight = kSwordHeight;
+        frame.m_nSrcX = (i == 0) ? 0 : kSwordFrameWidths[0];
         frame.m_nDuration = 1;
     }
     return type;
@@ -77,6 +109,8 @@ void AddShotFeatures(DEMOGAME& game)
 {
     game.database.m_SwordTypes.resize(kDemoSwordType);
     game.database.m_SwordTypes.push_back(DemoSwordType());
+    game.files.push_back({kSwordLeft, SwordPicture(false)});
+    game.files.push_back({kSwordRight, SwordPicture(true)});
     // Every stage's hero template and its placed copy, which inherits from it.
     for (DEMOSTAGE& demo : game.stages) {
         for (cSafeVector<cCharaData>* list : {&demo.stage.m_PaletteCharas, &demo.stage.m_Charas}) {

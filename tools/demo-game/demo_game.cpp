@@ -41,7 +41,8 @@ bool BuildDemoGame(const std::string& folder, std::string& error)
         return false;
     }
     if (!root.empty() && root.back() == '\\') root.pop_back();
-    for (const char* sub : {"\\data", "\\data\\database", "\\data\\stg4", "\\bmp", "\\bmp\\plt", "\\bmp\\hbt", "\\wave", "\\bgm"})
+    for (const char* sub : {"\\data", "\\data\\database", "\\data\\stg4", "\\bmp", "\\bmp\\plt", "\\bmp\\hbt", "\\bmp\\sword", "\\wave",
+                            "\\bgm"})
         CreateDirectoryA((root + sub).c_str(), nullptr);
 
     DEMOGAME game = DemoGameContent();

@@ -1,7 +1,9 @@
 // The eight chara sheets, 15 rows of cells as the chara image numbers count them (number n is
 // row n % 15 of sheet n / 15 + 1). The first sheet holds the hero, the others walkers of a
-// colour per sheet, the last a wooden sign. Figures face left: the runtime mirrors each cell for
-// the right.
+// colour per sheet, the last a wooden sign; row 2 of the third sheet is the moving platform.
+// Figures face left: the runtime mirrors each cell for the right. A row is 16 cells wide, since
+// the animation set's row offsets (4 for invincible charas, 8 for whole-cell ones) move the
+// picture along the row, and a cell past the sheet's edge would show the hero instead.
 #include <cstdio>
 
 #include "tools/demo-game/demo_canvas.h"
@@ -9,9 +11,11 @@
 
 namespace {
 
-constexpr int kColumns = 8;
+constexpr int kColumns = 16;
 constexpr int kRows = 15;
 constexpr int kSignSheet = 7;
+constexpr int kPlatformSheet = 2;
+constexpr int kPlatformRow = 2;
 
 // A person: head, body and legs; the eyes look left.
 void DrawHero(cDemoCanvas& canvas, int x, int y, int step, std::uint8_t body)
@@ -45,6 +49,15 @@ void DrawSign(cDemoCanvas& canvas, int x, int y, int step)
     canvas.Fill(x + 7 + step / 2, y + 12, 12, 2, Cube(2, 1, 0));
 }
 
+// A lift of planks with hazard stripes along its top, as wide as its cell.
+void DrawPlatform(cDemoCanvas& canvas, int x, int y)
+{
+    canvas.Fill(x, y, kCell, kCell, Cube(3, 2, 0));
+    for (int stripe = 0; stripe < kCell / 8; ++stripe) canvas.Fill(x + stripe * 8, y, 4, 6, Cube(5, 5, 0));
+    for (int plank = 1; plank < 4; ++plank) canvas.Fill(x, y + 6 + plank * 6, kCell, 1, Cube(1, 1, 0));
+    canvas.Frame(x, y, kCell, kCell, Grey(2));
+}
+
 // The sheet sets the figure and its colour, the column moves its feet, so that frames of an
 // animation differ.
 std::string CharaSheet(int sheet)
@@ -55,6 +68,7 @@ std::string CharaSheet(int sheet)
         for (int column = 0; column < kColumns; ++column) {
             const int x = column * kCell, y = row * kCell, step = column % 4;
             if (sheet == 0) DrawHero(canvas, x, y, step, body);
+            else if (sheet == kPlatformSheet && row == kPlatformRow) DrawPlatform(canvas, x, y);
             else if (sheet == kSignSheet) DrawSign(canvas, x, y, step);
             else DrawWalker(canvas, x, y, step, body);
         }

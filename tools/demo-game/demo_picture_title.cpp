@@ -5,14 +5,15 @@
 
 namespace {
 
-// A landscape with a framed panel where the menu goes.
+// A landscape with the game's name on a framed panel above where the menu goes.
 std::string TitlePicture()
 {
     cDemoCanvas canvas(640, 480);
     for (int band = 0; band < 16; ++band) canvas.Fill(0, band * 30, 640, 30, Cube(0, band / 4, 2 + band / 6));
     canvas.Fill(120, 80, 400, 120, Cube(5, 4, 0));
     canvas.Frame(116, 76, 408, 128, Grey(38));
-    for (int letter = 0; letter < 6; ++letter) canvas.Fill(150 + letter * 60, 110, 40, 60, Cube(5, letter % 3, 0));
+    DrawLetters(canvas, 128, 92, 384, 64, "QUILLBRAMWOOD", Cube(5, 1, 0), Grey(0));
+    DrawLetters(canvas, 128, 160, 384, 32, "DEMO", Cube(1, 1, 4), Grey(38));
     canvas.Fill(0, 400, 640, 80, Cube(1, 3, 0));
     return canvas.File(true);
 }

@@ -35,7 +35,8 @@ std::string WordSheet()
 void AddWindowPictures(DEMOGAME& game)
 {
     // A window's face is the top-left corner of this picture as large as the window, drawn
-    // opaque: it covers the screen, all of one colour.
-    game.files.push_back({"bmp\\Window.bmp", cDemoCanvas(640, 480, Cube(0, 0, 2)).File(true)});
+    // opaque: it covers the screen, all of one colour. The colour is one of the palette entries
+    // 16 to 207 that the options' window colour turns at 8 bits, so that the choice shows.
+    game.files.push_back({"bmp\\Window.bmp", cDemoCanvas(640, 480, kDemoWindowFace).File(true)});
     game.files.push_back({"bmp\\Word.bmp", WordSheet()});
 }

@@ -12,6 +12,7 @@
 #include "tools/demo-game/demo_canvas.h"
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
+#include "tools/demo-game/demo_letters.h"
 #include "tools/demo-game/demo_stage_layout.h"
 #include "tools/demo-game/demo_stage_pieces.h"
 #include "tools/demo-game/demo_templates.h"
@@ -102,7 +103,7 @@ std::string Banner()
     cDemoCanvas canvas(kBannerWidth, kBannerHeight, Cube(5, 2, 0));
     canvas.Frame(0, 0, kBannerWidth, kBannerHeight, Grey(38));
     canvas.Frame(3, 3, kBannerWidth - 6, kBannerHeight - 6, Grey(38));
-    canvas.Fill(24, kBannerHeight / 2 - 4, kBannerWidth - 48, 8, Cube(5, 5, 4));
+    DrawLetters(canvas, 12, 8, kBannerWidth - 24, kBannerHeight - 16, "AREA 2", Cube(5, 5, 4), Grey(0));
     return canvas.File();
 }
 

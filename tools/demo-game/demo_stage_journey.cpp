@@ -83,7 +83,7 @@ void AddJourneyStage(DEMOGAME& game)
     const int goalIndex = static_cast<int>(stage.m_PaletteItems.size());
     stage.m_PaletteItems.push_back(DemoGoal());
     for (cBlockData& block : stage.m_Blocks)
-        if (block.m_nColumn == kGoalColumn && block.m_nRow == kGroundRow) block = DemoBlockWithItem(block, goalIndex);
+        if (block.m_nColumn == kGoalColumn && block.m_nRow == kGroundRow) block = DemoGoalBlock(block, goalIndex);
 
     game.stages.push_back({kDemoJourneyStage, "旅", stage});
 }

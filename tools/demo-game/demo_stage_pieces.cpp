@@ -4,6 +4,7 @@
 
 #include "data/command_info.h"
 #include "data/role_accessors.h"
+#include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 #include "tools/demo-game/demo_stage_layout.h"
 #include "tools/demo-game/demo_templates.h"
@@ -89,7 +90,7 @@ cCharaData DemoPlatform()
 {
     cCharaData platform;
     platform.m_strName = "リフト";
-    platform.m_nImageNumber = 15 * 2 + 2;
+    platform.m_nImageNumber = 15 * 2 + 2;   // row 2 of the third sheet: the lift's own picture
     platform.m_nOperator = 1;
     platform.m_bWholeCellBoxes = 1;
     platform.m_nMaxHp = 1;
@@ -164,6 +165,13 @@ cBlockData DemoBlockWithItem(cBlockData block, int paletteIndex)
 {
     block.m_nItemSource = 2;   // the stage palette
     block.m_nItemIndex = static_cast<std::int16_t>(paletteIndex);
+    return block;
+}
+
+cBlockData DemoGoalBlock(cBlockData block, int paletteIndex)
+{
+    block = DemoBlockWithItem(block, paletteIndex);
+    block.m_nImageNumber = static_cast<std::int16_t>(kDemoGoalBlock);
     return block;
 }
 

@@ -48,5 +48,7 @@ cCharaData DemoMarker(const std::vector<cCommandData>& commands);
 cCharaData DemoPlacedChara(const cStageData& stage, int paletteIndex, int column, int row);
 // The block gives the item of the stage palette at `paletteIndex` when the hero touches it.
 cBlockData DemoBlockWithItem(cBlockData block, int paletteIndex);
+// The block that holds the goal item at that palette index, drawn as the goal's flag.
+cBlockData DemoGoalBlock(cBlockData block, int paletteIndex);
 // The layout's gaps in the ground are filled: the hero walks the whole stage on solid ground.
 void DemoFillGroundGaps(cStageData& stage);

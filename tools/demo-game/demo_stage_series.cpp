@@ -25,7 +25,7 @@ cStageData RidgePart(const char* background, int walkers)
     cBlockData* top = nullptr;
     for (cBlockData& block : stage.m_Blocks)
         if (block.m_nColumn == kGoalColumn && (!top || block.m_nRow < top->m_nRow)) top = &block;
-    if (top) *top = DemoBlockWithItem(*top, goal);
+    if (top) *top = DemoGoalBlock(*top, goal);
     return stage;
 }
 
