@@ -8,6 +8,11 @@
 // global operator new that counts while a flag is set around them.
 //
 //   bench_play [--frames N] [--warm-up N] [--device d3d32|dd16] [--screen-effect KIND] [--dump FILE]
+//              [--charas N] [--shots N]
+//
+// --charas and --shots set the stress stage's crowd and the shots of each ring (120 and 5), to
+// see how the cost grows with the work. Each figure is given as the CPU time of the thread (what
+// the machine's other load does not change) and as wall time.
 //
 // Each device runs in a child process of its own, so that the second starts from a clean
 // program state.
@@ -135,7 +140,16 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 thread_local Clock::duration t_DrawTime{};
+thread_local double t_dDrawCpuMs = 0;
 thread_local int t_nDraws = 0;
+
+// The CPU time this thread has taken, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 }  // namespace
 
@@ -151,7 +165,9 @@ int __real__ZN15cBlockCollision12CollideYBothER6cChara(cBlockCollision*, cChara&
 void __wrap__ZN10cPlayScene4DrawEiiii(cPlayScene* scene, int full, int paused, int timer, int bottomText)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     __real__ZN10cPlayScene4DrawEiiii(scene, full, paused, timer, bottomText);
+    t_dDrawCpuMs += ThreadCpuMs() - cpuStart;
     t_DrawTime += Clock::now() - start;
     ++t_nDraws;
 }
@@ -192,6 +208,7 @@ struct OPTIONS {
     const char* szDevice = nullptr;   // null: every device
     int nScreenEffect = 0;            // the kind of screen effect running over the stage, 0 none
     std::string strDump;              // where the last frame goes as PNG, the device's name added
+    STRESSSIZE size;                  // the crowd and the shots of a ring
 };
 
 // Every kind of chara effect, one database entry each (1 to 16), lasting a second and played
@@ -351,17 +368,23 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
     const int charasAtStart = static_cast<int>(scene.m_Charas.size());
     for (int i = 0; i < options.nWarmUp; ++i) scene.Run();
 
-    std::vector<double> frame, update, draw;
+    std::vector<double> frame, update, draw, cpuFrame, cpuUpdate, cpuDraw;
     std::vector<int> shots;
     for (HITCOUNTS& counts : t_HitCounts) counts = HITCOUNTS{};
     int undrawn = 0;
     const std::clock_t cpuStart = std::clock();
     for (int i = 0; i < options.nFrames; ++i) {
         t_DrawTime = {};
+        t_dDrawCpuMs = 0;
         t_nDraws = 0;
         const Clock::time_point start = Clock::now();
+        const double cpuFrameStart = ThreadCpuMs();
         scene.Run();
+        const double cpuTotal = ThreadCpuMs() - cpuFrameStart;
         const Clock::duration total = Clock::now() - start;
+        cpuFrame.push_back(cpuTotal);
+        cpuUpdate.push_back(cpuTotal - t_dDrawCpuMs);
+        cpuDraw.push_back(t_dDrawCpuMs);
         frame.push_back(Ms(total));
         update.push_back(Ms(total - t_DrawTime));
         draw.push_back(Ms(t_DrawTime));
@@ -375,18 +398,19 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
     if (screenEffect)
         std::printf("  screen effect of kind %d running over the stage, played back and forth\n", options.nScreenEffect);
     std::printf("  charas: %d placed besides the hero, %d at the start of play, %d left, %d awake at the end\n",
-                kStressCharas, charasAtStart, static_cast<int>(scene.m_Charas.size()), CountAwake(scene));
+                options.size.nCharas, charasAtStart, static_cast<int>(scene.m_Charas.size()), CountAwake(scene));
     std::sort(shots.begin(), shots.end());
     std::printf("  shots in flight after a frame: least %d, median %d, most %d\n", shots.front(),
                 shots[shots.size() / 2], shots.back());
     const struct {
         const char* szName;
         const std::vector<double>& ms;
-    } rows[] = {{"frame ", frame}, {"update", update}, {"draw  ", draw}};
+    } rows[] = {{"CPU frame ", cpuFrame}, {"CPU update", cpuUpdate}, {"CPU draw  ", cpuDraw},
+                {"wall frame", frame},    {"wall update", update},  {"wall draw ", draw}};
     for (const auto& row : rows) {
         const FIGURES f = Figures(row.ms);
-        std::printf("  %s  median %7.3f ms   99th percentile %7.3f ms   max %7.3f ms\n", row.szName, f.dMedian, f.dP99,
-                    f.dMax);
+        std::printf("  %-11s median %7.3f ms   99th percentile %7.3f ms   max %7.3f ms\n", row.szName, f.dMedian,
+                    f.dP99, f.dMax);
     }
     std::printf("  CPU time %.3f ms a frame on average; %d frames ended without a draw\n", cpuMs / options.nFrames,
                 undrawn);
@@ -408,20 +432,23 @@ bool ParseOptions(int argc, char** argv, OPTIONS& options)
         else if (arg == "--device") options.szDevice = value;
         else if (arg == "--screen-effect") options.nScreenEffect = std::atoi(value);
         else if (arg == "--dump") options.strDump = fs::absolute(value).string();
+        else if (arg == "--charas") options.size.nCharas = std::atoi(value);
+        else if (arg == "--shots") options.size.nVolley = std::atoi(value);
         else return false;
     }
     return options.nFrames > 0 && options.nWarmUp >= 0 && options.nScreenEffect >= 0 &&
-           options.nScreenEffect < kScrEffectKinds;
+           options.nScreenEffect < kScrEffectKinds && options.size.nCharas >= 0 && options.size.nVolley >= 1 &&
+           options.size.nVolley <= 127;
 }
 
 // The stress game in a temporary folder, removed when it goes.
 class cStressGame {
 public:
-    cStressGame()
+    explicit cStressGame(const STRESSSIZE& size)
     {
         m_Folder = fs::temp_directory_path() / ("qb-bench-play-" + std::to_string(getpid()));
         std::string error;
-        m_bWritten = BuildStressGame(m_Folder.string(), error);
+        m_bWritten = BuildStressGame(m_Folder.string(), error, size);
         if (!m_bWritten) std::fprintf(stderr, "bench_play: %s\n", error.c_str());
     }
     ~cStressGame()
@@ -451,17 +478,17 @@ int main(int argc, char** argv)
     OPTIONS options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: bench_play [--frames N] [--warm-up N] [--device d3d32|dd16] [--screen-effect 1..13] "
-                             "[--dump FILE]\n");
+                             "[--dump FILE] [--charas N] [--shots 1..127]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    cStressGame game;
+    cStressGame game(options.size);
     if (!game.m_bWritten) return 1;
     std::printf("stress stage: %d charas (%d block-like, %d hit layers), %d backgrounds, %d sub-steps a frame, "
                 "rings of %d shots living %d tenths of a second; load average %.2f on %ld processors\n",
-                kStressCharas, kStressBlockCharas, kStressHitLayers, kStressBackgrounds, kStressSpeedLevel,
-                kStressVolley, kStressShotLife,
+                options.size.nCharas, (options.size.nCharas + 3) / 4, kStressHitLayers, kStressBackgrounds,
+                kStressSpeedLevel, options.size.nVolley, kStressShotLife,
                 LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
     std::fflush(stdout);
     int failures = 0;

@@ -1,5 +1,6 @@
 #include "tools/stage-generator/stress_stage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -64,17 +65,17 @@ cCommandData RandomDraw()
     return status;
 }
 
-// A ring of kStressVolley harmless shots around the chara, slow, living two seconds and passing
+// A ring of `volley` harmless shots around the chara, slow, living two seconds and passing
 // through blocks: the flow goes on at once. With a volley at the start of each leg of a patrol
 // (one to two seconds) the 90 shooting charas keep about 600 shots in flight.
-cCommandData ShotRing()
+cCommandData ShotRing(int volley)
 {
     cCommandData shot = Command(COMMAND_SHOT, 1);
     shot.m_bParallel = 1;
     cEdShot::Create(shot.m_pShot);
     cEdShot& part = *shot.m_pShot;
     part.m_nFormation = 4;        // "爆発"
-    part.m_nFormationCount = kStressVolley;
+    part.m_nFormationCount = static_cast<BYTE>(std::clamp(volley, 1, 127));
     part.m_nSpeed = 10;
     part.m_nGraphic = 1;
     part.m_bLifeLimit = 1;
@@ -86,15 +87,15 @@ cCommandData ShotRing()
 // Left for a while, a random draw, a turn, right as long, a turn: the flow that runs every
 // frame (trigger 0), back where it started at its end. A shooting chara fires a ring of shots
 // as each leg starts.
-cFlowData Patrol(int tenths, int speed, bool shoots = false)
+cFlowData Patrol(int tenths, int speed, int volley = 0)
 {
     cFlowData flow;
     flow.m_nTrigger = TRIGGER_ALWAYS;
-    if (shoots) flow.m_Commands.push_back(ShotRing());
+    if (volley > 0) flow.m_Commands.push_back(ShotRing(volley));
     flow.m_Commands.push_back(StraightMove(kLeft, tenths, speed));
     flow.m_Commands.push_back(RandomDraw());
     flow.m_Commands.push_back(Command(COMMAND_TURN, 0));
-    if (shoots) flow.m_Commands.push_back(ShotRing());
+    if (volley > 0) flow.m_Commands.push_back(ShotRing(volley));
     flow.m_Commands.push_back(StraightMove(kRight, tenths, speed));
     flow.m_Commands.push_back(Command(COMMAND_TURN, 0));
     return flow;
@@ -117,7 +118,7 @@ cCharaData Hero()
 // the in-view test skips both axes and a woken chara keeps awake. Charas of different layers
 // that touch hurt each other by 1, which no run lasts long enough to matter. A patrol goes to and fro
 // at most about seven blocks from where it starts.
-cCharaData CrowdChara(int i)
+cCharaData CrowdChara(int i, int volley)
 {
     cCharaData chara;
     chara.m_strName = i % 4 == 0 ? "ブロックキャラ" : "キャラ";
@@ -133,7 +134,7 @@ cCharaData CrowdChara(int i)
     chara.m_nZ = static_cast<BYTE>(1 + i % 6);
     chara.m_nScreenRange = 3;
     chara.m_nActivation = 1;
-    chara.m_Flows.push_back(Patrol(10 + i % 3 * 5, 5 + i % 7 * 2, i % 4 != 0));
+    chara.m_Flows.push_back(Patrol(10 + i % 3 * 5, 5 + i % 7 * 2, i % 4 != 0 ? volley : 0));
     return chara;
 }
 
@@ -227,7 +228,7 @@ void AddBackgrounds(cStageData& stage)
 
 }  // namespace
 
-cStageData StressStage()
+cStageData StressStage(const STRESSSIZE& size)
 {
     cStageData stage;
     stage.Reset();
@@ -248,15 +249,15 @@ cStageData StressStage()
     hero.m_nColumn = kColumns / 2;
     hero.m_nRow = kGroundRow - 1;
     stage.m_Charas.push_back(hero);
-    for (int i = 0; i < kStressCharas; ++i) {
-        cCharaData chara = CrowdChara(i);
+    for (int i = 0; i < size.nCharas; ++i) {
+        cCharaData chara = CrowdChara(i, size.nVolley);
         Place(chara, i);
         stage.m_Charas.push_back(chara);
     }
     return stage;
 }
 
-bool BuildStressGame(const std::string& folder, std::string& error)
+bool BuildStressGame(const std::string& folder, std::string& error, const STRESSSIZE& size)
 {
     if (!BuildDemoGame(folder, error)) return false;
     std::error_code failure;
@@ -270,7 +271,7 @@ bool BuildStressGame(const std::string& folder, std::string& error)
 
     if (!WriteLayerPictures(root, error)) return false;
     g_nDataVersion = kDataVersion;
-    cStageData stage = StressStage();
+    cStageData stage = StressStage(size);
     cPaletteData common;
     const TEMPLATESOURCES sources{ListsOf(common.m_Blocks, common.m_Charas, common.m_Items), stage.PaletteLists()};
     cTemplateSourceScope scope(sources);

@@ -21,9 +21,15 @@ inline constexpr int kStressShotLife = 20;       // tenths of a second
 // The stage record itself: 40 x 15 blocks, ground and ledges over part of the screen, a hero
 // that walks to and fro, and kStressCharas charas that stay awake wherever they are, each
 // with an always-running flow that moves it, draws a random number and turns it.
-cStageData StressStage();
+// kStressCharas and kStressVolley by default; a benchmark that measures how the cost grows asks
+// for more (a volley of at most 127 shots, as a template allows).
+struct STRESSSIZE {
+    int nCharas = kStressCharas;
+    int nVolley = kStressVolley;
+};
+cStageData StressStage(const STRESSSIZE& size = {});
 
 // Writes the demo game into folder (a Linux path, made when missing), then the stress stage's
 // background pictures (bmp\Stress*.bmp, mostly transparent) and the stress stage as
 // kStressStageFile. False, with the reason in error, when a file cannot be written.
-bool BuildStressGame(const std::string& folder, std::string& error);
+bool BuildStressGame(const std::string& folder, std::string& error, const STRESSSIZE& size = {});
