@@ -10,6 +10,7 @@
 #include "data/stage_data.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "play/contact_sweep.h"
 #include "play/item_touch.h"
 #include "play/play_scene.h"
 #include "shell/game_requests.h"
@@ -82,12 +83,77 @@ int cContacts::SettleTouch(bool hit, int gone, cChara& target, const cChara& att
     return (result == 1 || result == 2) ? result : 0;
 }
 
+// One shot against one chara it may hit: the trigger, then the hit unless the shot is
+// harmless or the chara invincible. `changed` when the hit may have moved charas or changed the
+// layer lists (a knock-back, a defeat and what its flows do, an item); 1 or 2 end the contacts.
+int cContacts::ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed)
+{
+    chara.RaiseTrigger(TRIGGER_HIT_SHOT);
+    if (IsHarmless(shot) || chara.IsInvincible()) return 0;
+    changed = true;
+    if (chara.TakeShotHit(shot) != 0) {
+        if (chara.m_nKind == 1) PlaySe(kSoundCharaDeath);
+        const int result = ResolveDefeat(chara);
+        if (result == 1 || result == 2) return result;
+    } else {
+        PlaySe(kSoundHit);
+        chara.StartInvincibility();
+    }
+    if (Pierces(shot, chara)) shot.AddHit(chara.m_nSerial);
+    else vanish = true;
+    if (shot.ItemKind() != 0) {
+        if (const int result = GiveShotItem(shot); result != 0) return result;
+    }
+    return 0;
+}
+
+// Two charas of different layers that touch: both hits land before either chara's
+// invincibility starts. `changed` as above.
+int cContacts::CharasMeet(cChara& a, cChara& b, bool& changed)
+{
+    a.RaiseTrigger(TRIGGER_HIT_CHARA);
+    b.RaiseTrigger(TRIGGER_HIT_CHARA);
+    const bool aHit = Hurts(b, a);
+    const int aGone = aHit ? a.TakeCharaHit(b) : 0;
+    const bool bHit = Hurts(a, b);
+    const int bGone = bHit ? b.TakeCharaHit(a) : 0;
+    if (!aHit && !bHit) return 0;
+    changed = true;
+    PlaySe(kSoundHit);
+    if (const int result = SettleTouch(aHit, aGone, a, b); result != 0) return result;
+    return SettleTouch(bHit, bGone, b, a);
+}
+
+cCharaSweep& cContacts::SweepOf(int layer, cCharaSweep::Box box)
+{
+    cPlayScene& scene = SceneOf(this);
+    const std::size_t layers = scene.m_CharaLayers.size();
+    if (m_Sweeps[box].size() < layers) {
+        m_Sweeps[box].resize(layers);
+        m_SweepBuilt[box].resize(layers, 0);
+    }
+    cCharaSweep& sweep = m_Sweeps[box][static_cast<std::size_t>(layer)];
+    if (!m_SweepBuilt[box][static_cast<std::size_t>(layer)]) {
+        sweep.Build(scene.m_CharaLayers.At(layer), box);
+        m_SweepBuilt[box][static_cast<std::size_t>(layer)] = 1;
+    }
+    return sweep;
+}
+
+void cContacts::ForgetSweeps()
+{
+    for (auto& built : m_SweepBuilt) std::fill(built.begin(), built.end(), 0);
+}
+
 int cContacts::ProcessContacts()
 {
     cPlayScene& scene = SceneOf(this);
     // The layer lists as the set-up sized them (none before it).
     const int shotLayers = static_cast<int>(scene.m_ShotLists.m_ShotLayers.size());
     const int charaLayers = static_cast<int>(scene.m_CharaLayers.size());
+    const bool fullScan = ContactsFullScan();
+    // The charas have moved since the last pass.
+    ForgetSweeps();
     // Shots against charas, in the sub-steps the stage's hit-test rate marks.
     const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(scene.m_nSubStep - 1) != 0;
     for (int k = 0; shotsHit && k < shotLayers; ++k) {
@@ -102,22 +168,26 @@ int cContacts::ProcessContacts()
                     continue;
                 }
                 bool vanish = false;
-                for (cChara* chara : charas) {
-                    if (!CanBeShot(*chara, shot)) continue;
-                    chara->RaiseTrigger(TRIGGER_HIT_SHOT);
-                    if (IsHarmless(shot) || chara->IsInvincible()) continue;
-                    if (chara->TakeShotHit(shot) != 0) {
-                        if (chara->m_nKind == 1) PlaySe(kSoundCharaDeath);
-                        const int result = ResolveDefeat(*chara);
-                        if (result == 1 || result == 2) return result;
-                    } else {
-                        PlaySe(kSoundHit);
-                        chara->StartInvincibility();
+                if (fullScan) {
+                    for (cChara* chara : charas) {
+                        bool changed = false;
+                        if (!CanBeShot(*chara, shot)) continue;
+                        if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                     }
-                    if (Pierces(shot, *chara)) shot.AddHit(chara->m_nSerial);
-                    else vanish = true;
-                    if (shot.ItemKind() != 0) {
-                        if (const int result = GiveShotItem(shot); result != 0) return result;
+                } else {
+                    // Only the charas whose box reaches the shot's columns, in list order; after a
+                    // hit that may have changed the layer, the rest are found again past the chara.
+                    SweepOf(c, cCharaSweep::SHOT).Candidates(shot.m_HitRect.left, shot.m_HitRect.right, -1, m_Candidates);
+                    for (std::size_t i = 0; i < m_Candidates.size(); ++i) {
+                        cChara* chara = m_Candidates[i];
+                        bool changed = false;
+                        if (!CanBeShot(*chara, shot)) continue;
+                        if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
+                        if (!changed) continue;
+                        ForgetSweeps();
+                        cCharaSweep& sweep = SweepOf(c, cCharaSweep::SHOT);
+                        sweep.Candidates(shot.m_HitRect.left, shot.m_HitRect.right, sweep.PositionOf(chara), m_Candidates);
+                        i = static_cast<std::size_t>(-1);
                     }
                 }
                 // A shot that vanishes has still hit every chara of this layer it touched.
@@ -128,7 +198,7 @@ int cContacts::ProcessContacts()
         }
     }
 
-    // Charas against charas: both hits land before either chara's invincibility starts.
+    // Charas against charas.
     for (int i = 0; i < charaLayers; ++i) {
         cSafeList<cChara*>& first = scene.m_CharaLayers.At(i);
         if (first.empty()) continue;
@@ -136,21 +206,30 @@ int cContacts::ProcessContacts()
             cSafeList<cChara*>& second = scene.m_CharaLayers.At(j);
             if (second.empty()) continue;
             for (cChara* a : first) {
-                for (cChara* b : second) {
+                if (fullScan) {
+                    for (cChara* b : second) {
+                        bool changed = false;
+                        if (!CanTouch(*a) || !CanTouch(*b) || !a->m_BodyBox.rect.Intersects(b->m_BodyBox.rect)) continue;
+                        if (const int result = CharasMeet(*a, *b, changed); result != 0) return result;
+                    }
+                    continue;
+                }
+                SweepOf(j, cCharaSweep::BODY).Candidates(a->m_BodyBox.rect.left, a->m_BodyBox.rect.right, -1, m_Candidates);
+                for (std::size_t n = 0; n < m_Candidates.size(); ++n) {
+                    cChara* b = m_Candidates[n];
+                    bool changed = false;
                     if (!CanTouch(*a) || !CanTouch(*b) || !a->m_BodyBox.rect.Intersects(b->m_BodyBox.rect)) continue;
-                    a->RaiseTrigger(TRIGGER_HIT_CHARA);
-                    b->RaiseTrigger(TRIGGER_HIT_CHARA);
-                    const bool aHit = Hurts(*b, *a);
-                    const int aGone = aHit ? a->TakeCharaHit(*b) : 0;
-                    const bool bHit = Hurts(*a, *b);
-                    const int bGone = bHit ? b->TakeCharaHit(*a) : 0;
-                    if (aHit || bHit) PlaySe(kSoundHit);
-                    if (const int result = SettleTouch(aHit, aGone, *a, *b); result != 0) return result;
-                    if (const int result = SettleTouch(bHit, bGone, *b, *a); result != 0) return result;
+                    if (const int result = CharasMeet(*a, *b, changed); result != 0) return result;
+                    if (!changed) continue;
+                    ForgetSweeps();
+                    cCharaSweep& sweep = SweepOf(j, cCharaSweep::BODY);
+                    sweep.Candidates(a->m_BodyBox.rect.left, a->m_BodyBox.rect.right, sweep.PositionOf(b), m_Candidates);
+                    n = static_cast<std::size_t>(-1);
                 }
             }
         }
     }
+    ForgetSweeps();
 
     // Shots against shots: a breakable shot breaks on a shot of another layer, the weaker of
     // two breakable ones (both when equal).

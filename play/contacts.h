@@ -6,6 +6,7 @@
 #include <list>
 #include <vector>
 
+#include "play/contact_sweep.h"
 #include "shell/safe_container.h"
 
 class cChara;
@@ -34,9 +35,18 @@ public:
     int m_nDefeatsReported = 0;
 
 private:
+    int ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed);
+    int CharasMeet(cChara& a, cChara& b, bool& changed);
+    // The broad phase of one chara layer for one kind of box, built when first asked for in a
+    // pass and again after anything that may have moved a chara or changed a layer list.
+    cCharaSweep& SweepOf(int layer, cCharaSweep::Box box);
+    void ForgetSweeps();
     void BreakShots(std::list<cShot*>& lower, std::list<cShot*>& upper);
 
     // The breakable shots of the upper layer of the pair being tested, in its order; kept
     // between passes so that its room is made once.
     std::vector<cShot*> m_BreakableShots;
+    std::vector<cCharaSweep> m_Sweeps[2];
+    std::vector<char> m_SweepBuilt[2];
+    std::vector<cChara*> m_Candidates;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "play/contact_sweep.h"
 #include "tests/play/contacts_fixture.h"
 
 namespace {
@@ -10,6 +11,20 @@ namespace {
 using Log = std::vector<std::string>;
 
 constexpr int kHit = 7;
+
+// The crowds of the tests that compare with a full walk: the same numbers on every run.
+class cPlanNumbers {
+public:
+    explicit cPlanNumbers(std::uint32_t seed) : m_nSeed(seed) {}
+    std::uint32_t operator()(std::uint32_t n)
+    {
+        m_nSeed = m_nSeed * 1103515245u + 12345u;
+        return (m_nSeed >> 8) % n;
+    }
+
+private:
+    std::uint32_t m_nSeed;
+};
 constexpr int kCharaDeath = 9;
 
 class Contacts : public ContactsTest {};
@@ -284,11 +299,7 @@ TEST_F(Contacts, ShotsBreakAsTheWalkOverEveryPairOfShotsBreaksThem)
             if (!gone[i]) left.push_back(shots[i].serial);
         return left;
     };
-    std::uint32_t seed = 12345;
-    auto next = [&seed](std::uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
+    cPlanNumbers next(12345u);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         std::vector<Model> shots;
@@ -305,6 +316,62 @@ TEST_F(Contacts, ShotsBreakAsTheWalkOverEveryPairOfShotsBreaksThem)
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         EXPECT_EQ(ShotSerials(), fullScan(shots));
         while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+    }
+}
+
+// Crowds of charas and shots of every width on five layers, some charas hurting by touch, some
+// shots hurting, some charas weak enough to fall: the broad phase meets the same pairs in the
+// same order as the walk over every pair, so the log of triggers and sounds, the HP left and
+// the shots left are the same.
+TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
+{
+    SetBoxes(Hero(), -10000, 0);
+    struct PLAN {
+        int layer;
+        double x, width;
+        int value;   // HP of a chara, power of a shot
+        int power;   // a chara's body power
+    };
+    cPlanNumbers next(777u);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<PLAN> charas, shots;
+        for (int i = 0; i < 10 + round * 6; ++i)
+            charas.push_back({1 + static_cast<int>(next(4)), static_cast<double>(next(600)), 4.0 + next(round % 3 == 0 ? 200 : 40),
+                              1 + static_cast<int>(next(6)), next(3) == 0 ? 1 : 0});
+        for (int i = 0; i < 10 + round * 10; ++i)
+            shots.push_back({static_cast<int>(next(5)), static_cast<double>(next(640)) - 20, 0, next(3) == 0 ? 1 : 0, 0});
+        // One run of the pass on the planned stage; the log, the HP and the shots left, charas
+        // named by their place in the plan.
+        auto run = [&](bool fullScan) {
+            std::vector<cStageChara*> placed;
+            for (const PLAN& p : charas) {
+                cStageChara& chara = AddChara(p.layer, p.x, p.value, p.power);
+                chara.m_BodyBox.rect.right = chara.m_ShotBox.rect.right = p.x + p.width;
+                placed.push_back(&chara);
+            }
+            for (std::size_t i = 0; i < shots.size(); ++i) AddShot(shots[i].layer, shots[i].x, shots[i].value, static_cast<int>(i));
+            TakeLog();
+            SetContactsFullScan(fullScan);
+            const int result = Scene().ProcessContacts();
+            SetContactsFullScan(false);
+            std::vector<std::string> seen = TakeLog();
+            for (std::string& line : seen)
+                for (std::size_t i = 0; i < placed.size(); ++i) {
+                    const std::string serial = "#" + std::to_string(placed[i]->m_nSerial) + " ";
+                    if (const std::size_t at = line.find(serial); at != std::string::npos)
+                        line.replace(at, serial.size(), "@" + std::to_string(i) + " ");
+                }
+            seen.push_back("result " + std::to_string(result));
+            for (const cStageChara* chara : placed) seen.push_back("hp " + std::to_string(chara->m_nHp));
+            for (int serial : ShotSerials()) seen.push_back("shot " + std::to_string(serial));
+            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+            for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
+            return seen;
+        };
+        const std::vector<std::string> full = run(true);
+        EXPECT_GT(full.size(), charas.size() + 1) << "something met";
+        EXPECT_EQ(run(false), full);
     }
 }
 
