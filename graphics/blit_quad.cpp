@@ -52,6 +52,15 @@ void DDSetBlitStages(int nColorOp, int nAlphaOp)
     g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
 }
 
+bool DDBlitCoversWhatLiesUnder(const DDSURFACEDATA* lpSrc, int w, int h, DWORD dwDrawColor, int nAlphaOp)
+{
+    const DWORD alphaOp = static_cast<DWORD>(nAlphaOp);
+    const bool fullAlpha = alphaOp == D3DTOP_SELECTARG1 || alphaOp == D3DTOP_SELECTARG2 ||
+                           alphaOp == D3DTOP_MODULATE || alphaOp == D3DTOP_ADD;
+    return w > 0 && h > 0 && (dwDrawColor >> 24) == 0xFF && fullAlpha && lpSrc->lpDT && lpSrc->lpDT->lpTexture &&
+           plat::TextureIsOpaque(*lpSrc->lpDT->lpTexture->m_lpLevel0->m_Store);
+}
+
 bool DDDrawBlitQuad(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw,
                     int sh, DWORD dwFlags)
 {
@@ -65,7 +74,7 @@ bool DDDrawBlitQuad(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACED
     std::memcpy(vertices, quad, kQuadBytes);
     lpSrc->lpDT->lpVB->Unlock();
     if (!DDBeginScene() || !DDSetRenderTarget(0, lpDst)) return false;
-    if (dwFlags == 0 && lpSrc->lpDT->bTransmit) DDClearToTransparent(lpDst, x, y, w, h);
+    if (dwFlags == 0 && lpSrc->lpDT->bTransmit && !DDBlitCoversWhatLiesUnder(lpSrc, w, h, lpDTCon->dwDrawColor, lpDTCon->nAlphaOp)) DDClearToTransparent(lpDst, x, y, w, h);
     DDSetBlitStages(lpDTCon->nColorOp, lpDTCon->nAlphaOp);
     g_lpDevice->SetTexture(0, lpSrc->lpDT->lpTexture);
     g_lpDevice->SetStreamSource(0, lpSrc->lpDT->lpVB, 0, sizeof(plat::cD3DVertex));

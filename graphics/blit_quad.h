@@ -17,6 +17,11 @@ void DDMakeQuad(plat::cD3DVertex* lpVertices, int x, int y, int w, int h, float 
 void DDMakeBlitQuad(plat::cD3DVertex* lpVertices, int x, int y, int w, int h, const DDSURFACEDATA* lpSrc, int sx,
                     int sy, int sw, int sh, DWORD dwColor);
 
+// An opaque blit of a keyed picture clears its rectangle to the transparent colour, for the
+// keyed texels to leave. A picture without a keyed texel, drawn at full alpha through the
+// source-alpha blend, writes every pixel of its rectangle whatever lay under it: then the clear
+// would be written over at once, and is left out.
+bool DDBlitCoversWhatLiesUnder(const DDSURFACEDATA* lpSrc, int w, int h, DWORD dwDrawColor, int nAlphaOp);
 // The value that means transparent in a render-target record.
 DWORD DDTransparentClearColor(const DDSURFACEDATA* lpTarget);
 // Clears a rectangle of the current render target (lpTarget) to its transparent value.

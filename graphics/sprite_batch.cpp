@@ -33,7 +33,9 @@ void DrawRun(const SPRITEBATCHRECORD* run, std::size_t n)
     }
     DDDrawQuadRun(vertices.data(), n, first.lpDst, [&] {
         if (first.dwFlags == 0 && src->lpDT->bTransmit)
-            for (std::size_t k = 0; k < n; ++k) DDClearToTransparent(first.lpDst, run[k].x, run[k].y, run[k].w, run[k].h);
+            for (std::size_t k = 0; k < n; ++k)
+                if (!DDBlitCoversWhatLiesUnder(src, run[k].w, run[k].h, run[k].dwDrawColor, first.nAlphaOp))
+                    DDClearToTransparent(first.lpDst, run[k].x, run[k].y, run[k].w, run[k].h);
         DDSetBlitStages(first.nColorOp, first.nAlphaOp);
         g_lpDevice->SetTexture(0, src->lpDT->lpTexture);
     });

@@ -30,6 +30,10 @@ struct cRasterState {
 void DrawTriangleStrip(const cRasterState& state, const cD3DVertex* vertices, int count);
 void DrawTriangle(const cRasterState& state, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c);
 
+// Whether every texel of the texture has alpha 255 (from the note of its rows' alpha, taken
+// again only when its pixels changed); false for an empty texture.
+bool TextureIsOpaque(const cPixelStore& texture);
+
 // The arithmetic shared by both paths, exposed for tests.
 inline DWORD Modulate(DWORD a, DWORD b) { return (a * b + 127) / 255; }
 inline DWORD BlendChannel(DWORD s, DWORD d, DWORD a) { return (s * a + d * (255 - a) + 127) / 255; }

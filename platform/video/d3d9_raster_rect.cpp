@@ -474,4 +474,13 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     return true;
 }
 
+bool TextureIsOpaque(const cPixelStore& texture)
+{
+    if (texture.nWidth <= 0 || texture.nHeight <= 0) return false;
+    const BYTE* kinds = RowAlphaKinds(texture);
+    for (int y = 0; y < texture.nHeight; ++y)
+        if ((kinds[y] & kRowOpaque) == 0) return false;
+    return true;
+}
+
 }  // namespace plat
