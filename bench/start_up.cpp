@@ -1,11 +1,14 @@
 // The start-up of the game executable on the demo game, headless: from the process start to
 // its first presented frame (the harness saves frame 1 as it is presented, and its file
 // appearing ends the measure), and the whole run of one frame through the shutdown; beside
-// the start of a process that does nothing, the floor of any start.
+// the start of a process that does nothing, the floor of any start, and the peer: a bare SDL2
+// program that opens a window and presents one frame (bench/peers/bare_window.cpp). Each run
+// also counts the CPU time its process took (user and system, all threads, to its end).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +54,7 @@ const DEMORUN& Demo()
     return demo;
 }
 
-pid_t Start(const std::string& program, const fs::path& folder, const fs::path& script)
+pid_t Start(const std::string& program, const fs::path& folder, const fs::path& script, const char* argument = nullptr)
 {
     const DEMORUN& demo = Demo();
     const pid_t pid = fork();
@@ -62,32 +65,51 @@ pid_t Start(const std::string& program, const fs::path& folder, const fs::path& 
         std::string runtime = "XDG_RUNTIME_DIR=" + demo.runtime.string(), scriptVar = "QUILLBRAMWOOD_SCRIPT=" + script.string();
         std::string video = "SDL_VIDEODRIVER=dummy", audio = "SDL_AUDIODRIVER=dummy";
         char* env[] = {runtime.data(), scriptVar.data(), video.data(), audio.data(), nullptr};
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
         execve(program.c_str(), argv, env);
         _exit(121);
     }
     return pid;
 }
 
-bool Ended(pid_t pid)
+// Whether the process ended cleanly; the CPU time it took is added to `cpuMs`.
+bool Ended(pid_t pid, double& cpuMs)
 {
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    cpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Ended(pid_t pid)
+{
+    double ignored = 0;
+    return Ended(pid, ignored);
+}
+
+// From the start until `marker` appears, then the end of the process; its CPU time a run.
+void TimeToFirstFrame(benchmark::State& state, const std::string& program, const fs::path& folder,
+                      const fs::path& script, const fs::path& marker, const char* argument)
+{
+    double cpuMs = 0;
+    for (auto _ : state) {
+        std::error_code error;
+        fs::remove(marker, error);
+        const pid_t pid = Start(program, folder, script, argument);
+        while (!fs::exists(marker, error)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        state.PauseTiming();
+        if (!Ended(pid, cpuMs)) state.SkipWithError("the program did not end cleanly");
+        state.ResumeTiming();
+    }
+    state.counters["cpu_ms_a_run"] = cpuMs / static_cast<double>(state.iterations());
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     const DEMORUN& demo = Demo();
-    const fs::path frame = demo.game / "first.png";
-    for (auto _ : state) {
-        std::error_code error;
-        fs::remove(frame, error);
-        const pid_t pid = Start(demo.executable, demo.game, demo.root / "first.txt");
-        while (!fs::exists(frame, error)) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        state.PauseTiming();
-        if (!Ended(pid)) state.SkipWithError("the game did not end cleanly");
-        state.ResumeTiming();
-    }
+    TimeToFirstFrame(state, demo.executable, demo.game, demo.root / "first.txt", demo.game / "first.png", nullptr);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -98,6 +120,15 @@ void BM_StartUpOneFrameAndShutdown(benchmark::State& state)
         if (!Ended(Start(demo.executable, demo.game, demo.root / "one.txt"))) state.SkipWithError("the game failed");
 }
 BENCHMARK(BM_StartUpOneFrameAndShutdown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The peer: a bare SDL2 window presenting one frame, then writing its marker.
+void BM_BareSdlWindowToFirstFrame(benchmark::State& state)
+{
+    const DEMORUN& demo = Demo();
+    const fs::path marker = demo.root / "bare-frame.txt";
+    TimeToFirstFrame(state, QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, marker.c_str());
+}
+BENCHMARK(BM_BareSdlWindowToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // The floor: starting and ending a process that does nothing.
 void BM_ProcessStartFloor(benchmark::State& state)

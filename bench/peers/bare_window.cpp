@@ -1,0 +1,28 @@
+// The peer of the start-up benchmark: a bare SDL2 program that opens a 640 x 480 window,
+// uploads one frame into a streaming texture and presents it, as the game's window thread
+// does, then writes the file named by its argument (its "first frame") and ends.
+#include <SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+    if (!texture) return 1;
+    std::vector<Uint32> frame(640 * 480, 0xFF204060u);
+    SDL_UpdateTexture(texture, nullptr, frame.data(), 640 * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    if (std::FILE* done = std::fopen(argv[1], "w")) std::fclose(done);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
