@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "data/data_version.h"
+#include "platform/os/file_ops.h"
 
 cDataWriter::cDataWriter()
 {
     WriteInt32(static_cast<std::int32_t>(g_nDataVersion));
 }
+
+cDataWriter::~cDataWriter() = default;
 
 void cDataWriter::WriteInt32(std::int32_t value)
 {
@@ -26,15 +29,17 @@ void cDataWriter::WriteString(const std::string& text)
 
 bool OpenDataFileWrite(const char* path, cDataWriter& writer)
 {
-    writer.m_File.Abandon();
+    if (writer.m_File) writer.m_File->Abandon();
+    else writer.m_File = std::make_unique<plat::cDurableFile>();
     writer.m_Image.clear();
     writer.WriteInt32(static_cast<std::int32_t>(g_nDataVersion));
-    return writer.m_File.Open(path);
+    return writer.m_File->Open(path);
 }
 
 bool CloseDataFile(cDataWriter& writer)
 {
-    return writer.m_File.Commit(writer.m_Image);
+    // A writer that was never opened has no file to put in place.
+    return writer.m_File && writer.m_File->Commit(writer.m_Image);
 }
 
 void WriteDataString(cDataWriter& writer, std::string& text)

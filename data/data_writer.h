@@ -4,14 +4,20 @@
 // renamed over the old file, and the folder synced, so a crash mid-save loses nothing.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/os/file_ops.h"
+// Held by pointer, so that what includes the record classes does not depend on the
+// durable-file class.
+namespace plat {
+class cDurableFile;
+}
 
 class cDataWriter {
 public:
     // An image in memory that starts with the version word g_nDataVersion.
     cDataWriter();
+    ~cDataWriter();
     cDataWriter(const cDataWriter&) = delete;
     cDataWriter& operator=(const cDataWriter&) = delete;
 
@@ -27,7 +33,7 @@ private:
     friend bool CloseDataFile(cDataWriter& writer);
 
     std::string m_Image;
-    plat::cDurableFile m_File;
+    std::unique_ptr<plat::cDurableFile> m_File;   // made by OpenDataFileWrite
 };
 
 // Starts a file image for path and creates "path.tmp", so that a file that cannot be created
