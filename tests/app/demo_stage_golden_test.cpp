@@ -13,6 +13,7 @@
 #include "tests/app/game_process.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ std::string Script()
     for (int frame : kDumpFrames) script << "dump " << frame << " frame" << frame << ".png\n";
     script << "close " << kCloseFrame << "\n";
     return script.str();
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
@@ -76,7 +69,7 @@ TEST(DemoStageGolden, TraceAndFrameDumpsStayAsCommitted)
         ASSERT_TRUE(ExitedWith(process.Wait(), 0));
     }
     const std::filesystem::path golden = QB_GOLDEN_DIR;
-    const std::string whole = ReadBytes(game / "trace.txt");
+    const std::string whole = qbtest::ReadWholeFile(game / "trace.txt");
     const std::string trace = FirstLines(whole, kCloseFrame);
     EXPECT_TRUE(whole == trace + "\n") << "frames traced after the close request";
     if (std::getenv("QB_UPDATE_GOLDEN")) {
@@ -84,13 +77,13 @@ TEST(DemoStageGolden, TraceAndFrameDumpsStayAsCommitted)
         WriteBytes(golden / "demo-stage-trace.txt", trace);
         for (int frame : kDumpFrames) {
             const std::string name = "frame" + std::to_string(frame) + ".png";
-            WriteBytes(golden / ("demo-stage-" + name), ReadBytes(game / name));
+            WriteBytes(golden / ("demo-stage-" + name), qbtest::ReadWholeFile(game / name));
         }
         GTEST_SKIP() << "golden files written to " << golden;
     }
-    EXPECT_TRUE(trace == ReadBytes(golden / "demo-stage-trace.txt")) << "the trace differs from demo-stage-trace.txt";
+    EXPECT_TRUE(trace == qbtest::ReadWholeFile(golden / "demo-stage-trace.txt")) << "the trace differs from demo-stage-trace.txt";
     for (int frame : kDumpFrames) {
         const std::string name = "frame" + std::to_string(frame) + ".png";
-        EXPECT_TRUE(ReadBytes(game / name) == ReadBytes(golden / ("demo-stage-" + name))) << name << " differs";
+        EXPECT_TRUE(qbtest::ReadWholeFile(game / name) == qbtest::ReadWholeFile(golden / ("demo-stage-" + name))) << name << " differs";
     }
 }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <grp.h>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
+#include "tests/support/whole_file.h"
 
 namespace qbtest {
 
@@ -99,8 +99,7 @@ public:
     {
         const ::testing::AssertionResult ended = ExitedWith(Wait(bound), code, bound);
         if (ended) return ended;
-        std::ifstream errors(m_Folder / "stderr.txt", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+        std::string text = ReadWholeFile(m_Folder / "stderr.txt");
         constexpr std::size_t kTail = 4000;
         if (text.size() > kTail) text = "..." + text.substr(text.size() - kTail);
         return ::testing::AssertionFailure() << "waited for " << step << ", then " << ended.message() << "\nstderr:\n"

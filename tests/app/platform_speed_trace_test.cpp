@@ -15,6 +15,7 @@
 #include "tests/app/game_process.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 #include "tools/demo-game/demo_game.h"
 
 namespace {
@@ -27,12 +28,6 @@ using qbtest::ExitedWith;
 // whatever speed the platform then moves.
 constexpr const char* kRideScript =
     "clock virtual\ntrace trace.txt\nkeys 269 RIGHT\nkeys 290\nkeys 342 RIGHT\nkeys 397\nclose 440\n";
-
-std::string WholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -69,12 +64,12 @@ TEST(PlatformSpeedTrace, TheRideAtOneAndFourSubStepsTracesAsCommitted)
             cGameProcess process(runtime, game, {"QUILLBRAMWOOD_SCRIPT=" + (work.Path() / "ride.txt").string()}, {name});
             ASSERT_TRUE(ExitedWith(process.Wait(), 0));
         }
-        const std::string trace = WholeFile(game / "trace.txt");
+        const std::string trace = qbtest::ReadWholeFile(game / "trace.txt");
         ASSERT_FALSE(trace.empty());
         if (std::getenv("QB_UPDATE_GOLDEN")) {
             std::ofstream(golden / c.golden, std::ios::binary) << trace;
             continue;
         }
-        EXPECT_TRUE(trace == WholeFile(golden / c.golden)) << "the trace differs from " << c.golden;
+        EXPECT_TRUE(trace == qbtest::ReadWholeFile(golden / c.golden)) << "the trace differs from " << c.golden;
     }
 }

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -12,6 +10,7 @@
 #include "sound/direct_sound.h"
 #include "tests/sound/audio_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ protected:
     {
         m_Folder.ChangeInto();
         ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
-        std::ifstream in(qbtest::kOgg44Stereo, std::ios::binary);
-        const std::string song((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string song = qbtest::ReadWholeFile(qbtest::kOgg44Stereo);
         ASSERT_FALSE(song.empty()) << "test package sound-theme-freedesktop";
         m_Folder.WriteFile("bgm/Title.ogg", song);
         m_Folder.WriteFile("bgm/Loud.OGG", song);

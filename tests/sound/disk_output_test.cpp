@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,14 +12,9 @@
 #include "tests/sound/audio_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The 16-bit mono samples of a canonical WAVE file, found by its "data" chunk.
 std::vector<std::int16_t> WaveSamples(const std::string& file)
@@ -40,7 +34,7 @@ std::vector<std::int16_t> WaveSamples(const std::string& file)
 // played, and the file then holds its samples.
 TEST(DiskOutput, APackagedWaveFilePlaysThroughTheWholePath)
 {
-    const std::string wave = ReadBytes(qbtest::kAlsaFrontCenter);
+    const std::string wave = qbtest::ReadWholeFile(qbtest::kAlsaFrontCenter);
     const std::vector<std::int16_t> samples = WaveSamples(wave);
     ASSERT_GT(samples.size(), 10000u) << "test package alsa-utils";
 
@@ -66,7 +60,7 @@ TEST(DiskOutput, APackagedWaveFilePlaysThroughTheWholePath)
     DS_ReleaseSound(sound);
     DS_UnInit();  // the last holder: the device closes and the file is complete
 
-    const std::string raw = ReadBytes(output);
+    const std::string raw = qbtest::ReadWholeFile(output);
     std::vector<float> frames(raw.size() / sizeof(float));
     std::memcpy(frames.data(), raw.data(), frames.size() * sizeof(float));
     std::size_t first = 0;

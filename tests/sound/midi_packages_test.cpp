@@ -2,11 +2,11 @@
 // track: the events must be the same, in the same order, at the same times.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "sound/midi_file.h"
 #include "tests/sound/midicsv.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ TEST(MidiPackagedSongs, EveryEventEqualsWhatMidicsvReads)
     EXPECT_GE(files.size(), 40u) << "install openttd-openmsx and planetblupi-music-midi";
     std::size_t total = 0;
     for (const std::string& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string file = qbtest::ReadWholeFile(path);
+        const std::vector<BYTE> bytes(file.begin(), file.end());
         std::vector<BYTE> image;
         std::string error;
         ASSERT_TRUE(ConvertMidiFile(bytes.data(), bytes.size(), image, &error)) << path << ": " << error;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "tests/sound/midi_recording_sink.h"
 #include "tests/sound/midicsv.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -356,8 +356,7 @@ TEST_F(MidiPlayerTest, ARealSongMatchesMidicsvThroughRefillsAndALoop)
     // A song starts again on the whole sample where its end of track falls.
     const double period = std::floor(map.Sample(all.back().time));
 
-    std::ifstream in(path, std::ios::binary);
-    auto midi = Make(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    auto midi = Make(qbtest::ReadWholeFile(path));
     midi->Play(0, 1, 1);
     Advance(*midi, static_cast<std::int64_t>(period + map.Sample(all[sent.size() / 2].time)) + 1);
     const std::vector<qbtest::cSinkRecord> records = m_Sink->Records();
@@ -374,8 +373,7 @@ TEST_F(MidiPlayerTest, ARealSongMatchesMidicsvThroughRefillsAndALoop)
 TEST_F(MidiPlayerTest, TheBgmManagerPlaysAMidiSlotAndAnOggSlotStopsIt)
 {
     m_Folder.WriteFile("bgm/Song.mid", MidiFile(0, 96, {Ev(0, NoteOn(0, 60, 100)) + Ev(96, kEndOfTrack)}));
-    std::ifstream in(qbtest::kOgg44Stereo, std::ios::binary);
-    m_Folder.WriteFile("bgm/Title.ogg", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    m_Folder.WriteFile("bgm/Title.ogg", qbtest::ReadWholeFile(qbtest::kOgg44Stereo));
     char oggNames[kBgmSlots][MAX_PATH], midiNames[kBgmSlots][kMidiNameSize];
     std::memcpy(oggNames, g_BgmOggNames, sizeof oggNames);
     std::memcpy(midiNames, g_BgmMidiNames, sizeof midiNames);

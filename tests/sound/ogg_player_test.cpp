@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 #include "tools/lib/wave_fuzz.h"
 #include "tests/sound/audio_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -135,8 +135,7 @@ TEST(OggPlayer, BadFilesAreRefusedWithAReason)
     qbtest::cHeadlessAudio audio(44100);
     qbtest::cTempFolder folder;
     folder.ChangeInto();
-    std::ifstream in(qbtest::kOgg44Stereo, std::ios::binary);
-    const std::string song((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string song = qbtest::ReadWholeFile(qbtest::kOgg44Stereo);
     ASSERT_FALSE(song.empty());
     folder.WriteFile("empty.ogg", "");
     folder.WriteFile("text.ogg", "not a song at all");
@@ -166,8 +165,7 @@ TEST(OggDecoder, RefusesAnEmptyInputThatHasNoBuffer)
 // reads), without a crash or a hang.
 TEST(OggDecoder, SurvivesEveryPrefixAndMutations)
 {
-    std::ifstream in(qbtest::kOgg44Stereo, std::ios::binary);
-    const std::string song((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string song = qbtest::ReadWholeFile(qbtest::kOgg44Stereo);
     ASSERT_FALSE(song.empty());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(song.data());
     for (std::size_t n = 0; n <= song.size(); ++n) FuzzOgg(bytes, n);

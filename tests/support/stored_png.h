@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/support/whole_file.h"
 
 namespace qbtest {
 
@@ -51,9 +51,7 @@ inline std::vector<std::uint32_t> StoredPngPixels(const std::string& bytes, int 
 // The same, read from a file.
 inline std::vector<std::uint32_t> ReadStoredPng(const std::string& file, int width, int height)
 {
-    std::ifstream in(file, std::ios::binary);
-    return StoredPngPixels(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), width,
-                           height);
+    return StoredPngPixels(ReadWholeFile(file), width, height);
 }
 
 // Fails the test for every pixel (the first five named) where a shown frame of 640 columns

@@ -1,8 +1,8 @@
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -48,10 +48,7 @@ void cTempFolder::WriteFile(const std::string& relativeUtf8, const std::string& 
 
 std::string cTempFolder::ReadFile(const std::string& relativeUtf8) const
 {
-    std::ifstream in(m_Path / fs::path(relativeUtf8), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return ReadWholeFile(m_Path / fs::path(relativeUtf8));
 }
 
 bool cTempFolder::Exists(const std::string& relativeUtf8) const

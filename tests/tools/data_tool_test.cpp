@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -22,6 +20,7 @@
 #include "tests/data/template_file_builder.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
 using qbtest::BuildSystemFile;
@@ -196,9 +195,9 @@ TEST_F(DataTool, TheSystemDumpPrintsWhatTheHandKeptListPrinted)
     m_Folder.WriteFile("in.dat", BuildSystemFile(qbtest::DistinctSystemValues(), 692).bytes);
     const ToolRun run = Run({"dump", "system", Path("in.dat"), "--game", MakeGame("game", 20)});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream expected(fs::path(QB_TOOLS_TEST_DATA) / "system_dump_expected.txt", std::ios::binary);
-    ASSERT_TRUE(expected) << QB_TOOLS_TEST_DATA;
-    EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(expected), {}));
+    const std::string expected = qbtest::ReadWholeFile(fs::path(QB_TOOLS_TEST_DATA) / "system_dump_expected.txt");
+    ASSERT_FALSE(expected.empty()) << QB_TOOLS_TEST_DATA;
+    EXPECT_EQ(run.out, expected);
 }
 
 TEST_F(DataTool, UsageErrorsAndMissingGameDataAreReported)

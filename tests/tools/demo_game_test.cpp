@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -23,6 +22,7 @@
 #include "tests/support/demo_game.h"
 #include "tests/support/restore.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 #include "tools/demo-game/demo_game.h"
 
 namespace fs = std::filesystem;
@@ -34,8 +34,7 @@ std::map<std::string, std::string> ReadTree(const fs::path& root)
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[fs::relative(entry.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        files[fs::relative(entry.path(), root).string()] = qbtest::ReadWholeFile(entry.path());
     }
     return files;
 }
