@@ -19,14 +19,11 @@
 
 namespace {
 
-class MessageCommands : public qbtest::cFontTest {
+class MessageCommands : public qbtest::cFontWindowTest {
 protected:
     void SetUp() override
     {
-        qbtest::cFontTest::SetUp();
-        ASSERT_TRUE(Init({TRUE, 32, 1}));
-        DDSetTransmit(255, 0, 255);
-        ASSERT_TRUE(DDCreateSurface(&m_Window, 640, 480, FALSE, 0, 0, nullptr, FALSE));
+        ASSERT_NO_FATAL_FAILURE(qbtest::cFontWindowTest::SetUp());
         ASSERT_TRUE(g_Font[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, kInk, &m_Window, 2, kBackground, nullptr, TRUE));
         m_Stage.emplace();
         m_Stage->Chara().m_nSerial = 77;
@@ -37,8 +34,7 @@ protected:
         m_Stage->Scene().m_MessageList.ClearMessageSurfaces();
         m_Stage.reset();
         g_Font[1].Release();
-        DDReleaseSurface(&m_Window);
-        qbtest::cFontTest::TearDown();
+        qbtest::cFontWindowTest::TearDown();
     }
     std::list<cMessage>& Messages() { return m_Stage->Scene().m_MessageList.m_Messages; }
     // What a command sets up and takes down around its wait, not the wait itself.
@@ -64,7 +60,6 @@ protected:
         return texts;
     }
 
-    DDSURFACEDATA m_Window{};
     std::optional<FlowStageFixture> m_Stage;
 };
 

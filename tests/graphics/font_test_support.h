@@ -61,4 +61,24 @@ protected:
     static constexpr int kBackground = 5;
 };
 
+// The fonts' set-up of the stage's text tests: Direct3D at 32 bits in a window, palette colour
+// 0 as the transparent colour, and a 640 x 480 picture for the fonts' windows. A fixture that
+// derives from it calls its SetUp in ASSERT_NO_FATAL_FAILURE.
+class cFontWindowTest : public cFontTest {
+protected:
+    void SetUp() override
+    {
+        cFontTest::SetUp();
+        ASSERT_TRUE(Init({TRUE, 32, 1}));
+        DDSetTransmit(255, 0, 255);
+        ASSERT_TRUE(DDCreateSurface(&m_Window, 640, 480, FALSE, 0, 0, nullptr, FALSE));
+    }
+    void TearDown() override
+    {
+        DDReleaseSurface(&m_Window);
+        cFontTest::TearDown();
+    }
+    DDSURFACEDATA m_Window{};
+};
+
 }  // namespace qbtest

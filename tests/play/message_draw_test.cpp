@@ -22,14 +22,11 @@ namespace {
 
 using qbtest::cImage;
 
-class MessageDraw : public qbtest::cFontTest {
+class MessageDraw : public qbtest::cFontWindowTest {
 protected:
     void SetUp() override
     {
-        qbtest::cFontTest::SetUp();
-        ASSERT_TRUE(Init({TRUE, 32, 1}));
-        DDSetTransmit(255, 0, 255);
-        ASSERT_TRUE(DDCreateSurface(&m_Window, 640, 480, FALSE, 0, 0, nullptr, FALSE));
+        ASSERT_NO_FATAL_FAILURE(qbtest::cFontWindowTest::SetUp());
         DDFillSurfacePal(&m_Window, kBackground);
         ASSERT_TRUE(g_Font[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, kInk, &m_Window, 2, kBackground, nullptr, TRUE));
         m_Stage.emplace(40, 20);
@@ -44,8 +41,7 @@ protected:
         Scene().m_MessageList.ClearMessageSurfaces();
         m_Stage.reset();
         g_Font[1].Release();
-        DDReleaseSurface(&m_Window);
-        qbtest::cFontTest::TearDown();
+        qbtest::cFontWindowTest::TearDown();
     }
     cPlayScene& Scene() { return m_Stage->Scene(); }
     cMessage& Place(const MESSAGESETUP& setup) { return Scene().m_MessageList.m_Messages.emplace_back(setup); }
@@ -66,7 +62,6 @@ protected:
         return std::nullopt;
     }
 
-    DDSURFACEDATA m_Window{};
     std::optional<qbtest::cStageFixture> m_Stage;
 };
 

@@ -33,14 +33,11 @@ constexpr int kLowFill = 34;
 constexpr int kDigit = 50;      // + digit
 constexpr int kScreen = 77;
 
-class StatusBar : public qbtest::cFontTest {
+class StatusBar : public qbtest::cFontWindowTest {
 protected:
     void SetUp() override
     {
-        qbtest::cFontTest::SetUp();
-        ASSERT_TRUE(Init({TRUE, 32, 1}));
-        DDSetTransmit(255, 0, 255);
-        ASSERT_TRUE(DDCreateSurface(&m_Window, 640, 480, FALSE, 0, 0, nullptr, FALSE));
+        ASSERT_NO_FATAL_FAILURE(qbtest::cFontWindowTest::SetUp());
         ASSERT_TRUE(DDCreateSurface(&m_Probe, 1, 1, FALSE, 0, 0, nullptr, FALSE));
         ASSERT_TRUE(DDCreateSurface(&g_StdSurface[kStatusPicture], 640, 20, FALSE, 0, 0, nullptr, FALSE));
         DDFillSurfacePal(&g_StdSurface[kStatusPicture], kBar);
@@ -89,11 +86,11 @@ protected:
     void TearDown() override
     {
         for (int f = 0; f < 2; ++f) g_Font[f].Release();
-        for (DDSURFACEDATA* sd : {&m_Window, &m_Probe, &g_StdSurface[kStatusPicture], &g_StdSurface[kAccessoryPicture],
+        for (DDSURFACEDATA* sd : {&m_Probe, &g_StdSurface[kStatusPicture], &g_StdSurface[kAccessoryPicture],
                                   &g_StdSurface[kWordPicture]})
             DDReleaseSurface(sd);
         Player.clear();
-        qbtest::cFontTest::TearDown();
+        qbtest::cFontWindowTest::TearDown();
     }
     void Clear() { DDFillSurfacePal(&g_BackBuffer, kScreen); }
     // The back buffer's pixel of palette colour n.
@@ -136,7 +133,7 @@ protected:
     }
 
     qbtest::cStageFixture m_Fixture;
-    DDSURFACEDATA m_Window{}, m_Probe{};
+    DDSURFACEDATA m_Probe{};
     int m_nGlyphLeft = 0;   // the font's first ink column right of a text's x
     int m_nGlyphPitch = 8;  // and from one half-width glyph to the next
 };
