@@ -262,6 +262,11 @@ INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM para
     SetActiveWindow(hDlg);
 
     SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(dlg.hFocus), param);
+    // Made at the screen's corner, which is off the game window: a dialog whose procedure did
+    // not place it is centred on the game screen, and none sticks out of it.
+    RECT placed{};
+    GetWindowRect(hDlg, &placed);
+    PlaceOnGameScreen(dlg, placed.left == 0 && placed.top == 0);
     if (!dlg.bEnded) MoveFocus(dlg, dlg.hFocus);
     if (!dlg.bEnded) AnswerWithoutPlayer(dlg);
 

@@ -331,6 +331,27 @@ POINT DialogClientOnScreen(const cDlgWindow& dlg)
     return p;
 }
 
+void PlaceOnGameScreen(cDlgWindow& dlg, bool centre)
+{
+    RECT outer{};
+    if (!GetWindowRect(dlg.hWnd, &outer)) return;
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    // The game screen's top-left in screen coordinates: the main window's client area, or the
+    // logical screen itself in full screen (where dialogs are placed in its coordinates).
+    POINT base{0, 0};
+    HWND main = MainWindowHandle();
+    if (main && !IsPresentFullScreen()) ClientToScreen(main, &base);
+    const cFrame frame = LastFrame();
+    const int screenWidth = frame.argb.empty() ? 640 : frame.nWidth;
+    const int screenHeight = frame.argb.empty() ? 480 : frame.nHeight;
+    int x = centre ? (screenWidth - width) / 2 : outer.left - base.x;
+    int y = centre ? (screenHeight - height) / 2 : outer.top - base.y;
+    x = std::clamp(x, 0, std::max(0, screenWidth - width));
+    y = std::clamp(y, 0, std::max(0, screenHeight - height));
+    if (base.x + x != outer.left || base.y + y != outer.top)
+        SetWindowPos(dlg.hWnd, nullptr, base.x + x, base.y + y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 POINT CaretOnScreen(const cDlgWindow& dlg, const cDlgControl& edit)
 {
     const POINT origin = DialogClientOnScreen(dlg);
@@ -344,7 +365,7 @@ void DrawDialog(cDlgWindow& dlg)
 {
     dlg.nFrameDrawnOver = LastFrameGeneration();
     cImage image = Render(dlg);
-    if (!IsHeadless() && MainSdlWindow()) {
+    if (!IsHeadless()) {
         if (MainWindowShown()) {
             // Over the game's last frame, every open dialog in the order they opened (a box
             // over the dialog that asked for it).

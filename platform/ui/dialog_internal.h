@@ -96,6 +96,9 @@ std::vector<HWND> OpenDialogs();
 
 // Where the dialog's client area sits on the game screen (logical 640×480 coordinates).
 POINT DialogClientOnScreen(const cDlgWindow& dlg);
+// Puts the dialog wholly on the game screen: centred on it, or kept where its procedure put
+// it, moved in as far as it stuck out.
+void PlaceOnGameScreen(cDlgWindow& dlg, bool centre);
 // The caret's position on the game screen, for the input method's candidate box.
 POINT CaretOnScreen(const cDlgWindow& dlg, const cDlgControl& edit);
 
