@@ -35,6 +35,11 @@ constexpr int kExitFailed = 1;
 
 enum class eInstanceClaim { Held, Declined, Failed };
 
+// How long a restart waits for the ended instance to let go of the lock: the kernel frees it
+// only once the killed process is wholly gone, which on a busy machine (or while the old game
+// finishes a write to disk) takes well over the half second the first wait allowed.
+constexpr int kRestartWaitMs = 10000;
+
 // Asks about a running instance: Held when this start may go on, which it only does holding
 // the lock, so that a later start still finds it.
 eInstanceClaim ClaimSingleInstance(plat::cInstanceLock& lock)
@@ -54,7 +59,7 @@ eInstanceClaim ClaimSingleInstance(plat::cInstanceLock& lock)
                                    "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
                                    "二重起動", MB_YESNO);
     if (answer == IDNO) return eInstanceClaim::Declined;
-    if (lock.EndOwnerAndTakeOver(500) == plat::cInstanceLock::EndResult::CannotEnd || !lock.Held()) {
+    if (lock.EndOwnerAndTakeOver(kRestartWaitMs) == plat::cInstanceLock::EndResult::CannotEnd || !lock.Held()) {
         MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", MB_OK);
         return eInstanceClaim::Failed;
     }
@@ -113,6 +118,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     plat::SetWindowThread();
     SetEcLogFile(0, "EC_Game.txt");
     ApplyHarnessLogSwitch();
+    // Without any SDL video the program still runs, headless and without a window to show.
+    // Started before the first box that may be asked, so that the dialog toolkit draws it.
+    const bool videoStarted = plat::StartSdlVideo();
 
     // Every path inside the program is CP932 and at most 260 bytes: a working folder whose
     // name has no CP932 form, or that leaves no room below that limit, cannot hold a game.
@@ -130,7 +138,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     switch (ClaimSingleInstance(lock)) {
     case eInstanceClaim::Held: break;
     case eInstanceClaim::Declined: return kExitDone;
-    case eInstanceClaim::Failed: return kExitFailed;
+    case eInstanceClaim::Failed:
+        // The editor that started this test play hears that it ended, as after any failed start.
+        if (nCmdShow == 5) NotifyEditorExit(0);
+        return kExitFailed;
     }
     errno = 0;
     if (!OpenReportFile(reportPath)) {
@@ -142,8 +153,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
 
     g_bEditorLaunch.store(nCmdShow == 5 ? 1 : 0);
 
-    // Without any SDL video the program still runs, headless and without a window to show.
-    if (!plat::StartSdlVideo()) ReportLog("SDL video could not be started: running without a window");
+    if (!videoStarted) ReportLog("SDL video could not be started: running without a window");
 
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;

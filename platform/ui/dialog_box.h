@@ -122,9 +122,11 @@ void SetDialogAnswerSource(DialogAnswerSource source);
 using DialogIdleHook = std::function<bool(HWND hDlg)>;
 void SetDialogIdleHook(DialogIdleHook hook);
 
-// A message box as a dialog of the toolkit, in the game window (the box presenter of a run
-// with a display); 0 when it is not shown this way (headless, boxes switched off, under a
-// script, no game window yet), and the usual way answers.
+// A message box as a dialog of the toolkit, in the game window, or in a window of its own
+// while the game window is hidden or not made yet (the box presenter of a run with a display):
+// its text is drawn with the program's own font whatever the locale. 0 when it is not shown
+// this way (headless, boxes switched off, under a script, a box already open), and the usual
+// way answers.
 int ShowBoxAsDialog(HWND owner, const char* text, const char* caption, UINT type);
 
 // The open dialog of the window thread (null when none).

@@ -41,8 +41,7 @@ INT_PTR BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
 
 int plat::ShowBoxAsDialog(HWND owner, const char* text, const char* caption, UINT type)
 {
-    if (IsHeadless() || !BoxesMayBeShown() || !MainSdlWindow() || !IsWindowThread() || DialogAnswerSourceSet() ||
-        s_nBoxType)
+    if (IsHeadless() || !BoxesMayBeShown() || !IsWindowThread() || DialogAnswerSourceSet() || s_nBoxType)
         return 0;
     const std::string body = text ? text : "";
     const DIALOGTEMPLATE probe{0, WS_CAPTION, kWidth, 0, "ＭＳ Ｐゴシック", 9, caption, nullptr, 0, false};

@@ -28,10 +28,11 @@ std::atomic<Uint32> s_WakeEvent{static_cast<Uint32>(-1)};
 std::atomic<LONG> s_nMouseX{0};
 std::atomic<LONG> s_nMouseY{0};
 
+// Before the main window exists (a box of the start-up in a window of its own), events go to
+// the window thread's own queue, where the box's loop takes them.
 void Post(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    HWND hWnd = s_hMain.load();
-    if (hWnd) PostMessageA(hWnd, msg, wParam, lParam);
+    PostMessageA(s_hMain.load(), msg, wParam, lParam);
 }
 
 // Without a display SDL can only wait for events by polling every millisecond: the window
