@@ -68,17 +68,32 @@ bool MakeAbsolutePath(char path[MAX_PATH])
     return CopyToPath(path, full);
 }
 
+namespace {
+
+// The last folder separator: '\\' (never the second byte of a double-byte character) or '/',
+// which a name given on the command line may hold and which no CP932 byte pair contains.
+std::size_t LastSeparator(std::string_view path)
+{
+    const std::size_t backslash = plat::FindLastSingleByte(path, '\\');
+    const std::size_t slash = path.rfind('/');
+    if (backslash == std::string_view::npos) return slash;
+    if (slash == std::string_view::npos) return backslash;
+    return std::max(backslash, slash);
+}
+
+}  // namespace
+
 void StripDirectory(char path[MAX_PATH])
 {
     if (!path) return;
     const std::string_view text = BufferText(path);
-    const std::size_t separator = plat::FindLastSingleByte(text, '\\');
+    const std::size_t separator = LastSeparator(text);
     if (separator != std::string_view::npos) CopyToPath(path, text.substr(separator + 1));
 }
 
 std::string StripDirectory(std::string_view path)
 {
-    const std::size_t separator = plat::FindLastSingleByte(path, '\\');
+    const std::size_t separator = LastSeparator(path);
     return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 

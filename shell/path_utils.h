@@ -19,7 +19,7 @@ bool MakeRelativePathStr(std::string& path);
 bool MakeAbsolutePath(char path[MAX_PATH]);
 
 // Keeps the part after the last backslash (the one that is not the second byte of a
-// double-byte character); unchanged when there is none.
+// double-byte character) or slash; unchanged when there is none.
 void StripDirectory(char path[MAX_PATH]);
 [[nodiscard]] std::string StripDirectory(std::string_view path);
 

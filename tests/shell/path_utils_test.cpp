@@ -31,7 +31,7 @@ std::string ProgramForm(const fs::path& native)
 
 }  // namespace
 
-TEST(StripDirectory, KeepsDoubleByteCharactersWhoseSecondByteIsABackslash)
+TEST(StripDirectory, CutsAtEitherSeparatorAndKeepsDoubleByteCharactersWhoseSecondByteIsABackslash)
 {
     struct Case { const char* path; const char* name; } cases[] = {
         {"bmp\\Title.bmp", "Title.bmp"},
@@ -43,6 +43,10 @@ TEST(StripDirectory, KeepsDoubleByteCharactersWhoseSecondByteIsABackslash)
         {"表", "表"},
         {"\\root.txt", "root.txt"},
         {"a\\b\\", ""},
+        {"data/stg4/Meadow.stg4_001", "Meadow.stg4_001"},   // named on the command line
+        {"data\\stg4/Meadow.stg4", "Meadow.stg4"},
+        {"data/stg4\\表.stg4", "表.stg4"},
+        {"ソ/a", "a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp932(StripDirectory(std::string_view(c.path))), Cp932(c.name));
