@@ -231,6 +231,23 @@ void HandleMessage(cDlgWindow& dlg, const MSG& msg, cLoopExit& exit)
     }
 }
 
+// Keys and text that came before the dialog opened were meant for the game (a player still
+// pressing the button that opened it, keys typed ahead): they are dropped, never typed into
+// the dialog's first edit. The key table keeps them, so held keys stay held.
+void DropEarlierKeys()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_IME_COMPOSITION, PM_REMOVE)) {
+        // A quit request passes every filter: it stays for the loop below.
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+    }
+    cTextEvent event;
+    while (TakeTextEvent(event)) {}
+}
+
 INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM param)
 {
     if (!t || !proc) return -1;
@@ -261,6 +278,7 @@ INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM para
     dlg.hPreviousActive = GetActiveWindow();
     SetActiveWindow(hDlg);
 
+    DropEarlierKeys();
     SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(dlg.hFocus), param);
     // Made at the screen's corner, which is off the game window: a dialog whose procedure did
     // not place it is centred on the game screen, and none sticks out of it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -88,6 +90,28 @@ TEST_F(FileDialogs, TheChooserListsMatchingNamesOfAnyCaseAndReturnsTheAbsolutePa
     ASSERT_TRUE(Open(path, MAX_PATH));
     EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
     EXPECT_EQ(std::string(path).substr(0, m_strFolder.size()), m_strFolder);
+}
+
+TEST_F(FileDialogs, KeysTypedBeforeTheChooserOpenedStayOutOfItsNameField)
+{
+    // A player still pressing the key that opened it, and typing ahead: queued before it opens.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_Z;
+    SDL_PushEvent(&key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strncpy(text.text.text, "zzzz", sizeof text.text.text - 1);
+    SDL_PushEvent(&text);
+    PostMessageA(m_Driver.MainWindow(), WM_KEYDOWN, 'Z', 0);
+    m_Driver.Then([](HWND hDlg) { EXPECT_EQ(qbtest::ControlText(hDlg, kNameEdit), ""); });
+    // A name typed once it is open is taken in the folder it shows.
+    m_Driver.Type("Stage1.stg4_692");
+    m_Driver.Press(VK_RETURN);
+    char path[MAX_PATH] = {};
+    ASSERT_TRUE(Open(path, MAX_PATH));
+    EXPECT_EQ(std::string(path), m_strFolder + "\\data\\stg4\\Stage1.stg4_692");
 }
 
 TEST_F(FileDialogs, APathLongerThanTheBufferFailsInsteadOfBeingCut)
