@@ -151,6 +151,19 @@ void AnswerWithoutPlayer(cDlgWindow& dlg)
 void OnKeyboard(cDlgWindow& dlg, WPARAM virtualKey, LPARAM keyFlags, bool down)
 {
     RunKeyboardHooks(virtualKey, keyFlags);
+    // A repeat of a key held since before the dialog opened is dropped, with the character
+    // that follows it; a new press (bit 30 clear: the key was up) counts again.
+    const bool repeat = (keyFlags & (LPARAM{1} << 30)) != 0;
+    const auto held = std::find(dlg.heldAtOpen.begin(), dlg.heldAtOpen.end(), static_cast<int>(virtualKey));
+    if (held != dlg.heldAtOpen.end()) {
+        if (down && repeat) {
+            dlg.bDropNextText = true;
+            return;
+        }
+        dlg.heldAtOpen.erase(held);
+        if (!down) return;
+    }
+    if (down) dlg.bDropNextText = false;
     if (!down || dlg.bEnded) return;
     // While a composition is open the keys belong to the input method.
     if (!CompositionCp932().empty()) return;
@@ -166,6 +179,10 @@ void OnTextEvent(cDlgWindow& dlg)
     dlg.bDirty = true;
     if (!event.bCommit) {
         SetComposition(Cp932ToUtf8(event.cp932));
+        return;
+    }
+    if (dlg.bDropNextText) {
+        dlg.bDropNextText = false;
         return;
     }
     SetComposition("");
@@ -231,9 +248,9 @@ void HandleMessage(cDlgWindow& dlg, const MSG& msg, cLoopExit& exit)
     }
 }
 
-// Keys and text that came before the dialog opened were meant for the game (a player still
-// pressing the button that opened it, keys typed ahead): they are dropped, never typed into
-// the dialog's first edit. The key table keeps them, so held keys stay held.
+// Keys and text that came before the dialog opened were meant for the game (keys typed
+// ahead): they are dropped, never typed into the dialog's first edit. The key table keeps
+// them, so held keys stay held.
 void DropEarlierKeys()
 {
     MSG msg;
@@ -279,6 +296,8 @@ INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM para
     SetActiveWindow(hDlg);
 
     DropEarlierKeys();
+    for (int key = 1; key < 256; ++key)
+        if (GetAsyncKeyState(key) & 0x8000) dlg.heldAtOpen.push_back(key);
     SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(dlg.hFocus), param);
     // Made at the screen's corner, which is off the game window: a dialog whose procedure did
     // not place it is centred on the game screen, and none sticks out of it.

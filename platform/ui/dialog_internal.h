@@ -40,6 +40,10 @@ struct cDlgWindow {
     int nClientWidth = 0, nClientHeight = 0;
     HWND hPreviousActive = nullptr;
     std::uint64_t nFrameDrawnOver = 0;  // the generation of the game frame last drawn over
+    // Keys already down when the dialog opened (the button that opened it): their repeats, and
+    // the text they make, are not for the dialog; a new press of them is.
+    std::vector<int> heldAtOpen;
+    bool bDropNextText = false;
 };
 
 // The records, found by the dialog's or a control's handle (null when it is not one of ours).
