@@ -1,0 +1,414 @@
+// Boxes and file dialogs of the game executable as a player sees them (under xvfb-run): each is
+// left open until a picture of the whole X screen is taken, checked by its pixels (on the screen
+// and over the game window, its text drawn, not the game's frame), then answered with keys sent
+// through the X server by xdotool, after which the game goes on as it should.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/video/font_face.h"
+#include "platform/video/png_writer.h"
+#include "tests/app/game_process.h"
+#include "tests/graphics_window/x_window_pixels.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/stored_png.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+namespace {
+
+using qbtest::kChildBound;
+
+// The dialog toolkit's colours, as the X server's 24-bit screen holds them.
+constexpr std::uint32_t kCaption = 0x2A5599;
+constexpr std::uint32_t kFace = 0xF0F0F0;
+constexpr std::uint32_t kShadow = 0xA0A0A0;
+constexpr std::uint32_t kInk = 0x000000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;   // edits and lists
+
+// From this frame on the demo's title is still but for its frame-rate text.
+constexpr int kSteadyFrame = 150;
+
+
+struct cRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Inside(const cRect& outer) const
+    {
+        return left >= outer.left && top >= outer.top && right <= outer.right && bottom <= outer.bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const cRect& r)
+{
+    return out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
+// The game in the test's X server, without a script (a script answers every box itself).
+std::vector<std::string> XEnvironment(std::vector<std::string> extra = {})
+{
+    std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software"};
+    for (const char* keep : {"DISPLAY", "XAUTHORITY", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
+    environment.insert(environment.begin(), extra.begin(), extra.end());
+    return environment;
+}
+
+// xdotool with its arguments; true when it ran and succeeded.
+bool Xdotool(const std::vector<std::string>& arguments)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>("xdotool")};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("xdotool", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A key held for a tenth of a second, so that the game's frame sees it down, over the window
+// under the screen's centre (the game window and every box are centred there).
+bool PressKey(const std::string& key)
+{
+    return Xdotool({"mousemove", "512", "384", "keydown", key, "sleep", "0.1", "keyup", key});
+}
+
+class cXScreen {
+public:
+    cXScreen() : m_lpDisplay(XOpenDisplay(nullptr))
+    {
+        if (!m_lpDisplay) return;
+        XSetErrorHandler(qbtest::IgnoreXError);
+        m_nWidth = DisplayWidth(m_lpDisplay, DefaultScreen(m_lpDisplay));
+        m_nHeight = DisplayHeight(m_lpDisplay, DefaultScreen(m_lpDisplay));
+    }
+    ~cXScreen()
+    {
+        if (m_lpDisplay) XCloseDisplay(m_lpDisplay);
+    }
+    cXScreen(const cXScreen&) = delete;
+    cXScreen& operator=(const cXScreen&) = delete;
+    bool Open() const { return m_lpDisplay != nullptr; }
+    cRect Whole() const { return cRect{0, 0, m_nWidth, m_nHeight}; }
+
+    // A picture of the whole screen as the X server shows it.
+    void Shoot()
+    {
+        XSync(m_lpDisplay, False);
+        m_Pixels = qbtest::ReadXWindow(m_lpDisplay, DefaultRootWindow(m_lpDisplay), m_nWidth, m_nHeight);
+    }
+    // Saves the last picture beside the test, to be looked at.
+    void Save(const std::string& png) const
+    {
+        std::vector<std::uint32_t> argb(m_Pixels.size());
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | m_Pixels[i];
+        if (!argb.empty()) plat::WritePngFile(png.c_str(), m_nWidth, m_nHeight, argb.data());
+    }
+    std::uint32_t At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight || m_Pixels.empty()) return 0xFFFFFFFF;
+        return m_Pixels[static_cast<std::size_t>(y) * m_nWidth + x];
+    }
+    int Count(const cRect& r, std::uint32_t colour) const
+    {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) count += At(x, y) == colour;
+        return count;
+    }
+
+    // The open box or dialog: its caption bar's colour marks it, its shadow frame ends it.
+    // Empty when none is shown.
+    cRect Dialog() const
+    {
+        cRect caption{INT_MAX, INT_MAX, -1, -1};
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x)
+                if (At(x, y) == kCaption) {
+                    caption.left = std::min(caption.left, x);
+                    caption.top = std::min(caption.top, y);
+                    caption.right = std::max(caption.right, x + 1);
+                    caption.bottom = std::max(caption.bottom, y + 1);
+                }
+        if (caption.right < 0) return cRect{};
+        // The caption is drawn two pixels inside the frame; below it, the face down to the frame.
+        cRect box{caption.left - 2, caption.top - 2, caption.right + 2, caption.bottom};
+        while (box.bottom < m_nHeight && At(caption.left, box.bottom) != kShadow) ++box.bottom;
+        ++box.bottom;
+        return box;
+    }
+
+    // The game window of a process (found through the _NET_WM_PID that SDL sets) on the screen;
+    // empty when it has none.
+    cRect WindowOf(pid_t pid, const char* name = nullptr) const
+    {
+        Window root = DefaultRootWindow(m_lpDisplay), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        cRect found;
+        if (!XQueryTree(m_lpDisplay, root, &root, &parent, &children, &count)) return found;
+        const Atom pidAtom = XInternAtom(m_lpDisplay, "_NET_WM_PID", False);
+        for (unsigned i = 0; i < count; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            bool ours = false;
+            if (XGetWindowProperty(m_lpDisplay, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success && data) {
+                ours = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+                XFree(data);
+            }
+            char* title = nullptr;
+            if (ours && name) {
+                ours = XFetchName(m_lpDisplay, children[i], &title) && title && std::strcmp(title, name) == 0;
+                if (title) XFree(title);
+            }
+            XWindowAttributes attributes{};
+            if (ours && XGetWindowAttributes(m_lpDisplay, children[i], &attributes) && attributes.map_state == IsViewable) {
+                found = cRect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
+                break;
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // The 640×480 picture at a place of the screen.
+    std::vector<std::uint32_t> Picture(const cRect& r) const
+    {
+        std::vector<std::uint32_t> picture;
+        for (int y = r.top; y < r.top + 480; ++y)
+            for (int x = r.left; x < r.left + 640; ++x) picture.push_back(At(x, y));
+        return picture;
+    }
+
+private:
+    Display* m_lpDisplay = nullptr;
+    int m_nWidth = 0, m_nHeight = 0;
+    std::vector<std::uint32_t> m_Pixels;
+};
+
+// A box or dialog as a player must see it: wholly inside `within`, its face drawn with text
+// on it (ink), so not the game's frame.
+void ExpectShownInside(const cXScreen& screen, const cRect& box, const cRect& within, int minimumInk)
+{
+    EXPECT_TRUE(box.Inside(within)) << "the box " << box << " sticks out of " << within;
+    EXPECT_GT(box.right - box.left, 100) << box;
+    EXPECT_GT(box.bottom - box.top, 60) << box;
+    const cRect client{box.left + 3, box.top + 22, box.right - 3, box.bottom - 3};
+    const int area = (client.right - client.left) * (client.bottom - client.top);
+    EXPECT_GT(screen.Count(client, kFace) + screen.Count(client, kWhite), area / 2) << "the box's face is not drawn";
+    EXPECT_GE(screen.Count(client, kInk), minimumInk) << "the box has no text on it";
+}
+
+class BoxWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(m_Screen.Open());
+        m_Folder = m_Work.Path() / "demo";
+        ASSERT_TRUE(qbtest::WriteDemoGame(m_Folder));
+    }
+
+    // The demo's still title, saved by a headless run.
+    std::vector<std::uint32_t> HeadlessTitle()
+    {
+        m_Work.WriteFile("dump.txt", "clock virtual\ndump " + std::to_string(kSteadyFrame) + " title.png\nclose " +
+                                         std::to_string(kSteadyFrame + 1) + "\n");
+        qbtest::cGameProcess game(m_Runtime, m_Folder, {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / "dump.txt").string()});
+        EXPECT_TRUE(game.Ends(0, "the headless run to save the title"));
+        return qbtest::ReadStoredPng((m_Folder / "title.png").string(), 640, 480);
+    }
+
+    // Whether the game window shows the title (its frame-rate corner aside).
+    static bool ShowsTitle(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& title)
+    {
+        if (shown.size() != title.size() || title.empty()) return false;
+        for (std::size_t i = 0; i < title.size(); ++i) {
+            const bool rateCorner = i % 640 >= 480 && i / 640 >= 448;
+            if (!rateCorner && shown[i] != title[i]) return false;
+        }
+        return true;
+    }
+
+    // Waits for a box or dialog on the screen; the picture stays in m_Screen.
+    cRect WaitForDialog()
+    {
+        cRect box;
+        qbtest::WaitUntil(
+            [&] {
+                m_Screen.Shoot();
+                box = m_Screen.Dialog();
+                return box.right > 0;
+            },
+            kChildBound);
+        return box;
+    }
+
+    // Waits for the window of the process to show the title with no box over it.
+    bool WaitForTitle(pid_t pid, const std::vector<std::uint32_t>& title)
+    {
+        return qbtest::WaitUntil(
+            [&] {
+                m_Screen.Shoot();
+                const cRect window = m_Screen.WindowOf(pid, "Quillbramwood demo");
+                return window.right > 0 && ShowsTitle(m_Screen.Picture(window), title);
+            },
+            kChildBound);
+    }
+
+    qbtest::cTempFolder m_Runtime, m_Work;
+    std::filesystem::path m_Folder;
+    cXScreen m_Screen;
+};
+
+TEST_F(BoxWindow, ABoxRaisedOnceTheGameWindowExistsIsDrawnOverItAndEnterAnswersIt)
+{
+    // Raised by the window thread at start-up (a stage that is not there: on to the title), and
+    // by the game thread (a picture the stage needs is missing: the run ends with status 1).
+    struct Case { const char* name; const char* removed; bool title; int status; } cases[] = {
+        {"window-thread", nullptr, true, 0},
+        {"game-thread", "bmp/Block.bmp", false, 1},
+    };
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    ASSERT_EQ(title.size(), 640u * 480u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.removed) std::filesystem::remove(m_Folder / c.removed);
+        qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment(),
+                                  {c.removed ? "data/stg4/Meadow.stg4" : "data/stg4/Nope.stg4"});
+        const cRect box = WaitForDialog();
+        m_Screen.Save(std::string("box-") + c.name + ".png");
+        ASSERT_GT(box.right, 0) << "no box on the screen";
+        const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
+        ASSERT_GT(window.right, 0) << "no game window";
+        ExpectShownInside(m_Screen, box, window, 100);
+        ASSERT_TRUE(PressKey("Return"));
+        if (c.title) {
+            EXPECT_TRUE(WaitForTitle(game.Pid(), title)) << "Enter did not take the game to its title";
+            kill(game.Pid(), SIGTERM);
+        }
+        EXPECT_TRUE(game.Ends(c.status, "the end of the run after Enter"));
+    }
+}
+
+// Pixels of a line drawn by the program's font routine: the ink of each pixel of its cells.
+struct cDrawnLine {
+    int width = 0, height = 0;
+    std::vector<bool> ink;
+};
+
+cDrawnLine DrawLine(const char* cp932)
+{
+    cDrawnLine line;
+    // The boxes' face: 9 points at 96 dots per inch.
+    auto face = plat::cGlyphFace::Open("ＭＳ Ｐゴシック", -12, 0);
+    if (!face) return line;
+    line.width = face->TextWidth(cp932, -1);
+    line.height = face->CellHeight();
+    plat::cPixelStore store(line.width, line.height, D3DFMT_A8R8G8B8);
+    face->Paint(store, 0, 0, cp932, static_cast<int>(std::strlen(cp932)), 0xFF000000);
+    for (int y = 0; y < line.height; ++y)
+        for (int x = 0; x < line.width; ++x) line.ink.push_back(store.Row(y)[x * 4 + 3] != 0);
+    return line;
+}
+
+// Whether the line's exact pixels (ink on the face) are somewhere inside the rectangle.
+bool HoldsLine(const cXScreen& screen, const cRect& r, const cDrawnLine& line)
+{
+    for (int top = r.top; top + line.height <= r.bottom; ++top)
+        for (int left = r.left; left + line.width <= r.right; ++left) {
+            bool same = true;
+            for (int y = 0; y < line.height && same; ++y)
+                for (int x = 0; x < line.width && same; ++x)
+                    same = screen.At(left + x, top + y) == (line.ink[static_cast<std::size_t>(y) * line.width + x] ? kInk : kFace);
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST_F(BoxWindow, AlreadyRunningIsAskedInTheProgramsOwnFontOutsideAJapaneseLocaleAndYesRestarts)
+{
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
+
+    qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+    const cRect box = WaitForDialog();
+    m_Screen.Save("box-already-running.png");
+    ASSERT_GT(box.right, 0) << "no box on the screen";
+    ExpectShownInside(m_Screen, box, m_Screen.Whole(), 200);
+    const cDrawnLine line = DrawLine("既に起動しています。");
+    ASSERT_GT(line.width, 0) << "the font cannot be opened";
+    EXPECT_TRUE(HoldsLine(m_Screen, box, line)) << "the Japanese line is not drawn by the program's font";
+    const cDrawnLine english = DrawLine("Running this program now. Restart?");
+    EXPECT_TRUE(HoldsLine(m_Screen, box, english));
+
+    // Yes (the default button): the first game is ended and the second starts in its place.
+    ASSERT_TRUE(PressKey("Return"));
+    const int firstStatus = first.Wait();
+    EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
+    EXPECT_TRUE(WaitForTitle(second.Pid(), title)) << "the second game did not start";
+    kill(second.Pid(), SIGTERM);
+    EXPECT_TRUE(second.Ends(0, "the end of the second game after SIGTERM"));
+}
+
+TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfItsName)
+{
+    // A stage named with '/' beside a replay of it that is already there: F1 offers the next.
+    m_Work.WriteFile("demo/user_data/rpl4/Meadow_00.rpl4_692", "kept");
+    qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment(), {"data/stg4/Meadow.stg4"});
+    ASSERT_TRUE(qbtest::WaitUntil(
+        [&] {
+            m_Screen.Shoot();
+            const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
+            return window.right > 0 && m_Screen.Count(window, kInk) < 640 * 480 / 2;
+        },
+        kChildBound))
+        << "the stage did not start";
+    // Z (jump) held while F1 opens the dialog, and on for a second of the X server's repeats.
+    // F1 counts once the stage plays (after its opening): pressed until the dialog is there.
+    ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z"}));
+    cRect opened;
+    qbtest::WaitUntil(
+        [&] {
+            m_Screen.Shoot();
+            opened = m_Screen.Dialog();
+            return opened.right > 0;
+        },
+        [] { PressKey("F1"); }, kChildBound);
+    ASSERT_TRUE(Xdotool({"sleep", "1", "keyup", "z"}));
+    ASSERT_GT(opened.right, 0) << "no dialog on the screen";
+    const cRect dialog = WaitForDialog();
+    m_Screen.Save("replay-save-dialog.png");
+    const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
+    ExpectShownInside(m_Screen, dialog, window, 300);   // the folder, the file list, the name
+
+    // Enter saves under the name offered, untouched by the held key.
+    ASSERT_TRUE(PressKey("Return"));
+    EXPECT_TRUE(qbtest::WaitUntil([&] { return m_Work.Exists("demo/user_data/rpl4/Meadow_01.rpl4_692"); }, kChildBound))
+        << "no replay Meadow_01.rpl4_692";
+    EXPECT_EQ(m_Work.ReadFile("demo/user_data/rpl4/Meadow_00.rpl4_692"), "kept");
+    EXPECT_TRUE(game.Alive());
+    kill(game.Pid(), SIGTERM);
+    EXPECT_TRUE(game.Ends(0, "the end of the stage after SIGTERM"));
+}
+
+}  // namespace
