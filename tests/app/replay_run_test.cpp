@@ -114,6 +114,36 @@ TEST_F(ReplayRun, AttemptsSavedWithF1AndF2PlayBackFromTheTitleFrameForFrame)
     }
 }
 
+TEST_F(ReplayRun, AStageNamedWithASlashSavesTheNextFreeReplayAndItsRankingAndTheReplayPlaysBack)
+{
+    // The editor's test play: the journey named on the command line as a player types it, with
+    // a replay of it already there. Its first play frame is 90 (the greeting's key-wait); the
+    // keys are the whole-game run's second attempt, 651 frames earlier: the greeting closed,
+    // onto the platform and off it, two volleys, F1 after the gems (an empty answer keeps the
+    // name offered), the goal at 453, then F3 and the name for the free-play ranking.
+    m_Work.WriteFile("game/user_data/rpl4/Journey_00.rpl4_692", "kept");
+    constexpr int kF1 = 419;
+    const std::vector<TRACELINE> recorded = Run(
+        "dialog\ndialog QBRX\n"
+        "keys 104 Z\nkeys 105\nkeys 203 RIGHT\nkeys 224\nkeys 276 RIGHT\nkeys 334 RIGHT C\nkeys 336 RIGHT\n"
+        "keys 349 RIGHT C\nkeys 351 RIGHT\nkeys 419 RIGHT F1\nkeys 420 RIGHT\nkeys 469\n"
+        "keys 549 F3\nkeys 550\nkeys 579 Z\nkeys 580\nkeys 609 Z\nkeys 610\nclose 640\n",
+        {"data/stg4/Journey.stg4"}, QB_GAME_EXECUTABLE);
+    EXPECT_EQ(m_Work.ReadFile("game/user_data/rpl4/Journey_00.rpl4_692"), "kept");
+    ASSERT_TRUE(m_Work.Exists("game/user_data/rpl4/Journey_01.rpl4_692")) << "F1 saved no Journey_01";
+    bool cleared = false;
+    for (const TRACELINE& line : recorded) cleared = cleared || (line.count("state") && line.at("state") == "4");
+    EXPECT_TRUE(cleared) << "the journey was not cleared";
+    const std::string ranking = m_Work.ReadFile("game/user_data/free/Journey.rkg");
+    EXPECT_NE(ranking.find("QBR"), std::string::npos) << "no free-play ranking entry";
+
+    // From the title, the playback's greeting (its first play frame is 140) closed as recorded.
+    const std::map<std::string, TRACELINE> attempt = PlayFrames(recorded, "1", kF1);
+    ASSERT_GT(attempt.size(), 300u);
+    ExpectPlaysAsRecorded(attempt,
+                          PlayFrames(PlayFromTitle("Journey_01.rpl4_692", QB_GAME_EXECUTABLE, "keys 154 Z\nkeys 155\n", 520)));
+}
+
 TEST_F(ReplayRun, ReadyLengthsAndAKeyWaitLeaveTheReplaysPlayFramesAsRecorded)
 {
     // The stage is drawn outside the play frames (READY, whose length the recording's start
