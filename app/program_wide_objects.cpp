@@ -1,8 +1,10 @@
-// The program-wide objects, defined in this one unit so that they are built in this order
-// before WinMain and destroyed in the reverse order at exit: across units C++ gives no order,
-// and a later object may use an earlier one while it is built or torn down (a font leaves the
-// font list; the thread objects find their threads ended).
-#include "app/main_window.h"
+// The program-wide objects of the layers below the game, defined in this one unit so that they
+// are built in this order before WinMain and destroyed in the reverse order at exit: across
+// units C++ gives no order, and a later object may use an earlier one while it is built or torn
+// down (a font leaves the font list; the thread objects find their threads ended). Every
+// program takes this unit; the game layer's objects and the application's are in units of
+// their own (game_wide_objects.cpp, app_wide_objects.cpp), and none of them uses an object of
+// this unit while it is built or torn down, so the data tools can leave them out.
 #include "data/database.h"
 #include "data/option_data.h"
 #include "data/palette_data.h"
@@ -16,27 +18,15 @@
 #include "graphics/font_digit_surfaces.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
-#include "objects/database_working_tables.h"
-#include "objects/hero.h"
-#include "play/block_grid.h"
-#include "play/menu_cursor.h"
 #include "shell/input.h"
 #include "shell/thread.h"
-#include "shell/window.h"
 #include "sound/bgm.h"
 #include "sound/direct_sound.h"
-
-// The windows and dialogs open now; handed to every dialog.
-cWindowRegistry g_WindowRegistry;
-cMainWindow g_MainWindow;
 
 cThread thGame;
 cThread thPause;
 cThread thRanking;
 cThread thStageLoad;
-
-// The menus' cursor: one zeroed entry.
-cMenuCursor g_MenuCursor;
 
 // Player 1.
 cSafeVector<cInput> g_Input(1);
@@ -166,20 +156,8 @@ cPaletteData g_CommonPalette;
 cSystemData g_SystemData;
 cDatabase g_Database;
 
-cSafeVector<cSafeVector<ANIMEFRAME>> g_AnimePatterns;
-cSafeVector<cSafeVector<ANIMEFRAME>> g_EffectPatterns;
-cSafeVector<cEffectPlayback> g_ScrEffectTemplates;
-cSafeVector<cEffectPlayback> g_ScrEffectTemplatesReverse;
-cSafeVector<cEffectPlayback> g_CharaEffectTemplates;
-cSafeVector<cEffectPlayback> g_CharaEffectTemplatesReverse;
-
 cReplayData g_ReplayData;
 cReplayData g_PrevReplayData;
-
-// The stage's run-time containers, empty until a stage is set up: the heroes (element 0 is
-// player 1) and the block grid.
-cSafeVector<cHero> Player;
-cBlockGrid g_BlockGrid;
 
 cStageData g_StageData;
 cStageData g_StageBackup;

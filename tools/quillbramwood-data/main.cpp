@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/program_hooks.h"
+#include "app/layer_hooks.h"
 #include "tools/lib/data_file_kinds.h"
 #include "data/data_version.h"
 #include "platform/os/files.h"
@@ -62,7 +62,7 @@ bool ProgramPathOf(const std::string& nativePath, std::string& programPath)
 
 int main(int argc, char** argv)
 {
-    RegisterProgramHooks();
+    RegisterLayerHooks();
     std::vector<std::string> args;
     std::string gameFolder;
     for (int i = 1; i < argc; ++i) {

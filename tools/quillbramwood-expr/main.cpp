@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_hooks.h"
+#include "app/layer_hooks.h"
 #include "tools/quillbramwood-expr/expr_actions.h"
 #include "tools/quillbramwood-expr/expr_stage.h"
 
@@ -63,7 +63,7 @@ bool ApplySet(cExprStage& stage, const std::vector<std::string>& words, std::str
 
 int main(int argc, char** argv)
 {
-    RegisterProgramHooks();
+    RegisterLayerHooks();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
