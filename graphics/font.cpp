@@ -6,6 +6,7 @@
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
+#include "platform/video/font_face.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool cFont::Create(const char* szFace, int nWidth, int nHeight, int nPitchX, int
                    DDSURFACEDATA* lpWindowSD, int nFrameWidth, int nFrameColor, DDSURFACEDATA* lpLetterSD, BOOL bFastFont)
 {
     m_szFaceName = szFace ? szFace : "";
+    m_bProportional = plat::IsProportionalFace(m_szFaceName);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nPitchX = nPitchX;

@@ -98,6 +98,8 @@ public:
     void RenderText(DDSURFACEDATA* lpCanvas, HDC hdc, int cx, int cy, DDSURFACEDATA* lpDst, int dx, int dy,
                     const char* text, BOOL bSkipLetters);
     void RenderChar(DDSURFACEDATA* lpCanvas, HDC hdc, int x, int y, const char* p, int nBytes);
+    SIZE CharExtent(HDC hdc, const char* p, int nBytes);
+    int ProportionalOffset(HDC hdc, const char* p, int nBytes);
     void DrawLetterImages(DDSURFACEDATA* lpDst, int x, int y, const char* text);
     void BuildHalfGlyphs();
     void BuildFullGlyphs(BOOL bRebuild);
@@ -114,6 +116,7 @@ public:
     int m_nColorNum = 0;
     DWORD m_dwColor = 0;
     BOOL m_bCenterChar = FALSE;
+    bool m_bProportional = false;  // the face's characters have widths of their own
     DDSURFACEDATA m_WorkSD{};
     DDSURFACEDATA* m_lpWindowSD = nullptr;
     int m_nFrameWidth = 0, m_nFrameColor = 0;

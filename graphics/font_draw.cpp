@@ -268,18 +268,32 @@ void cFont::RenderText(DDSURFACEDATA* lpCanvas, HDC hdc, int cx, int cy, DDSURFA
     DDEndSpriteBatch();
 }
 
+SIZE cFont::CharExtent(HDC hdc, const char* p, int nBytes)
+{
+    SIZE size{};
+    if (lpDTCon && m_lpD3DXFont) {
+        RECT rect{0, 0, 0, 0};
+        m_lpD3DXFont->DrawTextA(m_lpSprite, p, nBytes, &rect, DT_CALCRECT, m_dwColor);
+        size = {rect.right, rect.bottom};
+    } else if (hdc) {
+        GetTextExtentPoint32A(hdc, p, nBytes, &size);
+    }
+    return size;
+}
+
+int cFont::ProportionalOffset(HDC hdc, const char* p, int nBytes)
+{
+    // A proportional face's narrower double-byte characters (ト, ー) stand in the middle of their
+    // cell of the pitch: at its left they left a gap after them ("タイト ルへ").
+    if (!m_bProportional || m_bCenterChar || nBytes != 2 || m_nPitchX <= 0) return 0;
+    return std::max(0, (m_nPitchX - static_cast<int>(CharExtent(hdc, p, nBytes).cx)) / 2);
+}
+
 void cFont::RenderChar(DDSURFACEDATA* lpCanvas, HDC hdc, int x, int y, const char* p, int nBytes)
 {
-    int px = x, py = y;
+    int px = x + ProportionalOffset(hdc, p, nBytes), py = y;
     if (m_bCenterChar) {
-        SIZE size{};
-        if (lpDTCon && m_lpD3DXFont) {
-            RECT rect{0, 0, 0, 0};
-            m_lpD3DXFont->DrawTextA(m_lpSprite, p, nBytes, &rect, DT_CALCRECT, m_dwColor);
-            size = {rect.right, rect.bottom};
-        } else if (hdc) {
-            GetTextExtentPoint32A(hdc, p, nBytes, &size);
-        }
+        const SIZE size = CharExtent(hdc, p, nBytes);
         px = x + (m_nPitchX - size.cx) / 2;
         py = y + (m_nPitchY - size.cy) / 2;
     } else if (nBytes == 1) {
@@ -316,7 +330,7 @@ void cFont::DrawIntoSheet(const FASTFONTCHAR& cell)
     cFastFont& sheet = *m_lpFastFont_FullAdd;
     const char pair[3] = {static_cast<char>(cell.cLead), static_cast<char>(cell.cTrail), 0};
     if (lpDTCon) {
-        DrawWithTarget(&sheet.m_SD, cell.x, cell.y, pair, 2);
+        DrawWithTarget(&sheet.m_SD, cell.x + ProportionalOffset(nullptr, pair, 2), cell.y, pair, 2);
         return;
     }
     const cTextPalette palette;

@@ -211,14 +211,18 @@ cFaceSize CachedFaceSize(const std::string& file, FT_Face face, int nHeight, int
 
 void SetGlyphRasteriser(GlyphRasteriser rasteriser) { s_StandIn.store(rasteriser); }
 
-std::string FontFileForFace(std::string_view faceCp932)
+bool IsProportionalFace(std::string_view faceCp932)
 {
     // The proportional faces carry a P of their own: "ＭＳ Ｐゴシック", "HGPｺﾞｼｯｸE",
     // "HGP創英角ﾎﾟｯﾌﾟ体", ...; "MS UI Gothic" and Meiryo are proportional too.
     const std::string face = Cp932ToUtf8(faceCp932);
-    const bool proportional = face.find(u8"Ｐ") != std::string::npos || face.rfind("HGP", 0) == 0 ||
-                              face == "MS UI Gothic" || face == u8"メイリオ";
-    return proportional ? kProportionalGothicFile : kGothicFile;
+    return face.find(u8"Ｐ") != std::string::npos || face.rfind("HGP", 0) == 0 || face == "MS UI Gothic" ||
+           face == u8"メイリオ";
+}
+
+std::string FontFileForFace(std::string_view faceCp932)
+{
+    return IsProportionalFace(faceCp932) ? kProportionalGothicFile : kGothicFile;
 }
 
 struct cGlyphFace::cFreeType {

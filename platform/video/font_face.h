@@ -30,6 +30,8 @@ void SetGlyphRasteriser(GlyphRasteriser rasteriser);
 // The font file for a face name of the game's face table (CP932): IPAGothic, the proportional
 // IPAPGothic for the proportional faces ("ＭＳ Ｐゴシック", "HGPｺﾞｼｯｸE", "MS UI Gothic", ...).
 std::string FontFileForFace(std::string_view faceCp932);
+// Whether that face is a proportional one (drawn with IPAPGothic).
+bool IsProportionalFace(std::string_view faceCp932);
 
 class cGlyphFace {
 public:
