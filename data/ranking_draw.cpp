@@ -81,8 +81,10 @@ void cRankingTable::Draw(DDSURFACEDATA* lpDst, int x, int y, int kind, int marke
         PrintValue(lpDst, valueX, row, kind, entry.m_nValue);
     }
     if (g_SystemData.CountModeFlags(playMode) > 1) {
+        // Centred on the panel by its characters, each one cell of the pitch wide, as the result
+        // window counts them: counted in bytes, a double-byte hint began left of the panel.
         const std::string& hint = SystemText(kChangeKindText);
-        font.Printf(lpDst, x + 136 - 8 * static_cast<int>(hint.size()),
+        font.Printf(lpDst, x + 136 - kRankingRow / 2 * CountMbChars(hint.c_str()),
                     y + kRankingRow + kRankingRow * static_cast<int>(m_Entries.size()), "%s", hint.c_str());
     }
     if (markedPlace != -1) DrawMarker(lpDst, x, y + kRankingRow * (markedPlace + 1));

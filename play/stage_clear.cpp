@@ -32,6 +32,8 @@ constexpr int kExtraLifeSe = 15;
 constexpr int kExtraLifeFrames = 30;
 constexpr int kAboveTheHero = 4;
 constexpr int kRankingHintText = 27;
+constexpr int kResultPanelX = 336;
+constexpr int kResultPanelY = 240;
 constexpr const char* kSeriesExtension = "stg4";
 
 // Flag i of a list that data fills: 0 past its end.
@@ -190,7 +192,8 @@ bool IsLastStage(const cPlayScene& scene, int part)
 void DrawClearHint()
 {
     const std::string& hint = g_SystemData.m_Texts.At(kRankingHintText);
-    g_Font[1].Printf(&g_BackBuffer, 320 - 8 * static_cast<int>(hint.size()), 456, "%s", hint.c_str());
+    // Centred by its characters, one 16-pixel cell each.
+    g_Font[1].Printf(&g_BackBuffer, 320 - 8 * CountMbChars(hint.c_str()), 456, "%s", hint.c_str());
 }
 
 void DrawClearResults(cPlayScene& scene)
@@ -205,5 +208,7 @@ void DrawClearResults(cPlayScene& scene)
         places[kind] = static_cast<std::size_t>(kind) < rankPos.size() ? rankPos[static_cast<std::size_t>(kind)] : -1;
         shown[kind] = StageRanksKind(kind) && (editorTest || ModeRanksKind(kind));
     }
-    DrawResultPanel(&g_BackBuffer, 336, 224, places, values, shown);
+    // One row below the CLEAR caption (256, 192, 128 x 32), so that the window's frame does
+    // not cross the caption's last row.
+    DrawResultPanel(&g_BackBuffer, kResultPanelX, kResultPanelY, places, values, shown);
 }

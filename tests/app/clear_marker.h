@@ -1,5 +1,5 @@
 #pragma once
-// The clear's result window in a dumped frame: it stands at (336, 224), one row of 16 pixels a
+// The clear's result window in a dumped frame: it stands at (336, 240), one row of 16 pixels a
 // result kind, and each row that ranks starts with the marker of the status picture.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace qbtest {
 
-inline constexpr int kClearPanelX = 336, kClearPanelY = 224, kClearPanelRow = 16;
+inline constexpr int kClearPanelX = 336, kClearPanelY = 240, kClearPanelRow = 16;
 
 // How many of the marker's opaque pixels stand in the frame (640 wide) at (x, y); `opaque` gets
 // their count.

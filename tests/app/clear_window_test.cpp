@@ -1,5 +1,5 @@
 // A clear of the demo in a real X window (under xvfb-run): before the clear's frames reach 200
-// the stage shows alone; from then on the result window stands at (336, 224) with the ranking
+// the stage shows alone; from then on the result window stands at (336, 240) with the ranking
 // marker, from the status picture, on each of its five rows, since the first clear takes the
 // first place of every table.
 #include <gtest/gtest.h>

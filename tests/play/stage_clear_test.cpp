@@ -564,7 +564,8 @@ namespace {
 TEST_F(StageClear, TheResultWindowShowsWhatTheStageAndThePlayModeRank)
 {
     // Values shown: the stage's result switch and the mode's flag, or the switch alone in the
-    // editor's test play. The window itself is the ranking panel's.
+    // editor's test play. The window itself is the ranking panel's, a row below the CLEAR
+    // caption (256, 192, 128 x 32) so that its frame stays off the caption.
     struct Case { std::vector<int> stage; cSafeVector<BYTE> mode; int editorTest; std::vector<bool> shown; } cases[] = {
         {{1, 1, 1, 1, 1}, {1, 0, 1, 0, 1}, 0, {true, false, true, false, true}},
         {{1, 1, 1, 1, 1}, {1, 0, 1, 0, 1}, 1, {true, true, true, true, true}},
@@ -587,7 +588,7 @@ TEST_F(StageClear, TheResultWindowShowsWhatTheStageAndThePlayModeRank)
         bool shown[5];
         std::copy(c.shown.begin(), c.shown.end(), shown);
         DDFillSurfacePal(&g_BackBuffer, 16);
-        DrawResultPanel(&g_BackBuffer, 336, 224, places, values, shown);
+        DrawResultPanel(&g_BackBuffer, 336, 240, places, values, shown);
         const qbtest::cImage expected = qbtest::ReadImage(&g_BackBuffer);
         DDFillSurfacePal(&g_BackBuffer, 16);
         DrawClearResults(Scene());
