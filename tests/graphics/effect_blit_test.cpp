@@ -262,6 +262,16 @@ TEST_F(EffectBlit, FramesLieInsideTheRectangleAndAroundTheFramedPicture)
             for (int x = 3; x < 19; ++x) m_Expected.Set(x, y, nine);
         RefBlt(m_Expected, m_Source, 6, 6, 10, 12, 0, 0);
         EXPECT_EQ(Actual(), m_Expected);
+
+        // A window wider than its 16-pixel face that starts left of and above the target: the
+        // face starts where the window comes into view, from the picture's corner, and the
+        // window's far end beyond the picture stays bare inside its frame.
+        Clear();
+        DDBltWithFrame(&m_Dst, -5, -3, 24, 10, &m_Src, 1, 9);
+        RefBlt(m_Expected, m_Source, 0, 0, 16, 7, 0, 0);
+        for (int y = 0; y <= 7; ++y) m_Expected.Set(19, y, nine);
+        for (int x = 0; x <= 19; ++x) m_Expected.Set(x, 7, nine);
+        EXPECT_EQ(Actual(), m_Expected) << "a window from the target's left";
         Finish();
     }
 }
