@@ -199,6 +199,12 @@ void cStageSelectScene::StateSelect()
     const cInput& input = g_Input.At(0);
     UpdateListExtent();
     g_MenuCursor.MoveList(input.m_wDirection, 1, m_nTop, kSelectListY, kSelectRowHeight, kSelectCursorX, m_nRows, m_nCount, 1);
+    if (m_nCount == 0) {
+        // An empty list refuses every move, which leaves the cursor where it was reset, at the
+        // screen's corner: it stands where the list's first row would be.
+        g_MenuCursor.m_pCurrent->nX = kSelectCursorX;
+        g_MenuCursor.m_pCurrent->nY = kSelectListY;
+    }
     DS_PlayOnDirectionKey(input.m_wDirection, 3, 0);
     const int row = g_MenuCursor.m_pCurrent->nRow;
     if (input.m_wDirection != 0) {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "scenes/stage_select_scene.h"
+#include "tests/app/picture_in_frame.h"
+#include "tests/graphics/blit_reference.h"
 #include "tests/scenes/front_end_fixture.h"
 
 namespace {
@@ -220,7 +222,9 @@ TEST_F(StageSelect, StagesWithoutAChallengeRecordShowAsNotClearedWithoutClosingT
     EXPECT_EQ(TakeCloses(), 0);
 }
 
-TEST_F(StageSelect, AnEmptyListStartsNothing)
+// An empty list starts nothing and refuses the cursor's moves, but draws its large cursor where
+// the first row would be (32, 160), not at the screen's corner where the cursor was reset.
+TEST_F(StageSelect, AnEmptyListStartsNothingAndDrawsItsCursorAtTheFirstRow)
 {
     g_SystemData.m_nChallengeStages = 0;
     cStageSelectScene& scene = OnList();
@@ -231,6 +235,13 @@ TEST_F(StageSelect, AnEmptyListStartsNothing)
     EXPECT_TRUE(Sounds().empty());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(TakeCloses(), 0);
+    Frame(scene, 0, kListDown);
+    EXPECT_EQ(Row(), 0);
+    const qbtest::cImage screen = qbtest::ReadImage(&g_BackBuffer);
+    const plat::cBmpImage accessory = qbtest::GamePicture(m_Folder.Path(), "bmp\\Accessory.bmp");
+    const qbtest::PICTURECELL cursor{0, 0, 32, 32, false};
+    EXPECT_TRUE(qbtest::CellShownAt(screen.px, accessory, cursor, 32, 160)) << "the cursor at the first row";
+    EXPECT_FALSE(qbtest::CellShownAt(screen.px, accessory, cursor, 0, 0)) << "the cursor at the corner";
 }
 
 }  // namespace
