@@ -84,8 +84,22 @@ bool cDurableFile::Open(const char* path)
     if (!path || !*path) return false;
     m_strPath = path;
     m_strTempPath = m_strPath + ".tmp";
-    m_lpFile = OpenFile(m_strTempPath.c_str(), "wb");
-    return m_lpFile != nullptr;
+    const std::string native = NativePath(m_strTempPath.c_str());
+    if (native.empty()) return false;
+    // Whatever sits at the temporary name (a file left by a cut-short save, a link, a named
+    // pipe) goes first, and the file is made anew without following a link: a save writes
+    // only a file of its own, and never waits on a pipe.
+    if (::unlink(native.c_str()) == 0) NotePathChanged(native);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    NotePathChanged(native);
+    m_lpFile = ::fdopen(fd, "wb");
+    if (!m_lpFile) {
+        ::close(fd);
+        ::unlink(native.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool cDurableFile::Commit(std::string_view bytes)
@@ -148,8 +162,20 @@ bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode)
     const std::string native = NativePath(path);
     if (native.empty()) return false;
     const int createFlags = mode == APPEND_TRUNCATE ? (O_CREAT | O_TRUNC) : 0;
-    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | createFlags, 0644);
+    // Opened without blocking and used only when it is a regular file: a named pipe or a
+    // device there would hold the caller for ever.
+    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | createFlags, 0644);
     if (fd < 0) return false;
+    struct stat info;
+    int error = 0;
+    if (::fstat(fd, &info) != 0) error = errno;
+    else if (!S_ISREG(info.st_mode)) error = EINVAL;
+    else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return false;
+    }
     if (mode == APPEND_TRUNCATE) NotePathChanged(native);
     std::size_t done = 0;
     bool written = true;

@@ -9,8 +9,8 @@
 
 namespace plat {
 
-// Replaces the file at a path all or nothing. Open creates "path.tmp" (so that a file that
-// cannot be made fails early); Commit writes the bytes into it, syncs it, renames it over the
+// Replaces the file at a path all or nothing. Open removes whatever is at "path.tmp" and
+// creates it anew, never through a link (so that a file that cannot be made fails early); Commit writes the bytes into it, syncs it, renames it over the
 // path and syncs the folder. A file that is neither committed nor open any more is removed,
 // so the old file stays as it was.
 class cDurableFile {
@@ -56,7 +56,8 @@ enum APPENDMODE {
 };
 
 // Appends text at the end of the file in one write in append mode, so that it lands in one
-// piece whatever other writers do.
+// piece whatever other writers do. Anything but a regular file there (a named pipe, a
+// device) fails at once, with errno EINVAL or ENXIO, instead of blocking.
 bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode);
 
 // The size in bytes of an open file; -1 when the system cannot tell.

@@ -1,6 +1,15 @@
 // Whole-file operations: the durable replace, the one-write append and the file size.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 
 #include "platform/os/file_ops.h"
@@ -68,4 +77,97 @@ TEST_F(FileOps, FileSizeOfAnOpenFile)
     ASSERT_TRUE(file);
     EXPECT_EQ(plat::FileSize(file.get()), 5);
     EXPECT_EQ(plat::FileSize(nullptr), -1);
+}
+
+namespace {
+
+// Runs an open that could wait on the named pipe at fifo, bounded: past the bound the pipe's
+// other end is opened once, so that the waiting open returns and the test fails instead of
+// hanging.
+template <typename Open>
+bool RunWithoutWaitingOnPipe(const std::filesystem::path& fifo, Open open, bool& waited)
+{
+    auto result = std::async(std::launch::async, open);
+    waited = result.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (waited) {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        const bool value = result.get();
+        if (reader >= 0) ::close(reader);
+        if (writer >= 0) ::close(writer);
+        return value;
+    }
+    return result.get();
+}
+
+}  // namespace
+
+// A save never writes through what another program left at its temporary name, and never
+// waits on it: the thing is removed and the temporary file made anew.
+TEST_F(FileOps, AReplaceRemovesWhatIsAtTheTemporaryNameAndNeverFollowsIt)
+{
+    namespace fs = std::filesystem;
+    m_Folder.WriteFile("victim.txt", "not the game's");
+    m_Folder.WriteFile("user_data/keep.txt", "");
+    const fs::path temp = m_Folder.Path() / "user_data" / "Option.dat.tmp";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& temp);
+    } cases[] = {
+        {"a link to a file outside", [](const fs::path& t) { fs::create_symlink("../victim.txt", t); }},
+        {"a dangling link", [](const fs::path& t) { fs::create_symlink("../nowhere.txt", t); }},
+        {"a named pipe", [](const fs::path& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }},
+        {"a file left by a cut-short save", [](const fs::path& t) { std::ofstream(t) << "torn"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Folder.WriteFile("user_data/Option.dat", "old");
+        c.make(temp);
+        plat::FlushPathCache();
+        bool waited = false;
+        plat::cDurableFile file;
+        const bool opened = RunWithoutWaitingOnPipe(temp, [&] { return file.Open("user_data\\Option.dat"); }, waited);
+        EXPECT_FALSE(waited) << "the open waited on what was at the temporary name";
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(file.Commit("new"));
+        EXPECT_EQ(m_Folder.ReadFile("victim.txt"), "not the game's");
+        EXPECT_FALSE(m_Folder.Exists("nowhere.txt"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_Folder.Path() / "user_data" / "Option.dat")));
+        EXPECT_EQ(m_Folder.ReadFile("user_data/Option.dat"), "new");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    }
+
+    // What cannot be removed fails the save early; the file stays as it was.
+    fs::create_directories(temp / "inside");
+    plat::FlushPathCache();
+    plat::cDurableFile refused;
+    EXPECT_FALSE(refused.Open("user_data\\Option.dat"));
+    EXPECT_EQ(m_Folder.ReadFile("user_data/Option.dat"), "new");
+}
+
+// The report's append never waits on a named pipe or writes into a device: only a regular
+// file is appended to.
+TEST_F(FileOps, AppendRefusesAnythingButARegularFileWithoutWaiting)
+{
+    namespace fs = std::filesystem;
+    const fs::path fifo = m_Folder.Path() / "Report_Game.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    plat::FlushPathCache();
+    for (plat::APPENDMODE mode : {plat::APPEND_TRUNCATE, plat::APPEND_EXISTING}) {
+        bool waited = false;
+        const bool appended = RunWithoutWaitingOnPipe(
+            fifo, [&] { return plat::AppendToFile("Report_Game.txt", "line\n", mode); }, waited);
+        EXPECT_FALSE(waited) << mode;
+        EXPECT_FALSE(appended) << mode;
+    }
+    // With a reader at the pipe's other end the open would succeed: still refused.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    errno = 0;
+    EXPECT_FALSE(plat::AppendToFile("Report_Game.txt", "line\n", plat::APPEND_EXISTING));
+    EXPECT_EQ(errno, EINVAL);
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0);   // nothing was written into it
+    ::close(reader);
+
 }
