@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,10 @@ std::atomic<int> s_nFrame{0};
 // Set after the frame the script closes after (on the game thread or a stage's loop); read by
 // their loops.
 std::atomic<bool> s_bCloseAsked{false};
+// Why the run ended before its first frame, when the start-up said so (window thread only).
+std::string s_strEarlyEnd;
+// The status of a scripted run that ran no frame: neither a success nor a failed start.
+constexpr int kExitNoFrame = 3;
 std::vector<int> s_HeldKeys;
 std::FILE* s_lpTrace = nullptr;
 // The MIDI events of the run, written out at the end of every frame.
@@ -205,5 +210,21 @@ void ApplyHarnessLogSwitch()
 }
 
 int HarnessFrame() { return s_nFrame; }
+
+void NoteEarlyEnd(const char* why)
+{
+    if (why) s_strEarlyEnd = why;
+}
+
+int ScriptedRunStatus(int code)
+{
+    if (!s_bHasScript || s_nFrame > 0) return code;
+    const std::string why = !s_strEarlyEnd.empty() ? s_strEarlyEnd
+                            : code != 0           ? "the start-up failed (see the box above and Report_Game.txt)"
+                                                  : "the program closed during its start-up";
+    std::fprintf(stderr, "quillbramwood: the scripted run ended before its first frame: %s\n", why.c_str());
+    std::fflush(stderr);
+    return code != 0 ? code : kExitNoFrame;
+}
 
 bool HarnessHoldsFrames() { return s_bCloseAsked.load(); }

@@ -18,6 +18,14 @@ void ApplyHarnessLogSwitch();
 // The frame the harness has counted last (0 before the first).
 int HarnessFrame();
 
+// Says why the run ends before its first frame (No to a second start, Cancel in the
+// drawing-mode dialog), for ScriptedRunStatus.
+void NoteEarlyEnd(const char* why);
+// A scripted run that ended before its first frame ran nothing its script could check: it
+// ends with status 3 (a failure's own status is kept) and says why on standard error. Any
+// other run keeps code. Call before StopHarness.
+int ScriptedRunStatus(int code);
+
 // True from the end of the frame that the script closes after: the game thread runs no frame
 // from then on, whenever the window thread takes the close.
 bool HarnessHoldsFrames();

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "data/data_version.h"
+#include "platform/os/close_signals.h"
 #include "platform/os/instance_lock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/system.h"
@@ -137,7 +138,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     plat::cInstanceLock lock("ゲーム");
     switch (ClaimSingleInstance(lock)) {
     case eInstanceClaim::Held: break;
-    case eInstanceClaim::Declined: return kExitDone;
+    case eInstanceClaim::Declined:
+        NoteEarlyEnd("another game of this user holds the single-instance lock, and its question was answered No");
+        return kExitDone;
     case eInstanceClaim::Failed:
         // The editor that started this test play hears that it ended, as after any failed start.
         if (nCmdShow == 5) NotifyEditorExit(0);
@@ -183,7 +186,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     if (!InitGame(lpCmdLine, nCmdShow)) {
         UnInitGame();
         if (g_bEditorLaunch) NotifyEditorExit(0);
-        return StartUpWasCancelled() ? kExitDone : kExitFailed;
+        if (StartUpWasCancelled()) {
+            NoteEarlyEnd("the start-up was cancelled (Cancel in the drawing-mode dialog)");
+            return kExitDone;
+        }
+        return kExitFailed;
     }
     g_bGameReady.store(1);
     EcLogF("I");
@@ -199,7 +206,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     }
     EcLogF("J");
 
+    // A SIGTERM or SIGINT, from now on or already during the start-up, closes the window.
+    plat::SetCloseSignalTarget(hWnd);
     const int loopCode = RunMessageLoop();
+    plat::SetCloseSignalTarget(nullptr);
     // A run that closed because its stage could not start failed, as a failed start-up does.
     const int code = g_bRunFailed.load() ? kExitFailed : loopCode;
     if (LeftThreadsRunning()) EndWithThreadsLeftRunning(lock, code);

@@ -5,10 +5,15 @@
 
 #include "app/harness.h"
 #include "app/win_main.h"
+#include "platform/os/close_signals.h"
 #include "platform/os/text.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything else: a SIGTERM or SIGINT at any moment closes the program as its window's
+    // close does, instead of ending it with the signal's status.
+    plat::TakeCloseSignals();
+
     std::string error;
     if (!StartHarness(error)) {
         std::fprintf(stderr, "QUILLBRAMWOOD_SCRIPT: %s\n", error.c_str());
@@ -30,7 +35,7 @@ int main(int argc, char** argv)
     // The editor starts the game with show command 5.
     int showCommand = 1;
     if (const char* value = std::getenv("QUILLBRAMWOOD_SHOWCMD")) showCommand = std::atoi(value);
-    const int code = WinMain(nullptr, nullptr, commandLine.c_str(), showCommand);
+    const int code = ScriptedRunStatus(WinMain(nullptr, nullptr, commandLine.c_str(), showCommand));
     StopHarness();
     return code;
 }

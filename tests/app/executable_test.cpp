@@ -176,8 +176,9 @@ TEST_F(Executable, ASecondStartAsksAndNoLeavesTheFirstRunning)
     cGameProcess first(m_Runtime, Folder("first"), {});
     ASSERT_TRUE(WaitForLockOwner(m_Runtime, first.Pid()));
 
+    // No is the player's choice, but a scripted run that ran no frame ends with 3.
     cGameProcess refused(m_Runtime, Folder("refused"), {Script("no.txt")});
-    EXPECT_TRUE(ExitedWith(refused.Wait(), 0));
+    EXPECT_TRUE(ExitedWith(refused.Wait(), 3));
     EXPECT_NE(m_Work.ReadFile("refused/stderr.txt").find(u8"二重起動"), std::string::npos);
     EXPECT_TRUE(first.Alive());
 
@@ -186,7 +187,7 @@ TEST_F(Executable, ASecondStartAsksAndNoLeavesTheFirstRunning)
     ASSERT_TRUE(WaitForFileText(m_Work, "first/Report_Game.txt", "\nMode : "));
     const std::string reportBefore = m_Work.ReadFile("first/Report_Game.txt");
     cGameProcess again(m_Runtime, m_Work.Path() / "first", {Script("no.txt")});
-    EXPECT_TRUE(ExitedWith(again.Wait(), 0));
+    EXPECT_TRUE(ExitedWith(again.Wait(), 3));
     const std::string reportAfter = m_Work.ReadFile("first/Report_Game.txt");
     EXPECT_EQ(reportAfter.compare(0, reportBefore.size(), reportBefore), 0) << reportAfter;
     EXPECT_EQ(CountOf(reportAfter, "App : ver"), 1u) << reportAfter;
@@ -202,7 +203,7 @@ TEST_F(Executable, ASecondStartAsksAndNoLeavesTheFirstRunning)
 
     // A third start finds the second.
     cGameProcess third(m_Runtime, Folder("third"), {Script("no.txt")});
-    EXPECT_TRUE(ExitedWith(third.Wait(), 0));
+    EXPECT_TRUE(ExitedWith(third.Wait(), 3));
     EXPECT_NE(m_Work.ReadFile("third/stderr.txt").find(u8"二重起動"), std::string::npos);
     EXPECT_TRUE(second.Alive());
 
@@ -508,8 +509,9 @@ TEST_F(Executable, AStageFoundDamagedAfterTheStartEndsTheRunWithOne)
 
 // System.ini leaves the drawing mode to the player: the scripted answer picks DirectDraw and
 // ticks the box; the next start asks no more (a dialog would have taken the Cancel answer);
-// without the boot file the dialog asks again and Cancel ends the program with 0.
-TEST_F(Executable, TheDrawingModeDialogChoosesOnceAndItsCancelEndsTheProgramWithZero)
+// without the boot file the dialog asks again and Cancel ends the program, as the player's
+// choice, but a scripted run that ran no frame says so and ends with 3.
+TEST_F(Executable, TheDrawingModeDialogChoosesOnceAndItsCancelEndsTheProgram)
 {
     cEditorSocket editor(m_Runtime);
     ASSERT_TRUE(editor.Bound());
@@ -538,12 +540,16 @@ TEST_F(Executable, TheDrawingModeDialogChoosesOnceAndItsCancelEndsTheProgramWith
     std::filesystem::remove(folder / "user_data" / "Boot.dat");
     {
         cGameProcess game(m_Runtime, folder, {Script("cancel.txt"), "QUILLBRAMWOOD_SHOWCMD=5"});
-        EXPECT_TRUE(ExitedWith(game.Wait(), 0));
+        EXPECT_TRUE(ExitedWith(game.Wait(), 3));
         const auto pid = static_cast<std::uint32_t>(game.Pid());
         const auto notices = editor.Notices();
         ASSERT_FALSE(notices.empty());
         EXPECT_EQ(notices.back(), (std::vector<std::uint32_t>{0, 0, pid}));
-        EXPECT_EQ(m_Work.ReadFile("game/stderr.txt").find(u8"失敗"), std::string::npos) << "Cancel shows no box";
+        const std::string errors = m_Work.ReadFile("game/stderr.txt");
+        EXPECT_EQ(errors.find(u8"失敗"), std::string::npos) << "Cancel shows no box";
+        EXPECT_NE(errors.find("the scripted run ended before its first frame: the start-up was cancelled"),
+                  std::string::npos)
+            << errors;
     }
 }
 

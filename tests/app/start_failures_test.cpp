@@ -3,7 +3,12 @@
 // the report, and ends with the status scripts tell failures by.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -263,3 +268,82 @@ TEST_F(StartFailures, WithoutASoundCardTheGameRunsSilentWithOneReportLineAndAQui
 }
 
 }  // namespace
+
+namespace {
+
+// Starts the game with SIGTERM and SIGINT blocked, so that a signal sent at once is pending
+// from the game's first instruction on; the calling thread's own mask comes back afterwards.
+class cBlockedCloseSignals {
+public:
+    cBlockedCloseSignals()
+    {
+        sigemptyset(&m_Set);
+        sigaddset(&m_Set, SIGTERM);
+        sigaddset(&m_Set, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &m_Set, &m_Old);
+    }
+    ~cBlockedCloseSignals() { pthread_sigmask(SIG_SETMASK, &m_Old, nullptr); }
+
+private:
+    sigset_t m_Set;
+    sigset_t m_Old;
+};
+
+}  // namespace
+
+// A close signal at the very start, long before the window exists, ends the program as a
+// close does: status 0, never the signal's status.
+TEST_F(StartFailures, ASignalAtTheStartClosesTheGameWithZero)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const std::string name = "signal" + std::to_string(signal);
+        std::optional<cGameProcess> game;
+        {
+            cBlockedCloseSignals blocked;
+            game.emplace(m_Runtime, DemoFolder(name), std::vector<std::string>{});
+            ASSERT_EQ(kill(game->Pid(), signal), 0);
+        }
+        EXPECT_TRUE(game->Ends(0, "the close the signal asked for"));
+        EXPECT_NE(m_Work.ReadFile(name + "/Report_Game.txt").find("App : ver"), std::string::npos)
+            << "the start-up went on and the game closed";
+    }
+}
+
+// A scripted run that cannot start runs no frame: a test driving it must not read that as a
+// pass, so it ends with a status that is not 0 and says why.
+TEST_F(StartFailures, AScriptedRunWhileAnotherGameHoldsTheLockEndsWithoutZeroAndSaysWhy)
+{
+    const std::filesystem::path lockFile = m_Runtime.Path() / kLockFileName;
+    const int held = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const std::string owner = std::to_string(getpid()) + "\n";
+    ASSERT_EQ(write(held, owner.data(), owner.size()), static_cast<ssize_t>(owner.size()));
+    cGameProcess game(m_Runtime, DemoFolder("locked"), {ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+    const int status = game.Wait();
+    close(held);
+    ASSERT_NE(status, -1) << "the run did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const std::string errors = Errors("locked");
+    EXPECT_NE(errors.find(u8"既に起動しています。"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("quillbramwood: the scripted run ended before its first frame: another game of this user "
+                          "holds the single-instance lock"),
+              std::string::npos)
+        << errors;
+}
+
+// A named pipe as the report file would hold the start for ever with no window and no word:
+// it gets the box of a game folder that cannot be written, and status 1.
+TEST_F(StartFailures, ANamedPipeAsTheReportFileGetsTheFolderBoxInsteadOfAHang)
+{
+    const std::filesystem::path folder = DemoFolder("fifo");
+    ASSERT_EQ(mkfifo((folder / "Report_Game.txt").c_str(), 0600), 0);
+    cGameProcess game(m_Runtime, folder, {ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+    EXPECT_TRUE(game.Ends(1, "the unwritable folder's box"));
+    const std::string errors = Errors("fifo");
+    EXPECT_NE(errors.find(u8"ゲームのフォルダに書き込めません。"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("quillbramwood: cannot write in the game folder"), std::string::npos) << errors;
+    EXPECT_FALSE(m_Work.Exists("fifo/user_data")) << "nothing was started";
+}
