@@ -57,6 +57,7 @@ bool PrepareDataFolders()
         return false;
     }
     for (const char* const* folder = g_CreateFolders; *folder; ++folder) CreateDirectoryA(*folder, nullptr);
+    RemoveStaleTemporaries();   // this start holds the lock: no save of another game is under way
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "data/player_file.h"
 
+#include <cctype>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/os/files.h"
 #include "shell/log.h"
@@ -42,4 +45,50 @@ PLAYERFILELOAD LoadPlayerFile(cDataRecord& record, const char* path)
     else
         ReportLog("%s : %s; it could not be kept aside as %s", path, reader.Error().c_str(), aside.c_str());
     return PLAYERFILE_DAMAGED;
+}
+
+namespace {
+
+// Deeper than the folders the game makes under user_data.
+constexpr int kMaxTemporaryDepth = 8;
+
+bool IsTemporaryName(const std::string& name)
+{
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= kSuffix.size()) return false;
+    for (std::size_t i = 0; i < kSuffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - kSuffix.size() + i])) != kSuffix[i]) return false;
+    return true;
+}
+
+int RemoveTemporariesIn(const std::filesystem::path& folder, int depth)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        // Links are never followed: a link named like a temporary is removed itself.
+        const fs::file_status status = it->symlink_status(error);
+        if (error) break;
+        if (fs::is_directory(status)) {
+            if (depth < kMaxTemporaryDepth) removed += RemoveTemporariesIn(it->path(), depth + 1);
+            continue;
+        }
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        std::error_code removeError;
+        if (!fs::remove(it->path(), removeError)) continue;
+        plat::NotePathChanged(it->path().string());
+        ReportLog("user_data : removed %s, left by a save that was cut short", it->path().filename().c_str());
+        ++removed;
+    }
+    return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries()
+{
+    const std::string native = plat::NativePath("user_data");
+    return native.empty() ? 0 : RemoveTemporariesIn(native, 0);
 }

@@ -12,3 +12,9 @@ enum PLAYERFILELOAD {
 };
 
 PLAYERFILELOAD LoadPlayerFile(cDataRecord& record, const char* path);
+
+// Removes every "NAME.tmp" under user_data (files, links and pipes alike; no link is followed):
+// what a save cut short by a crash or a kill left behind. Only for the game holding the
+// single-instance lock, since a running game's save may be writing one. Each is named in the
+// report; the count removed.
+int RemoveStaleTemporaries();

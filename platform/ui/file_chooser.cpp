@@ -95,6 +95,13 @@ std::string FirstPatterns(const char* filter)
     return *patterns ? patterns : "*";
 }
 
+// "NAME.tmp": a save's temporary file (one being written, or left by a save cut short), which
+// a pattern such as "*.rpl4_*" would match but no chooser may offer.
+bool IsTemporaryFileName(const std::string& name)
+{
+    return name.size() > 4 && MatchesFilePatterns(name, "*.tmp");
+}
+
 std::vector<cRow> ListFolder(const std::vector<std::string>& folder, const std::string& patterns)
 {
     std::vector<cRow> folders, files;
@@ -110,7 +117,7 @@ std::vector<cRow> ListFolder(const std::vector<std::string>& folder, const std::
             struct stat info{};
             if (stat((native + "/" + nameUtf8).c_str(), &info) != 0) continue;
             if (S_ISDIR(info.st_mode)) folders.push_back(cRow{name, true});
-            else if (MatchesFilePatterns(name, patterns)) files.push_back(cRow{name, false});
+            else if (!IsTemporaryFileName(name) && MatchesFilePatterns(name, patterns)) files.push_back(cRow{name, false});
         }
         closedir(dir);
     }

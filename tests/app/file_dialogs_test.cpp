@@ -36,6 +36,9 @@ protected:
         for (const char* name : {"data/stg4/Stage1.stg4_692", "data/stg4/STAGE2.STG4_692", u8"data/stg4/ステージ.stg4_692",
                                  "data/stg4/notes.txt", "data/stg4/old.rpl4_692", "data/stg4/sub/inner.stg4_692"})
             m_Folder.WriteFile(name, "x");
+        // Temporary files of saves (one cut short, one being written) match the patterns but
+        // are never offered.
+        for (const char* name : {"data/stg4/death.rpl4_692.tmp", "data/stg4/Stage1.stg4_692.TMP"}) m_Folder.WriteFile(name, "x");
         // A name with no CP932 form: the program could not open it, so it is not listed.
         m_Folder.WriteFile(u8"data/stg4/\u00e9\u0301t\u00e9.stg4_692", "x");
         plat::FlushPathCache();
