@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "data/data_paths.h"
 #include "data/system_data.h"
 #include "graphics/device.h"
 #include "graphics/fill.h"
@@ -44,6 +45,7 @@ void PostClose()
 
 void BeginFrontEndInit(int bgmScreen, const int* pictures, int count)
 {
+    SetDataInUse(g_DataPaths[DATAPATH_SYSTEM]);
     // Number 0 asks every time: it stops whatever another screen left playing.
     const int bgm = g_SystemData.m_ScreenBgm.At(bgmScreen);
     if (bgm == 0 || bgm != g_GameManager.m_nBgm) {

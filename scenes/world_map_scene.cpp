@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/data_paths.h"
 #include "data/ranking_data.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
@@ -70,6 +71,7 @@ void cWorldMapScene::Init()
     SURFACEINFO& back = g_SurfaceInfo[kWorldBackPicture];
     std::snprintf(back.szFileName, sizeof back.szFileName, "%s", g_WorldMapData.m_strPicture.c_str());
     BeginFrontEndInit(1, kWorldPictures, kWorldPictureCount);
+    SetDataInUse(g_DataPaths[DATAPATH_WORLDMAP]);
     g_MenuCursor.Reset();
     g_SaveData.RecountTotal();
     CURSORPOS& walker = *g_MenuCursor.m_pCurrent;

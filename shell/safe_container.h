@@ -1,20 +1,30 @@
 #pragma once
 // Containers whose element access checks the index. A bad index never reads outside the
 // storage and never stops the frame: it is written to the error-check log and the report file,
-// WM_CLOSE is posted to the main window, and the access yields a usable element.
+// the first one of a run says in a box that the program closes, with the data in use, and
+// marks the run failed (status 1); WM_CLOSE is posted to the main window, and the access
+// yields a usable element.
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <list>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+// Names the file or record the program is using (a stage, a replay, the world map), for the
+// box that says why a bad index closes the program.
+void SetDataInUse(const std::string& name);
+// Tests: the next bad index says its close in a box again.
+void ResetBadIndexClose();
+
 namespace safe_container_detail {
 
 // The failure path, out of line: "err V[%d] ( %d , %d )" or "err L[%d] ( %d , %d )" with the
-// index, the length and the element size, to both logs, then WM_CLOSE to the main window.
+// index, the length and the element size, to both logs, the box of the close once a run, then
+// WM_CLOSE to the main window.
 void ReportBadIndex(char kind, int index, std::size_t length, std::size_t elementSize);
 
 // A default-constructed object kept per element type (and per thread, so that failing

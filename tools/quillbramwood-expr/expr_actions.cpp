@@ -14,6 +14,7 @@
 #include "platform/os/random.h"
 #include "platform/os/text.h"
 #include "shell/error_box.h"
+#include "shell/safe_container.h"
 #include "shell/shared_flags.h"
 #include "tools/quillbramwood-expr/expr_stage.h"
 
@@ -31,7 +32,10 @@ bool AlwaysCapture() { return true; }
 
 int CaptureBox(const char* text, const char* /*caption*/, UINT /*type*/)
 {
-    s_Boxes.push_back(plat::Cp932ToUtf8(text));
+    // One case line a result: a box's line breaks are written as \n.
+    std::string box;
+    for (char c : plat::Cp932ToUtf8(text)) box += (c == '\n') ? std::string("\\n") : std::string(1, c);
+    s_Boxes.push_back(box);
     return IDOK;
 }
 
@@ -218,6 +222,7 @@ bool RunAction(cExprStage& stage, const std::vector<std::string>& words, const s
     const auto before = stage.Snapshot();
     const unsigned int seedBefore = plat::RandomState();
     s_Boxes.clear();
+    ResetBadIndexClose();   // each action's close on a bad index shows its own box
     StopRequests();
     g_bCodeError = 0;
     int value = 0;
