@@ -57,6 +57,15 @@ void WriteStream(cDataWriter& writer, const cSafeVector<T>& stream)
 
 }  // namespace
 
+bool cReplayData::HasPlayableFrame() const
+{
+    cReplayData copy(*this);
+    copy.Rewind();
+    std::uint16_t direction = 0;
+    std::uint16_t button = 0;
+    return copy.Playback(direction, button) == 0;
+}
+
 cReplayData::cReplayData()
 {
     Clear();

@@ -32,6 +32,9 @@ public:
     void Rewind();
     // Whether any frame was recorded.
     bool HasFrames() const { return !m_DirectionValues.empty(); }
+    // Whether playback from the first frame gives a frame at all: false when either stream
+    // holds no run longer than 0.
+    bool HasPlayableFrame() const;
 
     cSafeVector<std::uint16_t> m_DirectionValues;
     cSafeVector<std::uint16_t> m_ButtonValues;

@@ -1,6 +1,7 @@
 #include "data/replay_file.h"
 
 #include <memory>
+#include <string>
 
 #include "data/stage_loader.h"
 #include "shell/log.h"
@@ -68,11 +69,23 @@ int LoadReplayFile(const char* path, cReplayData& replay, cStageData& stage, cSt
         ReportLog("%s : the stage has no hero to play", name);
         return 0;
     }
+    std::string why;
+    if (!file->stage.CheckPlacedIndices(why)) {
+        ReportLog("%s : %s", name, why.c_str());
+        return 0;
+    }
+    // Playing it would show READY and start again for ever, as saving an attempt with nothing
+    // recorded is refused.
+    if (!file->replay.HasPlayableFrame()) {
+        ReportLog("%s : the replay holds no frame to play", name);
+        return 0;
+    }
     if (reader.Remaining() > 0) ReportLog("%s : %zu bytes after the last value were not read", name, reader.Remaining());
     stage = std::move(file->stage);
     // A restart of the replay reads the file again from here.
     stage.m_strPath = name;
     stage.m_bLoaded = 1;
+    SetDataInUse(name);
     CopyStageSettings(stage, settings);
     replay = file->replay;
     replay.Rewind();

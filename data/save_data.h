@@ -78,6 +78,13 @@ public:
     // Challenge stage n (from 1) cleared with result 1: the record and the open stages.
     void RecordChallengeClear(int stage);
 
+    // Whether switch n is on; a number outside the switches (only an edited map or save
+    // holds one) reads as off instead of stopping the game on a bad index.
+    bool IsSwitchOn(int n) const
+    {
+        return n >= 0 && static_cast<std::size_t>(n) < m_Switches.size() && m_Switches[static_cast<std::size_t>(n)] != 0;
+    }
+
     // The stage key of a stage file and its series flag.
     void SetStageFile(const char* path);
     void RecordStageValue(const std::string& key, int value);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <utility>
 
 #include "data/database.h"
+#include "data/role_accessors.h"
 #include "shell/format.h"
 #include "shell/game_arithmetic.h"
 
@@ -202,6 +204,20 @@ void cStageData::SetSpeedLevel(int level)
 int cStageData::SubStepsOfLevel(int level)
 {
     return (level >= 11 && level <= 19) ? level - 10 : std::max(level, 1);
+}
+
+bool cStageData::CheckPlacedIndices(std::string& why) const
+{
+    // The set-up takes the held item of every placed chara of kind 1 out of the placed items.
+    for (std::size_t i = 0; i < m_Charas.size(); ++i) {
+        const cCharaData& chara = m_Charas[i];
+        if (CharaKind(chara) != 1 || chara.m_nHeldItem == -1) continue;
+        if (chara.m_nHeldItem >= 0 && static_cast<std::size_t>(chara.m_nHeldItem) < m_Items.size()) continue;
+        why = "placed chara " + std::to_string(i) + " holds item " + std::to_string(chara.m_nHeldItem) + " of " +
+              std::to_string(m_Items.size()) + " placed items";
+        return false;
+    }
+    return true;
 }
 
 int cStageData::FindHero() const

@@ -39,8 +39,14 @@ STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version)
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) return STAGEREAD_NOFILE;
     version = reader.Version();
-    if (staged.LoadFrom(reader)) return STAGEREAD_DONE;
-    ReportLog("%s : %s", path, reader.Error().c_str());
+    if (!staged.LoadFrom(reader)) {
+        ReportLog("%s : %s", path, reader.Error().c_str());
+        return STAGEREAD_DAMAGED;
+    }
+    // A file read whole can still hold an index its play would stop on: damaged too.
+    std::string why;
+    if (staged.CheckPlacedIndices(why)) return STAGEREAD_DONE;
+    ReportLog("%s : %s", path, why.c_str());
     return STAGEREAD_DAMAGED;
 }
 
@@ -169,6 +175,7 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
     staged->m_bAddExtension = addExtension;
     staged->m_bLoaded = 1;
     g_StageData = std::move(*staged);
+    SetDataInUse(path);
 
     if (!g_StageData.HasHero()) {
         ErrorBoxF("%s", kNoHeroText);

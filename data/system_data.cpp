@@ -12,6 +12,11 @@ void cSystemData::Read(cDataReader& reader)
     cDataRecord::Read(reader);
     if (reader.Version() < kDataVersion) Upgrade(reader.Version());
     ClampScreenBgm();
+    // The editor always writes every menu's items and all the texts; lists shorter than that
+    // leave a menu or a question with nothing to show, so the file is damaged.
+    if (reader.Failed()) return;
+    if (m_TitleMenu.empty() || m_StoryMenu.empty() || m_OptionMenu.empty()) reader.Fail("a menu has no items");
+    else if (m_Texts.size() < kSystemTexts) reader.Fail("the text list has fewer than 28 texts");
 }
 
 void cSystemData::Write(cDataWriter& writer)

@@ -10,11 +10,16 @@
 #include "data/system_elements.h"
 #include "shell/safe_container.h"
 
+// The texts of the System data: the format keeps exactly this many.
+constexpr std::size_t kSystemTexts = 28;
+
 class cSystemData : public cDataRecordOf<cSystemData> {
 public:
     cSystemData();
 
     void RegisterFields(DWORD version) override;
+    // The record, its upgrades, then the screen BGM clamp. A title, story or option menu with
+    // no item, or fewer than kSystemTexts texts, fails the read as damaged.
     void Read(cDataReader& reader) override;
     void Write(cDataWriter& writer) override;
 

@@ -49,7 +49,7 @@ int PauseItemCount()
     const cSaveData& save = g_SaveData;
     switch (g_GameManager.m_nPlayMode) {
     case PLAYMODE_STORY:
-        return (system.m_bPauseRetryStory && save.m_Switches.At(save.m_nClearSwitch) != 0) ? 3 : 2;
+        return (system.m_bPauseRetryStory && save.IsSwitchOn(save.m_nClearSwitch)) ? 3 : 2;
     case PLAYMODE_CHALLENGE:
         return (system.m_bPauseRetryChallenge && save.m_ChallengeStages.At(save.m_nClearSwitch - 1).m_bCleared != 0)
                    ? 3

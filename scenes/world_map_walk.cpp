@@ -32,7 +32,7 @@ const cWorldStageData* cWorldMapScene::FindOpenEntry(const cWorldPointData* poin
 
 bool cWorldMapScene::IsEntryCleared(const cWorldStageData* entry)
 {
-    return entry && g_SaveData.m_Switches.At(entry->m_nClearSwitch) != 0;
+    return entry && g_SaveData.IsSwitchOn(entry->m_nClearSwitch);
 }
 
 bool cWorldMapScene::IsManualEntry(const cWorldStageData* entry)

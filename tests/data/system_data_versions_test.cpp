@@ -216,7 +216,7 @@ TEST(SystemDataVersions, TextsGetTheirInsertedEntriesInTheOrderTheFormatGrew)
                    "t15", "t16", "t17", "t18", "t19", "t20", "t21", retry, map, "t22", "t23", "t24", "t25"}},
         {192, 26, {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10", "t11", "t12", "t13", "t14",
                    "t15", "t16", "t17", "t18", "t19", "t20", "t21", retry, map, "t22", "t23", "t24", "t25"}},
-        {193, 26, texts(26)},
+        {193, 28, texts(28)},
     };
     for (const Case& c : cases) {
         SystemFileValues stored = qbtest::DefaultSystemValues();

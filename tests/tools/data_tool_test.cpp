@@ -393,7 +393,7 @@ TEST_F(DataTool, PlayerFilesAndTheWorldMapRoundTripByteIdenticalAndNewWritesThei
 TEST_F(DataTool, APaletteWithDistinctValuesRoundTripsByteIdentical)
 {
     const std::string game = MakeGame("game", 3);
-    m_Folder.WriteFile("game/data/System.dat", BuildSystemFile(qbtest::SystemFileValues(), 692).bytes);
+    m_Folder.WriteFile("game/data/System.dat", BuildSystemFile(qbtest::DefaultSystemValues(), 692).bytes);
     const std::string image = qbtest::DistinctPaletteImage();
     m_Folder.WriteFile(u8"入力/共通.cplt4", image);
     for (bool withGame : {false, true}) {
@@ -419,7 +419,7 @@ TEST_F(DataTool, PaletteFlowsForTestPlayAreKeptOnlyForTheEditorOrByTheSystemData
     };
     for (const Case& c : cases) {
         const std::string game = MakeGame("game" + std::to_string(c.keep), 3);
-        qbtest::SystemFileValues system;
+        qbtest::SystemFileValues system = qbtest::DefaultSystemValues();
         system.m_bKeepMarkedFlows = c.keep;
         m_Folder.WriteFile("game" + std::to_string(c.keep) + "/data/System.dat", BuildSystemFile(system, 692).bytes);
         std::vector<std::string> args = {"dump", "palette", Path("in.cplt4"), "--game", game};

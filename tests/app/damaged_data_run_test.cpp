@@ -1,0 +1,171 @@
+// Damaged and odd data the readers accept, played by the real executable: each file is either
+// refused at load with the load-failure box (the title or the map stays), or its odd value
+// fails softly; where the program does close, it says so and ends with status 1, never 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/data_version.h"
+#include "data/data_writer.h"
+#include "data/replay_data.h"
+#include "data/replay_file.h"
+#include "data/save_data.h"
+#include "data/world_map_data.h"
+#include "platform/os/files.h"
+#include "tests/app/game_process.h"
+#include "tools/demo-game/demo_game.h"
+#include "tests/data/system_file_builder.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys that open the title's fifth item, "リプレイ", whose chooser the script answers.
+constexpr const char* kReplayFromTitle =
+    "keys 30 DOWN\nkeys 31\nkeys 32 DOWN\nkeys 33\nkeys 34 DOWN\nkeys 35\nkeys 36 DOWN\nkeys 37\nkeys 40 Z\nkeys 41\n";
+
+// A copy of a demo stage whose placed chara of kind 1 holds items 9495 on of an item list of
+// one: a file the reader accepts whole.
+cStageData WithHeldItemPastTheList(const cStageData& demo)
+{
+    cStageData stage(demo);
+    stage.m_Items.resize(1);
+    int held = 9495;
+    for (cCharaData& chara : stage.m_Charas) {
+        if (chara.m_nOperator != 1) continue;
+        chara.m_nHeldItem = held++;
+    }
+    EXPECT_GT(held, 9495) << "the stage has a chara of kind 1";
+    return stage;
+}
+
+bool WriteStage(const cStageData& stage, const std::string& path)
+{
+    cDataWriter writer;
+    if (!OpenDataFileWrite(path.c_str(), writer)) return false;
+    cStageData copy(stage);
+    copy.Write(writer);
+    return CloseDataFile(writer);
+}
+
+// One play frame: the replay plays.
+cReplayData OneFrame()
+{
+    cReplayData replay;
+    replay.Record(0, 0);
+    return replay;
+}
+
+// Runs of 0 frames only: read whole, but nothing to play.
+cReplayData AllZero()
+{
+    cReplayData replay;
+    replay.m_DirectionValues = {0, 0};
+    replay.m_ButtonValues = {0, 0};
+    replay.m_DirectionRuns = {0, 0};
+    replay.m_ButtonRuns = {0, 0};
+    return replay;
+}
+
+class DamagedDataRun : public ::testing::Test {
+protected:
+    qbtest::cTempFolder m_Runtime;
+    qbtest::cTempFolder m_Work;
+};
+
+TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
+{
+    // The demo game, loaded as the runtime loads it, in the working folder.
+    qbtest::cDemoStages demo;
+    ASSERT_TRUE(demo.Load());
+    const fs::path game = fs::current_path();
+    const cStageData& meadow = demo.Stages().front();
+    const std::string meadowPath = DemoStageFiles().front();
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;    // run in the game folder, undone afterwards
+        std::vector<std::string> arguments;
+        std::string script;
+        int status;
+        const char* box;                 // on standard error; null: none
+        const char* reportLine;          // in Report_Game.txt; null: none asked
+        bool badIndexReported;           // an "err V[" line in the report
+    };
+    const std::string close30 = "clock virtual\nclose 30\n";
+    const std::string replayScript = std::string("clock virtual\ndialog bad.rpl4_692\n") + kReplayFromTitle + "close 200\n";
+    const Case cases[] = {
+        {"held item past the list in a stage named at start",
+         [&] { ASSERT_TRUE(WriteStage(WithHeldItemPastTheList(meadow), meadowPath)) << meadowPath; }, {meadowPath}, close30, 1,
+         u8"が破損しています！", "holds item 9495 of 1 placed items", false},
+        {"held item past the list in a replay's stage",
+         [&] {
+             ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", WithHeldItemPastTheList(meadow), meadow,
+                                        OneFrame(), cSaveData()));
+         },
+         {}, replayScript, 0, u8"リプレイファイル", "holds item 9495 of 1 placed items", false},
+        {"a replay whose runs are all 0",
+         [&] { ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", meadow, meadow, AllZero(), cSaveData())); },
+         {}, replayScript, 0, u8"リプレイファイル", "the replay holds no frame to play", false},
+        {"an empty title list",
+         [&] {
+             qbtest::SystemFileValues system = qbtest::DefaultSystemValues();
+             system.m_TitleMenu.clear();
+             m_Work.WriteFile("sys.dat", qbtest::BuildSystemFile(system, kDataVersion).bytes);
+             fs::copy_file(m_Work.Path() / "sys.dat", game / "data" / "System.dat", fs::copy_options::overwrite_existing);
+         },
+         {}, close30, 1, u8"System.dat の読み込みに失敗", "a menu has no items", false},
+        {"a text list shorter than the questions need",
+         [&] {
+             qbtest::SystemFileValues system = qbtest::DefaultSystemValues();
+             system.m_Texts.resize(27);
+             m_Work.WriteFile("sys.dat", qbtest::BuildSystemFile(system, kDataVersion).bytes);
+             fs::copy_file(m_Work.Path() / "sys.dat", game / "data" / "System.dat", fs::copy_options::overwrite_existing);
+         },
+         {}, close30, 1, u8"System.dat の読み込みに失敗", "fewer than 28 texts", false},
+        {"the world map's clear switch 5000",
+         [&] {
+             cWorldMapData map;
+             ASSERT_TRUE(map.Load("data\\WorldMap.dat"));
+             for (cWorldPointData& point : map.m_Points)
+                 for (cWorldStageData& entry : point.m_Stages) entry.m_nClearSwitch = 5000;
+             ASSERT_TRUE(map.Save("data\\WorldMap.dat"));
+         },
+         {}, "clock virtual\nkeys 60 Z\nkeys 61\nclose 160\n", 0, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the demo as written.
+        ASSERT_TRUE(qbtest::WriteDemoGame(game));
+        fs::remove_all(game / "user_data");
+        fs::create_directories(game / "user_data" / "rpl4");
+        plat::FlushPathCache();   // the game was written anew behind the listing cache
+        c.damage();
+        m_Work.WriteFile("run.txt", c.script);
+        qbtest::cGameProcess process(m_Runtime, game, {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / "run.txt").string()},
+                                     c.arguments);
+        EXPECT_TRUE(process.Ends(c.status, "the run with the damaged file"));
+        std::ifstream errorsFile(game / "stderr.txt", std::ios::binary);
+        const std::string errors((std::istreambuf_iterator<char>(errorsFile)), std::istreambuf_iterator<char>());
+        std::ifstream reportFile(game / "Report_Game.txt", std::ios::binary);
+        const std::string report((std::istreambuf_iterator<char>(reportFile)), std::istreambuf_iterator<char>());
+        if (c.box) {
+            EXPECT_NE(errors.find(c.box), std::string::npos) << errors;
+        } else {
+            EXPECT_EQ(errors.find("[エラー]"), std::string::npos) << errors;
+        }
+        if (c.reportLine) {
+            EXPECT_NE(report.find(c.reportLine), std::string::npos) << report;
+        }
+        EXPECT_EQ(report.find("err V[") != std::string::npos, c.badIndexReported) << report;
+    }
+}
+
+}  // namespace
