@@ -48,8 +48,10 @@ public:
                 Set(b, a, Z);
             }
     }
-    // Pointers for row dy, indexed by |dx| from 0 to span.
-    void Row(i64 dy, i64 span, const int*& xPlus, const int*& xMinus, const int*& y)
+    // Pointers for row dy, indexed by |dx| from 0 to span; only the entries from used to span
+    // are ever read (the columns the destination holds), and only they are computed when
+    // there are no tables, so that a lens far larger than the screen costs what the screen does.
+    void Row(i64 dy, i64 used, i64 span, const int*& xPlus, const int*& xMinus, const int*& y)
     {
         const i64 b = dy < 0 ? -dy : dy;
         if (m_nSize > 0) {
@@ -60,7 +62,7 @@ public:
             return;
         }
         for (auto& scratch : m_Row) scratch.resize(static_cast<std::size_t>(span + 1));
-        for (i64 a = 0; a <= span; ++a) {
+        for (i64 a = used; a <= span; ++a) {
             m_Row[0][static_cast<std::size_t>(a)] = DirectOffset(a, b, m_nD, m_nBigR);
             m_Row[1][static_cast<std::size_t>(a)] = DirectOffset(-a, b, m_nD, m_nBigR);
             m_Row[2][static_cast<std::size_t>(a)] = DirectOffset(dy, a, m_nD, m_nBigR);
@@ -117,8 +119,13 @@ void DrawLens(cSurfaceLock& dst, cSurfaceLock& src, i64 cx, i64 cy, i64 r, i64 d
         while ((span + 1) * (span + 1) + dy * dy <= r * r) ++span;
         for (i64 dx = left; dx < std::min(-span, right + 1); ++dx) miss(row + dx);
         for (i64 dx = std::max(span + 1, left); dx <= right; ++dx) miss(row + dx);
+        // The magnitudes of dx the two loops below read: from the destination's column nearest
+        // the centre to the farthest one inside the disc.
+        const i64 nearest = (left > 0) ? left : (right < 0) ? -right : 0;
+        const i64 farthest = std::min(span, std::max(-left, right));
+        if (nearest > farthest) continue;
         const int *xPlus = nullptr, *xMinus = nullptr, *yOffset = nullptr;
-        offsets.Row(dy, span, xPlus, xMinus, yOffset);
+        offsets.Row(dy, nearest, farthest, xPlus, xMinus, yOffset);
         const i64 Y0 = scy;
         auto pixel = [&](i64 dx, i64 ox, i64 oy) {
             const i64 X = scx + ox, Y = Y0 + oy;

@@ -119,6 +119,10 @@ int cChara::DrawDefeated(DDSURFACEDATA* target, int paused)
     // Frame 0 at the screen rectangle last computed: no fixed position, no mark.
     cImageSource source;
     SetImageSource(*this, source, 0);
+    // A kind with no ending (none, or one no editor makes) would hold the defeat for ever, and
+    // the hero's retry or game over would never come: as the death effect it ends at its
+    // first step.
+    if (!paused && m_DrawEffect.IsPlaying() && m_DrawEffect.Kind() == 0) m_DrawEffect.m_EffectPlayback.m_nId = 0;
     if (m_nKind != 0) {
         if (!m_DrawEffect.IsPlaying()) return 1;
         return m_DrawEffect.Run(*this, target, &source, paused, 1);

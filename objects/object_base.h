@@ -21,6 +21,9 @@ public:
     virtual int HitModeAt(int cell, int layer) const = 0;
     // The grid's row shift: the cell of column c and row r is c + (r << shift).
     virtual int RowShift() const = 0;
+    // Whether the cell index lands inside the grid; a test that may ask cells far outside it
+    // (a shot wider than the stage) asks only those that do.
+    virtual bool HasCell(int) const { return true; }
 };
 
 // The cell index of stage block column `column` and row `row` (block units, margins included).

@@ -235,7 +235,12 @@ int cShot::HitsBlockIn(const cBlockHitSource& grid)
     const int shift = grid.RowShift();
     // Every test may draw random numbers and latch a block's condition, so the cells are
     // asked in this order and the first solid one ends the test.
-    auto solid = [&](int column, int row) { return grid.HitModeAt(BlockCellIndex(column, row, shift), m_nPassLayer) != 0; };
+    // A cell outside the grid (a shot wider than the stage reaches far past it) is passable:
+    // it is not asked, so no bad index is reported for it.
+    auto solid = [&](int column, int row) {
+        const int cell = BlockCellIndex(column, row, shift);
+        return grid.HasCell(cell) && grid.HitModeAt(cell, m_nPassLayer) != 0;
+    };
     if (m_nWidth <= 32) {
         const INTRECT& span = m_BlockSpan;
         return (solid(span.left, span.top) || solid(span.left, span.bottom) || solid(span.right, span.top) ||

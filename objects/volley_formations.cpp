@@ -1,6 +1,8 @@
 // The six formations: where a volley's objects start, how they are spaced and how fast they
 // fly. An angle a gives the velocity (-cos a, -sin a) × speed: 0 left, 90 up, 180 right,
 // 270 down. Halving an integer is an arithmetic shift.
+#include <algorithm>
+
 #include "data/role_accessors.h"
 #include "data/shot_part.h"
 #include "objects/chara.h"
@@ -10,6 +12,9 @@
 #include "shell/root_two.h"
 
 namespace {
+
+// The most columns the editor gives a lightning formation.
+constexpr int kMaxLightningColumns = 50;
 
 int Half(int value)
 {
@@ -375,7 +380,9 @@ void FormationLightning(cShotLists* shots, cChara& owner, cFlowCommandEntry& ent
 
     // Across the flight: rows of a horizontal flight stack downward, of a vertical one to the
     // right, of a diagonal one along the other diagonal.
-    const int columns = static_cast<std::int16_t>(def.m_nFormationParams[1]);
+    // Only an edited file holds more columns than the editor's 50; each column is a shot per
+    // trailing object, so the count is bounded before it can flood the field.
+    const int columns = std::min<int>(static_cast<std::int16_t>(def.m_nFormationParams[1]), kMaxLightningColumns);
     const int spacing = WrapMul(def.m_nFormationParams[2], 16);
     int acrossX = 0;
     int acrossY = 0;

@@ -48,6 +48,7 @@ public:
 
     int HitModeAt(int cell, int layer) const override;
     int RowShift() const override { return m_nShift; }
+    bool HasCell(int cell) const override { return cell >= 0 && static_cast<std::size_t>(cell) < m_Cells.size(); }
 
     cSafeVector<cBlockCell> m_Cells;
     int m_nShift = 0;
