@@ -59,8 +59,18 @@ int TextWidthOf(cGlyphFace* face, const std::string& text)
     return face ? face->TextWidth(text.c_str(), static_cast<int>(text.size())) : 0;
 }
 
+// Where the line's last opening bracket starts ("(" or the full-width one), 0 for none.
+std::size_t LastOpeningBracket(const std::string& line)
+{
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < line.size(); i += Cp932CharLength(line, i))
+        if (line.compare(i, 1, "(") == 0 || line.compare(i, 2, "\x81\x69") == 0) last = i;
+    return last;
+}
+
 // Text broken into lines at its line breaks and where it no longer fits the width (between
-// characters, as the static texts of Japanese dialogs break).
+// characters, as the static texts of Japanese dialogs break, but before an opening bracket
+// where the line has one, so that "登録名(3文字まで)" keeps its bracket whole).
 std::vector<std::string> WrapLines(cGlyphFace* face, const std::string& text, int width)
 {
     std::vector<std::string> lines;
@@ -79,8 +89,9 @@ std::vector<std::string> WrapLines(cGlyphFace* face, const std::string& text, in
         }
         const std::string next = line + text.substr(i, n);
         if (!line.empty() && TextWidthOf(face, next) > width) {
-            lines.push_back(line);
-            line = text.substr(i, n);
+            const std::size_t bracket = LastOpeningBracket(line);
+            lines.push_back(line.substr(0, bracket > 0 ? bracket : line.size()));
+            line = (bracket > 0 ? line.substr(bracket) : std::string()) + text.substr(i, n);
         } else {
             line = next;
         }
@@ -108,6 +119,13 @@ public:
         Fill(x0, y1 - thickness, x1, y1, colour);
         Fill(x0, y0, x0 + thickness, y1, colour);
         Fill(x1 - thickness, y0, x1, y1, colour);
+    }
+    // The pixels within radius r of (cx, cy).
+    void Disc(int cx, int cy, int r, std::uint32_t colour)
+    {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (dx * dx + dy * dy <= r * r + r) Fill(cx + dx, cy + dy, cx + dx + 1, cy + dy + 1, colour);
     }
     int TextWidth(const std::string& text) { return m_lpFace ? m_lpFace->TextWidth(text.c_str(), static_cast<int>(text.size())) : 0; }
     void Text(int x, int y, const std::string& text, std::uint32_t colour)
@@ -215,9 +233,17 @@ void DrawControl(cCanvas& c, const cDlgControl& k, POINT origin, bool focused)
     case eDialogItem::AutoRadio:
     case eDialogItem::AutoCheckBox: {
         const int box = 11, y = MiddleY(r);
-        c.Fill(r.left, y, r.left + box, y + box, kWhite);
-        c.Frame(r.left, y, r.left + box, y + box, kShadow);
-        if (k.nCheck) c.Fill(r.left + 3, y + 3, r.left + box - 3, y + box - 3, kText);
+        if (k.kind == eDialogItem::AutoRadio) {
+            // A round button: a white disc in a shadow ring, a dark dot when chosen.
+            const int cx = r.left + box / 2, cy = y + box / 2;
+            c.Disc(cx, cy, box / 2, kShadow);
+            c.Disc(cx, cy, box / 2 - 1, kWhite);
+            if (k.nCheck) c.Disc(cx, cy, 2, kText);
+        } else {
+            c.Fill(r.left, y, r.left + box, y + box, kWhite);
+            c.Frame(r.left, y, r.left + box, y + box, kShadow);
+            if (k.nCheck) c.Fill(r.left + 3, y + 3, r.left + box - 3, y + box - 3, kText);
+        }
         c.Text(r.left + box + 4, y, k.text, text);
         if (focused) c.Frame(r.left + box + 2, y - 1, r.left + box + 6 + c.TextWidth(k.text), y + kDialogTextHeight + 1, kShadow);
         break;

@@ -29,6 +29,7 @@ namespace {
 LRESULT QuietProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 constexpr std::uint32_t kInk = 0xFF000000;
+constexpr std::uint32_t kDialogFace = 0xFFF0F0F0;
 
 struct cShot {
     std::vector<std::uint32_t> argb;
@@ -49,6 +50,34 @@ int InkIn(const cShot& shot, int x, int y, int cx, int cy)
                 ++count;
         }
     return count;
+}
+
+// The pixel of the client area at (px, py) in pixels; the face colour outside the image.
+std::uint32_t ClientPixel(const cShot& shot, int px, int py)
+{
+    const int ix = shot.client.x + px, iy = shot.client.y + py;
+    if (ix < 0 || iy < 0 || ix >= shot.width || iy >= shot.height) return kDialogFace;
+    return shot.argb[static_cast<std::size_t>(iy) * shot.width + ix];
+}
+
+// Whether the 11 x 11 button drawn at the left of an item (x, y, cx, cy in dialog units) is
+// round: the corners of the box that its pixels fill are the dialog's face.
+::testing::AssertionResult RoundButtonAt(const cShot& shot, int x, int y, int cx, int cy)
+{
+    const int left = x * 3 / 2, top = y * 3 / 2, bottom = (y + cy) * 3 / 2;
+    int first = -1, last = -1;
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < left + 11; ++px)
+            if (ClientPixel(shot, px, py) != kDialogFace) {
+                if (first < 0) first = py;
+                last = py;
+            }
+    if (first < 0) return ::testing::AssertionFailure() << "no button in " << x << ", " << y << " (cx " << cx << ")";
+    for (int py : {first, last})
+        for (int px : {left, left + 10})
+            if (ClientPixel(shot, px, py) != kDialogFace)
+                return ::testing::AssertionFailure() << "a square corner at " << px << ", " << py;
+    return ::testing::AssertionSuccess();
 }
 
 class DialogWindow : public ::testing::Test {
@@ -109,6 +138,11 @@ TEST_F(DialogWindow, TheNameEntryDialogIsDrawnOverTheGameFrame)
     RunNameEntryDialog();
     ASSERT_TRUE(shot.taken);
     EXPECT_GT(InkIn(shot, 15, 15, 56, 16), 20) << "the label's text";
+    // "登録名(3文字まで)" is wider than its 56 units: it breaks before its bracket, so its first
+    // line holds the three characters of 登録名 alone (not "登録名(3文字ま" over "で").
+    EXPECT_GT(InkIn(shot, 15, 15, 24, 8), 20) << "登録名";
+    EXPECT_EQ(InkIn(shot, 42, 15, 29, 7), 0) << "nothing after 登録名 on the first line";
+    EXPECT_GT(InkIn(shot, 15, 23, 56, 8), 20) << "the bracket on the second line";
     EXPECT_GT(InkIn(shot, 75, 12, 24, 14), 10) << "the name in the edit";
     EXPECT_GT(InkIn(shot, 30, 35, 50, 2), 60) << "the default button's dark frame";
     EXPECT_GT(InkIn(shot, 40, 38, 30, 12), 5) << "OK";
@@ -124,6 +158,8 @@ TEST_F(DialogWindow, TheDrawingModeDialogHasAWindowOfItsOwnWhileTheGameWindowIsH
     EXPECT_GT(InkIn(shot, 20, 50, 177, 12), 40) << "the note";
     EXPECT_GT(InkIn(shot, 80, 105, 50, 2), 60) << "the default button's dark frame";
     EXPECT_GT(InkIn(shot, 85, 110, 40, 15), 20) << "its text";
+    EXPECT_TRUE(RoundButtonAt(shot, 20, 30, 42, 10)) << "Direct3D's radio button";
+    EXPECT_TRUE(RoundButtonAt(shot, 80, 30, 45, 10)) << "DirectDraw's";
 }
 
 TEST_F(DialogWindow, TheFileChooserIsDrawnWithItsButtons)
