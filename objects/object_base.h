@@ -108,7 +108,6 @@ public:
     int m_nBaseDrawOffsetY = 0;
     int m_nBaseDrawWidth = 0;
     int m_nBaseDrawHeight = 0;
-    int m_nExtra = 0;
     int m_nKind = 0;                 // 0 the hero's side, 1 the others
     int m_nClass = 0;
     int m_nPassLayer = 0;
@@ -122,7 +121,6 @@ public:
     double m_dInertiaX = 0;
     double m_dInertiaY = 0;
     double m_dDecel = 0;
-    double m_dExtra = 0;
     int m_bDecelX = 0;
     int m_bDecelY = 0;
     int m_bScrollRelative = 0;
