@@ -100,7 +100,6 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
     // Only charas that still aim at this one stay in its list: dropping one that does would
     // leave it holding this chara's address unseen.
     std::erase_if(m_TargetedBy, [this](const cChara* chara) { return chara->m_lpTarget != this; });
-    m_Followers.clear();
     if (m_lpTarget != playerOne) UnregisterFromTarget();
     m_lpTarget = playerOne;
     RegisterWithTarget();

@@ -43,7 +43,6 @@ constexpr int kFlowGroupFlags = 27;
 struct CHARAFIELDS {
     cChara* m_lpTarget = nullptr;
     cTargetedByList m_TargetedBy;
-    cSafeVector<cGameObject*> m_Followers;
     cCharaData m_Def;
     int m_nNextFlowId = 0;
     cSafeVector<cRunningFlow> m_RunningFlows;
@@ -253,8 +252,6 @@ private:
     // The HP loss of a hit and its effect; the result of AddHp.
     int TakeDamage(int power, int hitEffect, const HITBOX& ownBox, const HITBOX& otherBox, int scale);
     void RaiseHitTriggers(int power, int impact);
-    // The followers lose their owner and the list is emptied.
-    void ReleaseFollowers();
     // Clears the play scene's current chara, flow and entry where they point into this chara's
     // flows from `firstFlow` on (and at the chara itself when `self`).
     void ForgetSceneReferences(int firstFlow, bool self);

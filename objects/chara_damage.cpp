@@ -111,20 +111,6 @@ int cChara::TakeShotHit(const cShot& shot)
     return result;
 }
 
-void cChara::ReleaseFollowers()
-{
-    // Each follower loses its link to this chara: a shot or sword its owner (a sword without
-    // one ends at its next update), a chara its target.
-    for (cGameObject* follower : m_Followers) {
-        if (auto* shot = dynamic_cast<cShot*>(follower)) {
-            if (shot->m_nOwnerSerial == m_nSerial) shot->m_nOwnerSerial = kNoOwnerSerial;
-        } else if (auto* chara = dynamic_cast<cChara*>(follower)) {
-            if (chara != this && chara->m_lpTarget == this) chara->m_lpTarget = nullptr;
-        }
-    }
-    m_Followers.clear();
-}
-
 int cChara::Defeat()
 {
     RaiseTrigger(TRIGGER_DEATH);
@@ -139,7 +125,6 @@ int cChara::Defeat()
     ReleaseTargets();
     UnregisterFromTarget();
     m_lpTarget = nullptr;
-    ReleaseFollowers();
 
     m_bDead = 1;
     m_DrawEffect.Start(CharaDefeatEffect(m_Def), CharaDefeatEffectMode(m_Def), 0);   // the death effect never loops

@@ -10,20 +10,7 @@ cCharaList::iterator cStageObjects::UnlinkChara(cCharaList::iterator position)
 {
     cPlayScene& scene = SceneOf(this);
     cStageChara& chara = *position;
-    // The objects following it lose their target.
-    for (cGameObject* follower : chara.m_Followers) {
-        auto* other = dynamic_cast<cChara*>(follower);
-        if (other && other != &chara && other->m_lpTarget == &chara) {
-            other->m_lpTarget = nullptr;
-        }
-    }
-    // It leaves every list that names it: its target's, the other charas' and the layers.
-    if (chara.m_lpTarget) chara.m_lpTarget->m_Followers.RemoveValue(&chara);
-    for (cStageChara& other : m_Charas) {
-        if (&other != &chara) other.m_Followers.RemoveValue(&chara);
-    }
-    if (m_lpPlayerOne) m_lpPlayerOne->m_Followers.RemoveValue(&chara);
-    for (cHero& player : Player) player.m_Followers.RemoveValue(&chara);
+    // It leaves the layer lists.
     for (cSafeList<cChara*>& layer : m_CharaLayers) layer.remove(&chara);
     // Shots hold their target by address: a homing shot must not read a chara that is gone.
     for (cShot& shot : scene.m_ShotLists.m_Shots) {

@@ -250,14 +250,11 @@ TEST_F(CharaDamage, DefeatDropsEveryLinkToAndFromTheChara)
     cStageChara& aimer = Add();
     AimAt(aimer, defeated);
     ASSERT_EQ(defeated.m_lpTarget, &m_Player);
-    cGameObject follower;
-    defeated.m_Followers.push_back(&follower);
 
     EXPECT_EQ(defeated.Defeat(), 0);
     EXPECT_EQ(aimer.m_lpTarget, nullptr);
     EXPECT_TRUE(defeated.m_TargetedBy.empty());
     EXPECT_EQ(defeated.m_lpTarget, nullptr);
-    EXPECT_TRUE(defeated.m_Followers.empty());
     // The player's list keeps the others in their order.
     for (cChara* chara : m_Player.m_TargetedBy) EXPECT_NE(chara, &defeated);
     EXPECT_EQ(defeated.m_bDead, 1);

@@ -99,18 +99,6 @@ TEST_F(ShotLifecycle, ASwordWhoseOwnerGoesAwayEndsAtItsNextUpdate)
     EXPECT_TRUE(Scene().m_ShotLists.m_ShotLayers.At(2).empty());
 }
 
-TEST_F(ShotLifecycle, ADefeatedCharasFollowersLoseTheirLinkToIt)
-{
-    cStageChara& owner = AddChara(2, 0, 10);
-    cShot& shot = FireHoming(owner, Hero());
-    owner.m_Followers.push_back(&shot);
-    shot.m_nOwnerSerial = owner.m_nSerial;
-    owner.m_nHp = 0;
-    owner.Defeat();
-    EXPECT_EQ(shot.m_nOwnerSerial, kNoOwnerSerial);
-    EXPECT_TRUE(owner.m_Followers.empty());
-}
-
 TEST_F(ShotLifecycle, ShotsFiredByADeathDuringTheContactsAreWalkedInThatPass)
 {
     // A chara of layer 2 fires three shots of layer 0 at its death; a shot of the hero's layer

@@ -115,8 +115,6 @@ TEST_F(StageSpawn, UnlinkCharaDropsEveryReferenceToTheChara)
     kept.UnregisterFromTarget();
     kept.m_lpTarget = &gone;
     kept.RegisterWithTarget();
-    gone.m_Followers.push_back(&kept);
-    m_Player.m_Followers.push_back(&gone);
     Scene().m_CharaLayers.At(0).push_back(&gone);
     Scene().m_CharaLayers.At(0).push_back(&kept);
     Scene().m_lpCurChara = &gone;
@@ -125,7 +123,6 @@ TEST_F(StageSpawn, UnlinkCharaDropsEveryReferenceToTheChara)
     EXPECT_EQ(&*next, &kept);
     EXPECT_EQ(Scene().m_Charas.size(), 1u);
     EXPECT_EQ(kept.m_lpTarget, nullptr);
-    EXPECT_TRUE(m_Player.m_Followers.empty());
     EXPECT_EQ(Scene().m_CharaLayers.At(0), cSafeList<cChara*>{&kept});
     EXPECT_EQ(Scene().m_lpCurChara, nullptr);
     EXPECT_EQ(std::vector<cChara*>(m_Player.m_TargetedBy.begin(), m_Player.m_TargetedBy.end()),
