@@ -257,12 +257,8 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     const cChara* target = chara.m_lpTarget;
     if (move->m_nMode == 1 && !target) return;
 
-    const double savedX = chara.m_dX;
-    const double savedY = chara.m_dY;
-    const double savedRight = chara.m_dRight;
-    const double savedBottom = chara.m_dBottom;
-    chara.m_bFixedScreenX = 0;
-    chara.m_bFixedScreenY = 0;
+    const DBLRECT saved = chara.Bounds();
+    chara.ReleaseScreenPin();
     const int d = WrapMul(WrapAdd(WrapMul(move->m_nDistancePerFactor, chara.m_sCopyIndex), move->m_nDistance), 16);
     switch (move->m_nMode) {
     case 0: WarpByDirection(chara, ResolveMoveDirection(chara, move->m_nDirection), d); break;
@@ -279,10 +275,7 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     chara.UpdateScreenRect();
     cPlayScene* scene = Scene();
     if (!chara.IsInsideStage(0) || (scene && scene->IsInSolid(chara))) {
-        chara.m_dX = savedX;
-        chara.m_dY = savedY;
-        chara.m_dRight = savedRight;
-        chara.m_dBottom = savedBottom;
+        chara.SetBounds(saved);
         chara.OnMovedY();
         chara.OnMovedX();
         chara.UpdateScreenRect();
@@ -291,10 +284,7 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     }
     if (move->m_nMode == 2 && move->m_nCoordinates == 2) {
         // Drawn at that screen point for the rest of the frame, even where it could not go.
-        chara.m_nFixedScreenX = chara.m_ScreenRect.left;
-        chara.m_nFixedScreenY = chara.m_ScreenRect.top;
-        chara.m_bFixedScreenX = 1;
-        chara.m_bFixedScreenY = 1;
+        chara.PinToScreen();
     }
 }
 

@@ -347,7 +347,7 @@ void InitJump(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
 void FlowCmdMoveStraight(cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     if (entry.m_bStarted == 0) {
         entry.m_bStarted = 1;
         entry.m_dVX = entry.m_dVY = 0;
@@ -416,7 +416,7 @@ void TurnBackAtTheLedge(const cChara& chara, cFlowCommandEntry& entry)
 
 void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
 {
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     if (chara.m_bFlying != 0) return;
     const double s = entry.m_dSpeed;
     entry.m_dVX = (chara.m_nDirection != 0) ? s : -s;
@@ -432,7 +432,7 @@ void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
 void FlowCmdMoveCircle(cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     if (entry.m_nRadius == 0) return;
     if (entry.m_bStarted == 0) {
         entry.m_bStarted = 1;
@@ -459,7 +459,7 @@ void FlowCmdMoveCircle(cChara& chara, cFlowCommandEntry& entry)
 void FlowCmdMoveCharge(cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     if (entry.m_bStarted == 0) {
         entry.m_bStarted = 1;
         const cChara* target = chara.m_lpTarget;
@@ -497,7 +497,7 @@ void FlowCmdMoveCharge(cChara& chara, cFlowCommandEntry& entry)
 void FlowCmdMoveHoming(cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     const cChara* target = chara.m_lpTarget;
     if (!target || target->m_bDead != 0) return;
     const int noX = move ? MoveNoX(*move) : 0;
@@ -532,7 +532,7 @@ void FlowCmdMoveHoming(cChara& chara, cFlowCommandEntry& entry)
 
 void FlowCmdMoveAvoidOffscreen(cChara& chara, cFlowCommandEntry& entry)
 {
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     OffscreenReturnVelocity(chara, entry);
     if (chara.m_bFlying == 0) entry.m_dVY = 0;
     ApplyMovementStep(chara, entry, 0);
@@ -544,7 +544,7 @@ void FlowCmdDisableMove(cChara& chara, cFlowCommandEntry& /*entry*/)
     chara.m_Knockback.dSpeedX = chara.m_Knockback.dSpeedY = 0;
     chara.m_dInertiaX = chara.m_dInertiaY = 0;
     chara.m_dVX = chara.m_dVY = 0;
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     chara.m_bGravityHold = 1;
 }
 
@@ -579,7 +579,7 @@ void FlowCmdTurn(cChara& chara, cFlowCommandEntry& entry)
 
 void FlowCmdJump(cChara& chara, cFlowCommandEntry& entry)
 {
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
+    chara.ReleaseScreenPin();
     chara.StartJump(entry);
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }

@@ -294,15 +294,12 @@ void cChara::ClearContactFlags()
 
 void cChara::SavePosition()
 {
-    m_SavedBounds = DBLRECT{m_dX, m_dY, m_dRight, m_dBottom};
+    m_SavedBounds = Bounds();
 }
 
 void cChara::RestorePosition()
 {
-    m_dX = m_SavedBounds.left;
-    m_dY = m_SavedBounds.top;
-    m_dRight = m_SavedBounds.right;
-    m_dBottom = m_SavedBounds.bottom;
+    SetBounds(m_SavedBounds);
 }
 
 void cChara::PlaceAtBlock(int column, int row)

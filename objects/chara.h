@@ -3,7 +3,10 @@
 // charas that target it, its running flows, knock-back and jump state, contacts, HP and SP with
 // their gauges, variables, animations, draw effect and hit boxes. Motion rules are in
 // chara_movement.h, HP and SP in chara_hp.h, their gauges in chara_gauges.h, the command
-// animations in chara_animation.h and the draw effect in chara_draw_effect.h.
+// animations in chara_animation.h and the draw effect in chara_draw_effect.h. The members that
+// run flows are defined in flow/: LoadFlows and StartFlowAnimations in flow_building.cpp,
+// RaiseTrigger in triggers.cpp, the start conditions in conditions.cpp and the key conditions
+// in key_conditions.cpp.
 #include <cstdint>
 #include <vector>
 
@@ -185,6 +188,16 @@ public:
     void HitCeiling();
     void ClearRideState(int followUp);
     void ClearContactFlags();
+    // A warp to a screen point pins the chara's drawn position there on both axes for the rest
+    // of the frame; movements and the next frame let it go.
+    void PinToScreen()
+    {
+        m_nFixedScreenX = m_ScreenRect.left;
+        m_nFixedScreenY = m_ScreenRect.top;
+        m_bFixedScreenX = 1;
+        m_bFixedScreenY = 1;
+    }
+    void ReleaseScreenPin() { m_bFixedScreenX = m_bFixedScreenY = 0; }
     void SavePosition();
     void RestorePosition();
 

@@ -86,6 +86,32 @@ public:
     int IsOutOfArea(const cOutOfRangeData& rule) const;
     int FacingSign() const { return (m_nDirection != 0) ? 1 : -1; }
 
+    // The bounds move as one: every writer of the position outside a clamp keeps the right
+    // and bottom edges in step through these.
+    DBLRECT Bounds() const { return DBLRECT{m_dX, m_dY, m_dRight, m_dBottom}; }
+    void SetBounds(const DBLRECT& bounds)
+    {
+        m_dX = bounds.left;
+        m_dY = bounds.top;
+        m_dRight = bounds.right;
+        m_dBottom = bounds.bottom;
+    }
+    // Top-left at (x, y), right and bottom from the scaled size.
+    void PlaceBounds(double x, double y)
+    {
+        m_dX = x;
+        m_dY = y;
+        m_dRight = m_dX + m_nWidth - 1;
+        m_dBottom = m_dY + m_nHeight - 1;
+    }
+    void MoveBounds(double dx, double dy)
+    {
+        m_dX += dx;
+        m_dRight += dx;
+        m_dY += dy;
+        m_dBottom += dy;
+    }
+
     // Movement rules that need the stage's speed settings take them as arguments.
     void ApplyGravity(double gravity);
     int LimitSpeedX(int mode, double limit);

@@ -247,8 +247,8 @@ void cPlayScene::StatePlay()
     for (cStageChara& chara : m_Charas) {
         if (!chara.m_bDead) chara.ResetFlowFrameFlags();
     }
-    for (cStageChara& chara : m_Charas) chara.m_bFixedScreenX = chara.m_bFixedScreenY = 0;
-    hero.m_bFixedScreenX = hero.m_bFixedScreenY = 0;
+    for (cStageChara& chara : m_Charas) chara.ReleaseScreenPin();
+    hero.ReleaseScreenPin();
 
     // A stage always runs at least one sub-step a frame, whatever its record says.
     const int steps = std::max(1, g_StageData.m_nSubSteps);

@@ -148,12 +148,7 @@ void cPlayScene::SetStage(int reload, int entry)
             placement.m_nRow = static_cast<std::int16_t>(save.m_nFollowUpB);
         }
         hero.PlaceAtBlock(placement.m_nColumn, placement.m_nRow);
-        const double dx = placement.OffsetX(0, placement.m_nFacing);
-        const double dy = placement.OffsetY(0, placement.m_nFacing);
-        hero.m_dX += dx;
-        hero.m_dRight += dx;
-        hero.m_dY += dy;
-        hero.m_dBottom += dy;
+        hero.MoveBounds(placement.OffsetX(0, placement.m_nFacing), placement.OffsetY(0, placement.m_nFacing));
         if (stage.m_bTakeOverStatus) save.RestoreExtraStatus(j, &hero.m_nHp, &hero.m_nSp);
         hero.m_Animator.SetPattern(hero.m_bFlying ? 2 : 0, 1);
     }

@@ -17,14 +17,6 @@ int CellCentre(int block)
     return WrapMul(WrapAdd(block, kMarginBlocks), kCell) | 16;
 }
 
-void MoveBounds(cGameObject& object, double dx, double dy)
-{
-    object.m_dX += dx;
-    object.m_dRight += dx;
-    object.m_dY += dy;
-    object.m_dBottom += dy;
-}
-
 // Lifetime in sub-steps of a summon whose life is limited: tenths of a second, 6 frames each.
 void ApplySummonLife(cGameObject& object, const cEdShot& command)
 {
@@ -67,7 +59,7 @@ void cStageObjects::PlaceChara(int column, int row, const cCharaData& placement,
         cStageChara& chara = node.emplace_back();
         chara.Spawn(m_nCharaSerial, definition, item, CellCentre(column), CellCentre(row), i);
         chara.PlaceAtBlock(column, row);
-        MoveBounds(chara, definition.OffsetX(i, CharaFacing(definition)), definition.OffsetY(i, CharaFacing(definition)));
+        chara.MoveBounds(definition.OffsetX(i, CharaFacing(definition)), definition.OffsetY(i, CharaFacing(definition)));
         if (!chara.IsInsideStage(1)) continue;
         chara.OnMovedX();
         chara.OnMovedY();
@@ -84,7 +76,7 @@ void cStageObjects::PlaceItem(int column, int row, const cItemData& placement)
     cItem& item = node.emplace_back();
     item.InitFromDefinition(m_nItemSerial, definition, 0);
     item.PlaceAtBlock(column, row);
-    MoveBounds(item, ItemOffsetX(definition), ItemOffsetY(definition));
+    item.MoveBounds(ItemOffsetX(definition), ItemOffsetY(definition));
     if (!item.IsInsideStage(1)) return;
     item.ClampX(2);
     item.ClampY(2);
@@ -107,11 +99,8 @@ void cStageObjects::SummonChara(double x, double y, int layer, int direction, co
         // The home point stays where valid games expect it: the position plus the margin once
         // more, as home-relative moves of summoned charas have always been measured from it.
         chara.Spawn(m_nCharaSerial, summoned, nullptr, x + 336, y + 336, i);
-        chara.m_dX = x + chara.m_nDrawOffsetX;
-        chara.m_dY = y + chara.m_nDrawOffsetY;
-        chara.m_dRight = chara.m_dX + chara.m_nWidth - 1;
-        chara.m_dBottom = chara.m_dY + chara.m_nHeight - 1;
-        MoveBounds(chara, summoned.OffsetX(i, direction), summoned.OffsetY(i, direction));
+        chara.PlaceBounds(x + chara.m_nDrawOffsetX, y + chara.m_nDrawOffsetY);
+        chara.MoveBounds(summoned.OffsetX(i, direction), summoned.OffsetY(i, direction));
         if (!chara.IsInsideStage(1)) continue;
         chara.OnMovedX();
         chara.OnMovedY();
@@ -134,11 +123,8 @@ void cStageObjects::SummonItem(double x, double y, int /*facing*/, const cEdShot
     cItemList node;
     cItem& item = node.emplace_back();
     item.InitFromDefinition(m_nItemSerial, summoned, 0);
-    item.m_dX = x + item.m_nDrawOffsetX;
-    item.m_dY = y + item.m_nDrawOffsetY;
-    item.m_dRight = item.m_dX + item.m_nWidth - 1;
-    item.m_dBottom = item.m_dY + item.m_nHeight - 1;
-    MoveBounds(item, ItemOffsetX(summoned), ItemOffsetY(summoned));
+    item.PlaceBounds(x + item.m_nDrawOffsetX, y + item.m_nDrawOffsetY);
+    item.MoveBounds(ItemOffsetX(summoned), ItemOffsetY(summoned));
     if (!item.IsInsideStage(1)) return;
     item.ClampX(2);
     item.ClampY(2);
