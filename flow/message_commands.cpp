@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kSoundMessageOpens = 11;
-
 // Runs the modal loop with `message` held in the list, then takes it out with its surface.
 // The held node, not the list's last, is the one the command placed: the loop's draws may end
 // and erase others.

@@ -21,7 +21,6 @@ enum BLOCKEFFECTKIND {
     BLOCKEFFECT_PUSH_LEFT = 4,
     BLOCKEFFECT_PUSH_RIGHT = 5,
 };
-constexpr int kBlockFxSpringSound = 10;
 constexpr int kBlockItemRepeatFrames = 60;
 
 // The floor cell's hit mode for the hero; asking may test the block's appearance conditions,
@@ -36,7 +35,7 @@ void StartBlockEffect(cHero& hero, const cBlockData& cell, const STAGESPEED& spe
     const int kind = static_cast<std::int8_t>(cell.m_nEffect);
     switch (kind) {
     case BLOCKEFFECT_SPRING: {
-        PlaySe(kBlockFxSpringSound);
+        PlaySe(kSoundSpring);
         const double jump = JumpSpeedForHeightHbl(static_cast<std::int8_t>(cell.m_nEffectValue & 0xFF), hero.m_nKind, speed);
         hero.m_dVY = jump;
         hero.m_bJumpUsed = 1;

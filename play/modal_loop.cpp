@@ -131,7 +131,7 @@ bool WaitEnds(cPlayScene& scene, const cInput& input, const cHeldAtStart& held)
     if (wait.bKeyWait) {
         const bool pressed = (input.m_wButton & kDecide) && !(input.StateAgo(1, 1) & kDecide) && !held.Holds(kDecide);
         if (!pressed) return false;
-        PlaySe(wait.nMode == 1 ? 12 : 1);
+        PlaySe(wait.nMode == 1 ? kSoundWaitEnds : kSoundDecide);
         scene.m_bHoldButtons = 1;
         return true;
     }
@@ -250,11 +250,11 @@ unsigned RankingThreadProc(void* arg)
         input.TriggerButtons(0);
         input.ApplyRepeat();
         if ((input.m_wButton & kDecide) && !held.Holds(kDecide)) {
-            PlaySe(1);
+            PlaySe(kSoundDecide);
             return 1;
         }
         if ((input.m_wButton & kRankingPage) && !held.Holds(kRankingPage) && g_SystemData.CountModeFlags(mode) >= 2) {
-            PlaySe(6);
+            PlaySe(kSoundRankingSwitch);
             g_SaveData.StepRankingKind(mode, 1);
         }
         scene.Draw(0, 1, 0, 1);

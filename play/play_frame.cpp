@@ -47,7 +47,7 @@ bool EndChara(cPlayScene& scene, cCharaList::iterator& it)
         it = scene.UnlinkChara(it);
         return true;
     } else {
-        PlaySe(9);
+        PlaySe(kSoundCharaDeath);
         ++it;
     }
     return r != 0;
@@ -74,7 +74,7 @@ bool SettleChara(cPlayScene& scene, cCharaList::iterator& it, eFate fate)
 {
     cStageChara& chara = *it;
     if (fate == eFate::Killed) {
-        PlaySe(9);
+        PlaySe(kSoundCharaDeath);
         const int r = scene.OnCharaDefeated(chara);
         if (r == 1) {
             it = scene.UnlinkChara(it);

@@ -66,7 +66,7 @@ void MenuInput(int x, int count)
     input.TriggerButtons(0);
     input.ApplyRepeat();
     g_MenuCursor.MoveGrid(input.m_wDirection, x, kMenuY, 0, 16, 1, count);
-    DS_PlayOnDirectionKey(input.m_wDirection, 2, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
 }
 
 void DrawMenu(cPlayScene& scene, int x, int first, int count)
@@ -118,7 +118,7 @@ void cPlayScene::StateReady()
 bool cPlayScene::PauseOnKey()
 {
     if (!CheckPauseKey()) return false;
-    PlaySe(4);
+    PlaySe(kSoundPause);
     m_nSavedState = m_nState;
     m_nSavedSubState = m_nSubState;
     m_nSubState = 0;
@@ -140,7 +140,7 @@ void cPlayScene::StatePause()
     MenuInput(x, count);
     const cInput& input = g_Input.At(0);
     if (input.m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         switch (g_MenuCursor.m_pCurrent->nRow) {
         case 0:
             m_nState = PLAYSTATE_FADEOUT;
@@ -169,7 +169,7 @@ void cPlayScene::StatePause()
         }
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         m_bHoldButtons = 1;
         m_nState = m_nSavedState;
         m_nSubState = (count == 2) ? 0 : m_nSavedSubState;
@@ -201,7 +201,7 @@ void cPlayScene::StateClear()
     } else if ((input.m_wButton & 1) && m_nStateFrames >= 200) {
         advance = true;
         if (m_StageClear.m_bRankingReady && !manualName) EnterRankingName(*this);
-        else PlaySe(1);
+        else PlaySe(kSoundDecide);
     }
     if (advance) {
         g_GameManager.m_nNextScene = AfterClear(*this);
@@ -241,7 +241,7 @@ void cPlayScene::StateContinue()
     const int x = GetTextListX(320, kContinueFirstText, 2, 1);
     MenuInput(x, 2);
     if (g_Input.At(0).m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
             SetStage(1, 0);
             m_nState = PLAYSTATE_READY;
@@ -262,7 +262,7 @@ void cPlayScene::StateGameOver()
     if (PauseOnKey()) return;
     if (CheckReplaySaveKeys()) return;
     if (g_Input.At(0).m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         m_nState = PLAYSTATE_FADEOUT;
         return;

@@ -70,7 +70,7 @@ void ClearStage(cPlayScene& scene)
 
 void KillPlayerOne(cPlayScene& scene, cHero& hero)
 {
-    PlaySe(8);
+    PlaySe(kSoundPlayerDeath);
     if (hero.cChara::Defeat() == 1) ClearStage(scene);
 }
 

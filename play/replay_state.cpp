@@ -97,12 +97,12 @@ bool CheckReplaySaveKeys()
     }
     if (!subject->HasFrames()) {
         if (s_nSaveCoolDown.load() <= 0) {
-            PlaySe(3);
+            PlaySe(kSoundRefused);
             s_nSaveCoolDown.store(kReplaySaveCoolDown);
         }
         return false;
     }
-    PlaySe(1);
+    PlaySe(kSoundDecide);
     SendRequestAndWait(WM_GAME_SAVEREPLAY, which);
     return true;
 }

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kStageClearSe = 14;
-constexpr int kExtraLifeSe = 15;
 constexpr int kExtraLifeFrames = 30;
 constexpr int kAboveTheHero = 4;
 constexpr int kRankingHintText = 27;
@@ -66,7 +64,7 @@ void ClearRunTotals(int values[RANKING_KINDS])
 // program is closing and the tally must stop.
 bool ShowOneExtraLife(cPlayScene& scene)
 {
-    PlaySe(kExtraLifeSe);
+    PlaySe(kSoundExtraLife);
     ShowExtraLifeMessage(scene.m_MessageList);
     scene.m_Wait.Set(4, 0, kExtraLifeFrames, 0);
     if (!ClearClosing(scene)) RunModalLoop(scene);
@@ -147,7 +145,7 @@ void BeginStageClear(cPlayScene& scene)
     cStageClear& clear = scene.m_StageClear;
     if (clear.m_bClearBegun) return;
     clear.m_bClearBegun = 1;
-    PlaySe(kStageClearSe);
+    PlaySe(kSoundStageClear);
     TallyStageResult(scene);
     clear.SizeResults();
     clear.m_bRankingEntered = 0;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kRankingEntrySe = 16;
-
 // The name dialog edits the scene's ranking name on the window thread while this one waits.
 void AskRankingName()
 {
@@ -56,7 +54,7 @@ void EnterRankingName(cPlayScene& scene)
     } else {
         clear.m_strRankingName = g_OptionData.m_strName;
     }
-    PlaySe(kRankingEntrySe);
+    PlaySe(kSoundRankingEntry);
     clear.SizeResults();
     for (int kind = 0; kind < RANKING_KINDS; ++kind) {
         if (clear.m_RankPos.At(kind) != -1)

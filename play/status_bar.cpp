@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kStatusItems = 5;
 constexpr int kGaugeWidth = 50;
-constexpr int kTimeWarningSound = 13;
 constexpr int kDirectPlayText = 26;    // "スペースキーで終了"
 constexpr int kEditorPlayText = 25;    // "スペースキーでタイトルへ戻る"
 
@@ -136,7 +135,7 @@ void cStageDraw::DrawTimeLeft(DDSURFACEDATA* lpTarget, int timer)
     // The warning sounds once a second: in the frame in which the shared counter has just
     // counted a second off.
     if (timer && scene.m_TimeLimit.m_nTimeLeft >= 1 && scene.m_TimeLimit.m_nTimeLeft <= g_StageData.m_nTimeWarning && CountEvery(2, 0))
-        PlaySe(kTimeWarningSound);
+        PlaySe(kSoundTimeWarning);
 }
 
 void cStageDraw::DrawBottomLine()

@@ -3,6 +3,7 @@
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/standard_surfaces.h"
+#include "shell/game_requests.h"
 #include "sound/direct_sound.h"
 
 namespace {
@@ -24,7 +25,7 @@ int MoveQuestion(int direction, int cx, int y, int first)
 {
     const int x = GetTextListX(cx, first, 2, 1);
     g_MenuCursor.MoveGrid(direction, x, y, 0, 16, 1, 2);
-    DS_PlayOnDirectionKey(direction, 2, 0);
+    DS_PlayOnDirectionKey(direction, 2, kSoundCursor);
     return x;
 }
 

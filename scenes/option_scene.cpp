@@ -208,15 +208,15 @@ void cOptionScene::EditValue(int direction, int buttons)
         ApplyValue();
         DrawOptionSurface();
     }
-    DS_PlayOnDirectionKey(direction, 2, 0);
+    DS_PlayOnDirectionKey(direction, 2, kSoundCursor);
     if (buttons & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         g_MenuCursor.Pop(1);
         m_nSubState = 1;
         return;
     }
     if (buttons & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         value = m_nSavedValue;
         ApplyValue();
         g_MenuCursor.Pop(1);
@@ -243,14 +243,14 @@ void cOptionScene::StateMenu()
     }
     if (m_nSubState != 1) return;
     g_MenuCursor.MoveGrid(input.m_wDirection, kOptionItemCursorX, kOptionRowsY, 0, kOptionRowHeight, 1, m_nItemCount);
-    DS_PlayOnDirectionKey(input.m_wDirection, 2, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
     if (input.m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         ChooseItem(m_nItems[std::clamp(g_MenuCursor.m_pCurrent->nRow, 0, m_nItemCount - 1)]);
         return;
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         m_nSubState = 0;
         m_nState = OPTION_FADEOUT;

@@ -12,7 +12,7 @@ bool ApplyRankingButtons(int buttons, int rankingMode)
     bool redraw = false;
     if (buttons & 4) {
         if (enabled) {
-            PlaySe(6);
+            PlaySe(kSoundRankingSwitch);
             save.m_bRankingView = save.m_bRankingView ? 0 : 1;
             redraw = true;
         } else if (save.m_bRankingView) {
@@ -23,7 +23,7 @@ bool ApplyRankingButtons(int buttons, int rankingMode)
     if ((buttons & 8) && enabled) {
         const int mode = g_GameManager.m_nPlayMode;
         if (g_SystemData.CountModeFlags(mode) >= 2) {
-            PlaySe(6);
+            PlaySe(kSoundRankingSwitch);
             save.StepRankingKind(mode, 1);
         }
         redraw = true;

@@ -164,11 +164,11 @@ void cStageSelectScene::StartStage(int row)
     const std::string name = StageFileName(row + 1);
     // A stage that cannot be played is only refused: the list stays, whatever the file holds.
     if (!LoadStage(name.c_str(), 1, &g_StageBackup, false)) {
-        PlaySe(3);
+        PlaySe(kSoundRefused);
         ErrorBoxF("ステージファイル %s が読み込めません！", name.c_str());
         return;
     }
-    PlaySe(1);
+    PlaySe(kSoundDecide);
     cSaveData& save = g_SaveData;
     save.SetStageFile(g_StageData.m_strPath.c_str());
     save.m_nSeriesNumber = 1;
@@ -205,7 +205,7 @@ void cStageSelectScene::StateSelect()
         g_MenuCursor.m_pCurrent->nX = kSelectCursorX;
         g_MenuCursor.m_pCurrent->nY = kSelectListY;
     }
-    DS_PlayOnDirectionKey(input.m_wDirection, 3, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
     const int row = g_MenuCursor.m_pCurrent->nRow;
     if (input.m_wDirection != 0) {
         SelectStageForRanking(row + 1);
@@ -217,7 +217,7 @@ void cStageSelectScene::StateSelect()
         if (m_nState != SELECT_LIST) return;
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         g_GameManager.m_nPrevScene = SCENE_STAGESELECT;
         m_nState = SELECT_FADEOUT;

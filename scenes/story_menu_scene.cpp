@@ -134,15 +134,15 @@ void cStoryMenuScene::StateMenu()
 {
     const cInput& input = g_Input.At(0);
     g_MenuCursor.MoveGrid(input.m_wDirection, kItemsX, kItemsY, 0, 16, 1, m_nItemCount);
-    DS_PlayOnDirectionKey(input.m_wDirection, 2, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
     if (input.m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         m_nState = m_nItems[std::clamp(g_MenuCursor.m_pCurrent->nRow, 0, m_nItemCount - 1)] + STORY_SAVE;
         g_MenuCursor.Push(0);
         return;
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         m_nState = STORY_TOMAP;
         return;
     }
@@ -164,9 +164,9 @@ void cStoryMenuScene::StateSave()
     }
     if (m_nSubState == 1) {
         g_MenuCursor.MoveList(input.m_wDirection, 1, m_nSlotTop, kSlotListY, 16, kSlotListX, m_nSlotRows, kSlots, 1);
-        DS_PlayOnDirectionKey(input.m_wDirection, 3, 0);
+        DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
         if (input.m_wButton & 1) {
-            PlaySe(1);
+            PlaySe(kSoundDecide);
             g_MenuCursor.Push(0);
             m_nSubState = 2;
             // The question starts on its second answer.
@@ -174,7 +174,7 @@ void cStoryMenuScene::StateSave()
             return;
         }
         if (input.m_wButton & 2) {
-            PlaySe(2);
+            PlaySe(kSoundCancel);
             g_MenuCursor.Pop(1);
             m_nState = STORY_MENU;
             m_nSubState = 0;
@@ -189,17 +189,17 @@ void cStoryMenuScene::StateSave()
     const int x = MoveQuestion(input.m_wDirection, 320, 400, kSaveQuestion);
     if (input.m_wButton & 1) {
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
-            PlaySe(5);
+            PlaySe(kSoundSaved);
             SaveIntoSlot(g_MenuCursor.m_pParent->nRow, g_SaveData.m_bAutoSave);
         } else {
-            PlaySe(1);
+            PlaySe(kSoundDecide);
         }
         g_MenuCursor.Pop(1);
         m_nSubState = 1;
         return;
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         g_MenuCursor.Pop(1);
         m_nSubState = 1;
         return;
@@ -223,12 +223,12 @@ void cStoryMenuScene::StateAutoSave()
     if (m_nSubState == 1) {
         const int x = MoveQuestion(input.m_wDirection, 320, 224, kAutoSaveQuestion);
         if (input.m_wButton & 1) {
-            PlaySe(1);
+            PlaySe(kSoundDecide);
             // Switched on before the slot is written, so that the file says it is on.
             if (g_MenuCursor.m_pCurrent->nRow == 0) SaveIntoSlot(g_SaveData.m_nSaveSlot, 1);
             else g_SaveData.m_bAutoSave = 0;
         } else if (input.m_wButton & 2) {
-            PlaySe(2);
+            PlaySe(kSoundCancel);
         } else {
             ClearScreen();
             DrawQuestion(x, 224, kAutoSaveQuestion);
@@ -241,7 +241,7 @@ void cStoryMenuScene::StateAutoSave()
     }
     if (m_nSubState != 2) return;
     if (input.m_wButton & 3) {
-        PlaySe(input.m_wButton & 1 ? 1 : 2);
+        PlaySe(input.m_wButton & 1 ? kSoundDecide : kSoundCancel);
         g_MenuCursor.Pop(1);
         m_nState = STORY_MENU;
         m_nSubState = 0;
@@ -269,7 +269,7 @@ void cStoryMenuScene::StateBackToTitle()
     if (m_nSubState != 1) return;
     const int x = MoveQuestion(input.m_wDirection, 320, 224, kTitleQuestion);
     if (input.m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
             // Nothing is saved.
             g_GameManager.m_nNextScene = SCENE_TITLE;
@@ -277,7 +277,7 @@ void cStoryMenuScene::StateBackToTitle()
             return;
         }
     } else if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
     } else {
         ClearScreen();
         DrawQuestion(x, 224, kTitleQuestion);

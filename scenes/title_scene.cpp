@@ -140,13 +140,13 @@ void cTitleScene::StateMainMenu()
 {
     const cInput& input = g_Input.At(0);
     g_MenuCursor.MoveGrid(input.m_wDirection, m_nMenuX, m_nMenuY, 0, 32, 1, m_nItemCount);
-    DS_PlayOnDirectionKey(input.m_wDirection, 2, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
     if (!(input.m_wButton & 1)) {
         DrawScreen();
         DrawLargeCursor(*g_MenuCursor.m_pCurrent);
         return;
     }
-    PlaySe(1);
+    PlaySe(kSoundDecide);
     const int row = std::clamp(g_MenuCursor.m_pCurrent->nRow, 0, m_nItemCount - 1);
     g_GameManager.m_nGameMode = m_nItems[row];
     switch (g_GameManager.m_nGameMode) {
@@ -209,28 +209,28 @@ void cTitleScene::StateContinueSlots()
     const int slots = static_cast<int>(g_SaveSlots.size());
     m_nSlotRows = std::min(slots, kSlotListRows);
     g_MenuCursor.MoveList(input.m_wDirection, 1, m_nSlotTop, kSlotListY, 16, kSlotListX, m_nSlotRows, slots, 1);
-    DS_PlayOnDirectionKey(input.m_wDirection, 3, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
     const int row = g_MenuCursor.m_pCurrent->nRow;
     if (input.m_wButton & 1) {
         if (!g_SaveSlots.At(row).m_bUsed) {
-            PlaySe(3);
+            PlaySe(kSoundRefused);
             return;
         }
         // A slot whose file went bad since the list was read is refused: the progress in hand
         // would otherwise enter the map as if it were the slot's.
         if (!g_SaveData.LoadSlot(row)) {
-            PlaySe(3);
+            PlaySe(kSoundRefused);
             ErrorBoxF("%s の読み込みに失敗しました！", SaveSlotPath(row).c_str());
             LoadSaveSlotList(g_SaveSlots);
             return;
         }
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         g_GameManager.m_nNextScene = SCENE_WORLDMAP;
         m_nState = 3;
         return;
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         g_MenuCursor.Pop(1);
         m_nState = 1;
         m_nSubState = 0;

@@ -188,7 +188,7 @@ void cWorldMapScene::StateMap()
 {
     const cInput& input = g_Input.At(0);
     MoveWalker(*g_MenuCursor.m_pCurrent, input.m_wDirection);
-    DS_PlayOnDirectionKey(input.m_wDirection, 3, 0);
+    DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
     FindWalkerEntry();
     const CURSORPOS& walker = *g_MenuCursor.m_pCurrent;
     if (IsStageEntry(m_pEntry)) {
@@ -211,7 +211,7 @@ void cWorldMapScene::StateMap()
         }
     }
     if (input.m_wButton & 2) {
-        PlaySe(4);
+        PlaySe(kSoundPause);
         g_SaveData.m_nMapX = walker.nColumn;
         g_SaveData.m_nMapY = walker.nRow;
         g_GameManager.m_nNextScene = SCENE_STORYMENU;
@@ -238,7 +238,7 @@ void cWorldMapScene::StateEnterStage()
 {
     const cInput& input = g_Input.At(0);
     if (m_nSubState == 0) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         // A stage that cannot be played is only declined: the question stays, and the program
         // goes on whatever the file holds.
         m_bStageLoaded = LoadStage(m_pEntry->m_strStageFile.c_str(), 1, &g_StageBackup, false);
@@ -249,7 +249,7 @@ void cWorldMapScene::StateEnterStage()
     if (m_nSubState != 1) return;
     const int x = MoveQuestion(input.m_wDirection, kQuestionX, kQuestionY, kEntryQuestion);
     if (input.m_wButton & 1) {
-        PlaySe(1);
+        PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0 && m_bStageLoaded) {
             g_SaveData.m_nMapState = m_nFacing;
             PrepareEntryPlay();
@@ -262,7 +262,7 @@ void cWorldMapScene::StateEnterStage()
         return;
     }
     if (input.m_wButton & 2) {
-        PlaySe(2);
+        PlaySe(kSoundCancel);
         DeclineEntry();
         return;
     }

@@ -13,10 +13,24 @@ constexpr UINT WM_GAME_RESTOREDEVICE = WM_USER + 100;
 
 // Plays entry n of the sound table (0..16 the built-in sounds).
 void PlaySe(int n);
-// The system sounds the stage plays, by their numbers in the sound database.
-constexpr int kSoundHit = 7;
+// The built-in sounds, entries 0..16 of the sound table; the game's data names their files.
+constexpr int kSoundCursor = 0;          // a direction key moves a menu cursor
+constexpr int kSoundDecide = 1;          // a menu item chosen, a confirmation left, a replay saved
+constexpr int kSoundCancel = 2;
+constexpr int kSoundRefused = 3;         // an empty save slot, a stage that cannot load, no replay
+constexpr int kSoundPause = 4;           // also leaving the world map for the story menu
+constexpr int kSoundSaved = 5;           // progress saved to a slot
+constexpr int kSoundRankingSwitch = 6;   // the ranking's view or kind switched
+constexpr int kSoundHit = 7;             // a body hit between player 1 and a chara
 constexpr int kSoundPlayerDeath = 8;
 constexpr int kSoundCharaDeath = 9;
+constexpr int kSoundSpring = 10;         // a spring block throws player 1
+constexpr int kSoundMessageOpens = 11;   // a key-wait message that follows no other opens
+constexpr int kSoundWaitEnds = 12;       // a mode-1 wait of the stage's modal loop ends by key
+constexpr int kSoundTimeWarning = 13;
+constexpr int kSoundStageClear = 14;
+constexpr int kSoundExtraLife = 15;
+constexpr int kSoundRankingEntry = 16;   // the ranking name has been entered
 // Plays Sound database entry n (table entry n + 16); nothing for 0.
 void PlayDbSe(WORD n);
 // Asks for the BGM of a screen (0..3 front-end screens, 4 the stage with BGM number n).
