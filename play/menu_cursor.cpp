@@ -5,6 +5,7 @@
 
 #include "data/system_data.h"
 #include "graphics/font.h"
+#include "shell/input.h"
 
 cMenuCursor& cMenuCursor::operator=(const cMenuCursor& other)
 {
@@ -51,10 +52,10 @@ void cMenuCursor::MoveGrid(int direction, int x0, int y0, int dx, int dy, int co
     // With no rows a wrap would leave the row at -1, outside every menu.
     if (columns <= 0 || rows <= 0 || !m_pCurrent) return;
     CURSORPOS& c = *m_pCurrent;
-    if (direction & 1) --c.nColumn;
-    else if (direction & 2) ++c.nColumn;
-    if (direction & 4) --c.nRow;
-    else if (direction & 8) ++c.nRow;
+    if (direction & DIR_LEFT) --c.nColumn;
+    else if (direction & DIR_RIGHT) ++c.nColumn;
+    if (direction & DIR_UP) --c.nRow;
+    else if (direction & DIR_DOWN) ++c.nRow;
     if (c.nRow < 0) c.nRow = rows - 1;
     else if (c.nRow >= rows) c.nRow = 0;
     if (c.nColumn < 0) c.nColumn = columns - 1;
@@ -70,23 +71,23 @@ void cMenuCursor::MoveList(int direction, int vertical, int& top, int origin, in
     CURSORPOS& c = *m_pCurrent;
     int& i = vertical ? c.nRow : c.nColumn;
     const int v = visible, n = total;
-    if (direction & 4) {
+    if (direction & DIR_UP) {
         if (i - top <= 0) --top;
         --i;
-    } else if (direction & 8) {
+    } else if (direction & DIR_DOWN) {
         if (i - top >= v - 1) ++top;
         ++i;
     }
     if (paging) {
         // A page keeps one row of the old page in view.
-        if (direction & 2) {
+        if (direction & DIR_RIGHT) {
             if (top == n - v) {
                 i = n - 1;
             } else {
                 top += v - 1;
                 i += v - 1;
             }
-        } else if (direction & 1) {
+        } else if (direction & DIR_LEFT) {
             if (top == 0) {
                 i = 0;
             } else {

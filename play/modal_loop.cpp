@@ -14,6 +14,7 @@
 #include "play/replay_state.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
+#include "shell/input.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
 #include "shell/thread.h"
@@ -25,9 +26,6 @@ std::atomic<unsigned> s_nStarterSeed{1};
 
 // How long a loop goes on drawing nothing once the quit request is set, before it ends itself.
 constexpr DWORD kQuitGraceMs = 2000;
-
-constexpr WORD kDecide = 1;
-constexpr WORD kRankingPage = 8;
 
 // Marks the calling thread as a loop's thread while the loop runs.
 class cLoopThreadMark {
@@ -129,7 +127,7 @@ bool WaitEnds(cPlayScene& scene, const cInput& input, const cHeldAtStart& held)
         return false;
     }
     if (wait.bKeyWait) {
-        const bool pressed = (input.m_wButton & kDecide) && !(input.StateAgo(1, 1) & kDecide) && !held.Holds(kDecide);
+        const bool pressed = (input.m_wButton & BUTTON_DECIDE) && !(input.StateAgo(1, 1) & BUTTON_DECIDE) && !held.Holds(BUTTON_DECIDE);
         if (!pressed) return false;
         PlaySe(wait.nMode == 1 ? kSoundWaitEnds : kSoundDecide);
         scene.m_bHoldButtons = 1;
@@ -249,11 +247,11 @@ unsigned RankingThreadProc(void* arg)
         held.Note(input.m_wButton);
         input.TriggerButtons(0);
         input.ApplyRepeat();
-        if ((input.m_wButton & kDecide) && !held.Holds(kDecide)) {
+        if ((input.m_wButton & BUTTON_DECIDE) && !held.Holds(BUTTON_DECIDE)) {
             PlaySe(kSoundDecide);
             return 1;
         }
-        if ((input.m_wButton & kRankingPage) && !held.Holds(kRankingPage) && g_SystemData.CountModeFlags(mode) >= 2) {
+        if ((input.m_wButton & BUTTON_RANKING_KIND) && !held.Holds(BUTTON_RANKING_KIND) && g_SystemData.CountModeFlags(mode) >= 2) {
             PlaySe(kSoundRankingSwitch);
             g_SaveData.StepRankingKind(mode, 1);
         }

@@ -139,7 +139,7 @@ void cPlayScene::StatePause()
     const int x = GetTextListX(320, kPauseFirstText, count, 1);
     MenuInput(x, count);
     const cInput& input = g_Input.At(0);
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         switch (g_MenuCursor.m_pCurrent->nRow) {
         case 0:
@@ -168,7 +168,7 @@ void cPlayScene::StatePause()
             return;
         }
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         m_bHoldButtons = 1;
         m_nState = m_nSavedState;
@@ -198,7 +198,7 @@ void cPlayScene::StateClear()
     bool advance = false;
     if (stage.m_bClearAutoAdvance) {
         advance = m_nStateFrames >= 200;
-    } else if ((input.m_wButton & 1) && m_nStateFrames >= 200) {
+    } else if ((input.m_wButton & BUTTON_DECIDE) && m_nStateFrames >= 200) {
         advance = true;
         if (m_StageClear.m_bRankingReady && !manualName) EnterRankingName(*this);
         else PlaySe(kSoundDecide);
@@ -240,7 +240,7 @@ void cPlayScene::StateContinue()
     }
     const int x = GetTextListX(320, kContinueFirstText, 2, 1);
     MenuInput(x, 2);
-    if (g_Input.At(0).m_wButton & 1) {
+    if (g_Input.At(0).m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
             SetStage(1, 0);
@@ -261,7 +261,7 @@ void cPlayScene::StateGameOver()
 {
     if (PauseOnKey()) return;
     if (CheckReplaySaveKeys()) return;
-    if (g_Input.At(0).m_wButton & 1) {
+    if (g_Input.At(0).m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         m_nState = PLAYSTATE_FADEOUT;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr WORD kOptionOneShotButtons = 3;
+constexpr WORD kOptionOneShotButtons = BUTTON_DECIDE | BUTTON_CANCEL;
 
 constexpr int kOptionPictures[] = {kAccessoryPicture, kWindowPicture};
 constexpr int kOptionPictureCount = static_cast<int>(std::size(kOptionPictures));
@@ -198,24 +198,24 @@ void cOptionScene::ChooseItem(int item)
 void cOptionScene::EditValue(int direction, int buttons)
 {
     int& value = *m_pValue;
-    if (direction & 4) {
+    if (direction & DIR_UP) {
         if (++value > m_nMax) value = m_nMin;
         ApplyValue();
         DrawOptionSurface();
     }
-    if (direction & 8) {
+    if (direction & DIR_DOWN) {
         if (--value < m_nMin) value = m_nMax;
         ApplyValue();
         DrawOptionSurface();
     }
     DS_PlayOnDirectionKey(direction, 2, kSoundCursor);
-    if (buttons & 1) {
+    if (buttons & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         g_MenuCursor.Pop(1);
         m_nSubState = 1;
         return;
     }
-    if (buttons & 2) {
+    if (buttons & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         value = m_nSavedValue;
         ApplyValue();
@@ -244,12 +244,12 @@ void cOptionScene::StateMenu()
     if (m_nSubState != 1) return;
     g_MenuCursor.MoveGrid(input.m_wDirection, kOptionItemCursorX, kOptionRowsY, 0, kOptionRowHeight, 1, m_nItemCount);
     DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         ChooseItem(m_nItems[std::clamp(g_MenuCursor.m_pCurrent->nRow, 0, m_nItemCount - 1)]);
         return;
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         m_nSubState = 0;

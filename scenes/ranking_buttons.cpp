@@ -4,13 +4,14 @@
 #include "data/system_data.h"
 #include "play/game_manager.h"
 #include "shell/game_requests.h"
+#include "shell/input.h"
 
 bool ApplyRankingButtons(int buttons, int rankingMode)
 {
     cSaveData& save = g_SaveData;
     const bool enabled = g_SystemData.m_ModeResults.At(rankingMode).m_bEnabled != 0;
     bool redraw = false;
-    if (buttons & 4) {
+    if (buttons & BUTTON_RANKING_VIEW) {
         if (enabled) {
             PlaySe(kSoundRankingSwitch);
             save.m_bRankingView = save.m_bRankingView ? 0 : 1;
@@ -20,7 +21,7 @@ bool ApplyRankingButtons(int buttons, int rankingMode)
             redraw = true;
         }
     }
-    if ((buttons & 8) && enabled) {
+    if ((buttons & BUTTON_RANKING_KIND) && enabled) {
         const int mode = g_GameManager.m_nPlayMode;
         if (g_SystemData.CountModeFlags(mode) >= 2) {
             PlaySe(kSoundRankingSwitch);

@@ -28,7 +28,7 @@
 namespace {
 
 // Decide, cancel and the two ranking buttons report only on the frame they are pressed.
-constexpr WORD kSelectOneShotButtons = 15;
+constexpr WORD kSelectOneShotButtons = BUTTON_DECIDE | BUTTON_CANCEL | BUTTON_RANKING_VIEW | BUTTON_RANKING_KIND;
 
 constexpr int kSelectPictures[] = {kAccessoryPicture, kWindowPicture};
 constexpr int kSelectPictureCount = static_cast<int>(std::size(kSelectPictures));
@@ -212,11 +212,11 @@ void cStageSelectScene::StateSelect()
         DrawListSurface();
     }
     // An empty list (no challenge stage) has nothing to start.
-    if ((input.m_wButton & 1) && m_nCount > 0) {
+    if ((input.m_wButton & BUTTON_DECIDE) && m_nCount > 0) {
         StartStage(row);
         if (m_nState != SELECT_LIST) return;
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         g_GameManager.m_nPrevScene = SCENE_STAGESELECT;

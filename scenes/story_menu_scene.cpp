@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr WORD kStoryOneShotButtons = 3;
+constexpr WORD kStoryOneShotButtons = BUTTON_DECIDE | BUTTON_CANCEL;
 
 constexpr int kStoryPictures[] = {kWindowPicture, kSymbolPicture, kAccessoryPicture};
 constexpr int kStoryPictureCount = static_cast<int>(std::size(kStoryPictures));
@@ -135,13 +135,13 @@ void cStoryMenuScene::StateMenu()
     const cInput& input = g_Input.At(0);
     g_MenuCursor.MoveGrid(input.m_wDirection, kItemsX, kItemsY, 0, 16, 1, m_nItemCount);
     DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         m_nState = m_nItems[std::clamp(g_MenuCursor.m_pCurrent->nRow, 0, m_nItemCount - 1)] + STORY_SAVE;
         g_MenuCursor.Push(0);
         return;
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         m_nState = STORY_TOMAP;
         return;
@@ -165,7 +165,7 @@ void cStoryMenuScene::StateSave()
     if (m_nSubState == 1) {
         g_MenuCursor.MoveList(input.m_wDirection, 1, m_nSlotTop, kSlotListY, 16, kSlotListX, m_nSlotRows, kSlots, 1);
         DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
-        if (input.m_wButton & 1) {
+        if (input.m_wButton & BUTTON_DECIDE) {
             PlaySe(kSoundDecide);
             g_MenuCursor.Push(0);
             m_nSubState = 2;
@@ -173,7 +173,7 @@ void cStoryMenuScene::StateSave()
             g_MenuCursor.m_pCurrent->nRow = 1;
             return;
         }
-        if (input.m_wButton & 2) {
+        if (input.m_wButton & BUTTON_CANCEL) {
             PlaySe(kSoundCancel);
             g_MenuCursor.Pop(1);
             m_nState = STORY_MENU;
@@ -187,7 +187,7 @@ void cStoryMenuScene::StateSave()
     }
     if (m_nSubState != 2) return;
     const int x = MoveQuestion(input.m_wDirection, 320, 400, kSaveQuestion);
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
             PlaySe(kSoundSaved);
             SaveIntoSlot(g_MenuCursor.m_pParent->nRow, g_SaveData.m_bAutoSave);
@@ -198,7 +198,7 @@ void cStoryMenuScene::StateSave()
         m_nSubState = 1;
         return;
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         g_MenuCursor.Pop(1);
         m_nSubState = 1;
@@ -222,12 +222,12 @@ void cStoryMenuScene::StateAutoSave()
     }
     if (m_nSubState == 1) {
         const int x = MoveQuestion(input.m_wDirection, 320, 224, kAutoSaveQuestion);
-        if (input.m_wButton & 1) {
+        if (input.m_wButton & BUTTON_DECIDE) {
             PlaySe(kSoundDecide);
             // Switched on before the slot is written, so that the file says it is on.
             if (g_MenuCursor.m_pCurrent->nRow == 0) SaveIntoSlot(g_SaveData.m_nSaveSlot, 1);
             else g_SaveData.m_bAutoSave = 0;
-        } else if (input.m_wButton & 2) {
+        } else if (input.m_wButton & BUTTON_CANCEL) {
             PlaySe(kSoundCancel);
         } else {
             ClearScreen();
@@ -240,8 +240,8 @@ void cStoryMenuScene::StateAutoSave()
         return;
     }
     if (m_nSubState != 2) return;
-    if (input.m_wButton & 3) {
-        PlaySe(input.m_wButton & 1 ? kSoundDecide : kSoundCancel);
+    if (input.m_wButton & (BUTTON_DECIDE | BUTTON_CANCEL)) {
+        PlaySe(input.m_wButton & BUTTON_DECIDE ? kSoundDecide : kSoundCancel);
         g_MenuCursor.Pop(1);
         m_nState = STORY_MENU;
         m_nSubState = 0;
@@ -268,7 +268,7 @@ void cStoryMenuScene::StateBackToTitle()
     }
     if (m_nSubState != 1) return;
     const int x = MoveQuestion(input.m_wDirection, 320, 224, kTitleQuestion);
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
             // Nothing is saved.
@@ -276,7 +276,7 @@ void cStoryMenuScene::StateBackToTitle()
             m_nState = STORY_FADEOUT;
             return;
         }
-    } else if (input.m_wButton & 2) {
+    } else if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
     } else {
         ClearScreen();

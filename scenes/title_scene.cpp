@@ -27,7 +27,7 @@
 namespace {
 
 // Decide and cancel report only on the frame they are pressed.
-constexpr WORD kTitleOneShotButtons = 3;
+constexpr WORD kTitleOneShotButtons = BUTTON_DECIDE | BUTTON_CANCEL;
 
 constexpr int kTitlePictures[] = {kTitlePicture, kGameModePicture, kAccessoryPicture, kWindowPicture};
 constexpr int kTitlePictureCount = static_cast<int>(std::size(kTitlePictures));
@@ -141,7 +141,7 @@ void cTitleScene::StateMainMenu()
     const cInput& input = g_Input.At(0);
     g_MenuCursor.MoveGrid(input.m_wDirection, m_nMenuX, m_nMenuY, 0, 32, 1, m_nItemCount);
     DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
-    if (!(input.m_wButton & 1)) {
+    if (!(input.m_wButton & BUTTON_DECIDE)) {
         DrawScreen();
         DrawLargeCursor(*g_MenuCursor.m_pCurrent);
         return;
@@ -211,7 +211,7 @@ void cTitleScene::StateContinueSlots()
     g_MenuCursor.MoveList(input.m_wDirection, 1, m_nSlotTop, kSlotListY, 16, kSlotListX, m_nSlotRows, slots, 1);
     DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
     const int row = g_MenuCursor.m_pCurrent->nRow;
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         if (!g_SaveSlots.At(row).m_bUsed) {
             PlaySe(kSoundRefused);
             return;
@@ -229,7 +229,7 @@ void cTitleScene::StateContinueSlots()
         m_nState = 3;
         return;
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         g_MenuCursor.Pop(1);
         m_nState = 1;

@@ -28,7 +28,7 @@
 namespace {
 
 // Decide, cancel and the two ranking buttons report only on the frame they are pressed.
-constexpr WORD kMapOneShotButtons = 15;
+constexpr WORD kMapOneShotButtons = BUTTON_DECIDE | BUTTON_CANCEL | BUTTON_RANKING_VIEW | BUTTON_RANKING_KIND;
 
 constexpr int kWorldPictures[] = {kWorldBackPicture, kWorldChipPicture, kWorldEventPicture, kAccessoryPicture, kWindowPicture, kWorkPicture};
 constexpr int kWorldPictureCount = static_cast<int>(std::size(kWorldPictures));
@@ -200,7 +200,7 @@ void cWorldMapScene::StateMap()
             OpenEntry();
             return;
         }
-        if (input.m_wButton & 1) {
+        if (input.m_wButton & BUTTON_DECIDE) {
             // A cleared entry opens again only when it may be replayed.
             if (m_pEntry->m_bReplayable || !IsEntryCleared(m_pEntry)) {
                 OpenEntry();
@@ -210,7 +210,7 @@ void cWorldMapScene::StateMap()
             RankingKeys(input.m_wButton);
         }
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundPause);
         g_SaveData.m_nMapX = walker.nColumn;
         g_SaveData.m_nMapY = walker.nRow;
@@ -248,7 +248,7 @@ void cWorldMapScene::StateEnterStage()
     }
     if (m_nSubState != 1) return;
     const int x = MoveQuestion(input.m_wDirection, kQuestionX, kQuestionY, kEntryQuestion);
-    if (input.m_wButton & 1) {
+    if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0 && m_bStageLoaded) {
             g_SaveData.m_nMapState = m_nFacing;
@@ -261,7 +261,7 @@ void cWorldMapScene::StateEnterStage()
         DeclineEntry();
         return;
     }
-    if (input.m_wButton & 2) {
+    if (input.m_wButton & BUTTON_CANCEL) {
         PlaySe(kSoundCancel);
         DeclineEntry();
         return;

@@ -5,6 +5,7 @@
 #include "data/save_data.h"
 #include "data/world_map_data.h"
 #include "scenes/world_map_scene.h"
+#include "shell/input.h"
 
 namespace {
 
@@ -64,16 +65,16 @@ void cWorldMapScene::MoveWalker(CURSORPOS& cursor, int direction)
         m_PrevCursor = cursor;
     }
     // The walker turns even when the step is refused.
-    if (direction & 1) {
+    if (direction & DIR_LEFT) {
         m_nFacing = 2;
         cursor.nColumn = std::max(0, cursor.nColumn - 1);
-    } else if (direction & 2) {
+    } else if (direction & DIR_RIGHT) {
         m_nFacing = 3;
         cursor.nColumn = std::min(map.m_nWidth - 1, cursor.nColumn + 1);
-    } else if (direction & 4) {
+    } else if (direction & DIR_UP) {
         m_nFacing = 1;
         cursor.nRow = std::max(0, cursor.nRow - 1);
-    } else if (direction & 8) {
+    } else if (direction & DIR_DOWN) {
         m_nFacing = 0;
         cursor.nRow = std::min(map.m_nHeight - 1, cursor.nRow + 1);
     }

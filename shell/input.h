@@ -13,6 +13,12 @@ constexpr WORD DIR_LEFT = 1;
 constexpr WORD DIR_RIGHT = 2;
 constexpr WORD DIR_UP = 4;
 constexpr WORD DIR_DOWN = 8;
+// The button word as the menus and the stage read it: buttons 1 and 2 decide and cancel,
+// buttons 3 and 4 switch the ranking's view and its kind.
+constexpr WORD BUTTON_DECIDE = 1;
+constexpr WORD BUTTON_CANCEL = 2;
+constexpr WORD BUTTON_RANKING_VIEW = 4;
+constexpr WORD BUTTON_RANKING_KIND = 8;
 
 constexpr int INPUT_RING = 32;          // entries of each run-length ring
 constexpr int INPUT_KEYLOG = 32;        // samples of each per-key history
