@@ -7,6 +7,7 @@
 
 #include "data/command_data.h"
 #include "data/database.h"
+#include "data/stage_geometry.h"
 #include "flow/media_commands.h"
 #include "flow/status_ops.h"
 #include "graphics/device.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-constexpr int kScreenCentreX = 320;
-constexpr int kScreenCentreY = 240;
-constexpr int kMarginBlocks = 10;
-constexpr int kBlockDots = 32;
 constexpr int kFramesPerTenth = 6;
 constexpr int kWaitEffect = 2;
 constexpr int kWaitPicture = 3;
@@ -77,13 +74,13 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
     const double sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
     const double sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
     switch (placement) {
-    case 0: return {dx + sx + kScreenCentreX - (w >> 1), dy + sy + kScreenCentreY - (h >> 1)};
+    case 0: return {dx + sx + kScreenWidth / 2 - (w >> 1), dy + sy + kScreenHeight / 2 - (h >> 1)};
     case 1: return CentredOn(chara, w, h, dx, dy, sx, sy);
     case 2: return CentredOn(Player.At(0), w, h, dx, dy, sx, sy);
-    case 3: return {sx + WrapMul(cx, kBlockDots) + dx, sy + WrapMul(cy, kBlockDots) + dy};
+    case 3: return {sx + WrapMul(cx, kCell) + dx, sy + WrapMul(cy, kCell) + dy};
     case 4:
-        return {static_cast<double>(WrapAdd(WrapMul(WrapAdd(cx, kMarginBlocks), kBlockDots), dx)),
-                static_cast<double>(WrapAdd(WrapMul(WrapAdd(cy, kMarginBlocks), kBlockDots), dy))};
+        return {static_cast<double>(WrapAdd(WrapMul(WrapAdd(cx, kMarginBlocks), kCell), dx)),
+                static_cast<double>(WrapAdd(WrapMul(WrapAdd(cy, kMarginBlocks), kCell), dy))};
     default: return {};
     }
 }

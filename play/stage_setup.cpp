@@ -6,6 +6,7 @@
 
 #include "data/role_accessors.h"
 #include "data/save_data.h"
+#include "data/stage_geometry.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
 #include "graphics/device.h"
@@ -131,7 +132,7 @@ void cPlayScene::SetStage(int reload, int entry)
     // 11. The players.
     m_nPlayers = 1;
     Player.resize(static_cast<size_t>(m_nPlayers));
-    EcLog("A");
+    EcLog("A");   // trace: the players are being made
     for (int j = 0; j < m_nPlayers; ++j) {
         cCharaData& placement = stage.m_Charas.At(stage.FindHero());
         const bool storedStart = save.m_bFollowUp != 0;
@@ -139,8 +140,8 @@ void cPlayScene::SetStage(int reload, int entry)
         const int serial = m_nCharaSerial++;
         // The home point is the centre of the placement's own cell, before a stored start
         // moves the hero.
-        const double homeX = ((placement.m_nColumn + 10) * 32) | 16;
-        const double homeY = ((placement.m_nRow + 10) * 32) | 16;
+        const double homeX = ((placement.m_nColumn + kMarginBlocks) * kCell) | (kCell / 2);
+        const double homeY = ((placement.m_nRow + kMarginBlocks) * kCell) | (kCell / 2);
         cHero& hero = Player.At(j);
         hero.Spawn(serial, placement, homeX, homeY);
         if (storedStart) {
@@ -154,11 +155,11 @@ void cPlayScene::SetStage(int reload, int entry)
     }
 
     // 12. The camera starts on player 1.
-    EcLog("B");
+    EcLog("B");   // trace: the players are made; the camera next
     cHero& hero = Player.At(0);
-    m_ScrollX.m_dPos = hero.m_dX + (hero.m_nWidth / 2) - 320;
+    m_ScrollX.m_dPos = hero.m_dX + (hero.m_nWidth / 2) - kScreenWidth / 2;
     m_ScrollX.Clamp();
-    m_ScrollY.m_dPos = hero.m_dY + (hero.m_nHeight / 2) - 240;
+    m_ScrollY.m_dPos = hero.m_dY + (hero.m_nHeight / 2) - kScreenHeight / 2;
     m_ScrollY.Clamp();
     hero.UpdateScreenRect();
     if (CharaSightShape(hero.m_Def) != 0)
@@ -166,11 +167,13 @@ void cPlayScene::SetStage(int reload, int entry)
 
     // 13. Stage variables.
     m_StageVars.assign(kStageVars, 0);
-    EcLog("10");
+    EcLog("10");   // trace: the stage variables are cleared
 
     // 14, 15. The placed charas and items, then every chara in its layer list.
     m_lpPlayerOne = &Player.At(0);
     PlaceStageObjects();
+    // Each of these four trace markers says the same: the placed charas and items are in. They
+    // stay four, in this order, so that an error-check log reads as it always has.
     EcLog("11");
     EcLog("12");
     EcLog("C");
