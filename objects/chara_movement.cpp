@@ -19,10 +19,20 @@ void Compensate(double& vx, double& vy, const APPROACHSCROLL& scroll)
 
 enum class Solve { kSolved, kStop, kNoRoot };
 
+// One axis of the approach: the velocity on it, the distance to go, the scroll's speed, and
+// where the mover starts and ends.
+struct APPROACHAXIS {
+    double& v;
+    double d;
+    double s;
+    double from;
+    double to;
+};
+
 // The velocity of magnitude |(vx, vy)| for which (vx - Sx, vy - Sy) points along (dx, dy),
-// solved on the longer axis. Where the equation has no usable answer the velocity is left as
-// it is: kStop for no extent on the longer axis or no time to meet (the approach ends there),
-// kNoRoot for a scroll faster than the mover (a negative discriminant).
+// solved on the longer axis (y on a tie) and carried to the other. Where the equation has no
+// usable answer the velocity is left as it is: kStop for no extent on y or no time to meet (the
+// approach ends there), kNoRoot for a scroll faster than the mover (a negative discriminant).
 Solve SolveAlongScroll(double& vx, double& vy, double dx, double dy, double fromX, double fromY,
                       double toX, double toY, const APPROACHSCROLL& scroll)
 {
@@ -32,36 +42,30 @@ Solve SolveAlongScroll(double& vx, double& vy, double dx, double dy, double from
     const double dx2 = dx * dx;
     const double dy2 = dy * dy;
     const double cross = sx * sx * dy2 + sy * sy * dx2 - 2 * sy * sx * dx * dy;
-    if (Magnitude(dx) <= Magnitude(dy)) {
-        if (dy2 == 0) return Solve::kStop;
-        const double a = dx2 / dy2 + 1;
-        const double b = (2 * dx2 * sy - 2 * sx * dx * dy) / dy2;
-        const double c = cross / dy2 - s2;
-        const double discriminant = b * b - 4 * a * c;
-        if (discriminant < 0) return Solve::kNoRoot;
-        double newVy = (b + GameSqrt(discriminant)) / (2 * a);
-        if (dy < 0) newVy = -newVy;
-        const double divisor = sy - newVy;
-        if (divisor == 0) return Solve::kStop;
-        const double t = (fromY - toY) / divisor;
-        if (t == 0) return Solve::kStop;
-        vy = newVy;
-        vx = (t * sx + dx) / t;
-        return Solve::kSolved;
-    }
-    const double a = dy2 / dx2 + 1;
-    const double b = (2 * dy2 * sx - 2 * sy * dx * dy) / dx2;
-    const double c = cross / dx2 - s2;
+    APPROACHAXIS x{vx, dx, sx, fromX, toX};
+    APPROACHAXIS y{vy, dy, sy, fromY, toY};
+    const bool alongY = Magnitude(dx) <= Magnitude(dy);
+    APPROACHAXIS& along = alongY ? y : x;
+    APPROACHAXIS& across = alongY ? x : y;
+    const double along2 = alongY ? dy2 : dx2;
+    const double across2 = alongY ? dx2 : dy2;
+    // Only y is tested for no extent: on x, |dx| > |dy| leaves dx² at 0 only by underflow,
+    // which goes on into the equation.
+    if (alongY && along2 == 0) return Solve::kStop;
+    const double a = across2 / along2 + 1;
+    // The product keeps dx before dy whichever axis leads, so each axis rounds as it always has.
+    const double b = (2 * across2 * along.s - 2 * across.s * dx * dy) / along2;
+    const double c = cross / along2 - s2;
     const double discriminant = b * b - 4 * a * c;
     if (discriminant < 0) return Solve::kNoRoot;
-    double newVx = (b + GameSqrt(discriminant)) / (2 * a);
-    if (dx < 0) newVx = -newVx;
-    const double divisor = sx - newVx;
+    double newAlong = (b + GameSqrt(discriminant)) / (2 * a);
+    if (along.d < 0) newAlong = -newAlong;
+    const double divisor = along.s - newAlong;
     if (divisor == 0) return Solve::kStop;
-    const double t = (fromX - toX) / divisor;
+    const double t = (along.from - along.to) / divisor;
     if (t == 0) return Solve::kStop;
-    vx = newVx;
-    vy = (t * sy + dy) / t;
+    along.v = newAlong;
+    across.v = (t * across.s + across.d) / t;
     return Solve::kSolved;
 }
 
