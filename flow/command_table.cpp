@@ -8,7 +8,7 @@
 #include "flow/running_flow.h"
 #include "flow/shot_commands.h"
 #include "flow/status_ops.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -26,12 +26,12 @@ void RunCommandFunction(cChara& chara, cFlowCommandEntry& entry)
 void FlowWrapStageClear(cChara& chara, cFlowCommandEntry& entry)
 {
     const int result = ExecCmdStageClear(chara, *entry.m_lpCommand);
-    if (cPlayScene* scene = Scene()) scene->m_nResult = result;
+    if (cPlayStageAccess* scene = PlayStage()) scene->m_nResult = result;
 }
 
 void FlowWrapMessage(cChara& chara, cFlowCommandEntry& entry)
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const int chain = (scene && scene->m_lpCurFlow) ? scene->m_lpCurFlow->m_bMessageChain : 0;
     ExecCmdMessage(chara, *entry.m_lpCommand, chain);
 }

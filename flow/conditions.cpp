@@ -7,7 +7,7 @@
 #include "flow/status_condition.h"
 #include "flow/status_ops.h"
 #include "objects/chara.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -81,7 +81,7 @@ bool cStageConditions::CheckConditionList(cSafeVector<cConditionData>& condition
 
 bool cStageConditions::CheckCondition(cConditionData& condition, cChara& chara)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayStageAccess& scene = static_cast<cPlayStageAccess&>(*this);
     switch (condition.m_nKind) {
         case CONDITION_COMMON_VARIABLE:
             return CompareByOperator(g_SaveData.m_Variables.At(condition.m_nVariable), condition.m_nOperand,

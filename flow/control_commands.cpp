@@ -12,7 +12,8 @@
 #include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "objects/chara_search.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
+#include "play/stage_clear.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -146,7 +147,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         ShiftY(chara, move.m_nTargetDotY);
         break;
     case 2: {
-        const cPlayScene* scene = Scene();
+        const cPlayStageAccess* scene = PlayStage();
         const double scrollX = scene ? scene->m_ScrollX.m_dPos : 0;
         const double scrollY = scene ? scene->m_ScrollY.m_dPos : 0;
         chara.m_dX = chara.m_nDrawOffsetX + scrollX + X;
@@ -161,7 +162,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
 
 // The nearest chara to the point in the layer, or with `allLayers` the nearest of the layers'
 // nearest (the earlier layer on a tie).
-cChara* NearestInLayers(cPlayScene& scene, int layer, int allLayers, int x, int y, int mode,
+cChara* NearestInLayers(cPlayStageAccess& scene, int layer, int allLayers, int x, int y, int mode,
                         const CHARAFILTER& filter)
 {
     if (!allLayers) return FindNearestChara(x, y, scene.m_CharaLayers.At(layer), mode, filter);
@@ -180,7 +181,7 @@ cChara* NearestInLayers(cPlayScene& scene, int layer, int allLayers, int x, int 
     return best;
 }
 
-cChara* FirstInLayers(cPlayScene& scene, int layer, int allLayers, const CHARAFILTER& filter)
+cChara* FirstInLayers(cPlayStageAccess& scene, int layer, int allLayers, const CHARAFILTER& filter)
 {
     if (!allLayers) return FindFirstChara(scene.m_CharaLayers.At(layer), filter);
     for (cSafeList<cChara*>& list : scene.m_CharaLayers) {
@@ -198,7 +199,7 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
     const int operation = params.At(0);
     const int target = params.At(1);
     const int id = params.At(2);
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     cRunningFlow* running = scene ? scene->m_lpCurFlow : nullptr;
     cFlowCommandEntry* runningEntry = scene ? scene->m_lpCurEntry : nullptr;
     // By index: a flow started here runs commands of its own, which must not leave this walk
@@ -219,11 +220,11 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
 int ExecCmdStageClear(cChara&, cCommandData& command)
 {
     const cSafeVector<std::int32_t>& params = command.m_Params;
-    if (cPlayScene* scene = Scene()) {
+    if (cPlayStageAccess* scene = PlayStage()) {
         switch (params.At(0)) {
-        case 0: scene->m_StageClear.m_nNextStage = WrapAdd(g_SaveData.m_nSeriesNumber, 1); break;
-        case 1: scene->m_StageClear.m_nNextStage = params.At(1); break;
-        case 2: scene->m_StageClear.m_nNextStage = 0; break;
+        case 0: scene->StageClear().m_nNextStage = WrapAdd(g_SaveData.m_nSeriesNumber, 1); break;
+        case 1: scene->StageClear().m_nNextStage = params.At(1); break;
+        case 2: scene->StageClear().m_nNextStage = 0; break;
         default: break;
         }
     }
@@ -273,7 +274,7 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     }
 
     chara.UpdateScreenRect();
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!chara.IsInsideStage(0) || (scene && scene->IsInSolid(chara))) {
         chara.SetBounds(saved);
         chara.OnMovedY();
@@ -302,7 +303,7 @@ void ExecCmdSetTarget(cChara& chara, cCommandData& command)
     filter.bExcludeBlock = params.At(7);
     const int layer = params.At(1);
     const int allLayers = params.At(2);
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
 
     cChara* target = nullptr;
     switch (params.At(0)) {

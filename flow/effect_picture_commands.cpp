@@ -16,7 +16,8 @@
 #include "objects/hero.h"
 #include "objects/picture.h"
 #include "platform/os/messages.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
+#include "play/stage_pictures.h"
 #include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
 #include "shell/log.h"
@@ -32,9 +33,9 @@ constexpr int kWaitPicture = 3;
 
 // The stage, unless there is none or the program is closing: then the commands do nothing, so
 // that no modal loop starts during shutdown.
-cPlayScene* SceneForCommand()
+cPlayStageAccess* SceneForCommand()
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene || scene->m_nQuitRequest.load()) return nullptr;
     return scene;
 }
@@ -70,7 +71,7 @@ void SetPictureWait(WAITSTATE& wait, int displayMode, int frames)
 
 PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int cx, int cy, int dx, int dy)
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const double sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
     const double sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
     switch (placement) {
@@ -87,7 +88,7 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
 
 void ExecCmdRunEffect(cChara& chara, cCommandData& command)
 {
-    cPlayScene* scene = SceneForCommand();
+    cPlayStageAccess* scene = SceneForCommand();
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
@@ -106,7 +107,7 @@ void ExecCmdRunEffect(cChara& chara, cCommandData& command)
     int tenths = 0;
     for (const cEffectFrameData& frame : entry.m_Frames) tenths = WrapAdd(tenths, frame.m_nDuration);
     scene->m_Wait.Set(kWaitEffect, 0, WrapMul(kFramesPerTenth, tenths), 0);
-    RunModalLoop(*scene);
+    scene->WaitInModalLoop();
 }
 
 void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
@@ -117,9 +118,9 @@ void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
 
 void ExecCmdShowPicture(cChara& chara, cCommandData& command)
 {
-    cPlayScene* scene = SceneForCommand();
+    cPlayStageAccess* scene = SceneForCommand();
     if (!scene) return;
-    cStagePictures& pictures = scene->m_StagePictures;
+    cStagePictures& pictures = scene->StagePictures();
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int number = p.At(0);
     const int hasId = p.At(12);
@@ -157,7 +158,7 @@ void ExecCmdShowPicture(cChara& chara, cCommandData& command)
     const int serial = pictures.InsertPicture(position, picture);
     if (!wait) return;
     SetPictureWait(scene->m_Wait, displayMode, frames);
-    RunModalLoop(*scene);
+    scene->WaitInModalLoop();
     // Only this picture goes: a timed one may have ended during the wait already.
     pictures.RemovePictureBySerial(serial);
 }

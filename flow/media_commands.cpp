@@ -16,7 +16,8 @@
 #include "objects/chara.h"
 #include "objects/hero.h"
 #include "objects/item_actions.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
+#include "play/screen_colour.h"
 #include "shell/game_requests.h"
 
 namespace {
@@ -67,7 +68,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
         if (hero) target->m_nHp = 0;
         else target->m_bRemoveRequest = 1;
         if (target != &chara) {
-            if (cPlayScene* scene = Scene()) scene->m_bStatusChanged = 1;
+            if (cPlayStageAccess* scene = PlayStage()) scene->m_bStatusChanged = 1;
         }
         break;
     case STATUS2_INVISIBLE: SetCharaInvisible(def, v); break;
@@ -91,7 +92,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
 
 void ExecCmdGetItem(cChara&, cCommandData& command)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     // Source 0 is the common palette's item list, 1 the stage palette's.
     const TEMPLATESOURCES sources = PlayTemplateSources();
@@ -121,7 +122,7 @@ void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command)
 
 void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const cRunningFlow* flow = scene ? scene->m_lpCurFlow : nullptr;
     cCharaAnimation animation;
     animation.nAnime = command.m_Params.At(0);
@@ -134,10 +135,10 @@ void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 
 void ExecCmdChangeScreenColor(cChara&, cCommandData& command)
 {
-    cPlayScene* scene = g_lpPlayScene.load();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
-    scene->m_ScreenColor.Set(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
+    scene->ScreenColor().Set(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
 }
 
 void ExecCmdChangeBackground(cChara&, cCommandData& command)
@@ -164,7 +165,7 @@ void ExecCmdPlaySound(cCommandData& command, cChara& chara)
 
 void ExecCmdPlayBgm(cCommandData& command)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     scene->RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
 }

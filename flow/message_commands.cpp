@@ -7,7 +7,7 @@
 #include "objects/chara.h"
 #include "objects/message.h"
 #include "play/modal_loop.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -16,10 +16,10 @@ namespace {
 // Runs the modal loop with `message` held in the list, then takes it out with its surface.
 // The held node, not the list's last, is the one the command placed: the loop's draws may end
 // and erase others.
-void WaitWithMessage(cPlayScene& scene, std::list<cMessage>::iterator message)
+void WaitWithMessage(cPlayStageAccess& scene, std::list<cMessage>::iterator message)
 {
     scene.m_MessageList.Hold(message);
-    RunModalLoop(scene);
+    scene.WaitInModalLoop();
     scene.m_MessageList.TakeOutHeld();
 }
 
@@ -38,7 +38,7 @@ int FollowedSerial(const cChara& chara, int placement)
 
 void ExecCmdGameWait(cChara&, cCommandData& command)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene || scene->m_nQuitRequest.load() != 0) return;
     const int frames = WrapMul(command.m_Params.At(0), 6);
     MESSAGESETUP setup;
@@ -55,7 +55,7 @@ void ExecCmdGameWait(cChara&, cCommandData& command)
 
 void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene || scene->m_nQuitRequest.load() != 0) return;
     auto param = [&command](int i) { return command.m_Params.At(i); };
     const int displayMode = param(6);

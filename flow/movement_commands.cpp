@@ -10,7 +10,7 @@
 #include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "play/block_grid.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -35,7 +35,7 @@ int ResolveMoveDirection(const cChara& chara, int choice)
     case 5: return right ? 6 : 7;
     case 12: {
         static constexpr int kKeyDirections[9] = {0, 2, 3, 6, 7, 8, 9, 10, 11};
-        const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+        const cPlayStageAccess* scene = PlayStage();
         const int key = (scene && scene->m_lpCurFlow) ? scene->m_lpCurFlow->m_nStartKey : 0;
         int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? 3 : 2);
         if (chara.m_bFlying == 0) {
@@ -92,7 +92,7 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
 // The stage scroll, or none outside a stage.
 void StageScroll(double& x, double& y, int& margin)
 {
-    const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    const cPlayStageAccess* scene = PlayStage();
     x = scene ? scene->m_ScrollX.m_dPos : 0;
     y = scene ? scene->m_ScrollY.m_dPos : 0;
     margin = scene ? scene->m_ScrollX.m_nMargin : 10;
@@ -187,7 +187,7 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
     const bool right = code == 3 || code == 10 || code == 11;
     const bool up = code == 6 || code == 8 || code == 10;
     const bool down = code == 7 || code == 9 || code == 11;
-    const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    const cPlayStageAccess* scene = PlayStage();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;
     entry.m_dVX = OffscreenAxisVelocity(scene ? &scene->m_ScrollX : nullptr, 640, left, right, r.left, r.right,
@@ -382,7 +382,7 @@ void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nFacingRequest = facingRight ? 1 : 2;
     entry.m_dVX = -entry.m_dVX;
     const cStageChara* ridden = nullptr;
-    if (const cPlayScene* scene = Scene()) {
+    if (const cPlayStageAccess* scene = PlayStage()) {
         for (const cStageChara& x : scene->m_Charas)
             if (x.m_nSerial == chara.m_nRideSerial) {
                 ridden = &x;

@@ -2,15 +2,16 @@
 #include "data/command_data.h"
 #include "flow/media_commands.h"
 #include "graphics/device.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
+#include "play/screen_effect.h"
 
 void ExecCmdRunScreenEffect(cChara&, cCommandData& command)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
-    scene->m_ScreenEffect.StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
+    scene->ScreenEffect().StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
     // Entry 0 stops the effect at once: the frame goes back to the real back buffer now, not
     // at the effect's next draw.
-    if (scene->m_ScreenEffect.m_nId == 0 && lpDTCon && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(FALSE);
+    if (scene->ScreenEffect().m_nId == 0 && lpDTCon && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(FALSE);
 }

@@ -12,7 +12,7 @@
 #include "objects/shot.h"
 #include "objects/spawn_param.h"
 #include "objects/volley.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -47,14 +47,14 @@ void OncePerTenth(cChara& chara, cFlowCommandEntry& entry, Work work)
 void FlowCmdShot(cChara& chara, cFlowCommandEntry& entry)
 {
     OncePerTenth(chara, entry, [&](cEdShot& part) {
-        if (cPlayScene* scene = Scene()) FireShotVolley(scene->m_ShotLists, chara, entry, part);
+        if (cPlayStageAccess* scene = PlayStage()) FireShotVolley(scene->m_ShotLists, chara, entry, part);
     });
 }
 
 void FlowCmdSword(cChara& chara, cFlowCommandEntry& entry)
 {
     cEdShot* part = ShotPart(entry);
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (entry.m_nStepCounter == 0) {
         PlayCommandSound(chara, entry);
         if (part && scene) {

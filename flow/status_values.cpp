@@ -6,7 +6,9 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
+#include "play/stage_pictures.h"
+#include "play/time_limit.h"
 
 namespace {
 
@@ -98,8 +100,8 @@ int* SystemValueField(int index)
 {
     switch (index) {
     case SYSTEM_TIME: {
-        cPlayScene* scene = g_lpPlayScene.load();
-        return scene ? &scene->m_TimeLimit.m_nTimeLeft : nullptr;
+        cPlayStageAccess* scene = PlayStage();
+        return scene ? &scene->TimeLimit().m_nTimeLeft : nullptr;
     }
     case SYSTEM_SCROLLX: return &g_StageData.m_nAutoScrollSpeedX;
     case SYSTEM_SCROLLY: return &g_StageData.m_nAutoScrollSpeedY;
@@ -125,9 +127,9 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 {
     value = 0;
     if (object == 2) {
-        const cPlayScene* scene = g_lpPlayScene.load();
+        const cPlayStageAccess* scene = PlayStage();
         if (index == SYSTEM_TIME) {
-            if (scene && scene->m_TimeLimit.m_bNoTimeLimit == 0) value = scene->m_TimeLimit.m_nTimeLeft;
+            if (scene && scene->TimeLimit().m_bNoTimeLimit == 0) value = scene->TimeLimit().m_nTimeLeft;
         } else if (index == SYSTEM_LIVES) {
             if (!LivesUnlimited()) value = g_SaveData.m_nLives;
         } else if (const int* field = SystemValueField(index)) {
@@ -146,7 +148,7 @@ int* VariableField(int kind, int index)
 {
     if (kind == 0) return &g_SaveData.m_Variables.At(index);
     if (kind == 1) {
-        cPlayScene* scene = g_lpPlayScene.load();
+        cPlayStageAccess* scene = PlayStage();
         return scene ? &scene->m_StageVars.At(index) : nullptr;
     }
     return nullptr;
@@ -161,8 +163,8 @@ bool IsHero(const cChara& chara)
 void AfterSightChange(cChara& chara)
 {
     chara.m_nSightRadius = HblToDot(CharaSightRadius(chara.m_Def));
-    if (cPlayScene* scene = g_lpPlayScene.load(); scene && IsHero(chara))
-        scene->m_StagePictures.BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
+    if (cPlayStageAccess* scene = PlayStage(); scene && IsHero(chara))
+        scene->StagePictures().BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
 }
 
 void AfterStopChange(cChara& chara)
@@ -172,7 +174,7 @@ void AfterStopChange(cChara& chara)
 
 void AfterScrollSpeedChange(int axis)
 {
-    cPlayScene* scene = g_lpPlayScene.load();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     if (axis == 0) scene->m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
     else scene->m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);
@@ -181,5 +183,5 @@ void AfterScrollSpeedChange(int axis)
 void NoteHpChange(const cChara& changed, const cChara& running)
 {
     if (&changed == &running || changed.m_nHp > 0) return;
-    if (cPlayScene* scene = g_lpPlayScene.load()) scene->m_bStatusChanged = 1;
+    if (cPlayStageAccess* scene = PlayStage()) scene->m_bStatusChanged = 1;
 }

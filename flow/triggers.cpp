@@ -7,7 +7,7 @@
 #include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "objects/chara.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/input.h"
 
 namespace {
@@ -34,7 +34,7 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
 void cChara::RaiseTrigger(int trigger)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(*this, trigger);
-    cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    cPlayStageAccess* scene = PlayStage();
     if (scene) scene->m_lpCurChara = this;
     // By index: a flow that starts may run commands, but the list itself stays in place.
     for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {

@@ -5,7 +5,7 @@
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "objects/chara_hp.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -81,7 +81,7 @@ void cChara::ReleaseTargets()
 
 void cChara::ForgetSceneReferences(int firstFlow, bool self)
 {
-    cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     if (self && scene->m_lpCurChara == this) scene->m_lpCurChara = nullptr;
     for (std::size_t i = static_cast<std::size_t>(std::max(firstFlow, 0)); i < m_RunningFlows.size(); ++i) {

@@ -13,7 +13,7 @@
 #include "objects/item.h"
 #include "objects/shot.h"
 #include "play/item_touch.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -41,7 +41,7 @@ void StartHitEffect(int id, const HITBOX& box, const HITBOX& otherBox, int scale
 {
     cEffectInstance effect;
     effect.InitHit(id, box, otherBox, scale);
-    if (cPlayScene* scene = Scene()) scene->m_EffectList.m_Effects.push_back(std::move(effect));
+    if (cPlayStageAccess* scene = PlayStage()) scene->m_EffectList.m_Effects.push_back(std::move(effect));
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ int cChara::Defeat()
 
     int itemResult = 0;
     if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, Player.At(0));
-    const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    const cPlayStageAccess* scene = PlayStage();
     if ((scene && scene->m_nResult == 1) || itemResult == 1) return 1;
 
     ReleaseTargets();

@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/role_accessors.h"
 #include "objects/chara.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 void cChara::SetAnimeSet(int set, int force)
@@ -99,7 +99,7 @@ void cChara::ResetFlowFrameFlags()
 
 bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scroll)
 {
-    cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    cPlayStageAccess* scene = PlayStage();
     if (scene) {
         scene->m_lpCurChara = this;
         // The play frame sweeps for the dead after this update only when its flows asked.

@@ -3,7 +3,7 @@
 #include "data/role_accessors.h"
 #include "data/stage_data.h"
 #include "objects/object_base.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -81,7 +81,7 @@ int DirectionOf(double vx)
 APPROACHSCROLL CurrentApproachScroll()
 {
     APPROACHSCROLL scroll;
-    if (const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed)) {
+    if (const cPlayStageAccess* scene = PlayStage()) {
         scroll.dSx = scene->m_ScrollX.CarrySpeed();
         scroll.dSy = scene->m_ScrollY.CarrySpeed();
     }

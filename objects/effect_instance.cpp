@@ -10,7 +10,7 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "objects/database_working_tables.h"
 #include "objects/object_types.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/system_ini.h"
 
@@ -102,7 +102,7 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused)
         frame = m_Animator.CurrentFrame();
     }
 
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const double scrollX = scene ? scene->m_ScrollX.m_dPos : 0.0;
     const double scrollY = scene ? scene->m_ScrollY.m_dPos : 0.0;
     const int sx = TruncToInt(m_dX - scrollX);

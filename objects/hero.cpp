@@ -12,7 +12,8 @@
 #include "graphics/fill.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/item_actions.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
+#include "play/stage_pictures.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
 
@@ -156,7 +157,7 @@ void cHero::RebuildBoxList()
 
 void cHero::UpdateScreenRect()
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const double sx = scene ? scene->m_ScrollX.m_dPos : 0;
     const double sy = scene ? scene->m_ScrollY.m_dPos : 0;
     if (scene && scene->m_ScrollX.m_bAuto != 0) {
@@ -185,7 +186,7 @@ void cHero::ForgetItem(int serial)
 
 int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
 {
-    if (cPlayScene* scene = Scene()) scene->m_bItemActionOnce = 0;
+    if (cPlayStageAccess* scene = PlayStage()) scene->m_bItemActionOnce = 0;
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
         const int result = RunItemAction(*this, const_cast<cCommandData&>(action));
@@ -197,7 +198,7 @@ int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
 
 void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     if (!scene) return;
     MESSAGESETUP setup;
     setup.nKind = kMessageItem;
@@ -291,7 +292,7 @@ void cHero::UpdateBoxesY()
 int cHero::OnMovedX()
 {
     // The camera moves first, so that the hero is clamped against where it now looks.
-    if (cPlayScene* scene = Scene(); scene && scene->m_ScrollX.m_bAuto == 0)
+    if (cPlayStageAccess* scene = PlayStage(); scene && scene->m_ScrollX.m_bAuto == 0)
         Follow(scene->m_ScrollX, m_dX - WrapSub(320, m_nWidth / 2), 640);
     const int code = ClampX(m_bFlying ? 0 : 1);
     m_dRight = m_dX + m_nWidth - 1;
@@ -300,7 +301,7 @@ int cHero::OnMovedX()
 
 int cHero::OnMovedY()
 {
-    if (cPlayScene* scene = Scene(); scene && scene->m_ScrollY.m_bAuto == 0)
+    if (cPlayStageAccess* scene = PlayStage(); scene && scene->m_ScrollY.m_bAuto == 0)
         Follow(scene->m_ScrollY, m_dY - (240.0 - m_nHeight / 2), 480);
     return ClampY(m_bFlying ? 0 : 1);
 }

@@ -9,7 +9,7 @@
 #include "flow/media_commands.h"
 #include "flow/status_ops.h"
 #include "objects/hero.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/log.h"
 
 namespace {
@@ -39,7 +39,7 @@ int ItemActionStageClear(cHero& hero, cCommandData& action)
 int ItemActionMessage(cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     ExecCmdMessage(hero, action, scene ? scene->m_bItemActionOnce : 0);
     if (scene) scene->m_bItemActionOnce = 1;
     return 0;
@@ -118,7 +118,7 @@ int RunItemAction(cHero& hero, cCommandData& action)
 
 void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     if (runNow == 0 && scene && scene->m_lpCurChara != nullptr && scene->m_lpCurChara == PlayerOne()) {
         hero.m_PendingFlowChanges.push_back(action);
         return;

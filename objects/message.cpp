@@ -16,7 +16,7 @@
 #include "objects/chara_lookup.h"
 #include "objects/image_source.h"
 #include "platform/os/messages.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/shared_flags.h"
 
@@ -144,7 +144,7 @@ void cMessage::RemoveSurface()
 
 void cMessage::Refresh()
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     if (!scene || !m_bRefresh || m_nRefreshInterval == 0 || !m_bExpand) return;
     if (WrapMod(scene->m_nFrame, m_nRefreshInterval) != 0) return;
     std::string text = m_strTemplate;
@@ -164,7 +164,7 @@ void cMessage::Refresh()
 
 bool cMessage::Locate(int& x, int& y)
 {
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const int sx = scene ? ScrollPixels(scene->m_ScrollX) : 0;
     const int sy = scene ? ScrollPixels(scene->m_ScrollY) : 0;
     x = y = 0;

@@ -2,7 +2,7 @@
 
 #include "data/stage_elements.h"
 #include "data/stage_geometry.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -11,13 +11,13 @@ namespace {
 const cScrollAxis& AxisX()
 {
     static const cScrollAxis none;
-    const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    const cPlayStageAccess* scene = PlayStage();
     return scene ? scene->m_ScrollX : none;
 }
 const cScrollAxis& AxisY()
 {
     static const cScrollAxis none;
-    const cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    const cPlayStageAccess* scene = PlayStage();
     return scene ? scene->m_ScrollY : none;
 }
 

@@ -2,7 +2,7 @@
 // The base of every run-time object of a stage (charas, items, shots and swords): position and
 // bounds in stage pixels, the block cells under them, velocities, the drawing geometry with its
 // animator, sizes at scale 1 and at the object's scale, and the clamps and screen tests against
-// the stage's camera (the scroll axes of g_lpPlayScene).
+// the stage's camera (the scroll axes of the running stage, PlayStage).
 #include <cstdint>
 
 #include "objects/frame_animator.h"

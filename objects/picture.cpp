@@ -1,7 +1,7 @@
 #include "objects/picture.h"
 
 #include "graphics/blit.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -37,7 +37,7 @@ int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused)
         if (m_nFramesLeft < 0) return 1;
     }
     // Each value is truncated before the subtraction.
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const int scrollX = scene ? TruncToInt(scene->m_ScrollX.m_dPos) : 0;
     const int scrollY = scene ? TruncToInt(scene->m_ScrollY.m_dPos) : 0;
     int px = WrapSub(TruncToInt(m_dX), scrollX);

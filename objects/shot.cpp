@@ -12,7 +12,7 @@
 #include "objects/spawn_param.h"
 #include "objects/trajectory.h"
 #include "play/block_grid.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr int kTenthsPerSecond = 6;   // frames in a tenth of a second
 const cScrollAxis& ShotAxis(int axis)
 {
     static const cScrollAxis none;
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     if (!scene) return none;
     return (axis == 0) ? scene->m_ScrollX : scene->m_ScrollY;
 }

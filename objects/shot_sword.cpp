@@ -9,7 +9,7 @@
 #include "objects/chara_movement.h"
 #include "objects/image_source.h"
 #include "objects/shot.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -40,8 +40,8 @@ int cShot::FollowOwner()
         m_nDrawHeight = m_nHeight = m_nHitHeight = WrapMul(frame.m_nHeight, scale);
     }
 
-    const double sx = Scene() ? Scene()->m_ScrollX.m_dPos : 0.0;
-    const double sy = Scene() ? Scene()->m_ScrollY.m_dPos : 0.0;
+    const double sx = PlayStage() ? PlayStage()->m_ScrollX.m_dPos : 0.0;
+    const double sy = PlayStage() ? PlayStage()->m_ScrollY.m_dPos : 0.0;
     const INTRECT& r = owner->m_ScreenRect;
     const int ownerW = WrapAdd(WrapSub(r.right, r.left), 1);
     const int ownerH = WrapAdd(WrapSub(r.bottom, r.top), 1);

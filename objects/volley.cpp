@@ -16,7 +16,7 @@
 #include "objects/chara_movement.h"
 #include "objects/shot.h"
 #include "objects/trajectory.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -63,7 +63,7 @@ int VolleyDirectionCode(const cChara& owner, const cEdShot& def)
     case 4: return right ? 7 : 6;
     case 5: return right ? 6 : 7;
     case 12: {
-        const cPlayScene* scene = Scene();
+        const cPlayStageAccess* scene = PlayStage();
         const int key = (scene && scene->m_lpCurFlow) ? scene->m_lpCurFlow->m_nStartKey : 0;
         return DirectionFromChoice(key, right ? 1 : 0);
     }
@@ -81,7 +81,7 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
 {
     const cChara* target = owner.m_lpTarget;
     if (!target) return owner.m_nDirection == 1 ? 180 : 0;
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     const double sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
     const double sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
     const APPROACHSCROLL scroll = CurrentApproachScroll();
@@ -165,14 +165,14 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
     SPAWNPARAM spawn = SummonRecord(owner, def, 32);
     // Each toggle summon may switch every cell once.
     if (SummonBlockMode(def) == 2) {
-        if (cPlayScene* scene = Scene()) scene->m_ToggledCells.clear();
+        if (cPlayStageAccess* scene = PlayStage()) scene->m_ToggledCells.clear();
     }
     RunFormation(nullptr, owner, entry, def, spawn);
 }
 
 void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 {
-    cPlayScene* scene = Scene();
+    cPlayStageAccess* scene = PlayStage();
     switch (CommandKind(entry)) {
     case COMMAND_SHOT: {
         if (!shots) return;

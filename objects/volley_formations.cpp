@@ -7,7 +7,7 @@
 #include "data/shot_part.h"
 #include "objects/chara.h"
 #include "objects/volley.h"
-#include "play/play_scene.h"
+#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/root_two.h"
 
@@ -38,7 +38,7 @@ OWNERFRAME FrameOf(const cChara& owner)
     f.B = r.bottom;
     f.W = WrapAdd(WrapSub(r.right, r.left), 1);
     f.H = WrapAdd(WrapSub(r.bottom, r.top), 1);
-    const cPlayScene* scene = Scene();
+    const cPlayStageAccess* scene = PlayStage();
     f.sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
     f.sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
     f.isx = TruncToInt(f.sx);

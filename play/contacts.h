@@ -28,9 +28,6 @@ public:
 
     // 1 for the sub-steps of a frame in which shots are tested against charas.
     cSafeVector<int> m_SubStepActive;
-    // Set when a flow leaves a chara other than its own with no HP or makes it vanish: the
-    // play frame then tests player 1's HP. Cleared at the start of each chara's update.
-    int m_bStatusChanged = 0;
     // Defeats reported, counted for the harness and the tests.
     int m_nDefeatsReported = 0;
 

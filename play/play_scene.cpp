@@ -176,8 +176,3 @@ void cPlayScene::Draw(int full, int paused, int timer, int bottomText)
 
 bool cPlayScene::CheckPauseKey() { return (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0; }
 
-void cPlayScene::RequestStageBgm(int n, int loop)
-{
-    g_SaveData.m_bStageBgmLoop = loop;
-    PlayBgm(4, n);
-}

@@ -8,28 +8,18 @@
 #include "objects/object_types.h"
 #include "play/block_collision.h"
 #include "play/contacts.h"
-#include "play/effect_list.h"
-#include "play/message_list.h"
-#include "play/modal_loop.h"
-#include "play/object_lists.h"
+#include "play/play_stage_access.h"
 #include "play/replay_state.h"
 #include "play/riding_and_block_effects.h"
 #include "play/scene.h"
 #include "play/screen_colour.h"
 #include "play/screen_effect.h"
-#include "play/scroll_axis.h"
-#include "play/shot_lists.h"
 #include "play/stage_clear.h"
-#include "play/stage_conditions.h"
 #include "play/stage_draw.h"
-#include "play/stage_objects.h"
 #include "play/stage_pictures.h"
 #include "play/time_limit.h"
-#include "shell/safe_container.h"
 
 class cChara;
-class cRunningFlow;
-class cFlowCommandEntry;
 
 enum PLAYSTATE {
     PLAYSTATE_FADEIN = 0,
@@ -42,14 +32,13 @@ enum PLAYSTATE {
     PLAYSTATE_FADEOUT = 7,
 };
 constexpr int kPlayStates = 8;
-constexpr int kObjectLayers = 8;
-constexpr int kStageVars = 255;
 
 // The scene's operations are grouped by concern in classes of their own, each in its own
-// header, from which the scene derives; each reaches the whole scene through SceneOf.
+// header, from which the scene derives; each reaches the whole scene through SceneOf. What
+// objects and flows reach is the part cPlayStageAccess (with the charas' lists and the
+// conditions), first after the base so that it is destroyed last, as those lists were.
 class cPlayScene : public cScene,
-                   public cStageObjects,
-                   public cStageConditions,
+                   public cPlayStageAccess,
                    public cBlockCollision,
                    public cContacts,
                    public cRidingAndBlockEffects,
@@ -88,43 +77,18 @@ public:
     bool CheckPauseKey();
     // The pause test: with the key held, sound 4, the state saved and the pause menu entered.
     bool PauseOnKey();
-    // The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM
-    // for screen 4 with number n.
-    void RequestStageBgm(int n, int loop);
 
     int m_nSavedState = 0;
     int m_nSavedSubState = 0;
-    int m_nResult = 0;              // 0 none, 1 stage cleared, 2 player killed
-    // The camera: game objects clamp and test themselves against these.
-    cScrollAxis m_ScrollX;
-    cScrollAxis m_ScrollY;
-    cShotLists m_ShotLists;
-    cMessageList m_MessageList;
-    cEffectList m_EffectList;
     cStagePictures m_StagePictures;
     cScreenEffect m_ScreenEffect;
     cScreenColor m_ScreenColor;
-    WAITSTATE m_Wait;
-    // The program is closing: set to 1 by the window thread when WM_CLOSE comes while thPause
-    // runs (the next play frame then posts WM_CLOSE itself), and by a quit from the pause menu
-    // in direct play (the fade-out then starts nothing).
-    std::atomic<int> m_nQuitRequest{0};
-    // The chara, flow and command being run; command handlers read them. A chara or flow that
-    // goes away clears the ones that point at it.
-    cChara* m_lpCurChara = nullptr;
-    cRunningFlow* m_lpCurFlow = nullptr;
-    cFlowCommandEntry* m_lpCurEntry = nullptr;
-    int m_bItemActionOnce = 0;
     int m_nPlayers = 0;
-    int m_nSubStep = 0;
-    int m_nSubStepTotal = 0;
     cTimeLimit m_TimeLimit;
     int m_nStateFrames = 0;
     int m_nStateFrames2 = 0;
     cReplayState m_Replay;
     int m_bHoldButtons = 0;
-    cSafeVector<int> m_StageVars;
-    int m_nFrame = 0;
     cStageClear m_StageClear;
     int m_bStatusBar = 1;
 
@@ -140,10 +104,8 @@ public:
 // The stage-play scene while it exists, null otherwise. Set by the game thread; the window
 // thread reads it when WM_CLOSE comes during the stage's modal loop.
 extern std::atomic<cPlayScene*> g_lpPlayScene;
-// The running stage-play scene, or null: what the game layer's code reaches the stage through.
+// The running stage-play scene, or null: what play/ reaches the whole stage through.
 inline cPlayScene* Scene() { return g_lpPlayScene.load(std::memory_order_relaxed); }
-// Player 1 of the running stage: null while no stage or no hero is set up.
-cChara* PlayerOne();
 
 // The scene that one of its groups of operations belongs to.
 template <class tPart> cPlayScene& SceneOf(tPart* part) { return static_cast<cPlayScene&>(*part); }

@@ -1,0 +1,78 @@
+#pragma once
+// What charas, items, shots, flows and the expression evaluator may reach of the running stage:
+// the camera, the object lists, the chara, flow and command being run, the stage variables,
+// the result and quit requests, the wait of the modal loop and the frame counters. The
+// stage-play scene derives from it; objects/ and flow/ include this header instead of the whole
+// scene, and reach the scene's other parts through the accessors, whose types they include only
+// where they use them.
+#include <atomic>
+
+#include "play/effect_list.h"
+#include "play/message_list.h"
+#include "play/modal_loop.h"
+#include "play/scroll_axis.h"
+#include "play/shot_lists.h"
+#include "play/stage_conditions.h"
+#include "play/stage_objects.h"
+#include "shell/safe_container.h"
+
+class cChara;
+class cFlowCommandEntry;
+class cRunningFlow;
+class cScreenColor;
+class cScreenEffect;
+class cStageClear;
+class cStagePictures;
+class cTimeLimit;
+
+constexpr int kObjectLayers = 8;
+constexpr int kStageVars = 255;
+
+class cPlayStageAccess : public cStageObjects, public cStageConditions {
+public:
+    // The scene's parts that a few commands reach (play/play_stage_access.cpp).
+    cStagePictures& StagePictures();
+    cScreenEffect& ScreenEffect();
+    cScreenColor& ScreenColor();
+    cTimeLimit& TimeLimit();
+    const cTimeLimit& TimeLimit() const;
+    cStageClear& StageClear();
+    // The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM
+    // for screen 4 with number n.
+    void RequestStageBgm(int n, int loop);
+    // The modal loop on thPause for this scene, as it waits by m_Wait; the caller waits until
+    // it has ended.
+    void WaitInModalLoop();
+
+    int m_nResult = 0;              // 0 none, 1 stage cleared, 2 player killed
+    // The camera: game objects clamp and test themselves against these.
+    cScrollAxis m_ScrollX;
+    cScrollAxis m_ScrollY;
+    cShotLists m_ShotLists;
+    cMessageList m_MessageList;
+    cEffectList m_EffectList;
+    WAITSTATE m_Wait;
+    // The program is closing: set to 1 by the window thread when WM_CLOSE comes while thPause
+    // runs (the next play frame then posts WM_CLOSE itself), and by a quit from the pause menu
+    // in direct play (the fade-out then starts nothing).
+    std::atomic<int> m_nQuitRequest{0};
+    // The chara, flow and command being run; command handlers read them. A chara or flow that
+    // goes away clears the ones that point at it.
+    cChara* m_lpCurChara = nullptr;
+    cRunningFlow* m_lpCurFlow = nullptr;
+    cFlowCommandEntry* m_lpCurEntry = nullptr;
+    int m_bItemActionOnce = 0;
+    int m_nSubStep = 0;
+    int m_nSubStepTotal = 0;
+    // Set when a flow leaves a chara other than its own with no HP or makes it vanish: the
+    // play frame then tests player 1's HP. Cleared at the start of each chara's update.
+    int m_bStatusChanged = 0;
+    cSafeVector<int> m_StageVars;
+    int m_nFrame = 0;
+};
+
+// The running stage-play scene as objects and flows reach it (the scene g_lpPlayScene
+// publishes), or null.
+cPlayStageAccess* PlayStage();
+// Player 1 of the running stage: null while no stage or no hero is set up.
+cChara* PlayerOne();
