@@ -15,6 +15,7 @@
 #include "play/play_stage_access.h"
 #include "play/stage_clear.h"
 #include "shell/game_arithmetic.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ int ExecCmdStageClear(cChara&, cCommandData& command)
     } else {
         g_SaveData.m_bFollowUp = 0;
     }
-    return 1;
+    return kStageCleared;
 }
 
 void ExecCmdWarp(cChara& chara, cCommandData& command)

@@ -15,6 +15,7 @@
 #include "play/item_touch.h"
 #include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int cChara::Defeat()
     int itemResult = 0;
     if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, Player.At(0));
     const cPlayStageAccess* scene = PlayStage();
-    if ((scene && scene->m_nResult == 1) || itemResult == 1) return 1;
+    if ((scene && scene->m_nResult == kStageCleared) || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();
     UnregisterFromTarget();
@@ -128,5 +129,5 @@ int cChara::Defeat()
 
     m_bDead = 1;
     m_DrawEffect.Start(CharaDefeatEffect(m_Def), CharaDefeatEffectMode(m_Def), 0);   // the death effect never loops
-    return 0;
+    return kPlayGoesOn;
 }

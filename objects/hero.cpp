@@ -16,6 +16,7 @@
 #include "play/stage_pictures.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -190,10 +191,10 @@ int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
         const int result = RunItemAction(*this, const_cast<cCommandData&>(action));
-        if (m_nHp <= 0) return 2;
-        if (result != 0) return result;
+        if (m_nHp <= 0) return kKilled;
+        if (result != kPlayGoesOn) return result;
     }
-    return (m_nHp <= 0) ? 2 : 0;
+    return (m_nHp <= 0) ? kKilled : kPlayGoesOn;
 }
 
 void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
@@ -344,7 +345,7 @@ int cHero::MoveY()
     }
     const int r = LimitSpeedY(m_bFlying ? 0 : 2, CurrentStageSpeed().dSpeedLimit);
     OnMovedY();
-    if (m_bFlying == 0 && (r == kEdgeBelowPlayfield || r == kEdgeStageBottom)) return 7;
+    if (m_bFlying == 0 && (r == kEdgeBelowPlayfield || r == kEdgeStageBottom)) return kMoveFellOut;
     return r;
 }
 

@@ -11,6 +11,7 @@
 #include "objects/hero.h"
 #include "play/play_stage_access.h"
 #include "shell/log.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int ItemActionChangeFlows(cHero& hero, cCommandData& action)
 int ItemActionStageClear(cHero& hero, cCommandData& action)
 {
     ExecCmdStageClear(hero, action);
-    return 1;
+    return kStageCleared;
 }
 
 int ItemActionMessage(cHero& hero, cCommandData& action)

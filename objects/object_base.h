@@ -40,6 +40,13 @@ constexpr int kEdgeBelowScroll = 4;
 constexpr int kEdgeBelowPlayfield = 5;
 constexpr int kEdgeStageBottom = 6;
 
+// What MoveX and MoveY hand the play frame beyond the edge codes: a chara pushed back at the
+// stage's side (MoveX), or flying at the stage's edge (MoveY), is erased; a walker that fell
+// below the playfield dies.
+constexpr int kMoveOffStageX = 4;
+constexpr int kMoveFellOut = 7;
+constexpr int kMoveOffStageY = 8;
+
 class cGameObject {
 public:
     cGameObject() = default;

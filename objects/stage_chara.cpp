@@ -10,11 +10,6 @@
 
 namespace {
 
-// Clamp codes of ClampX / ClampY in mode 2.
-constexpr int kClampStage = 3;
-constexpr int kClampBelowPlayfield = 5;
-constexpr int kClampStageBottom = 6;
-
 void SetBox(HITBOX& box, int offsetX, int offsetY, int width, int height)
 {
     box.nOffsetX = box.nBaseOffsetX = offsetX;
@@ -155,7 +150,7 @@ int cStageChara::MoveX()
     }
     const int r = LimitSpeedX(2, CurrentStageSpeed().dSpeedLimit);
     OnMovedX();
-    return (r == kClampStage) ? 4 : r;
+    return (r == kEdgeStage) ? kMoveOffStageX : r;
 }
 
 int cStageChara::MoveY()
@@ -174,9 +169,9 @@ int cStageChara::MoveY()
     const int r = LimitSpeedY(2, CurrentStageSpeed().dSpeedLimit);
     OnMovedY();
     if (m_bFlying == 0) {
-        if (r == kClampBelowPlayfield || r == kClampStageBottom) return 7;
-    } else if (r == kClampStage || r == kClampStageBottom) {
-        return 8;
+        if (r == kEdgeBelowPlayfield || r == kEdgeStageBottom) return kMoveFellOut;
+    } else if (r == kEdgeStage || r == kEdgeStageBottom) {
+        return kMoveOffStageY;
     }
     return r;
 }

@@ -7,6 +7,7 @@
 #include "play/block_grid.h"
 #include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
+#include "play/stage_result.h"
 
 // Charas that fly through blocks are never tested against them.
 bool SkipsBlocks(const cChara& chara)
@@ -135,11 +136,12 @@ int cBlockCollision::FindBlockAtCorners(int left, int top, int right, int bottom
 
 namespace {
 
-// 0 when the block stops the chara, 2 when it kills it, -1 when it does not touch it.
+// kPlayGoesOn when the block stops the chara, kKilled when it kills it, -1 when it does not
+// touch it.
 int WallVerdict(const cChara& chara, int mode)
 {
-    if (mode == 1) return DiesOnBlocks(chara) ? 2 : 0;
-    if (mode == 2) return (chara.m_nKind != 1 || DiesOnBlocks(chara)) ? 2 : 0;
+    if (mode == 1) return DiesOnBlocks(chara) ? kKilled : kPlayGoesOn;
+    if (mode == 2) return (chara.m_nKind != 1 || DiesOnBlocks(chara)) ? kKilled : kPlayGoesOn;
     return -1;
 }
 
@@ -150,11 +152,11 @@ namespace {
 // The wall probe of one side (0 left, 1 right) along the vertical line of that edge.
 int ProbeWall(cPlayScene& scene, cChara& chara, int side)
 {
-    if (SkipsBlocks(chara)) return 0;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
     const int edge = TruncToInt(side == 0 ? chara.m_dX : chara.m_dRight);
     const int cell = scene.FindBlockOnLine(chara, edge, TruncToInt(chara.m_dY), edge, TruncToInt(chara.m_dBottom));
     const int verdict = WallVerdict(chara, ModeOf(cell, chara));
-    if (verdict != 0) return (verdict == 2) ? 2 : 0;
+    if (verdict != kPlayGoesOn) return (verdict == kKilled) ? kKilled : kPlayGoesOn;
     chara.m_dInertiaX = 0;
     if (side == 0) {
         chara.m_bContactLeft = 1;
@@ -169,7 +171,7 @@ int ProbeWall(cPlayScene& scene, cChara& chara, int side)
     chara.RaiseTrigger(9);
     chara.RaiseTrigger(10);
     chara.RaiseTrigger(side == 0 ? 11 : 12);
-    return 0;
+    return kPlayGoesOn;
 }
 
 }  // namespace
@@ -188,36 +190,36 @@ int cBlockCollision::ProbeRight(cChara& chara)
 
 int cBlockCollision::ProbeUp(cChara& chara)
 {
-    if (SkipsBlocks(chara)) return 0;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
     const int y = TruncToInt(chara.m_dY);
     const int cell = FindBlockOnLine(chara, TruncToInt(chara.m_dX), y, TruncToInt(chara.m_dRight), y);
     const int verdict = WallVerdict(chara, ModeOf(cell, chara));
-    if (verdict == 2) return 2;
+    if (verdict == kKilled) return kKilled;
     if (verdict == 0) chara.HitCeiling();
-    return 0;
+    return kPlayGoesOn;
 }
 
 int cBlockCollision::ProbeDown(cChara& chara)
 {
-    if (SkipsBlocks(chara)) return 0;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
     const int y = TruncToInt(chara.m_dBottom);
     const int cell = FindBlockOnLine(chara, TruncToInt(chara.m_dX), y, TruncToInt(chara.m_dRight), y);
     chara.m_lpFloorCell = CellPointer(cell);
     const int mode = ModeOf(cell, chara);
     if (mode == 1) {
-        if (DiesOnBlocks(chara)) return 2;
+        if (DiesOnBlocks(chara)) return kKilled;
         if (MayLand(chara)) {
             if (chara.m_nKind == 0) chara.m_lpFloorCell = CellPointer(FindFloorBlock(chara));
             chara.m_lpFloorCell2 = chara.m_lpFloorCell;
             chara.LandOnFloor();
         }
-        return 0;
+        return kPlayGoesOn;
     }
     if (mode == 2) {
         chara.m_lpFloorCell2 = chara.m_lpFloorCell;
-        if (chara.m_nKind != 1 || DiesOnBlocks(chara)) return 2;
+        if (chara.m_nKind != 1 || DiesOnBlocks(chara)) return kKilled;
         if (MayLand(chara)) chara.LandOnFloor();
-        return 0;
+        return kPlayGoesOn;
     }
     chara.m_lpFloorCell = nullptr;
     chara.m_nAirborne = WrapAdd(chara.m_nAirborne, 1);
@@ -232,70 +234,70 @@ int cBlockCollision::ProbeDown(cChara& chara)
             chara.m_bFalling = 1;
         }
     }
-    return 0;
+    return kPlayGoesOn;
 }
 
 int cBlockCollision::CollideX(cChara& chara)
 {
-    if (SkipsBlocks(chara)) return 0;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
     if (chara.m_bFlying != 0 && chara.m_byCollision == 1) return CollideXBoth(chara);
     if (chara.m_dVX > 0) {
-        if (ProbeRight(chara) == 2) return 2;
+        if (ProbeRight(chara) == kKilled) return kKilled;
         return ProbeLeft(chara);
     }
-    if (ProbeLeft(chara) == 2) return 2;
+    if (ProbeLeft(chara) == kKilled) return kKilled;
     return ProbeRight(chara);
 }
 
 int cBlockCollision::CollideXBoth(cChara& chara)
 {
-    if (SkipsBlocks(chara)) return 0;
-    if (ProbeRight(chara) == 2) return 2;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
+    if (ProbeRight(chara) == kKilled) return kKilled;
     return ProbeLeft(chara);
 }
 
 int cBlockCollision::CollideY(cChara& chara)
 {
-    if (SkipsBlocks(chara)) return 0;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
     chara.m_lpFloorCell = nullptr;
     if (chara.m_bFlying != 0 && chara.m_byCollision == 1) {
-        if (ProbeDown(chara) == 2) return 2;
+        if (ProbeDown(chara) == kKilled) return kKilled;
         return ProbeUp(chara);
     }
     if (chara.m_dVY > 0) {
-        if (ProbeDown(chara) == 2) return 2;
+        if (ProbeDown(chara) == kKilled) return kKilled;
         return ProbeUp(chara);
     }
-    if (ProbeUp(chara) == 2) return 2;
+    if (ProbeUp(chara) == kKilled) return kKilled;
     return ProbeDown(chara);
 }
 
 int cBlockCollision::CollideYBoth(cChara& chara)
 {
-    if (SkipsBlocks(chara)) return 0;
+    if (SkipsBlocks(chara)) return kPlayGoesOn;
     const int y = TruncToInt(chara.m_dBottom);
     int cell = FindBlockOnLine(chara, TruncToInt(chara.m_dX), y, TruncToInt(chara.m_dRight), y);
     const int mode = ModeOf(cell, chara);
     if (mode == 1) {
-        if (DiesOnBlocks(chara)) return 2;
+        if (DiesOnBlocks(chara)) return kKilled;
         // A rising chara passes through the floor, and the ceiling is not tested then.
-        if (!MayLand(chara)) return 0;
+        if (!MayLand(chara)) return kPlayGoesOn;
         if (chara.m_nKind == 0) cell = FindFloorBlock(chara);
         chara.m_lpFloorCell = chara.m_lpFloorCell2 = CellPointer(cell);
         chara.LandOnFloor();
     } else if (mode == 2) {
         if (chara.m_nKind == 0) cell = FindFloorBlock(chara);
         chara.m_lpFloorCell = chara.m_lpFloorCell2 = CellPointer(cell);
-        if (chara.m_nKind != 1 || DiesOnBlocks(chara)) return 2;
-        if (!MayLand(chara)) return 0;
+        if (chara.m_nKind != 1 || DiesOnBlocks(chara)) return kKilled;
+        if (!MayLand(chara)) return kPlayGoesOn;
         chara.LandOnFloor();
     }
     const int top = TruncToInt(chara.m_dY);
     const int ceiling = FindBlockOnLine(chara, TruncToInt(chara.m_dX), top, TruncToInt(chara.m_dRight), top);
     const int verdict = WallVerdict(chara, ModeOf(ceiling, chara));
-    if (verdict == 2) return 2;
+    if (verdict == kKilled) return kKilled;
     if (verdict == 0) chara.HitCeiling();
-    return 0;
+    return kPlayGoesOn;
 }
 
 void cBlockCollision::ClampToScreenX(cHero& player)
@@ -317,7 +319,7 @@ void cBlockCollision::ClampToScreenX(cHero& player)
 int cBlockCollision::ClampToScreenY(cHero& player)
 {
     cPlayScene& scene = SceneOf(this);
-    if (scene.m_ScrollY.m_bAuto == 0 && player.m_bFlying == 0) return 0;
+    if (scene.m_ScrollY.m_bAuto == 0 && player.m_bFlying == 0) return kPlayGoesOn;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.top, player.m_nDrawOffsetY) < 0) {
         player.m_bContactUp = 1;
@@ -328,7 +330,7 @@ int cBlockCollision::ClampToScreenY(cHero& player)
         player.m_dY = scene.m_ScrollY.m_dPos + 480 - player.m_nHeight - 1;
         player.OnMovedY();
         // Pushed out at the bottom of the screen: only a flyer survives that.
-        if (player.m_bFlying == 0) return 2;
+        if (player.m_bFlying == 0) return kKilled;
     }
-    return 0;
+    return kPlayGoesOn;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Block collision of the stage-play scene: charas against the block grid and the screen's
-// edges. Cell indices are those of the block grid; the tests return 2 when a block (or the
-// screen's bottom) kills the chara, else 0. A part of cPlayScene, which derives from it.
+// edges. Cell indices are those of the block grid; the tests return kKilled (stage_result.h)
+// when a block (or the screen's bottom) kills the chara, else kPlayGoesOn. A part of
+// cPlayScene, which derives from it.
 class cChara;
 class cHero;
 

@@ -14,6 +14,7 @@
 #include "play/item_touch.h"
 #include "play/play_scene.h"
 #include "shell/game_requests.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int cContacts::SettleTouch(bool hit, int gone, cChara& target, const cChara& att
     }
     if (target.m_nKind == 1) PlaySe(kSoundCharaDeath);
     const int result = ResolveDefeat(target);
-    return (result == 1 || result == 2) ? result : 0;
+    return (result == kStageCleared || result == kKilled) ? result : kPlayGoesOn;
 }
 
 // One shot against one chara it may hit: the trigger, then the hit unless the shot is
@@ -94,7 +95,7 @@ int cContacts::ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& ch
     if (chara.TakeShotHit(shot) != 0) {
         if (chara.m_nKind == 1) PlaySe(kSoundCharaDeath);
         const int result = ResolveDefeat(chara);
-        if (result == 1 || result == 2) return result;
+        if (result == kStageCleared || result == kKilled) return result;
     } else {
         PlaySe(kSoundHit);
         chara.StartInvincibility();

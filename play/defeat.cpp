@@ -5,6 +5,7 @@
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
 #include "shell/game_requests.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ void StartClear(cPlayScene& scene)
 int cContacts::ResolveDefeat(cChara& chara)
 {
     // The hero's defeat is the player's death, which the caller carries out.
-    if (chara.m_nKind == 0) return 2;
-    if (chara.m_bDead == 1) return 0;
+    if (chara.m_nKind == 0) return kKilled;
+    if (chara.m_bDead == 1) return kPlayGoesOn;
     return chara.Defeat();
 }
 
@@ -30,14 +31,14 @@ int cContacts::OnCharaDefeated(cChara& chara)
     cPlayScene& scene = SceneOf(this);
     ++m_nDefeatsReported;
     const int result = ResolveDefeat(chara);
-    if (result == 1) {
+    if (result == kStageCleared) {
         StartClear(scene);
-        return 1;
+        return kStageCleared;
     }
-    if (result == 2) {
+    if (result == kKilled) {
         PlaySe(kSoundPlayerDeath);
-        if (Player.At(0).Defeat() == 1) StartClear(scene);
-        return 2;
+        if (Player.At(0).Defeat() == kStageCleared) StartClear(scene);
+        return kKilled;
     }
     return result;
 }
@@ -50,7 +51,7 @@ int cContacts::CheckPlayerHp()
         // A player already dying is not defeated again: its sound, triggers and score once.
         if (player.m_bDead != 0) return 1;
         PlaySe(kSoundPlayerDeath);
-        if (player.Defeat() == 1) StartClear(scene);
+        if (player.Defeat() == kStageCleared) StartClear(scene);
         return 1;
     }
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
@@ -72,14 +73,14 @@ int cContacts::CheckPlayerHp()
         const int result = OnCharaDefeated(chara);
         if (DefeatDisplaySwitch() == 0) {
             it = scene.UnlinkChara(it);
-        } else if (result == 1) {
+        } else if (result == kStageCleared) {
             scene.UnlinkChara(it);
             return 1;
         } else {
             PlaySe(kSoundCharaDeath);
             ++it;
         }
-        if (result != 0) return 1;
+        if (result != kPlayGoesOn) return 1;
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "shell/game_requests.h"
 #include "shell/input.h"
 #include "shell/shared_flags.h"
+#include "play/stage_result.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ bool EndChara(cPlayScene& scene, cCharaList::iterator& it)
     const int r = scene.OnCharaDefeated(*it);
     if (DefeatDisplaySwitch() == 0) {
         it = scene.UnlinkChara(it);
-    } else if (r == 1) {
+    } else if (r == kStageCleared) {
         it = scene.UnlinkChara(it);
         return true;
     } else {
         PlaySe(kSoundCharaDeath);
         ++it;
     }
-    return r != 0;
+    return r != kPlayGoesOn;
 }
 
 // The moves with block collision: a fall out of the stage or a deadly block kills, an edge of
@@ -58,13 +59,13 @@ bool EndChara(cPlayScene& scene, cCharaList::iterator& it)
 eFate MoveChara(cPlayScene& scene, cStageChara& chara)
 {
     eFate fate = eFate::Stays;
-    if (chara.MoveX() == 4) fate = eFate::Erased;
-    if (scene.CollideX(chara) == 2) fate = eFate::Killed;
+    if (chara.MoveX() == kMoveOffStageX) fate = eFate::Erased;
+    if (scene.CollideX(chara) == kKilled) fate = eFate::Killed;
     chara.cChara::ApplyGravity(CurrentStageSpeed().dGravity);
     const int y = chara.MoveY();
-    if (y == 7) fate = eFate::Killed;
-    else if (y == 8 && fate == eFate::Stays) fate = eFate::Erased;
-    if (scene.CollideY(chara) == 2) fate = eFate::Killed;
+    if (y == kMoveFellOut) fate = eFate::Killed;
+    else if (y == kMoveOffStageY && fate == eFate::Stays) fate = eFate::Erased;
+    if (scene.CollideY(chara) == kKilled) fate = eFate::Killed;
     return fate;
 }
 
@@ -76,11 +77,11 @@ bool SettleChara(cPlayScene& scene, cCharaList::iterator& it, eFate fate)
     if (fate == eFate::Killed) {
         PlaySe(kSoundCharaDeath);
         const int r = scene.OnCharaDefeated(chara);
-        if (r == 1) {
+        if (r == kStageCleared) {
             it = scene.UnlinkChara(it);
             return true;
         }
-        if (r != 0) return true;
+        if (r != kPlayGoesOn) return true;
     } else if (fate == eFate::Erased) {
         it = scene.UnlinkChara(it);
         return false;
@@ -137,7 +138,7 @@ bool UpdateOtherCharas(cPlayScene& scene)
         if (scene.m_bStatusChanged && scene.CheckPlayerHp()) return true;
         if (chara.m_bRiding) scene.FollowRiddenChara(chara, scene.m_Charas);
         eFate fate = MoveChara(scene, chara);
-        if (scene.ProcessHits(chara, scene.m_Charas) == 2) fate = eFate::Killed;
+        if (scene.ProcessHits(chara, scene.m_Charas) == kKilled) fate = eFate::Killed;
         scene.CollideXBoth(chara);
         scene.CollideYBoth(chara);
         if (Squeezed(chara)) fate = eFate::Killed;

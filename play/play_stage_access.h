@@ -44,7 +44,7 @@ public:
     // it has ended.
     void WaitInModalLoop();
 
-    int m_nResult = 0;              // 0 none, 1 stage cleared, 2 player killed
+    int m_nResult = 0;              // kPlayGoesOn, kStageCleared or kKilled (the player)
     // The camera: game objects clamp and test themselves against these.
     cScrollAxis m_ScrollX;
     cScrollAxis m_ScrollY;

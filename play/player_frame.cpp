@@ -9,17 +9,18 @@
 #include "play/stage_clear.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
+#include "play/stage_result.h"
 
 namespace {
 
 
-// The moves and the death tests: 2 when the player dies, with the test's label in the
+// The moves and the death tests: kKilled when the player dies, with the test's label in the
 // error-check log.
 int MovePlayer(cPlayScene& scene, cHero& hero)
 {
     auto dead = [](const char* label) {
         EcLog(label);
-        return 2;
+        return kKilled;
     };
     // A squeeze kills only once the grace of a block summoned onto the player has run out;
     // the player dies where it stood before the squeeze.
@@ -30,21 +31,21 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
         hero.RestorePosition();
         return dead(label);
     };
-    auto crushedNow = [&hero](int result) { return result == 2 && !hero.m_bDead && hero.m_nCrushGrace == 0; };
+    auto crushedNow = [&hero](int result) { return result == kKilled && !hero.m_bDead && hero.m_nCrushGrace == 0; };
 
     const STAGESPEED speed = CurrentStageSpeed();
     hero.MoveX();
     scene.ClampToScreenX(hero);
     // A wall that kills still lets the clamp, gravity and the vertical move run first.
-    const bool killedX = scene.CollideX(hero) == 2;
+    const bool killedX = scene.CollideX(hero) == kKilled;
     scene.ClampToScreenX(hero);
     hero.cChara::ApplyGravity(speed.dGravity);
     const int moveY = hero.MoveY();
     if (killedX) return dead("Dead 1");
-    if (moveY == 7) return dead("Dead 2");
-    if (scene.ClampToScreenY(hero) == 2) return dead("Dead 3");
-    if (scene.CollideY(hero) == 2) return dead("Dead 4");
-    if (scene.ClampToScreenY(hero) == 2) return dead("Dead 5");
+    if (moveY == kMoveFellOut) return dead("Dead 2");
+    if (scene.ClampToScreenY(hero) == kKilled) return dead("Dead 3");
+    if (scene.CollideY(hero) == kKilled) return dead("Dead 4");
+    if (scene.ClampToScreenY(hero) == kKilled) return dead("Dead 5");
     if (squeezed()) return squeezeDeath("Dead SP");
     if (crushedNow(scene.ProcessHits(hero, scene.m_Charas))) return dead("Dead 6");
     if ((hero.m_bContactLeft || hero.m_bContactRight) && crushedNow(scene.CollideXBoth(hero))) return dead("Dead 7");
@@ -52,7 +53,7 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
     if (squeezed()) return squeezeDeath("Dead 9");
     hero.DecayKnockbackX(speed);
     hero.DecayKnockbackY(speed);
-    return 0;
+    return kPlayGoesOn;
 }
 
 }  // namespace
@@ -71,16 +72,16 @@ void ClearStage(cPlayScene& scene)
 void KillPlayerOne(cPlayScene& scene, cHero& hero)
 {
     PlaySe(kSoundPlayerDeath);
-    if (hero.cChara::Defeat() == 1) ClearStage(scene);
+    if (hero.cChara::Defeat() == kStageCleared) ClearStage(scene);
 }
 
 bool TakeStageResult(cPlayScene& scene, cHero& hero, int result)
 {
-    if (result == 1) {
+    if (result == kStageCleared) {
         ClearStage(scene);
         return true;
     }
-    if (result == 2) {
+    if (result == kKilled) {
         KillPlayerOne(scene, hero);
         return true;
     }
@@ -99,7 +100,7 @@ bool UpdatePlayerOne(cPlayScene& scene, cHero& hero)
     if (scene.m_bStatusChanged && scene.CheckPlayerHp()) return true;
     if (TakeStageResult(scene, hero, scene.ApplyBlockEffect(hero))) return true;
     if (hero.m_bRiding) scene.FollowRiddenChara(hero, scene.m_Charas);
-    if (MovePlayer(scene, hero) == 2) {
+    if (MovePlayer(scene, hero) == kKilled) {
         KillPlayerOne(scene, hero);
         return true;
     }
