@@ -88,6 +88,8 @@ public:
     void DrawTextWindow(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* text, int nMargin);
     void DrawTextWindowEx(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* text, int nMargin, DWORD dwColor);
     void PrintfWindow(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* fmt, ...) QB_PRINTF(7, 8);
+    // The size a text window takes when sized to its text (width and height 0).
+    void TextSize(SIZE* lpSize, const char* text);
 
     // Size of a text block: widest line × line count on the pitch, or by the typeface
     // without one.
@@ -133,7 +135,6 @@ private:
     void DrawWithTarget(DDSURFACEDATA* lpTarget, int x, int y, const char* p, int nBytes);
     void DrawIntoSheet(const FASTFONTCHAR& cell);
     void DrawTextSheet(cFastFont& sheet, const char* text);
-    void TextSize(SIZE* lpSize, const char* text);
     void CentreOnWindowPicture(int* x, int* y, int w, int h) const;
     bool m_bListed = false;
     bool m_bSingleBytes = false;  // every byte a character of its own (the single-byte sheet)

@@ -78,13 +78,6 @@ void PresentDirectDraw()
     else DDBltFast(&g_Primary, 0, 0, 640, 480, &g_BackBuffer, 0, 0, 0);
 }
 
-// ShowFps 2: plain text in the first font; any other: in a window of the second font, sized
-// to the text.
-void DrawFrameRateTextWithFonts(int showFps, const char* text)
-{
-    if (showFps == 2) g_Font[0].Printf(&g_BackBuffer, 549, 469, "%s", text);
-    else g_Font[1].PrintfWindow(&g_BackBuffer, 495, 463, 0, 0, "%s", text);
-}
 
 enum class eLostSurface { Kept, Restored, Failed };
 
@@ -106,6 +99,23 @@ bool RestoreEach(Container& surfaces)
 }
 
 }  // namespace
+
+// ShowFps 2: plain text in the first font; any other: in a window of the second font, sized
+// to the text. The corner was chosen for a narrow font: with a wider one the text (and the
+// window's right border) would run off the screen, so it moves left just enough to stay on it.
+void DrawFrameRateTextWithFonts(int showFps, const char* text)
+{
+    cFont& font = g_Font[showFps == 2 ? 0 : 1];
+    SIZE size{};
+    font.TextSize(&size, text);
+    const int cornerX = (showFps == 2) ? 549 : 495;
+    const int cornerY = (showFps == 2) ? 469 : 463;
+    const int frame = (showFps == 2) ? 0 : font.m_nFrameWidth;  // drawn around the window
+    const int x = std::min<int>(cornerX, 640 - size.cx - frame);
+    const int y = std::min<int>(cornerY, 480 - size.cy - frame);
+    if (showFps == 2) font.Printf(&g_BackBuffer, x, y, "%s", text);
+    else font.PrintfWindow(&g_BackBuffer, x, y, 0, 0, "%s", text);
+}
 
 cGameManager::~cGameManager() { DeleteScenes(); }
 

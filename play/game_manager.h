@@ -102,3 +102,5 @@ bool FramesHeld();
 // Without one the program's fonts draw it; tests set one to see the text.
 using FpsTextDrawer = void (*)(int showFps, const char* text);
 void SetFpsTextDrawer(FpsTextDrawer draw);
+// The program's own drawer: in the screen's bottom right corner, in the fonts.
+void DrawFrameRateTextWithFonts(int showFps, const char* text);
