@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include "graphics/device.h"
 #include "graphics/blit.h"
@@ -49,8 +50,7 @@ int cFastFont::AddChar(const char* pair)
 
 void cFastFont::DrawHalf(DDSURFACEDATA* lpDst, int x, int y, char c, DWORD dwFlags)
 {
-    const int code = static_cast<BYTE>(c);
-    DDBltFast(lpDst, x, y, m_nCellW, m_nCellH, &m_SD, (code % m_nColumns) * m_nCellW, (code / m_nColumns) * m_nCellH, dwFlags);
+    DDBltFast(lpDst, x, y, m_nCellW, m_nCellH, &m_SD, HalfCellX(c), HalfCellY(c), dwFlags);
 }
 
 const FASTFONTCHAR* cFastFont::Find(const char* pair) const
@@ -66,6 +66,40 @@ int cFastFont::DrawFull(DDSURFACEDATA* lpDst, int x, int y, const char* pair, DW
     if (!cell) return 0;
     DDBltFast(lpDst, x, y, m_nCellW, m_nCellH, &m_SD, cell->x, cell->y, dwFlags);
     return 1;
+}
+
+const GLYPHINK& cFastFont::Ink(int nCell, int sx, int sy, const plat::cPixelStore& texels)
+{
+    if (m_Ink.size() < static_cast<std::size_t>(m_nCapacity)) m_Ink.resize(static_cast<std::size_t>(m_nCapacity));
+    static const GLYPHINK none;
+    if (nCell < 0 || nCell >= m_nCapacity) return none;
+    GLYPHINK& ink = m_Ink[static_cast<std::size_t>(nCell)];
+    if (ink.nGeneration == texels.nGeneration) return ink;
+    ink = GLYPHINK{};
+    ink.nGeneration = texels.nGeneration;
+    if (sx < 0 || sy < 0 || sx + m_nCellW > texels.nWidth || sy + m_nCellH > texels.nHeight) return ink;
+    int left = m_nCellW, top = m_nCellH, right = 0, bottom = 0;
+    bool copyable = true;
+    for (int y = 0; y < m_nCellH; ++y) {
+        const DWORD* row = reinterpret_cast<const DWORD*>(texels.Row(sy + y)) + sx;
+        for (int x = 0; x < m_nCellW; ++x) {
+            const DWORD alpha = row[x] >> 24;
+            copyable = copyable && (alpha == 0 || alpha == 255);
+            if (alpha == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    ink.bCopyable = copyable;
+    if (left < right) {
+        ink.left = left;
+        ink.top = top;
+        ink.right = right;
+        ink.bottom = bottom;
+    }
+    return ink;
 }
 
 void cFont::BuildHalfGlyphs()

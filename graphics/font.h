@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <vector>
+#include "graphics/glyph_run.h"
 #include "graphics/surface_data.h"
 #include "platform/video/d3dx9_font.h"
 #include "platform/video/gdi_font.h"
@@ -46,9 +47,15 @@ public:
     // 1 when the pair got a cell, 0 when the sheet is full.
     int AddChar(const char* pair);
     void DrawHalf(DDSURFACEDATA* lpDst, int x, int y, char c, DWORD dwFlags);
+    // The top-left of a single-byte code's cell.
+    int HalfCellX(char c) const { return static_cast<BYTE>(c) % m_nColumns * m_nCellW; }
+    int HalfCellY(char c) const { return static_cast<BYTE>(c) / m_nColumns * m_nCellH; }
     // 0 when the pair is not cached.
     int DrawFull(DDSURFACEDATA* lpDst, int x, int y, const char* pair, DWORD dwFlags);
     const FASTFONTCHAR* Find(const char* pair) const;
+    // What is known of a cell's texels (cell nCell at (sx, sy) of the sheet's pixels), taken
+    // again when they have changed.
+    const GLYPHINK& Ink(int nCell, int sx, int sy, const plat::cPixelStore& texels);
 
     int m_nKind;
     int m_nCellW, m_nCellH;
@@ -60,6 +67,7 @@ public:
 
 private:
     std::vector<short> m_Lookup;  // cell of each lead << 8 | trail, -1 when not cached
+    std::vector<GLYPHINK> m_Ink;  // by cell
 };
 
 class cFont {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdarg>
+#include <optional>
 #include <string>
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -246,14 +247,24 @@ void cFont::RenderText(DDSURFACEDATA* lpCanvas, HDC hdc, int cx, int cy, DDSURFA
     cFastFont* full = CacheOn() ? m_lpFastFont_FullAdd.get() : nullptr;
     const bool letterSheet = HasDeviceSurface(m_lpLetterSD);
     DDBeginSpriteBatch(TRUE);
+    // Under Direct3D the cached glyphs go as one batch at the end, as the sprite batch did.
+    std::optional<cGlyphRun> run;
+    if (lpDTCon && half && lpDst) run.emplace(lpDst);
+    auto drawFull = [&](const char* pair, int x, int y) {
+        if (!run) return full->DrawFull(lpDst, x, y, pair, 1);
+        const FASTFONTCHAR* cell = full->Find(pair);
+        if (!cell) return 0;
+        run->Add(*full, cell->nIndex, cell->x, cell->y, x, y);
+        return 1;
+    };
     WalkPitched(text, m_nPitchX, m_nPitchY, m_bSingleBytes, [&](const char* p, int bytes, int ox, int oy) {
         if (bytes == 2) {
             if (!full || IsFullWidthSpace(p)) {
                 RenderChar(lpCanvas, hdc, cx + ox, cy + oy, p, 2);
-            } else if (!full->DrawFull(lpDst, dx + ox, dy + oy, p, 1)) {
+            } else if (!drawFull(p, dx + ox, dy + oy)) {
                 if (full->AddChar(p)) {
                     DrawIntoSheet(full->m_Chars.back());
-                    full->DrawFull(lpDst, dx + ox, dy + oy, p, 1);
+                    drawFull(p, dx + ox, dy + oy);
                 } else {
                     RenderChar(lpCanvas, hdc, cx + ox, cy + oy, p, 2);
                 }
@@ -262,9 +273,11 @@ void cFont::RenderText(DDSURFACEDATA* lpCanvas, HDC hdc, int cx, int cy, DDSURFA
         }
         const char c = *p;
         if (c == ' ' || (bSkipLetters && c >= 'a' && c <= 'z' && letterSheet)) return;
-        if (half && lpDst) half->DrawHalf(lpDst, dx + ox, dy + oy, c, 1);
+        if (run) run->Add(*half, static_cast<BYTE>(c), half->HalfCellX(c), half->HalfCellY(c), dx + ox, dy + oy);
+        else if (half && lpDst) half->DrawHalf(lpDst, dx + ox, dy + oy, c, 1);
         else RenderChar(lpCanvas, hdc, cx + ox, cy + oy, p, 1);
     });
+    if (run) run->Draw();
     DDEndSpriteBatch();
 }
 
