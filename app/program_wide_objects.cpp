@@ -1,27 +1,26 @@
-// The program-wide objects of the layers below the game, defined in this one unit so that they
-// are built in this order before WinMain and destroyed in the reverse order at exit: across
-// units C++ gives no order, and a later object may use an earlier one while it is built or torn
-// down (a font leaves the font list; the thread objects find their threads ended). Every
-// program takes this unit; the game layer's objects and the application's are in units of
-// their own (game_wide_objects.cpp, app_wide_objects.cpp), and none of them uses an object of
-// this unit while it is built or torn down, so the data tools can leave them out.
-#include "data/database.h"
-#include "data/option_data.h"
-#include "data/palette_data.h"
-#include "data/ranking_data.h"
-#include "data/replay_data.h"
-#include "data/save_data.h"
-#include "data/stage_data.h"
-#include "data/system_data.h"
-#include "data/world_map_data.h"
+// The program-wide objects of the layers from the platform to sound, the data records aside,
+// defined in this one unit so that they are built in this order before WinMain and destroyed in
+// the reverse order at exit: across units C++ gives no order, and a later object may use an
+// earlier one while it is built or torn down (a font leaves the font list; the thread objects
+// find their threads ended). The data records are in data_wide_objects.cpp, which every program
+// takes, the data tools alone; the game layer's objects and the application's are in units of
+// their own (game_wide_objects.cpp, app_wide_objects.cpp). No object of one unit uses an object
+// of another while it is built or torn down (the records' constructors and destructors touch
+// only their own members; the sound manager, the fonts, the surfaces and the threads read no
+// record then), so the order among the units does not matter.
 #include "graphics/font.h"
 #include "graphics/font_digit_surfaces.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/ui/sdl_message_box.h"
 #include "shell/input.h"
 #include "shell/thread.h"
 #include "sound/bgm.h"
 #include "sound/direct_sound.h"
+
+// SDL shows the program's message boxes where a display is, from its first box on: the game's
+// first come before its window and start-up. Built first, destroyed last.
+plat::cSdlMessageBoxes g_SdlMessageBoxes;
 
 cThread thGame;
 cThread thPause;
@@ -151,25 +150,3 @@ cSafeVector<DSSOUNDDATA> g_SoundTable;
 cSafeVector<DSSOUNDFILE> g_SoundFileTable;
 
 cBgm g_Bgm;
-
-cPaletteData g_CommonPalette;
-cSystemData g_SystemData;
-cDatabase g_Database;
-
-cReplayData g_ReplayData;
-cReplayData g_PrevReplayData;
-
-cStageData g_StageData;
-cStageData g_StageBackup;
-
-cWorldMapData g_WorldMapData;
-
-cSaveData g_SaveData;
-cSaveData g_SaveAtStageStart;
-cSaveData g_SaveAtPrevStageStart;
-
-cOptionData g_OptionData;
-
-cSafeVector<cSaveSlotInfo> g_SaveSlots(kSaveSlots);
-
-cRankingData g_RankingData;

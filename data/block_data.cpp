@@ -1,13 +1,10 @@
 #include "data/block_data.h"
 
 #include "data/stage_geometry.h"
-#include "graphics/blit.h"
-#include "graphics/standard_surfaces.h"
 
 namespace {
 
 BLOCKCONDITIONTEST s_pBlockConditionTest = nullptr;
-BLOCKPICTURE s_pBlockPicture = nullptr;
 
 constexpr int kMarkTilesPerColumn = 15;
 
@@ -16,13 +13,6 @@ constexpr int kMarkTilesPerColumn = 15;
 void SetBlockConditionTest(BLOCKCONDITIONTEST test)
 {
     s_pBlockConditionTest = test;
-}
-
-BLOCKPICTURE SetBlockPicture(BLOCKPICTURE draw)
-{
-    const BLOCKPICTURE previous = s_pBlockPicture;
-    s_pBlockPicture = draw;
-    return previous;
 }
 
 void MarkTileSource(int tile, int& x, int& y)
@@ -73,16 +63,4 @@ int cBlockData::GetHitMode(int layer)
     if (!BlockConditionsHold(*this)) return 0;
     if (m_nPassLayer == layer) return 0;
     return m_nHitMode;
-}
-
-void cBlockData::Draw(DDSURFACEDATA* target, int x, int y)
-{
-    // The picture comes from the stage's image sources, which a program without stages
-    // (a tool) does not register: its blocks show only their marks.
-    if (s_pBlockPicture) s_pBlockPicture(*this, target, x, y);
-    if (m_bMark != 1) return;
-    int sx = 0;
-    int sy = 0;
-    MarkTileSource(m_nMarkTile, sx, sy);
-    DDBltFast(target, x, y, kCell, kCell, &g_StdSurface[kMarkSheet], sx, sy, DDBLTFAST_SRCCOLORKEY);
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "data/stage_loader.h"
 #include "shell/log.h"
 
 bool ReadReplayFile(cDataReader& reader, REPLAYFILE& file)

@@ -228,3 +228,19 @@ int cStageData::FindHero() const
     }
     return -1;
 }
+
+void CopyStageSettings(const cStageData& source, cStageData& output)
+{
+    output.CopyFrom(source);
+    output.m_Backgrounds = source.m_Backgrounds;
+    output.m_Texts = source.m_Texts;
+    for (int i = 0; i < 5; ++i) output.m_OutOfRange[i] = source.m_OutOfRange[i];
+    output.m_ResultFlags = source.m_ResultFlags;
+    output.m_nSubSteps6 = source.m_nSubSteps6;
+    output.m_Blocks = {};
+    output.m_Charas = {};
+    output.m_Items = {};
+    output.m_PaletteBlocks = {};
+    output.m_PaletteCharas = {};
+    output.m_PaletteItems = {};
+}

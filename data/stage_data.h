@@ -192,6 +192,10 @@ private:
     void SwapObjects(cStageData& other);
 };
 
+// The settings of a stage (its fields, backgrounds, texts, rules and result switches) into
+// output, without a palette or placed objects.
+void CopyStageSettings(const cStageData& source, cStageData& output);
+
 extern cStageData g_StageData;
 extern cStageData g_StageBackup;
 

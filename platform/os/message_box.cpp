@@ -1,7 +1,5 @@
 #include "platform/os/message_box.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@ namespace {
 
 std::atomic<plat::BoxAnswerSource> s_AnswerSource{nullptr};
 std::atomic<plat::BoxPresenter> s_Presenter{nullptr};
+std::atomic<plat::SdlBoxShower> s_SdlShower{nullptr};
 std::atomic<HWND> s_hActiveWindow{nullptr};
 std::atomic<bool> s_bCarriedRefused{false};
 
@@ -43,6 +42,7 @@ bool EnvironmentHasDisplay()
 
 bool BoxesShownBySdl()
 {
+    if (!s_SdlShower.load()) return false;
     int shown = s_nShownBySdl.load();
     if (shown < 0) {
         int decided = EnvironmentHasDisplay() ? 1 : 0;
@@ -69,44 +69,6 @@ int AnswerWithoutBox(const char* text, const char* caption, UINT type)
     return answer == 0 ? DefaultAnswer(type) : NormaliseAnswer(type, answer);
 }
 
-Uint32 SdlIconFlags(UINT type)
-{
-    switch (type & 0xF0) {
-    case MB_ICONHAND: return SDL_MESSAGEBOX_ERROR;
-    case MB_ICONEXCLAMATION: return SDL_MESSAGEBOX_WARNING;
-    case MB_ICONQUESTION:
-    case MB_ICONINFORMATION: return SDL_MESSAGEBOX_INFORMATION;
-    default: return 0;
-    }
-}
-
-// 0 when SDL could not show the box.
-int ShowWithSdl(const char* text, const char* caption, UINT type)
-{
-    const std::string textUtf8 = plat::Cp932ToUtf8(text);
-    const std::string captionUtf8 = plat::Cp932ToUtf8(caption);
-    const SDL_MessageBoxButtonData yesNo[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, u8"はい"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, u8"いいえ"},
-    };
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
-    };
-    SDL_MessageBoxData data{};
-    data.flags = SdlIconFlags(type);
-#if SDL_VERSION_ATLEAST(2, 0, 12)
-    data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-#endif
-    data.title = captionUtf8.c_str();
-    data.message = textUtf8.c_str();
-    data.numbuttons = IsYesNo(type) ? 2 : 1;
-    data.buttons = IsYesNo(type) ? yesNo : ok;
-    int button = -1;
-    if (SDL_ShowMessageBox(&data, &button) < 0) return 0;
-    // Closing the box without a button gives the default answer.
-    return button < 0 ? DefaultAnswer(type) : NormaliseAnswer(type, button);
-}
-
 int ShowOnWindowThread(plat::BoxPresenter presenter, HWND owner, const char* text, const char* caption,
                        UINT type)
 {
@@ -115,8 +77,8 @@ int ShowOnWindowThread(plat::BoxPresenter presenter, HWND owner, const char* tex
         if (answer != 0) return NormaliseAnswer(type, answer);
     }
     if (BoxesShownBySdl()) {
-        const int answer = ShowWithSdl(text, caption, type);
-        if (answer != 0) return answer;
+        const int answer = s_SdlShower.load()(text, caption, type);
+        if (answer != 0) return NormaliseAnswer(type, answer);
     }
     return AnswerWithoutBox(text, caption, type);
 }
@@ -151,6 +113,8 @@ namespace plat {
 void SetBoxAnswerSource(BoxAnswerSource source) { s_AnswerSource.store(source); }
 
 void SetBoxPresenter(BoxPresenter presenter) { s_Presenter.store(presenter); }
+
+void SetSdlBoxShower(SdlBoxShower show) { s_SdlShower.store(show); }
 
 void SetBoxesShownBySdl(bool shown) { s_nShownBySdl.store(shown ? 1 : 0); }
 

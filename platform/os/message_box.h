@@ -32,6 +32,12 @@ void SetBoxAnswerSource(BoxAnswerSource source);
 using BoxPresenter = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 void SetBoxPresenter(BoxPresenter presenter);
 
+// How SDL shows a box of its own (platform/ui/sdl_message_box.cpp); 0 when it could not. Set
+// before a program's first box by a program-wide object; without it, as in the tools that only
+// convert data files, a box goes to standard error and takes the harness's answer.
+using SdlBoxShower = int (*)(const char* text, const char* caption, UINT type);
+void SetSdlBoxShower(SdlBoxShower show);
+
 // Whether SDL may be asked to show boxes (false: headless, the dummy video driver).
 void SetBoxesShownBySdl(bool shown);
 // Whether boxes may be shown on the display at all (a presenter that draws its own asks).

@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include "platform/os/thread_queue.h"
 #include "platform/os/timer.h"
-#include "platform/ui/icon.h"
 #include "platform/ui/window.h"
 
 using plat::cPendingWakes;
@@ -191,13 +190,6 @@ LRESULT DispatchMessageA(const MSG* msg)
     if (!msg || !msg->hwnd) return 0;
     plat::StopWhileSuspended();
     return CallWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_CLOSE) DestroyWindow(hWnd);
-    if (msg == WM_SETICON) return plat::ShowWindowIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
-    return 0;
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* processId)

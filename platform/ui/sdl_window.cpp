@@ -140,6 +140,28 @@ void OnMouseButton(const SDL_MouseButtonEvent& e)
     if (msg) Post(msg, MouseKeys(), plat::PackPoint(e.x, e.y));
 }
 
+// The desktop as SDL sees it, asked on the window thread while SDL's video runs.
+bool SdlDesktopSize(int& width, int& height)
+{
+    SDL_DisplayMode mode{};
+    bool known = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) plat::RunOnWindowThread([&] { known = SDL_GetDesktopDisplayMode(0, &mode) == 0; });
+    if (!known) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+bool SdlWorkArea(RECT& area)
+{
+    SDL_Rect bounds{};
+    bool known = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) plat::RunOnWindowThread([&] { known = SDL_GetDisplayUsableBounds(0, &bounds) == 0; });
+    if (!known) return false;
+    area = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    return true;
+}
+
 }  // namespace
 
 namespace plat {
@@ -150,6 +172,7 @@ bool IsHeadless() { return s_bHeadless.load(); }
 
 bool StartSdlVideo()
 {
+    SetDesktopQueries(SdlDesktopSize, SdlWorkArea);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             // No display could be opened: go on without one.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/os/messages.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/sdl_window.h"
 #include "platform/os/text.h"
 
@@ -112,29 +113,6 @@ BOOL MoveByClientOrigin(HWND hWnd, POINT* point, int sign)
 
 }  // namespace
 
-int GetSystemMetrics(int index)
-{
-    switch (index) {
-    case SM_CXSCREEN:
-    case SM_CYSCREEN: {
-        SDL_DisplayMode mode{};
-        bool known = false;
-        if (SDL_WasInit(SDL_INIT_VIDEO)) OnWindowThread([&] { known = SDL_GetDesktopDisplayMode(0, &mode) == 0; });
-        if (known) return index == SM_CXSCREEN ? mode.w : mode.h;
-        return index == SM_CXSCREEN ? 1024 : 768;
-    }
-    case SM_CXVSCROLL: return 16;
-    case SM_CYHSCROLL: return 16;
-    case SM_CYCAPTION: return 19;
-    case SM_CXDLGFRAME: return 3;
-    case SM_CYDLGFRAME: return 3;
-    case SM_CYMENU: return 19;
-    case SM_CXFRAME: return 4;
-    case SM_CYFRAME: return 4;
-    default: return 0;
-    }
-}
-
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
@@ -195,6 +173,15 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     // No focus event ever comes without a display: the main window is active from the start.
     if (isMain && plat::IsHeadless()) SendMessageA(hWnd, WM_ACTIVATEAPP, 1, 0);
     return hWnd;
+}
+
+// With the windows rather than the message queue: the icon it shows belongs to a window, and the
+// programs that only post messages (the data tools) show none.
+LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CLOSE) DestroyWindow(hWnd);
+    if (msg == WM_SETICON) return plat::ShowWindowIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
+    return 0;
 }
 
 LONG GetWindowLongA(HWND hWnd, int index)
@@ -357,21 +344,6 @@ BOOL GetCursorPos(POINT* point)
     HWND main = plat::MainWindowHandle();
     if (main) ClientToScreen(main, &p);
     *point = p;
-    return TRUE;
-}
-
-BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT)
-{
-    if (action != SPI_GETWORKAREA || !out) return FALSE;
-    RECT* rect = static_cast<RECT*>(out);
-    SDL_Rect bounds{};
-    bool known = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) OnWindowThread([&] { known = SDL_GetDisplayUsableBounds(0, &bounds) == 0; });
-    if (known) {
-        *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-    } else {
-        *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    }
     return TRUE;
 }
 

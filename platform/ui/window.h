@@ -102,6 +102,13 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
 
 namespace plat {
 
+// The desktop's size and its work area as the display reports them, each false while it cannot
+// tell; sdl_window.cpp sets them when it starts SDL's video. Until then, and in the programs
+// that open no display, the desktop is 1024 x 768 and all of it is work area.
+using DesktopSizeQuery = bool (*)(int& width, int& height);
+using WorkAreaQuery = bool (*)(RECT& area);
+void SetDesktopQueries(DesktopSizeQuery size, WorkAreaQuery workArea);
+
 // The outer rectangle for a client rectangle under a style (frames from the system metrics).
 RECT OuterRectForClient(const RECT& client, DWORD style, bool menu);
 

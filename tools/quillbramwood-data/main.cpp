@@ -62,7 +62,7 @@ bool ProgramPathOf(const std::string& nativePath, std::string& programPath)
 
 int main(int argc, char** argv)
 {
-    RegisterLayerHooks();
+    RegisterDataLayerHooks();
     std::vector<std::string> args;
     std::string gameFolder;
     for (int i = 1; i < argc; ++i) {
