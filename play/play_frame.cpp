@@ -16,10 +16,11 @@
 #include "play/play_frame_steps.h"
 #include "play/play_scene.h"
 #include "play/replay_state.h"
+#include "play/stage_result.h"
+#include "play/time_limit.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"
 #include "shell/shared_flags.h"
-#include "play/stage_result.h"
 
 namespace {
 
@@ -236,9 +237,9 @@ void cPlayScene::StatePlay()
         input.RecordKeyHistories();
     }
 
-    m_TimeLimit.TickPlayTime();
+    TimeLimit().TickPlayTime();
     // A time-out kills a living player and ends the frame; a dead player's display goes on.
-    if (m_TimeLimit.TickTimeLimit(-1) == 1 && !hero.m_bDead) {
+    if (TimeLimit().TickTimeLimit(-1) == 1 && !hero.m_bDead) {
         KillPlayerOne(*this, hero);
         return;
     }

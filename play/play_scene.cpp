@@ -19,6 +19,7 @@
 #include "play/free_play.h"
 #include "play/game_manager.h"
 #include "play/menu_cursor.h"
+#include "play/time_limit.h"
 #include "shell/game_requests.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
@@ -31,7 +32,7 @@ cChara* PlayerOne()
     return scene ? scene->m_lpPlayerOne : nullptr;
 }
 
-cPlayScene::cPlayScene()
+cPlayScene::cPlayScene() : m_lpTimeLimit(std::make_unique<cTimeLimit>())
 {
     m_States = {&cScene::CallFadeIn,
                 static_cast<STATEHANDLER>(&cPlayScene::StateReady),
@@ -111,7 +112,7 @@ void cPlayScene::ResetStageState()
     m_nSubState = 0;
     m_nStateFrames = m_nStateFrames2 = 0;
     m_bHoldButtons = 0;
-    m_TimeLimit.m_nTimeLeft = 0;
+    TimeLimit().m_nTimeLeft = 0;
     m_StageClear.m_bRankingEntered = 0;
     m_MessageList.Clear();
     if (g_GameManager.m_nGameMode != GAMEMODE_REPLAY) {

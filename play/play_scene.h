@@ -4,6 +4,7 @@
 // running stage (g_lpPlayScene). The states are in play_states.cpp, the set-up in
 // stage_setup.cpp, the play frame in play_frame.cpp.
 #include <atomic>
+#include <memory>
 
 #include "objects/object_types.h"
 #include "play/block_collision.h"
@@ -17,9 +18,9 @@
 #include "play/stage_clear.h"
 #include "play/stage_draw.h"
 #include "play/stage_pictures.h"
-#include "play/time_limit.h"
 
 class cChara;
+class cTimeLimit;
 
 enum PLAYSTATE {
     PLAYSTATE_FADEIN = 0,
@@ -84,7 +85,8 @@ public:
     cScreenEffect m_ScreenEffect;
     cScreenColor m_ScreenColor;
     int m_nPlayers = 0;
-    cTimeLimit m_TimeLimit;
+    // Held apart so that only the files that use the time limit see its class.
+    std::unique_ptr<cTimeLimit> m_lpTimeLimit;
     int m_nStateFrames = 0;
     int m_nStateFrames2 = 0;
     cReplayState m_Replay;

@@ -16,8 +16,8 @@ cPlayStageAccess* PlayStage() { return g_lpPlayScene.load(std::memory_order_rela
 cStagePictures& cPlayStageAccess::StagePictures() { return Whole(*this).m_StagePictures; }
 cScreenEffect& cPlayStageAccess::ScreenEffect() { return Whole(*this).m_ScreenEffect; }
 cScreenColor& cPlayStageAccess::ScreenColor() { return Whole(*this).m_ScreenColor; }
-cTimeLimit& cPlayStageAccess::TimeLimit() { return Whole(*this).m_TimeLimit; }
-const cTimeLimit& cPlayStageAccess::TimeLimit() const { return Whole(*this).m_TimeLimit; }
+cTimeLimit& cPlayStageAccess::TimeLimit() { return *Whole(*this).m_lpTimeLimit; }
+const cTimeLimit& cPlayStageAccess::TimeLimit() const { return *Whole(*this).m_lpTimeLimit; }
 cStageClear& cPlayStageAccess::StageClear() { return Whole(*this).m_StageClear; }
 void cPlayStageAccess::RequestStageBgm(int n, int loop)
 {

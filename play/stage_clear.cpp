@@ -19,6 +19,7 @@
 #include "play/message_list.h"
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
+#include "play/time_limit.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
@@ -129,7 +130,7 @@ void cStageClear::SizeResults()
 void TallyStageResult(cPlayScene& scene)
 {
     cSaveData& save = g_SaveData;
-    const cTimeLimit& time = scene.m_TimeLimit;
+    const cTimeLimit& time = scene.TimeLimit();
     const cHero& player = Player.At(0);
     const int oldTotal = save.m_nResult1;
     save.m_nResult1 = WrapAdd(save.m_nResult1, save.m_nScore);

@@ -14,6 +14,7 @@
 #include "play/menu_cursor.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
+#include "play/time_limit.h"
 #include "play/world_entry.h"
 #include "shell/error_box.h"
 #include "shell/log.h"
@@ -33,7 +34,7 @@ void CarryHeroStatuses(const cPlayScene& scene)
         const cHero& hero = Player[static_cast<std::size_t>(i)];
         const cEffectPlayback& effect = hero.m_DrawEffect.m_EffectPlayback;
         save.StoreHeroStatus(i, hero.m_Def, hero.m_nHp, hero.m_nSp, effect.m_nId, effect.m_nMode, effect.m_bLoop,
-                             scene.m_TimeLimit.m_nTimeLeft, save.m_nLives, save.m_nStageBgm);
+                             scene.TimeLimit().m_nTimeLeft, save.m_nLives, save.m_nStageBgm);
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "data/role_accessors.h"
 #include "data/save_data.h"
-#include "data/stage_geometry.h"
 #include "data/stage_data.h"
+#include "data/stage_geometry.h"
 #include "data/system_data.h"
 #include "graphics/device.h"
 #include "graphics/palette.h"
@@ -20,6 +20,7 @@
 #include "play/play_scene.h"
 #include "play/stage_objects_setup.h"
 #include "play/sub_step_table.h"
+#include "play/time_limit.h"
 #include "shell/error_box.h"
 #include "shell/input.h"
 #include "shell/log.h"
@@ -199,7 +200,7 @@ void cPlayScene::SetStage(int reload, int entry)
 
     // 19. Results, time and counters.
     m_nResult = m_nStateFrames = m_nStateFrames2 = 0;
-    m_TimeLimit.Start(stage.m_bTimeLimit, stage.m_nTimeLimit);
+    TimeLimit().Start(stage.m_bTimeLimit, stage.m_nTimeLimit);
     m_ActivityTable.assign(kActivitySlots, 0);
     m_StageClear.m_nNextStage = m_nSubStep = m_nSubStepTotal = 0;
     m_StageClear.m_bClearBegun = 0;

@@ -17,6 +17,7 @@
 #include "platform/video/ddraw.h"
 #include "play/gauge_warning.h"
 #include "play/play_scene.h"
+#include "play/time_limit.h"
 #include "shell/game_requests.h"
 #include "shell/shared_flags.h"
 #include "shell/timing.h"
@@ -129,12 +130,12 @@ void cStageDraw::DrawStatusBar(DDSURFACEDATA* lpTarget)
 void cStageDraw::DrawTimeLeft(DDSURFACEDATA* lpTarget, int timer)
 {
     cPlayScene& scene = SceneOf(this);
-    if (scene.m_TimeLimit.m_bNoTimeLimit) return;
-    DDDrawNumber(lpTarget, 272, 24, 32, 32, &g_StdSurface[kWordPicture], 0, 160, DDBLTFAST_SRCCOLORKEY, scene.m_TimeLimit.m_nTimeLeft, 3,
+    if (scene.TimeLimit().m_bNoTimeLimit) return;
+    DDDrawNumber(lpTarget, 272, 24, 32, 32, &g_StdSurface[kWordPicture], 0, 160, DDBLTFAST_SRCCOLORKEY, scene.TimeLimit().m_nTimeLeft, 3,
                  TRUE);
     // The warning sounds once a second: in the frame in which the shared counter has just
     // counted a second off.
-    if (timer && scene.m_TimeLimit.m_nTimeLeft >= 1 && scene.m_TimeLimit.m_nTimeLeft <= g_StageData.m_nTimeWarning && CountEvery(2, 0))
+    if (timer && scene.TimeLimit().m_nTimeLeft >= 1 && scene.TimeLimit().m_nTimeLeft <= g_StageData.m_nTimeWarning && CountEvery(2, 0))
         PlaySe(kSoundTimeWarning);
 }
 

@@ -11,11 +11,12 @@
 #include "data/option_data.h"
 #include "data/ranking_data.h"
 #include "data/stage_loader.h"
-#include "play/modal_loop.h"
+#include "graphics/fill.h"
 #include "play/message_list.h"
+#include "play/modal_loop.h"
+#include "play/time_limit.h"
 #include "play/world_entry.h"
 #include "shell/log.h"
-#include "graphics/fill.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/scenes/front_end_fixture.h"
 #include "tests/stage/stage_fixture.h"
@@ -177,9 +178,9 @@ TEST_F(StageClear, TheTallyAddsTheTimeLeftOnlyUnderATimeLimit)
         g_SaveData.m_nResult4 = g_SaveData.m_nResult5 = 1;
         g_SaveData.m_nScore = 7;
         cPlayScene& scene = m_Fixture.NewScene();
-        scene.m_TimeLimit.m_bNoTimeLimit = c.noLimit;
-        scene.m_TimeLimit.m_nTimeLeft = 40;
-        scene.m_TimeLimit.m_nPlayTime = 250;
+        scene.TimeLimit().m_bNoTimeLimit = c.noLimit;
+        scene.TimeLimit().m_nTimeLeft = 40;
+        scene.TimeLimit().m_nPlayTime = 250;
         Player.At(0).m_nHp = 12;
         Player.At(0).m_nSp = 3;
         TallyStageResult(scene);
@@ -379,7 +380,7 @@ TEST_F(StageClear, TheStageCarriesItsHeroStatusesOnlyWhenItsSwitchIsOn)
         g_StageData.m_bCarryStatus = carry;
         cPlayScene& scene = m_Fixture.NewScene();
         scene.m_nPlayers = 1;
-        scene.m_TimeLimit.m_nTimeLeft = 77;
+        scene.TimeLimit().m_nTimeLeft = 77;
         Player.At(0).m_nHp = 37;
         AfterClear(scene);
         EXPECT_EQ(g_SaveData.m_bCarryActive, carry);

@@ -11,6 +11,7 @@
 #include "platform/os/timer.h"
 #include "play/block_grid.h"
 #include "play/sub_step_table.h"
+#include "play/time_limit.h"
 #include "tests/stage/stage_fixture.h"
 
 using qbtest::cRequestLog;
@@ -175,12 +176,12 @@ TEST_F(StageSetUp, ResetsTimeCountersAndStageVariables)
 {
     cPlayScene& scene = m_Fixture.NewScene();
     scene.m_nResult = 2;
-    scene.m_TimeLimit.m_nTimeLeft = 5;
+    scene.TimeLimit().m_nTimeLeft = 5;
     scene.m_nSubStepTotal = 9;
     scene.SetStage(0, 1);
 
-    EXPECT_EQ(scene.m_TimeLimit.m_nTimeLeft, 999);
-    EXPECT_EQ(scene.m_TimeLimit.m_bNoTimeLimit, 1);
+    EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 999);
+    EXPECT_EQ(scene.TimeLimit().m_bNoTimeLimit, 1);
     EXPECT_EQ(scene.m_nResult, 0);
     EXPECT_EQ(scene.m_nSubStepTotal, 0);
     EXPECT_EQ(scene.m_StageVars, std::vector<int>(255, 0));
@@ -191,8 +192,8 @@ TEST_F(StageSetUp, ResetsTimeCountersAndStageVariables)
     g_StageData.m_nTimeLimit = 120;
     m_Fixture.Commit();
     scene.SetStage(1, 0);
-    EXPECT_EQ(scene.m_TimeLimit.m_nTimeLeft, 120);
-    EXPECT_EQ(scene.m_TimeLimit.m_bNoTimeLimit, 0);
+    EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 120);
+    EXPECT_EQ(scene.TimeLimit().m_bNoTimeLimit, 0);
 }
 
 TEST_F(StageSetUp, LetsGoOfEffectsPicturesAndTheirSurfaces)

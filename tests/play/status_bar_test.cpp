@@ -15,6 +15,7 @@
 #include "objects/hero.h"
 #include "play/gauge_warning.h"
 #include "play/play_scene.h"
+#include "play/time_limit.h"
 #include "shell/shared_flags.h"
 #include "shell/timing.h"
 #include "tests/graphics/blit_reference.h"
@@ -263,8 +264,8 @@ TEST_F(StatusBar, TheRemainingTimeShowsThreeDigitCellsAndNothingWithoutALimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         cPlayScene& scene = m_Fixture.NewScene();
-        scene.m_TimeLimit.m_bNoTimeLimit = c.noLimit;
-        scene.m_TimeLimit.m_nTimeLeft = c.time;
+        scene.TimeLimit().m_bNoTimeLimit = c.noLimit;
+        scene.TimeLimit().m_nTimeLeft = c.time;
         Clear();
         scene.DrawTimeLeft(&g_BackBuffer, 0);
         const cImage image = Screen();
@@ -296,8 +297,8 @@ TEST_F(StatusBar, TheTimeWarningSoundsOnlyWithTheTimerAtTheCountersZeroWithinThe
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "timer " << c.timer << " counted " << c.counted << " time " << c.time);
         cPlayScene& scene = m_Fixture.NewScene();
-        scene.m_TimeLimit.m_bNoTimeLimit = 0;
-        scene.m_TimeLimit.m_nTimeLeft = c.time;
+        scene.TimeLimit().m_bNoTimeLimit = 0;
+        scene.TimeLimit().m_nTimeLeft = c.time;
         CountEvery(0, 0);
         for (int i = 0; i < c.counted; ++i) CountEvery(1, 60);
         qbtest::cRequestLog::s_Sounds.clear();
