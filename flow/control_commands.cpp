@@ -14,8 +14,8 @@
 #include "objects/chara_search.h"
 #include "play/play_stage_access.h"
 #include "play/stage_clear.h"
-#include "shell/game_arithmetic.h"
 #include "play/stage_result.h"
+#include "shell/game_arithmetic.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "objects/shot.h"
 #include "play/item_touch.h"
 #include "play/play_stage_access.h"
-#include "shell/game_arithmetic.h"
 #include "play/stage_result.h"
+#include "shell/game_arithmetic.h"
 
 namespace {
 

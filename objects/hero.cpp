@@ -14,9 +14,9 @@
 #include "objects/item_actions.h"
 #include "play/play_stage_access.h"
 #include "play/stage_pictures.h"
+#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
-#include "play/stage_result.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "flow/status_ops.h"
 #include "objects/hero.h"
 #include "play/play_stage_access.h"
-#include "shell/log.h"
 #include "play/stage_result.h"
+#include "shell/log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "objects/hero.h"
 #include "play/block_grid.h"
 #include "play/play_scene.h"
-#include "shell/game_arithmetic.h"
 #include "play/stage_result.h"
+#include "shell/game_arithmetic.h"
 
 // Charas that fly through blocks are never tested against them.
 bool SkipsBlocks(const cChara& chara)

@@ -13,8 +13,8 @@
 #include "play/contact_sweep.h"
 #include "play/item_touch.h"
 #include "play/play_scene.h"
-#include "shell/game_requests.h"
 #include "play/stage_result.h"
+#include "shell/game_requests.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "objects/hero.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
-#include "shell/game_requests.h"
 #include "play/stage_result.h"
+#include "shell/game_requests.h"
 
 namespace {
 

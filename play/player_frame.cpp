@@ -7,9 +7,9 @@
 #include "play/play_frame_steps.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
+#include "play/stage_result.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
-#include "play/stage_result.h"
 
 namespace {
 
