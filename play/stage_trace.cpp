@@ -47,8 +47,8 @@ void TraceBgm(cTraceLine& line, const TRACEFRAME& frame)
     line.AddText("bgm", list.empty() ? "-" : list);
 }
 
-// The fields of a line in their order, which the README's "Trace lines" describes; a concern
-// that adds fields adds its writer here.
+// The fields of a line in their order, which docs/developing.md's "Trace lines" describes; a
+// concern that adds fields adds its writer here.
 constexpr TRACEFIELDS kTraceFields[] = {
     TraceFrameAndScene,
     TracePlayState,

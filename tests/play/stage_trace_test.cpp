@@ -1,5 +1,5 @@
 // The harness trace line outside a stage: the fields that exist without a play scene, in the
-// order the README gives.
+// order docs/developing.md gives.
 #include <gtest/gtest.h>
 
 #include <cstdio>

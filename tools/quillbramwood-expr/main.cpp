@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "a fresh stage state, and prints FILE again with a line \"=> RESULT\" after each action.\n"
     "A line \"=> ...\" in FILE is the expected result of the action before it: a result that\n"
     "differs is shown with \"!! expected\" and makes the exit status 1. Exit status 2: FILE\n"
-    "cannot be read or has a bad line. The project's README.md lists the lines of a case file.\n";
+    "cannot be read or has a bad line. The project's docs/developing.md lists the lines of a case file.\n";
 
 std::vector<std::string> Words(const std::string& line)
 {
