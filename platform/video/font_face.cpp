@@ -2,11 +2,16 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -192,10 +197,53 @@ cFaceSize SizeFace(FT_Face face, const cFileGlyphs& file, int nHeight, int nEmWi
     return size;
 }
 
+// The sizes of the program's three fonts (cells of 9, 16 and 30 rows, the face's own width)
+// in the font files it is set up with, as SizeFace measures them. Measuring hints every glyph
+// of the file, about a tenth of a second for each size at every start; these hold only for
+// the same file (its glyph count and whole-file checksum), the same FreeType and the same
+// bytecode interpreter, and anything else is measured.
+struct cKnownSize {
+    const char* file;
+    long glyphs;
+    std::uint32_t checksum;
+    int height;
+    cFaceSize size;
+};
+constexpr FT_Int kKnownFreeType[3] = {2, 12, 1};
+constexpr FT_UInt kKnownInterpreter = TT_INTERPRETER_VERSION_40;
+constexpr cKnownSize kKnownSizes[] = {
+    {kGothicFile, 12728, 0xC50F8821u, 9, {7, 9, 7}},
+    {kGothicFile, 12728, 0xC50F8821u, 16, {15, 16, 14}},
+    {kGothicFile, 12728, 0xC50F8821u, 30, {29, 30, 26}},
+    {kProportionalGothicFile, 12728, 0x6476EF52u, 9, {7, 9, 7}},
+    {kProportionalGothicFile, 12728, 0x6476EF52u, 16, {14, 16, 13}},
+    {kProportionalGothicFile, 12728, 0x6476EF52u, 30, {28, 30, 25}},
+};
+
+const cFaceSize* KnownSize(const std::string& file, FT_Face face, int nHeight, int nEmWidth)
+{
+    // Properties set through the environment can change how glyphs are hinted.
+    if (nEmWidth != 0 || std::getenv("FREETYPE_PROPERTIES")) return nullptr;
+    FT_Int version[3] = {};
+    FT_Library_Version(Library(), &version[0], &version[1], &version[2]);
+    FT_UInt interpreter = 0;
+    if (!std::equal(version, version + 3, kKnownFreeType) ||
+        FT_Property_Get(Library(), "truetype", "interpreter-version", &interpreter) != 0 || interpreter != kKnownInterpreter)
+        return nullptr;
+    const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    if (!head) return nullptr;
+    for (const cKnownSize& known : kKnownSizes)
+        if (file == known.file && nHeight == known.height && face->num_glyphs == known.glyphs &&
+            static_cast<std::uint32_t>(head->CheckSum_Adjust) == known.checksum)
+            return &known.size;
+    return nullptr;
+}
+
 // Measuring every glyph takes a while: the glyphs are listed once per font file, and sizes
 // are kept by font file, height and width.
 cFaceSize CachedFaceSize(const std::string& file, FT_Face face, int nHeight, int nEmWidth)
 {
+    if (const cFaceSize* known = KnownSize(file, face, nHeight, nEmWidth)) return *known;
     static std::mutex mutex;
     static std::map<std::string, cFileGlyphs> files;
     static std::map<std::tuple<std::string, int, int>, cFaceSize> sizes;

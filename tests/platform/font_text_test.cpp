@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -186,6 +187,25 @@ TEST(GlyphFaceCell, TheEmIsTheLargestAtWhichEveryGlyphFitsAndTheSpareRowsLieAbov
             EXPECT_EQ(face->Ascent(), cell - below) << file << " at " << cell;
             const auto [largerAbove, largerBelow] = ReachOfEveryGlyph(file, face->EmPixels() + 1);
             EXPECT_GT(largerAbove + largerBelow, cell) << file << " at " << cell;
+        }
+}
+
+// The program's fonts take their sizes from a table for the font files and FreeType they were
+// measured with; properties set through the environment make a face measure itself instead.
+TEST(GlyphFaceCell, TheSizesKnownForTheProgramsFontsAreThoseMeasured)
+{
+    for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"})
+        for (int cell : {9, 16, 30}) {
+            const auto known = plat::cGlyphFace::Open(name, cell, 0);
+            ::setenv("FREETYPE_PROPERTIES", "truetype:interpreter-version=40", 1);
+            const auto measured = plat::cGlyphFace::Open(name, cell, 0);
+            ::unsetenv("FREETYPE_PROPERTIES");
+            ASSERT_NE(known, nullptr);
+            ASSERT_NE(measured, nullptr);
+            EXPECT_EQ(known->EmPixels(), measured->EmPixels()) << plat::Cp932ToUtf8(name) << " at " << cell;
+            EXPECT_EQ(known->CellHeight(), measured->CellHeight()) << plat::Cp932ToUtf8(name) << " at " << cell;
+            EXPECT_EQ(known->Ascent(), measured->Ascent()) << plat::Cp932ToUtf8(name) << " at " << cell;
+            EXPECT_EQ(known->TextWidth("Ａa ト", -1), measured->TextWidth("Ａa ト", -1)) << plat::Cp932ToUtf8(name) << " at " << cell;
         }
 }
 
