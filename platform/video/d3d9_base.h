@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <vector>
+#include "platform/video/pixel_bytes.h"
 #include "platform/video/pixel_format.h"
 #include "platform/os/windows_types.h"
 
@@ -42,7 +43,7 @@ struct cPixelStore {
     int nHeight = 0;
     int nPitch = 0;
     D3DFORMAT format = D3DFMT_UNKNOWN;
-    std::vector<BYTE> bytes;
+    cPixelBytes bytes;
     // Bumped by every access that may change the pixels (a writable row, a lock, a copy), so
     // that what is known of the pixels can be kept until they change.
     std::uint64_t nGeneration = 0;
@@ -56,7 +57,7 @@ struct cPixelStore {
 
     cPixelStore(int width, int height, D3DFORMAT fmt)
         : nWidth(width), nHeight(height), nPitch(((width * BytesPerPixel(fmt)) + 3) & ~3), format(fmt),
-          bytes(static_cast<std::size_t>(nPitch) * height, 0)
+          bytes(nPitch, height, width * BytesPerPixel(fmt), BytesPerPixel(fmt))
     {
     }
     BYTE* Row(int y)
@@ -68,6 +69,12 @@ struct cPixelStore {
     // Fills a rectangle (already inside the store) with one pixel value.
     void Fill(int x0, int y0, int x1, int y1, std::uint32_t pixel)
     {
+        if (x0 == 0 && y0 == 0 && x1 == nWidth && y1 == nHeight) {
+            // A surface not drawn yet keeps the one value until it is.
+            ++nGeneration;
+            bytes.FillAll(pixel);
+            return;
+        }
         const int bpp = BytesPerPixel(format);
         for (int y = y0; y < y1; ++y) {
             BYTE* row = Row(y);

@@ -578,7 +578,7 @@ void Draw(const plat::cD3DDeviceState& s, D3DPRIMITIVETYPE type, const cVertexLi
             before = std::make_unique<plat::cPixelStore>(target.nWidth, target.nHeight, target.format);
         before->nWidth = target.nWidth;
         before->format = target.format;
-        before->bytes.assign(target.bytes.begin(), target.bytes.end());
+        before->bytes = target.bytes;
         ++before->nGeneration;
         raster.texture = before.get();
     }

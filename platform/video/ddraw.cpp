@@ -329,7 +329,7 @@ HRESULT IDirectDrawSurface7::Restore()
     auto restore = [](IDirectDrawSurface7* s) {
         if (!s->m_bLost) return;
         s->m_bLost = false;
-        std::fill(s->m_Store->bytes.begin(), s->m_Store->bytes.end(), BYTE{0});
+        s->m_Store->bytes.FillAll(0);
     };
     restore(this);
     if (m_dwCaps & DDSCAPS_PRIMARYSURFACE)

@@ -1,0 +1,60 @@
+#pragma once
+// The bytes of a surface's pixels, taken from the system only when first reached. Until then
+// the surface is known to hold one pixel value everywhere (zero when made, or what a fill of
+// the whole surface wrote), so that a surface made and never drawn costs neither memory nor
+// time, and one drawn later gets its pages zeroed by the kernel instead of written twice.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include "platform/os/windows_types.h"
+
+namespace plat {
+
+class cPixelBytes {
+public:
+    cPixelBytes() = default;
+    // Rows of `pitch` bytes, each holding `rowBytes` bytes of pixels of `pixelBytes` bytes;
+    // every byte zero.
+    cPixelBytes(int pitch, int rows, int rowBytes, int pixelBytes);
+    cPixelBytes(const cPixelBytes& other);
+    cPixelBytes& operator=(const cPixelBytes& other);
+    cPixelBytes(cPixelBytes&& other) noexcept = default;
+    cPixelBytes& operator=(cPixelBytes&& other) noexcept = default;
+    ~cPixelBytes() = default;
+
+    std::size_t size() const { return m_nSize; }
+    // The bytes, taken and written with the surface's one value on the first call.
+    BYTE* data() { return m_lpBytes ? m_lpBytes.get() : Take(); }
+    const BYTE* data() const { return m_lpBytes ? m_lpBytes.get() : Take(); }
+    BYTE* begin() { return data(); }
+    BYTE* end() { return data() + m_nSize; }
+    const BYTE* begin() const { return data(); }
+    const BYTE* end() const { return data() + m_nSize; }
+
+    // Sets every pixel to `pixel` (the row padding stays zero); bytes not taken yet stay so.
+    void FillAll(std::uint32_t pixel);
+    // Whether the bytes have been taken from the system yet.
+    bool Taken() const { return m_lpBytes != nullptr; }
+
+    friend bool operator==(const cPixelBytes& a, const cPixelBytes& b);
+
+private:
+    struct cFree {
+        void operator()(BYTE* bytes) const { std::free(bytes); }
+    };
+    BYTE* Take() const;
+    void WriteRows(BYTE* bytes, std::uint32_t pixel) const;
+
+    // Allocated on first use, by a const reader too: the pixels it then holds are the same.
+    mutable std::unique_ptr<BYTE[], cFree> m_lpBytes;
+    std::size_t m_nSize = 0;
+    int m_nPitch = 0;
+    int m_nRows = 0;
+    int m_nRowBytes = 0;
+    int m_nPixelBytes = 0;
+    // The value of every pixel while the bytes are not taken.
+    std::uint32_t m_nPixel = 0;
+};
+
+}  // namespace plat
