@@ -9,50 +9,71 @@
 namespace plat {
 namespace {
 
-const std::array<std::uint32_t, 256>& CrcTable()
+// Eight tables, so that the CRC takes eight bytes a step (the "slicing" method); table 0 is
+// the classic byte-at-a-time one.
+using cCrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+const cCrcTables& CrcTables()
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+    static const cCrcTables tables = [] {
+        cCrcTables t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (std::uint32_t n = 0; n < 256; ++n)
+            for (std::size_t k = 1; k < t.size(); ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
         return t;
     }();
-    return table;
+    return tables;
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+void PutU32(std::uint8_t* out, std::uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body)
+// A chunk of `length` body bytes already in place at `at` + 8: its length, type and CRC.
+// Returns where the next chunk begins.
+std::size_t SealChunk(std::vector<std::uint8_t>& out, std::size_t at, const char* type, std::size_t length)
 {
-    PutU32(out, static_cast<std::uint32_t>(body.size()));
-    std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    PutU32(out, Crc32(out.data() + typeAt, 4 + body.size()));
+    PutU32(out.data() + at, static_cast<std::uint32_t>(length));
+    std::copy(type, type + 4, out.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    PutU32(out.data() + at + 8 + length, Crc32(out.data() + at + 4, 4 + length));
+    return at + 12 + length;
 }
 
 }  // namespace
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc)
 {
-    const auto& table = CrcTable();
+    const cCrcTables& t = CrcTables();
     crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint32_t lo = crc ^ (data[i] | data[i + 1] << 8 | data[i + 2] << 16 | static_cast<std::uint32_t>(data[i + 3]) << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][data[i + 4]] ^
+              t[2][data[i + 5]] ^ t[1][data[i + 6]] ^ t[0][data[i + 7]];
+    }
+    for (; i < size; ++i) crc = t[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
 std::uint32_t Adler32(const std::uint8_t* data, std::size_t size, std::uint32_t adler)
 {
+    // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
+    constexpr std::size_t kRun = 5552;
     std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
-    for (std::size_t i = 0; i < size; ++i) {
-        a = (a + data[i]) % 65521;
-        b = (b + a) % 65521;
+    while (size > 0) {
+        const std::size_t n = std::min(size, kRun);
+        for (std::size_t i = 0; i < n; ++i) {
+            a += data[i];
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
+        data += n;
+        size -= n;
     }
     return b << 16 | a;
 }
@@ -60,41 +81,54 @@ std::uint32_t Adler32(const std::uint8_t* data, std::size_t size, std::uint32_t 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* argb)
 {
     // Scan lines: filter byte 0, then R, G, B.
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+    const std::size_t line = 1 + 3 * static_cast<std::size_t>(std::max(width, 0));
+    const std::size_t rawSize = static_cast<std::size_t>(std::max(height, 0)) * line;
+    std::vector<std::uint8_t> raw(rawSize);
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
+        std::uint8_t* out = raw.data() + static_cast<std::size_t>(y) * line;
+        const std::uint32_t* row = argb + static_cast<std::size_t>(y) * width;
+        *out++ = 0;
         for (int x = 0; x < width; ++x) {
-            std::uint32_t p = argb[static_cast<std::size_t>(y) * width + x];
-            raw.push_back(static_cast<std::uint8_t>(p >> 16));
-            raw.push_back(static_cast<std::uint8_t>(p >> 8));
-            raw.push_back(static_cast<std::uint8_t>(p));
+            const std::uint32_t p = row[x];
+            out[0] = static_cast<std::uint8_t>(p >> 16);
+            out[1] = static_cast<std::uint8_t>(p >> 8);
+            out[2] = static_cast<std::uint8_t>(p);
+            out += 3;
         }
     }
-    // zlib stream: header, stored blocks of at most 65535 bytes, Adler-32.
-    std::vector<std::uint8_t> z = {0x78, 0x01};
+    // zlib stream: header, stored blocks of at most 65535 bytes (at least one), Adler-32.
+    constexpr std::size_t kBlock = 65535;
+    const std::size_t blocks = std::max<std::size_t>(1, (rawSize + kBlock - 1) / kBlock);
+    const std::size_t zSize = 2 + 5 * blocks + rawSize + 4;
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<std::uint8_t> out(8 + (12 + 13) + (12 + zSize) + 12);
+    std::copy(std::begin(kSignature), std::end(kSignature), out.begin());
+    std::size_t at = 8;
+    std::uint8_t* ihdr = out.data() + at + 8;
+    PutU32(ihdr, static_cast<std::uint32_t>(width));
+    PutU32(ihdr + 4, static_cast<std::uint32_t>(height));
+    const std::uint8_t rest[5] = {8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, no filter method, no interlace
+    std::copy(std::begin(rest), std::end(rest), ihdr + 8);
+    at = SealChunk(out, at, "IHDR", 13);
+    std::uint8_t* z = out.data() + at + 8;
+    *z++ = 0x78;
+    *z++ = 0x01;
     std::size_t pos = 0;
     do {
-        std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        const std::size_t n = std::min(kBlock, rawSize - pos);
+        const bool last = pos + n == rawSize;
+        *z++ = last ? 1 : 0;
+        *z++ = static_cast<std::uint8_t>(n);
+        *z++ = static_cast<std::uint8_t>(n >> 8);
+        *z++ = static_cast<std::uint8_t>(~n);
+        *z++ = static_cast<std::uint8_t>(~n >> 8);
+        if (n > 0) std::copy_n(raw.data() + pos, n, z);
+        z += n;
         pos += n;
-    } while (pos < raw.size());
-    PutU32(z, Adler32(raw.data(), raw.size()));
-
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<std::uint8_t> ihdr;
-    PutU32(ihdr, static_cast<std::uint32_t>(width));
-    PutU32(ihdr, static_cast<std::uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter method, no interlace
-    PutChunk(out, "IHDR", ihdr);
-    PutChunk(out, "IDAT", z);
-    PutChunk(out, "IEND", {});
+    } while (pos < rawSize);
+    PutU32(z, Adler32(raw.data(), rawSize));
+    at = SealChunk(out, at, "IDAT", zSize);
+    SealChunk(out, at, "IEND", 0);
     return out;
 }
 
