@@ -142,6 +142,25 @@ template <bool kX8>
     }
 }
 
+// Each texel written twice, as one 64-bit pair; with phase 1 the row starts on a texel's
+// second copy.
+template <bool kX8>
+[[gnu::noinline]] void CopyRowDoubled(const DWORD* __restrict src, DWORD* __restrict dst, int n, int phase)
+{
+    constexpr DWORD keep = kX8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    int i = 0;
+    if (phase) {
+        dst[0] = *src++ & keep;
+        i = 1;
+    }
+    for (; i + 2 <= n; i += 2) {
+        const std::uint64_t texel = *src++ & keep;
+        const std::uint64_t pair = texel | texel << 32;
+        std::memcpy(dst + i, &pair, 8);
+    }
+    if (i < n) dst[i] = *src & keep;
+}
+
 // Kept out of line: the vectoriser handles the row on its own, not inside the loop of rows.
 // Every pixel of the row with one alpha between 0 and 255 (translucent pictures and fills):
 // each byte on its own, (s × a + d × (255 − a) + 127) / 255, in 16-bit lanes the compiler
@@ -400,6 +419,11 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
         cSpanStepper column(su0, su1 - su0, X1 - X0, left - X0);
         for (int i = 0; i < n; ++i) columns[i] = static_cast<DWORD>(Wrapped(column.Next(), s.texture->nWidth));
     }
+    // Columns that take each texel twice in a row (a picture scaled 2 times): such a row is
+    // written from the texels in pairs, without gathering it first.
+    const int doubledPhase = n >= 2 && columns[1] != columns[0] ? 1 : 0;
+    bool doubled = s.texture && !inPlace && texFormat == D3DFMT_A8R8G8B8 && n >= 2;
+    for (int i = 0; doubled && i < n; ++i) doubled = columns[i] == columns[0] + static_cast<DWORD>((i + doubledPhase) / 2);
     cSpanStepper rows(sv0, sv1 - sv0, Y1 - Y0, top - Y0);
     std::vector<DWORD>& gathered = Scratch(1, n);
     std::vector<DWORD>& shaded = Scratch(2, n);
@@ -433,6 +457,14 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
         // A row drawn whole from the same texels as the row above comes out the same.
         if (y > top && previousOpaque && ty == previousRow) {
             std::memcpy(out, out - s.target->nPitch, static_cast<std::size_t>(n) * targetBpp);
+            continue;
+        }
+        if (doubled && shade.bIdentity && fast32 && (!s.blend || (kinds && (kinds[ty] & kRowOpaque)))) {
+            const DWORD* texels = reinterpret_cast<const DWORD*>(s.texture->Row(static_cast<int>(ty))) + columns[0];
+            if (x8) CopyRowDoubled<true>(texels, reinterpret_cast<DWORD*>(out), n, doubledPhase);
+            else CopyRowDoubled<false>(texels, reinterpret_cast<DWORD*>(out), n, doubledPhase);
+            previousOpaque = true;
+            previousRow = ty;
             continue;
         }
         const DWORD* row = gathered.data();

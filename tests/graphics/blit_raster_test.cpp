@@ -93,4 +93,42 @@ TEST(BlitRaster, RectanglePathDrawsWhatTheTrianglePathDraws)
     }
 }
 
+// A picture scaled exactly 2 times takes the rectangle path's paired writes; clipped on the
+// left by an odd count, a row starts on a texel's second copy.
+TEST(BlitRaster, PictureScaledTwiceDrawsWhatTheTrianglePathDraws)
+{
+    std::mt19937 random(20261212);
+    struct CASE {
+        D3DFORMAT target;
+        int alphaKind;  // of the texture: 0 opaque, 1 keyed, 2 any
+        bool blend;
+        int x, y;  // where the doubled picture starts
+    };
+    const CASE cases[] = {
+        {D3DFMT_X8R8G8B8, 0, true, 0, 0},   {D3DFMT_X8R8G8B8, 0, false, -3, 1}, {D3DFMT_A8R8G8B8, 0, true, -1, -2},
+        {D3DFMT_A8R8G8B8, 0, false, 5, 3},  {D3DFMT_X8R8G8B8, 1, true, -5, 0},  {D3DFMT_X8R8G8B8, 2, true, 2, -1},
+        {D3DFMT_A8R8G8B8, 2, false, -7, 4}, {D3DFMT_X8R8G8B8, 0, true, 9, 2},
+    };
+    for (const CASE& c : cases) {
+        cPixelStore texture(16, 12, D3DFMT_A8R8G8B8);
+        Fill(texture, random, c.alphaKind);
+        cPixelStore a(40, 30, c.target);
+        Fill(a, random, 3);
+        cPixelStore b = a;
+        plat::cRasterState s;
+        s.texture = &texture;
+        s.colorOp = D3DTOP_MODULATE, s.colorArg1 = D3DTA_TEXTURE, s.colorArg2 = D3DTA_DIFFUSE;
+        s.alphaOp = D3DTOP_SELECTARG1, s.alphaArg1 = D3DTA_TEXTURE;
+        s.blend = c.blend, s.srcBlend = D3DBLEND_SRCALPHA, s.destBlend = D3DBLEND_INVSRCALPHA;
+        cD3DVertex v[4];
+        Quad(v, c.x, c.y, 32, 24, 0, 0, 1, 1, 0xFFFFFFFF);
+        s.target = &a;
+        plat::DrawTriangleStrip(s, v, 4);
+        s.target = &b;
+        plat::DrawTriangle(s, v[0], v[1], v[2]);
+        plat::DrawTriangle(s, v[1], v[2], v[3]);
+        ASSERT_EQ(a.bytes, b.bytes) << "target " << c.target << " alpha kind " << c.alphaKind << " at " << c.x << "," << c.y;
+    }
+}
+
 }  // namespace
