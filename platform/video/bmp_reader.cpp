@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include "platform/os/files.h"
 
 namespace plat {
@@ -247,14 +248,18 @@ bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
     if (!path || !*path) return Fail(error, "no file name");
     std::unique_ptr<FILE, int (*)(FILE*)> file(OpenRegularFile(path), &std::fclose);
     if (!file) return Fail(error, "cannot open file");
-    std::vector<BYTE> bytes;
-    BYTE buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > (std::size_t{1} << 30)) return Fail(error, "file too large");
+    // Read straight into one buffer, sized for the whole file where its size is known (one
+    // byte more, so that its end is seen without growing), still read to its end.
+    struct stat status {};
+    const bool sized = fstat(fileno(file.get()), &status) == 0 && status.st_size > 0 && status.st_size <= (1 << 30);
+    std::vector<BYTE, cUnzeroedAllocator<BYTE>> bytes(sized ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
+    std::size_t used = 0, n;
+    while ((n = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get())) > 0) {
+        used += n;
+        if (used > (std::size_t{1} << 30)) return Fail(error, "file too large");
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
     }
-    return ReadBmp(bytes.data(), bytes.size(), image, error);
+    return ReadBmp(bytes.data(), used, image, error);
 }
 
 }  // namespace plat

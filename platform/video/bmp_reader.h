@@ -3,11 +3,34 @@
 // 24 and 32 bits; RLE4, RLE8 and bit fields; bottom-up and top-down rows. Every offset and
 // count is checked against the file, so a bad or truncated file fails with a reason.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "platform/os/windows_types.h"
 
 namespace plat {
+
+// An allocator whose vectors leave new elements unwritten: for buffers that are written whole
+// right after they are sized, so that their memory is not zeroed first.
+template <class T>
+struct cUnzeroedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = cUnzeroedAllocator<U>;
+    };
+    cUnzeroedAllocator() = default;
+    template <class U>
+    cUnzeroedAllocator(const cUnzeroedAllocator<U>&) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(place)) U;
+        else ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 struct cBmpImage {
     int nWidth = 0;
@@ -20,7 +43,7 @@ struct cBmpImage {
     std::vector<BYTE> indices;
     // Every bitmap: 0x00RRGGBB per pixel, top-down (palette indices looked up; an index past
     // the table is black).
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, cUnzeroedAllocator<std::uint32_t>> pixels;
 
     bool IsPaletted() const { return nBitCount <= 8; }
     std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * nWidth + x]; }

@@ -40,6 +40,17 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
     const int h = std::min<int>(image.nHeight, static_cast<int>(height));
     for (int y = 0; y < h; ++y) {
         BYTE* row = static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
+        if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+            // The pixels are ARGB already: one tight loop a row.
+            const std::uint32_t* in = image.pixels.data() + static_cast<std::size_t>(y) * image.nWidth;
+            const DWORD keep = format == D3DFMT_X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+            DWORD* out = reinterpret_cast<DWORD*>(row);
+            for (int x = 0; x < w; ++x) {
+                const DWORD argb = 0xFF000000u | in[x];
+                out[x] = colorKey != 0 && argb == colorKey ? 0 : argb & keep;
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const DWORD argb = 0xFF000000u | image.Pixel(x, y);
             const DWORD pixel = (colorKey != 0 && argb == colorKey) ? 0 : plat::PackFromArgb(format, argb);
