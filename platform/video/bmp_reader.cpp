@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include "platform/os/files.h"
 
@@ -243,7 +244,21 @@ bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* 
     return true;
 }
 
-bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
+namespace {
+
+using cFileBytes = std::vector<BYTE, cUnzeroedAllocator<BYTE>>;
+
+// The last picture decoded from a file, with the file's bytes: a picture is often opened for
+// its size and at once read again for its pixels, and reading the file again to compare costs
+// far less than decoding it. Given out once, then let go, so that it holds no memory for long.
+struct cLastPicture {
+    std::mutex lock;
+    cFileBytes bytes;
+    std::shared_ptr<const cBmpImage> image;
+};
+cLastPicture s_LastPicture;
+
+bool ReadWholeFile(const char* path, cFileBytes& bytes, std::string* error)
 {
     if (!path || !*path) return Fail(error, "no file name");
     std::unique_ptr<FILE, int (*)(FILE*)> file(OpenRegularFile(path), &std::fclose);
@@ -252,14 +267,43 @@ bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
     // byte more, so that its end is seen without growing), still read to its end.
     struct stat status {};
     const bool sized = fstat(fileno(file.get()), &status) == 0 && status.st_size > 0 && status.st_size <= (1 << 30);
-    std::vector<BYTE, cUnzeroedAllocator<BYTE>> bytes(sized ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
+    bytes.resize(sized ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
     std::size_t used = 0, n;
     while ((n = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get())) > 0) {
         used += n;
         if (used > (std::size_t{1} << 30)) return Fail(error, "file too large");
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
     }
-    return ReadBmp(bytes.data(), used, image, error);
+    bytes.resize(used);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error)
+{
+    cFileBytes bytes;
+    if (!ReadWholeFile(path, bytes, error)) return nullptr;
+    {
+        std::lock_guard lock(s_LastPicture.lock);
+        if (s_LastPicture.image && s_LastPicture.bytes.size() == bytes.size() &&
+            std::equal(bytes.begin(), bytes.end(), s_LastPicture.bytes.begin())) {
+            s_LastPicture.bytes = cFileBytes();
+            return std::move(s_LastPicture.image);
+        }
+    }
+    auto image = std::make_shared<cBmpImage>();
+    if (!ReadBmp(bytes.data(), bytes.size(), *image, error)) return nullptr;
+    std::lock_guard lock(s_LastPicture.lock);
+    s_LastPicture.bytes = std::move(bytes);
+    s_LastPicture.image = image;
+    return image;
+}
+
+bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
+{
+    cFileBytes bytes;
+    return ReadWholeFile(path, bytes, error) && ReadBmp(bytes.data(), bytes.size(), image, error);
 }
 
 }  // namespace plat

@@ -56,5 +56,7 @@ constexpr std::int64_t kBmpMaxPixels = std::int64_t{1} << 26;
 bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* error = nullptr);
 // Reads a bitmap by program path (through OpenRegularFile).
 bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error = nullptr);
+// The same, shared; a file read twice in a row with the same bytes is decoded once.
+std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error = nullptr);
 
 }  // namespace plat

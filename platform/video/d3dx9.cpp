@@ -22,8 +22,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
     *texture = nullptr;
     if (filter != D3DX_FILTER_NONE) return D3DERR_INVALIDCALL;
     if (plat::DeviceCallFails("D3DXCreateTextureFromFileExA")) return D3DERR_INVALIDCALL;
-    plat::cBmpImage image;
-    if (!plat::ReadBmpFile(file, image)) return D3DXERR_INVALIDDATA;
+    const std::shared_ptr<const plat::cBmpImage> picture = plat::ReadBmpFileShared(file);
+    if (!picture) return D3DXERR_INVALIDDATA;
+    const plat::cBmpImage& image = *picture;
     if (width == D3DX_DEFAULT) width = static_cast<UINT>(image.nWidth);
     if (height == D3DX_DEFAULT) height = static_cast<UINT>(image.nHeight);
     IDirect3DTexture9* created = nullptr;

@@ -10,7 +10,7 @@ namespace {
 struct cBitmapObject {
     static constexpr std::uint32_t kTag = 0x42544D50;  // "BTMP"
     std::uint32_t tag = kTag;
-    plat::cBmpImage image;
+    std::shared_ptr<const plat::cBmpImage> image;
 };
 
 std::atomic<int> s_nDesktopBitsPerPixel{32};
@@ -27,7 +27,8 @@ HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int, int, UINT flags)
 {
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) return nullptr;
     auto bitmap = std::make_unique<cBitmapObject>();
-    if (!plat::ReadBmpFile(name, bitmap->image)) return nullptr;
+    bitmap->image = plat::ReadBmpFileShared(name);
+    if (!bitmap->image) return nullptr;
     return bitmap.release();
 }
 
@@ -35,7 +36,7 @@ int GetObjectA(HGDIOBJ object, int size, void* out)
 {
     const cBitmapObject* bitmap = AsBitmap(object);
     if (!bitmap || !out || size < static_cast<int>(sizeof(BITMAP))) return 0;
-    const plat::cBmpImage& image = bitmap->image;
+    const plat::cBmpImage& image = *bitmap->image;
     auto* bm = static_cast<BITMAP*>(out);
     bm->bmType = 0;
     bm->bmWidth = image.nWidth;
@@ -70,7 +71,7 @@ namespace plat {
 const cBmpImage* BitmapImage(HGDIOBJ bitmap)
 {
     const cBitmapObject* object = AsBitmap(bitmap);
-    return object ? &object->image : nullptr;
+    return object ? object->image.get() : nullptr;
 }
 
 int DesktopBitsPerPixel() { return s_nDesktopBitsPerPixel.load(); }

@@ -5,6 +5,7 @@
 #include "platform/video/bmp_reader.h"
 #include "tools/lib/bmp_fuzz.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ TEST(BmpReader, DecodesRunLengthEncodedRowsWithEveryEscape)
     ASSERT_TRUE(Read(BuildBmp(layout, {}), image, &error)) << error;
     EXPECT_EQ(image.indices, (std::vector<BYTE>{0xA, 0xB, 0xA, 0xC, 0xD, 0xE}));
     EXPECT_EQ(image.Pixel(4, 0), kPalette16[0xD]);
+}
+
+// A file opened for its size and read again for its pixels is decoded once; a file whose
+// bytes changed in between, even to the same size, is decoded again.
+TEST(BmpReader, AFileReadTwiceIsDecodedOnceUnlessItsBytesChanged)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    folder.WriteFile("a.bmp", qbtest::BuildBmp24(2, 1, {0x102030, 0x405060}));
+    const auto first = plat::ReadBmpFileShared("a.bmp");
+    ASSERT_TRUE(first);
+    const auto again = plat::ReadBmpFileShared("a.bmp");
+    EXPECT_EQ(again, first) << "the same bytes: the picture decoded before";
+    const auto third = plat::ReadBmpFileShared("a.bmp");
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, first) << "kept for one read again only";
+    EXPECT_EQ(third->pixels, first->pixels);
+    folder.WriteFile("a.bmp", qbtest::BuildBmp24(2, 1, {0x102030, 0x405061}));
+    const auto changed = plat::ReadBmpFileShared("a.bmp");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->Pixel(1, 0), 0x405061u) << "new bytes of the same size";
+    folder.WriteFile("a.bmp", "BM damaged");
+    EXPECT_FALSE(plat::ReadBmpFileShared("a.bmp")) << "a damaged file still fails";
+    EXPECT_FALSE(plat::ReadBmpFileShared("missing.bmp"));
 }
 
 TEST(BmpReader, IndexPastTheColourTableIsBlack)
