@@ -2,7 +2,10 @@
 # Idle CPU of the demo game's title screen, per process: CPU time (user + system, all threads)
 # over wall time, and wake-ups a second (voluntary + involuntary context switches of all its
 # threads), then the same per thread; headless (SDL's dummy drivers) and in a window under Xvfb.
-# Goal: at most 2 % of a core and 70 wake-ups a second headless, at most 8 % under Xvfb.
+# Each is measured beside its peer in the same run: a bare SDL2 loop paced at 60 frames a second
+# with the same window and sound device (bench_peer_idle_loop, bench/peers/idle_loop.cpp).
+# Goal: headless at most 1.2 times the peer's CPU and wake-ups; under Xvfb at most the peer's
+# CPU and 1.5 times its wake-ups.
 # Usage: bench/idle_cpu.sh [BUILD_FOLDER [SECONDS [CPU]]]   (defaults: build, 60, not pinned)
 # With CPU the game runs pinned to that core (taskset), Xvfb where the system puts it.
 set -eu
@@ -36,11 +39,13 @@ threads() {
   done
 }
 
-# measure LABEL VAR=VALUE...: runs the game in the environment given, idles at the title.
+# measure LABEL PROGRAM VAR=VALUE...: runs the program (the game idles at its title) in the
+# environment given.
 measure() {
   label=$1
-  shift
-  (cd "$WORK/game" && exec env XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=dummy "$@" $PINNED "$BUILD/quillbramwood") \
+  program=$2
+  shift 2
+  (cd "$WORK/game" && exec env XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=dummy "$@" $PINNED "$program") \
     >"$WORK/out.txt" 2>&1 &
   pid=$!
   sleep "$WARM_UP"
@@ -65,12 +70,16 @@ measure() {
     }' "$WORK/before" "$WORK/after"
 }
 
-measure headless SDL_VIDEODRIVER=dummy
+GAME="$BUILD/quillbramwood"
+PEER="$BUILD/bench/bench_peer_idle_loop"
+measure headless "$GAME" SDL_VIDEODRIVER=dummy
+measure "peer" "$PEER" SDL_VIDEODRIVER=dummy
 if command -v Xvfb >/dev/null 2>&1; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
   XVFB=$!
   for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s "$WORK/display" ] && break; sleep 0.5; done
-  measure Xvfb SDL_VIDEODRIVER=x11 DISPLAY=":$(cat "$WORK/display")"
+  measure Xvfb "$GAME" SDL_VIDEODRIVER=x11 DISPLAY=":$(cat "$WORK/display")"
+  measure "peer" "$PEER" SDL_VIDEODRIVER=x11 DISPLAY=":$(cat "$WORK/display")"
 else
   echo "Xvfb         not installed: skipped"
 fi

@@ -30,6 +30,9 @@ struct cIndexedFrame {
     std::vector<BYTE> indices;
 };
 cIndexedFrame s_LastIndexed;
+// The frame the window shows (set on the window thread), so that a drawing thread does not
+// hand over the frame on show again: an idle screen then wakes no other thread.
+FramePtr s_OnWindow;
 std::uint64_t s_nFrameGeneration = 0;
 bool s_bFullScreen = false;
 
@@ -52,10 +55,18 @@ bool IsOutputWindow(SDL_Window* window)
     return window && s_Output.window == window && s_Output.nWindowId == SDL_GetWindowID(window);
 }
 
+// Window thread: what s_Output.lpShown holds, for the drawing threads to see.
+void SetOnWindow(FramePtr frame)
+{
+    std::lock_guard lock(s_FrameLock);
+    s_OnWindow = std::move(frame);
+}
+
 void ForgetOutput()
 {
     if (s_Output.texture && IsOutputWindow(MainSdlWindow())) SDL_DestroyTexture(s_Output.texture);
     s_Output = cSdlOutput{};
+    SetOnWindow(nullptr);
 }
 
 // Window thread: the renderer of the current window, made on first use.
@@ -63,6 +74,7 @@ SDL_Renderer* Renderer(SDL_Window* window, bool vsync)
 {
     if (!IsOutputWindow(window)) {
         s_Output = cSdlOutput{};
+        SetOnWindow(nullptr);
         s_Output.window = window;
         s_Output.nWindowId = SDL_GetWindowID(window);
     }
@@ -108,11 +120,12 @@ void UploadAndPresent(const cFrame& frame, bool vsync)
 void PresentIfChanged(const FramePtr& frame, bool vsync)
 {
     const FramePtr& shown = s_Output.lpShown;
-    if (shown && IsOutputWindow(MainSdlWindow()) && shown->nWidth == frame->nWidth &&
-        shown->nHeight == frame->nHeight && shown->argb == frame->argb)
+    if (shown && IsOutputWindow(MainSdlWindow()) &&
+        (shown == frame || (shown->nWidth == frame->nWidth && shown->nHeight == frame->nHeight && shown->argb == frame->argb)))
         return;
     UploadAndPresent(*frame, vsync);
     s_Output.lpShown = frame;
+    SetOnWindow(frame);
 }
 
 void ApplyFullScreen(bool fullScreen)
@@ -200,14 +213,29 @@ int s_nCursorCount = 0;
 void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format, const std::uint32_t* palette)
 {
     if (!pixels || width <= 0 || height <= 0) return;
-    auto made = std::make_shared<cFrame>();
-    made->nWidth = width;
-    made->nHeight = height;
-    made->argb.resize(static_cast<std::size_t>(width) * height);
+    // The drawing thread's picture, kept between frames: a frame the same as the one kept
+    // before takes no fresh memory (a new frame's pages are zeroed and faulted in anew).
+    thread_local std::vector<std::uint32_t> picture;
+    picture.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width,
-                               made->argb.data() + static_cast<std::size_t>(y) * width, palette);
-    FramePtr frame = std::move(made);
+                               picture.data() + static_cast<std::size_t>(y) * width, palette);
+    FramePtr last, onWindow;
+    {
+        std::lock_guard lock(s_FrameLock);
+        last = s_LastFrame;
+        onWindow = s_OnWindow;
+    }
+    FramePtr frame;
+    if (last && last->nWidth == width && last->nHeight == height && last->argb == picture) {
+        frame = std::move(last);
+    } else {
+        auto made = std::make_shared<cFrame>();
+        made->nWidth = width;
+        made->nHeight = height;
+        made->argb.assign(picture.begin(), picture.end());
+        frame = std::move(made);
+    }
     cIndexedFrame indexed;
     if (format == D3DFMT_P8) {
         indexed.nWidth = width;
@@ -228,6 +256,8 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     }
     // Headless: the kept frame is all there is (the dummy driver's window shows nothing).
     if (!MainSdlWindow() || IsHeadless()) return;
+    // On show already: the window thread would find nothing to do.
+    if (frame == onWindow) return;
     if (IsWindowThread()) {
         PresentIfChanged(frame, vsync);
         return;
@@ -338,6 +368,7 @@ void PresentOverFrame(const cFrame& frame)
     }
     UploadAndPresent(frame, vsync);
     s_Output.lpShown.reset();
+    SetOnWindow(nullptr);
 }
 
 bool SaveLastFrameAsPng(const char* path)
@@ -370,6 +401,7 @@ void ResetPresenter()
     {
         std::lock_guard lock(s_FrameLock);
         s_LastFrame.reset();
+        s_OnWindow.reset();
         s_LastIndexed = cIndexedFrame{};
         ++s_nFrameGeneration;
         s_bFullScreen = false;

@@ -22,7 +22,8 @@ struct cFrame {
 };
 
 // Hands over a frame of any surface format (palette: 256 entries of 0x00RRGGBB, for 8-bit
-// frames). Returns once the window thread has taken the frame, before it is presented.
+// frames). Returns once the window thread has taken the frame, before it is presented; a
+// frame the same as the one the window shows is kept but not handed over again.
 void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format,
                   const std::uint32_t* palette = nullptr);
 
