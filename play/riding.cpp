@@ -7,6 +7,7 @@
 #include "data/role_accessors.h"
 #include "objects/hero.h"
 #include "play/block_grid.h"
+#include "play/contact_sweep.h"
 #include "play/play_scene.h"
 #include "shell/log.h"
 
@@ -58,12 +59,33 @@ bool RideRectsOverlap(const DBLRECT& a, const DBLRECT& b)
 
 DBLRECT RideBoundsOf(const cChara& chara) { return DBLRECT{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dBottom}; }
 
-bool AnyBlockCharaIn(const cCharaList& charas, const cChara& chara, const DBLRECT& box, int ignoreSerial)
+// Where the block-like charas are looked up: the list, and its index unless the full walk is
+// asked for.
+struct RIDELOOKUP {
+    cCharaList& charas;
+    cBlockCharaIndex* lpIndex;
+    std::uint64_t nListStamp;
+};
+
+// Each block-like chara that takes part for `chara` and overlaps `box`, in list order, given to
+// `visit` until it returns true; true when one did. The index only narrows: the test is the
+// full walk's.
+template <class Visit>
+bool VisitBlockCharas(const RIDELOOKUP& from, const cChara& chara, const DBLRECT& box, Visit visit)
 {
-    for (const cStageChara& x : charas) {
-        if (RideTakesPart(x, chara) && x.m_nSerial != ignoreSerial && RideOverlaps(x, box)) return true;
+    if (!from.lpIndex) {
+        for (cStageChara& x : from.charas)
+            if (RideTakesPart(x, chara) && RideOverlaps(x, box) && visit(x)) return true;
+        return false;
     }
+    for (cStageChara* x : from.lpIndex->Meeting(from.charas, from.nListStamp, box))
+        if (RideTakesPart(*x, chara) && RideOverlaps(*x, box) && visit(*x)) return true;
     return false;
+}
+
+bool AnyBlockCharaIn(const RIDELOOKUP& from, const cChara& chara, const DBLRECT& box, int ignoreSerial)
+{
+    return VisitBlockCharas(from, chara, box, [ignoreSerial](const cChara& x) { return x.m_nSerial != ignoreSerial; });
 }
 
 // The block-like chara the chara rides, while it takes part.
@@ -161,19 +183,19 @@ void SetJumpStopped(cChara& chara)
     chara.m_bCeilingStop = 1;
 }
 
-int ProcessFlyerHits(cPlayScene& scene, cChara& chara, cCharaList& charas)
+int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
 {
     RIDECANDIDATES c;
     bool any = false;
     const DBLRECT bounds = RideBoundsOf(chara);
-    for (cStageChara& x : charas) {
-        if (!RideTakesPart(x, chara) || !RideOverlaps(x, bounds)) continue;
+    VisitBlockCharas(from, chara, bounds, [&](cChara& x) {
         any = true;
         double w = 0;
         double h = 0;
         RideOverlapSize(bounds, RideBoundsOf(x), w, h);
         TestEdges(chara, c, x, w > h);
-    }
+        return false;
+    });
     if (any) chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
     if (chara.m_byCollision == 2) {
         return (c.pushRight.IsSet() || c.pushLeft.IsSet() || c.ceiling.IsSet() || c.landing.IsSet()) ? 2 : 0;
@@ -186,7 +208,7 @@ int ProcessFlyerHits(cPlayScene& scene, cChara& chara, cCharaList& charas)
         const double own = horizontal ? chara.m_dVX : chara.m_dVY;
         if (edge.dVelocity * sign < 0 && own * sign >= 0) {
             flag = 0;
-            scene.PushOutOfBlockCharas(chara, charas, horizontal ? 1 : 0);
+            scene.PushOutOfBlockCharas(chara, from.charas, horizontal ? 1 : 0);
             return;
         }
         if (horizontal) {
@@ -262,19 +284,18 @@ void TestWalkerAgainst(cChara& chara, RIDECANDIDATES& c, cChara& x, double fast,
 }
 
 // The first block-like chara over the upper half pushes the chara down; the side contacts go.
-void SqueezeDown(cChara& chara, cCharaList& charas)
+void SqueezeDown(cChara& chara, const RIDELOOKUP& from)
 {
     const DBLRECT upperHalf{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dY + chara.m_nHeight / 2};
-    for (cStageChara& x : charas) {
-        if (!RideTakesPart(x, chara) || !RideOverlaps(x, upperHalf)) continue;
+    VisitBlockCharas(from, chara, upperHalf, [&chara](const cChara& x) {
         if (x.m_dVY <= 0) chara.m_bContactUp = 1;
         chara.m_dInertiaY = 0;
         SetJumpStopped(chara);
         chara.m_dVY = x.m_dVY;
         chara.m_dY = x.m_dBottom + 1;
         chara.OnMovedY();
-        break;
-    }
+        return true;
+    });
     chara.m_bContactLeft = 0;
     chara.m_bContactRight = 0;
 }
@@ -314,14 +335,68 @@ void LandOnBlockChara(cChara& chara, const RIDECANDIDATE& landing, bool& landed)
     if (RideIsHero(chara) && !Player.empty()) Player.At(0).m_bNoJump = 0;
 }
 
+// The block-like chara taking part for `chara` under its feet (within the feet band), the first
+// in list order.
+cChara* BlockCharaUnderFeet(const RIDELOOKUP& from, cChara& chara)
+{
+    cChara* found = nullptr;
+    const DBLRECT band{chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + kRideFeetBand};
+    VisitBlockCharas(from, chara, band, [&found](cChara& x) {
+        found = &x;
+        return true;
+    });
+    return found;
+}
+
+bool StillOnRiddenChara(const cCharaList& charas, cChara& chara)
+{
+    const cChara* ridden = FindRidden(charas, chara);
+    if (!ridden) return false;
+    return ridden->OverlapsRect(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + kRideFeetBand) != 0;
+}
+
+// Each side of the chara's bounds, or the same side of `rect`, touches a block-like chara.
+bool EnclosedByBlockCharas(const RIDELOOKUP& from, cChara& chara, const DBLRECT& rect)
+{
+    const DBLRECT own = RideBoundsOf(chara);
+    // Top, right, bottom, left; the upright sides stop one pixel above the bottom.
+    auto side = [](const DBLRECT& r, int n) {
+        switch (n) {
+        case 0: return DBLRECT{r.left, r.top, r.right, r.top};
+        case 1: return DBLRECT{r.right, r.top, r.right, r.bottom - 1};
+        case 2: return DBLRECT{r.left, r.bottom, r.right, r.bottom};
+        default: return DBLRECT{r.left, r.top, r.left, r.bottom - 1};
+        }
+    };
+    auto any = [](const cChara&) { return true; };
+    for (int n = 0; n < 4; ++n) {
+        if (!VisitBlockCharas(from, chara, side(own, n), any) && !VisitBlockCharas(from, chara, side(rect, n), any))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+cBlockCharaIndex* cRidingAndBlockEffects::IndexFor(const cCharaList& charas)
+{
+    // The contacts' switch for the full walk turns this broad phase off too, so that the test
+    // comparing the two covers it.
+    if (ContactsFullScan() || &charas != &SceneOf(this).m_Charas) return nullptr;
+    return &m_BlockCharas;
+}
 
 int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
 {
     cPlayScene& scene = SceneOf(this);
+    // The flows that ran since the last look may have moved block-like charas.
+    m_BlockCharas.Suspect();
+    const RIDELOOKUP from{charas, IndexFor(charas), scene.m_nCharaListStamp};
+    // The enclosure and the platform under the feet are the stage's, whatever list was given.
+    const RIDELOOKUP stage{scene.m_Charas, IndexFor(scene.m_Charas), scene.m_nCharaListStamp};
     if (chara.m_bFlying != 0) {
         if (chara.m_byCollision == 0) return 0;
-        return ProcessFlyerHits(scene, chara, charas);
+        return ProcessFlyerHits(scene, chara, from);
     }
 
     const STAGESPEED speed = CurrentStageSpeed();
@@ -330,11 +405,12 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     const DBLRECT entry = RideBoundsOf(chara);
     RIDECANDIDATES c;
     bool touched = false;
-    for (cStageChara& x : charas) {
-        if (!RideTakesPart(x, chara) || !RideOverlaps(x, RideBoundsOf(chara))) continue;
+    // The chara does not move while it meets them: its bounds are the same for each.
+    VisitBlockCharas(from, chara, entry, [&](cChara& x) {
         touched = true;
         TestWalkerAgainst(chara, c, x, fast, slack);
-    }
+        return false;
+    });
 
     const bool bothSides = c.pushRight.IsSet() && c.pushLeft.IsSet();
     const bool ceilingOnly = c.ceiling.IsSet() && !c.landing.IsSet();
@@ -346,7 +422,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             refused = chara.IsInsideBlock(g_BlockGrid) != 0;
             if (!refused) {
                 const DBLRECT box{chara.m_dX, c.ceiling.dValue, chara.m_dRight, chara.m_dBottom};
-                refused = AnyBlockCharaIn(charas, chara, box, c.ceiling.lpBy->m_nSerial);
+                refused = AnyBlockCharaIn(from, chara, box, c.ceiling.lpBy->m_nSerial);
             }
         }
         if (!refused) {
@@ -356,13 +432,17 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             chara.m_dVY = c.ceiling.dVelocity;
             chara.OnMovedY();
             scene.CollideYBoth(chara);
+            // Also after the block collision, which can raise triggers.
+            m_BlockCharas.Suspect();
         }
     } else if (bothSides && !c.landing.IsSet()) {
-        SqueezeDown(chara, charas);
+        SqueezeDown(chara, from);
         pushes = false;
     } else if (c.landing.IsSet() && !bothSides) {
         if (c.landing.dVelocity > 0 && chara.IsInsideBlock(g_BlockGrid)) chara.m_bRiding = 0;
         else LandOnBlockChara(chara, c.landing, landed);
+        // The next look checks the charas again after anything that raised triggers.
+        m_BlockCharas.Suspect();
     }
     if (pushes) {
         for (const RIDECANDIDATE* push : {&c.pushRight, &c.pushLeft}) {
@@ -373,16 +453,19 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
         if (bothSides && !c.landing.IsSet()) {
             chara.m_dX = entry.left;
             chara.OnMovedX();
-            SqueezeDown(chara, charas);
+            SqueezeDown(chara, from);
         }
     }
 
-    if (touched || chara.m_bRiding) chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
-    if (chara.m_bRiding) chara.RaiseTrigger(TRIGGER_ON_BLOCK_CHARA);
+    if (touched || chara.m_bRiding) {
+        chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
+        if (chara.m_bRiding) chara.RaiseTrigger(TRIGGER_ON_BLOCK_CHARA);
+        m_BlockCharas.Suspect();
+    }
 
     if (chara.m_bContactLeft && chara.m_bContactRight) return 2;
     if (chara.m_bContactUp && chara.m_bContactDown) return 2;
-    if (IsEnclosedByBlockCharas(chara, entry)) return 2;
+    if (EnclosedByBlockCharas(stage, chara, entry)) return 2;
 
     Unstick(chara, chara.m_bContactLeft, -kRideUnstickStep, 0);
     Unstick(chara, chara.m_bContactRight, kRideUnstickStep, 0);
@@ -392,11 +475,11 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     if (chara.m_bRiding && !landed) {
         if (chara.m_Knockback.dSpeedY < 0) {
             chara.ClearRideState(1);
-        } else if (IsStillOnRiddenChara(chara)) {
+        } else if (StillOnRiddenChara(scene.m_Charas, chara)) {
             chara.m_nAirborne = 0;
             chara.m_Knockback.bKnocked = 0;
             if (const cChara* ridden = FindRidden(charas, chara)) chara.m_RideRect = RideBoundsOf(*ridden);
-        } else if (cChara* under = FindBlockCharaUnderFeet(chara)) {
+        } else if (cChara* under = BlockCharaUnderFeet(stage, chara)) {
             chara.m_nAirborne = 0;
             chara.m_Knockback.bKnocked = 0;
             TakeRide(chara, *under);
@@ -409,11 +492,14 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
 
 void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& charas, int axis)
 {
+    m_BlockCharas.Suspect();
     RIDECANDIDATES c;
     const DBLRECT bounds = RideBoundsOf(chara);
-    for (cStageChara& x : charas) {
-        if (RideTakesPart(x, chara) && RideOverlaps(x, bounds)) TestEdges(chara, c, x, axis == 1);
-    }
+    const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
+    VisitBlockCharas(from, chara, bounds, [&](cChara& x) {
+        TestEdges(chara, c, x, axis == 1);
+        return false;
+    });
     if (axis == 0) {
         for (const RIDECANDIDATE* push : {&c.pushRight, &c.pushLeft})
             if (push->IsSet()) ApplyPushX(chara, *push);
@@ -428,49 +514,28 @@ void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& cha
 
 int cRidingAndBlockEffects::IsStillOnRiddenChara(cChara& chara)
 {
-    const cChara* ridden = FindRidden(SceneOf(this).m_Charas, chara);
-    if (!ridden) return 0;
-    return ridden->OverlapsRect(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + kRideFeetBand);
+    return StillOnRiddenChara(SceneOf(this).m_Charas, chara) ? 1 : 0;
 }
 
 cChara* cRidingAndBlockEffects::FindBlockCharaUnderFeet(cChara& chara)
 {
-    for (cStageChara& x : SceneOf(this).m_Charas) {
-        if (RideTakesPart(x, chara) &&
-            x.OverlapsRect(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + kRideFeetBand))
-            return &x;
-    }
-    return nullptr;
+    m_BlockCharas.Suspect();
+    cCharaList& charas = SceneOf(this).m_Charas;
+    return BlockCharaUnderFeet(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara);
 }
 
 int cRidingAndBlockEffects::IsEnclosedByBlockCharas(cChara& chara, const DBLRECT& rect)
 {
-    const DBLRECT own = RideBoundsOf(chara);
-    // Top, right, bottom, left; the upright sides stop one pixel above the bottom.
-    auto side = [](const DBLRECT& r, int n) {
-        switch (n) {
-        case 0: return DBLRECT{r.left, r.top, r.right, r.top};
-        case 1: return DBLRECT{r.right, r.top, r.right, r.bottom - 1};
-        case 2: return DBLRECT{r.left, r.bottom, r.right, r.bottom};
-        default: return DBLRECT{r.left, r.top, r.left, r.bottom - 1};
-        }
-    };
-    for (int n = 0; n < 4; ++n) {
-        bool touched = false;
-        for (const cStageChara& x : SceneOf(this).m_Charas) {
-            if (RideTakesPart(x, chara) && (RideOverlaps(x, side(own, n)) || RideOverlaps(x, side(rect, n)))) {
-                touched = true;
-                break;
-            }
-        }
-        if (!touched) return 0;
-    }
-    return 1;
+    m_BlockCharas.Suspect();
+    cCharaList& charas = SceneOf(this).m_Charas;
+    return EnclosedByBlockCharas(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara, rect) ? 1 : 0;
 }
 
 int cRidingAndBlockEffects::OverlapsOtherBlockChara(cChara& chara, cCharaList& charas, int ignoreSerial)
 {
-    return AnyBlockCharaIn(charas, chara, RideBoundsOf(chara), ignoreSerial) ? 1 : 0;
+    m_BlockCharas.Suspect();
+    const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
+    return AnyBlockCharaIn(from, chara, RideBoundsOf(chara), ignoreSerial) ? 1 : 0;
 }
 
 int cRidingAndBlockEffects::FollowRiddenChara(cChara& chara, cCharaList& charas)

@@ -3,6 +3,7 @@
 // are pushed, stand on them, ride along and can be crushed; play/riding.cpp), and the effects
 // and items of the grid's blocks on player 1 (play/block_effects.cpp).
 #include "objects/object_types.h"
+#include "play/block_chara_index.h"
 #include "play/object_lists.h"
 
 class cChara;
@@ -29,4 +30,11 @@ public:
     int FollowRiddenChara(cChara& chara, cCharaList& charas);
     int ApplyBlockEffect(cChara& player);
     int ApplyBlockItemEffect(cChara& player);
+
+private:
+    // The index of the stage's block-like charas for `charas`, or null for a walk over the
+    // whole list (the contacts' full-walk switch, or a list that is not the stage's).
+    cBlockCharaIndex* IndexFor(const cCharaList& charas);
+
+    cBlockCharaIndex m_BlockCharas;
 };

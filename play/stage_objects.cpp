@@ -19,6 +19,7 @@ cCharaList::iterator cStageObjects::UnlinkChara(cCharaList::iterator position)
     // Already-hit lists and immunities hold serials, never handed out twice: nothing to drop.
     // The destructor drops the rest: its target's list, the charas aiming at it, and the
     // scene's current chara, flow and entry.
+    ++m_nCharaListStamp;
     return m_Charas.erase(position);
 }
 

@@ -47,6 +47,9 @@ public:
     int MarkCharasInBlock(int cell, int column, int row, const cEdShot& command);
 
     cCharaList m_Charas;
+    // Counts the charas that joined or left m_Charas, so that what holds their addresses
+    // knows to look again.
+    std::uint64_t m_nCharaListStamp = 0;
     cItemList m_Items;
     // Not owned: the charas of hit layers 0 to 7 (the hero too, once the set-up adds it).
     cSafeVector<cSafeList<cChara*>> m_CharaLayers = cSafeVector<cSafeList<cChara*>>(8);

@@ -64,6 +64,7 @@ void cStageObjects::PlaceChara(int column, int row, const cCharaData& placement,
         chara.OnMovedX();
         chara.OnMovedY();
         m_Charas.splice(m_Charas.end(), node);
+        ++m_nCharaListStamp;
         chara.UpdateScreenRect();
         m_nCharaSerial = WrapAdd(m_nCharaSerial, 1);
     }
@@ -105,6 +106,7 @@ void cStageObjects::SummonChara(double x, double y, int layer, int direction, co
         chara.OnMovedX();
         chara.OnMovedY();
         m_Charas.splice(m_Charas.end(), node);
+        ++m_nCharaListStamp;
         chara.UpdateScreenRect();
         if (IsInSolid(chara)) {
             // Erased at once: its serial goes to the next chara.
