@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/command_info.h"
 #include "data/move_part.h"
 #include "data/stage_data.h"
 #include "flow/movement_commands.h"

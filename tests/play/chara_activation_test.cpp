@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/condition_data.h"
+#include "graphics/device.h"
 #include "objects/item.h"
 #include "platform/os/random.h"
 #include "play/draw_sandbox.h"
