@@ -155,6 +155,8 @@ int DDFillSurface(DDSURFACEDATA* lpSD, DWORD dwColor)
     return DDFillRect(lpSD, 0, 0, lpSD->nWidth, lpSD->nHeight, dwColor);
 }
 
+DWORD DDPalNumColor(DWORD dwPalNum) { return PalNumToRGB(dwPalNum); }
+
 int DDFillRectPal(DDSURFACEDATA* lpSD, int x, int y, int w, int h, DWORD dwPalNum)
 {
     if (!lpDTCon && !lpDDCon) return 0;

@@ -6,6 +6,8 @@
 #include <vector>
 #include "graphics/surface_data.h"
 
+// The value a fill by palette colour number writes on the live back end.
+DWORD DDPalNumColor(DWORD dwPalNum);
 int DDFillRectPal(DDSURFACEDATA* lpSD, int x, int y, int w, int h, DWORD dwPalNum);
 int DDFillSurfacePal(DDSURFACEDATA* lpSD, DWORD dwPalNum);
 int DDFillRect(DDSURFACEDATA* lpSD, int x, int y, int w, int h, DWORD dwColor);

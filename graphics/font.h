@@ -146,6 +146,10 @@ private:
     void CentreOnWindowPicture(int* x, int* y, int w, int h) const;
     bool m_bListed = false;
     bool m_bSingleBytes = false;  // every byte a character of its own (the single-byte sheet)
+    // DirectDraw with the glyph cache: the work surface's block is cleared only once a
+    // character is drawn into it glyph by glyph (the cached ones go straight to the target).
+    SIZE m_WorkClearPending{};
+    bool WorkClearIsKey() const;
 };
 
 // Every font made, in creation order; the restores walk it.

@@ -200,16 +200,25 @@ int cFont::DrawText(DDSURFACEDATA* lpDst, int x, int y, const char* text, BOOL b
         return 1;
     }
     if (!lpDDCon || !m_hFont) return 0;
+    bool workDrawn = true;
     {
         const cTextPalette palette;
         const cTextDC dc(&m_WorkSD, m_hFont, m_dwColor);
         if (!dc.Get()) return 0;
         if (pitched) GetTextBlockSize(&block, text);
         else MeasureText(&block, dc.Get(), text);
-        DDFillRectPal(&m_WorkSD, 0, 0, block.cx, block.cy, 0);
+        if (pitched && CacheOn()) m_WorkClearPending = block;
+        else DDFillRectPal(&m_WorkSD, 0, 0, block.cx, block.cy, 0);
         RenderText(&m_WorkSD, dc.Get(), 0, 0, lpDst, x, y, text, skipLetters);
+        // A block left uncleared holds nothing of this text: its blit changes nothing when
+        // the clear colour is the surface's transparent one, and is drawn as before when not.
+        if (m_WorkClearPending.cx > 0 && m_WorkClearPending.cy > 0) {
+            workDrawn = !WorkClearIsKey();
+            if (workDrawn) DDFillRectPal(&m_WorkSD, 0, 0, block.cx, block.cy, 0);
+        }
+        m_WorkClearPending = {};
     }
-    DDBltFast(lpDst, x, y, block.cx, block.cy, &m_WorkSD, 0, 0, 1);
+    if (workDrawn) DDBltFast(lpDst, x, y, block.cx, block.cy, &m_WorkSD, 0, 0, 1);
     DrawLetterImages(lpDst, x, y, text);
     return 1;
 }
@@ -321,7 +330,22 @@ void cFont::RenderChar(DDSURFACEDATA* lpCanvas, HDC hdc, int x, int y, const cha
         }
         return;
     }
-    if (hdc) TextOutA(hdc, px, py, p, nBytes);
+    if (!hdc) return;
+    if (lpCanvas == &m_WorkSD && m_WorkClearPending.cx > 0 && m_WorkClearPending.cy > 0) {
+        DDFillRectPal(&m_WorkSD, 0, 0, m_WorkClearPending.cx, m_WorkClearPending.cy, 0);
+        m_WorkClearPending = {};
+    }
+    TextOutA(hdc, px, py, p, nBytes);
+}
+
+bool cFont::WorkClearIsKey() const
+{
+    const IDirectDrawSurface7* work = m_WorkSD.lpDDraw ? m_WorkSD.lpDDraw->lpDDS : nullptr;
+    if (!work || !work->m_bKeyed) return false;
+    // The clear colour as the surface stores it, against its colour key.
+    const int bytes = g_nBpp / 8;
+    const DWORD mask = bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+    return (DDPalNumColor(0) & mask) == work->m_dwColorKey;
 }
 
 // Direct3D: draws a character into a record made the render target for it alone.

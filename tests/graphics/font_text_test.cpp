@@ -228,4 +228,50 @@ TEST_F(FontText, EightBitTextTakesTheLowestLoadedPaletteEntryOfItsColourWhatever
     EXPECT_EQ(image.At(2, 0), 30u);
 }
 
+// Under DirectDraw the cached glyphs go straight to the target, and the font's work surface
+// is cleared and blitted only when a character was drawn into it glyph by glyph, or when its
+// clear colour is not the transparent one (its block then covers the text as before).
+TEST_F(FontText, DirectDrawCachedTextUsesTheWorkSurfaceOnlyWhereItShows)
+{
+    struct Case {
+        const char* name;
+        BYTE keyGreen;  // the transparent colour (255, keyGreen, 255); palette colour 0 is (255, 0, 255)
+        const char* text;
+        bool block;     // the text's block comes out in palette colour 0
+    } cases[] = {
+        {"cached glyphs only", 0, "ＡＢa", false},
+        {"a full-width space drawn glyph by glyph", 0, "Ａ　a", false},
+        {"a clear colour that is not the transparent one", 255, "ＡＢa", true},
+    };
+    for (const Case& c : cases) {
+        g_dwColorKey = 0;
+        ASSERT_TRUE(Init({FALSE, 32, 1}));
+        DDSetTransmit(255, c.keyGreen, 255);
+        ClearSurfaceData(&m_Dst);
+        ASSERT_TRUE(DDCreateSurface(&m_Dst, 640, 120, FALSE, 0, 0, nullptr, FALSE));
+        ASSERT_TRUE(m_Font.Create("ＭＳ ゴシック", 0, 16, 16, 20, kInk, nullptr, 0, 0, nullptr, TRUE));
+        DDFillSurfacePal(&m_Dst, kBackground);
+        const cImage empty = qbtest::ReadImage(&m_Dst);
+        m_Background = empty.At(0, 0);
+        m_Font.DrawText(&m_Dst, 10, 20, c.text, FALSE);
+        const cImage image = qbtest::ReadImage(&m_Dst);
+        const std::uint32_t clear = DDPalNumColor(0);
+        if (c.block) {
+            for (int y = 20; y < 40; ++y)
+                for (int x = 10; x < 58; ++x) ASSERT_EQ(image.At(x, y), clear) << c.name << " at " << x << "," << y;
+        } else {
+            EXPECT_EQ(Code(10, 20), 0x8260u) << c.name;
+            EXPECT_EQ(Code(44, 20), unsigned('a')) << c.name;
+            int cleared = 0;
+            for (std::uint32_t px : image.px) cleared += px == clear;
+            EXPECT_EQ(cleared, 0) << c.name;
+        }
+        EXPECT_EQ(image.At(9, 20), empty.At(9, 20)) << c.name;
+        EXPECT_EQ(image.At(58, 39), empty.At(58, 39)) << c.name;
+        m_Font.Release();
+        DDReleaseSurface(&m_Dst);
+        DDUninit();
+    }
+}
+
 }  // namespace
