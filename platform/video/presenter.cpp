@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
 #include "platform/video/png_writer.h"
@@ -214,17 +215,20 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
 {
     if (!pixels || width <= 0 || height <= 0) return;
     // The drawing thread's picture, kept between frames: a frame the same as the one kept
-    // before takes no fresh memory (a new frame's pages are zeroed and faulted in anew).
+    // before takes no fresh memory (a new block's pages are zeroed and faulted in anew). A new
+    // frame takes the picture's memory, and the frame it replaces, once nobody holds it any
+    // more, gives its own to the next picture.
     thread_local std::vector<std::uint32_t> picture;
     picture.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width,
                                picture.data() + static_cast<std::size_t>(y) * width, palette);
-    FramePtr last, onWindow;
+    FramePtr last;
+    bool shown;
     {
         std::lock_guard lock(s_FrameLock);
         last = s_LastFrame;
-        onWindow = s_OnWindow;
+        shown = last && last == s_OnWindow;
     }
     FramePtr frame;
     if (last && last->nWidth == width && last->nHeight == height && last->argb == picture) {
@@ -233,9 +237,11 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         auto made = std::make_shared<cFrame>();
         made->nWidth = width;
         made->nHeight = height;
-        made->argb.assign(picture.begin(), picture.end());
+        made->argb.swap(picture);
         frame = std::move(made);
+        shown = false;
     }
+    last.reset();
     cIndexedFrame indexed;
     if (format == D3DFMT_P8) {
         indexed.nWidth = width;
@@ -246,18 +252,24 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
                         indexed.indices.data() + static_cast<std::size_t>(y) * width);
     }
     bool vsync;
+    FramePtr replaced;
     {
         std::lock_guard lock(s_FrameLock);
-        s_LastFrame = frame;
+        replaced = std::exchange(s_LastFrame, frame);
         s_LastIndexed = std::move(indexed);
         ++s_nFrameGeneration;
         // Under a virtual clock nothing waits on wall time, the display's vertical blank included.
         vsync = s_bVSync && !ClockIsVirtual();
     }
+    // Held nowhere else, the replaced frame cannot be reached by any other thread: its memory
+    // is ours (frames are made changeable and shared as const).
+    if (replaced && replaced != frame && replaced.use_count() == 1)
+        picture.swap(const_cast<cFrame&>(*replaced).argb);
+    replaced.reset();
     // Headless: the kept frame is all there is (the dummy driver's window shows nothing).
     if (!MainSdlWindow() || IsHeadless()) return;
     // On show already: the window thread would find nothing to do.
-    if (frame == onWindow) return;
+    if (shown) return;
     if (IsWindowThread()) {
         PresentIfChanged(frame, vsync);
         return;
