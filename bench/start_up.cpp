@@ -4,6 +4,7 @@
 // the start of a process that does nothing, the floor of any start, and the peer: a bare SDL2
 // program that opens a window and presents one frame (bench/peers/bare_window.cpp). Each run
 // also counts the CPU time its process took (user and system, all threads, to its end).
+// The game and the peer also run by turns, so that a shared machine's load falls on both alike.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,12 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/program_hooks.h"
@@ -129,6 +132,42 @@ void BM_BareSdlWindowToFirstFrame(benchmark::State& state)
     TimeToFirstFrame(state, QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, marker.c_str());
 }
 BENCHMARK(BM_BareSdlWindowToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The game and its peer by turns, so that both meet the same load of a shared machine: the
+// time is the game's; the counters give both, their ratio and the CPU time of each a run.
+void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
+{
+    const DEMORUN& demo = Demo();
+    const fs::path marker = demo.root / "bare-frame.txt";
+    double gameMs = 0, peerMs = 0, gameCpuMs = 0, peerCpuMs = 0;
+    auto run = [](const std::string& program, const fs::path& folder, const fs::path& script, const fs::path& mark,
+                  const char* argument, double& wallMs, double& cpuMs) {
+        std::error_code error;
+        fs::remove(mark, error);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t pid = Start(program, folder, script, argument);
+        while (!fs::exists(mark, error)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        wallMs += took.count();
+        const bool clean = Ended(pid, cpuMs);
+        return std::pair{took.count(), clean};
+    };
+    for (auto _ : state) {
+        const auto [game, gameClean] =
+            run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "first.png", nullptr, gameMs, gameCpuMs);
+        const auto [peer, peerClean] = run(QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, marker.c_str(), peerMs, peerCpuMs);
+        (void)peer;
+        if (!gameClean || !peerClean) state.SkipWithError("a program did not end cleanly");
+        state.SetIterationTime(game / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_ms"] = gameMs / n;
+    state.counters["peer_ms"] = peerMs / n;
+    state.counters["ratio"] = peerMs > 0 ? gameMs / peerMs : 0;
+    state.counters["game_cpu_ms"] = gameCpuMs / n;
+    state.counters["peer_cpu_ms"] = peerCpuMs / n;
+}
+BENCHMARK(BM_StartUpAgainstBareWindowByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // The floor: starting and ending a process that does nothing.
 void BM_ProcessStartFloor(benchmark::State& state)
