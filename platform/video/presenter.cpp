@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -218,11 +219,7 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     // before takes no fresh memory (a new block's pages are zeroed and faulted in anew). A new
     // frame takes the picture's memory, and the frame it replaces, once nobody holds it any
     // more, gives its own to the next picture.
-    thread_local std::vector<std::uint32_t> picture;
-    picture.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width,
-                               picture.data() + static_cast<std::size_t>(y) * width, palette);
+    thread_local std::vector<std::uint32_t> picture, row;
     FramePtr last;
     bool shown;
     {
@@ -230,10 +227,31 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         last = s_LastFrame;
         shown = last && last == s_OnWindow;
     }
+    const std::size_t w = static_cast<std::size_t>(width);
+    auto convert = [&](int y, std::uint32_t* out) {
+        ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, out, palette);
+    };
+    // Row by row against the last frame while they agree, in a row that stays in the cache;
+    // the picture is written only from the first row that differs.
+    int y = 0;
+    if (last && last->nWidth == width && last->nHeight == height) {
+        row.resize(w);
+        for (; y < height; ++y) {
+            convert(y, row.data());
+            if (std::memcmp(row.data(), last->argb.data() + y * w, w * 4) != 0) break;
+        }
+    }
     FramePtr frame;
-    if (last && last->nWidth == width && last->nHeight == height && last->argb == picture) {
+    if (last && last->nWidth == width && last->nHeight == height && y == height) {
         frame = std::move(last);
     } else {
+        picture.resize(w * static_cast<std::size_t>(height));
+        if (y > 0) std::copy_n(last->argb.data(), y * w, picture.data());
+        if (y < height && last && last->nWidth == width && last->nHeight == height) {
+            std::copy_n(row.data(), w, picture.data() + y * w);
+            ++y;
+        }
+        for (; y < height; ++y) convert(y, picture.data() + y * w);
         auto made = std::make_shared<cFrame>();
         made->nWidth = width;
         made->nHeight = height;

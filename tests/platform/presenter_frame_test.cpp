@@ -1,0 +1,70 @@
+// The kept frame is what was handed over last, whichever row of it changed: the presenter
+// compares a new frame with the last one row by row and keeps the last when nothing changed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+#include "platform/video/presenter.h"
+
+namespace {
+
+// An X8R8G8B8 back buffer of w x h with a pitch of its own, every pixel from `seed`.
+struct cBackBuffer {
+    int w, h, pitch;
+    std::vector<BYTE> bytes;
+    cBackBuffer(int width, int height, std::uint32_t seed) : w(width), h(height), pitch(width * 4 + 8), bytes(static_cast<std::size_t>(pitch) * height)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) Set(x, y, seed * 2654435761u + static_cast<std::uint32_t>(y * w + x) * 40503u);
+    }
+    void Set(int x, int y, std::uint32_t pixel)
+    {
+        for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(y) * pitch + x * 4 + i] = static_cast<BYTE>(pixel >> (8 * i));
+    }
+    // The frame as the screen shows it: ARGB with alpha 255, top-down.
+    std::vector<std::uint32_t> Expected() const
+    {
+        std::vector<std::uint32_t> argb;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const BYTE* p = &bytes[static_cast<std::size_t>(y) * pitch + x * 4];
+                argb.push_back(0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]);
+            }
+        return argb;
+    }
+    void Present() const { plat::PresentFrame(bytes.data(), w, h, pitch, D3DFMT_X8R8G8B8); }
+};
+
+TEST(PresenterFrame, TheKeptFrameIsTheLastHandedOverWhicheverRowChanged)
+{
+    plat::ResetPresenter();
+    cBackBuffer screen(7, 5, 1);
+    struct CASE {
+        const char* what;
+        int x, y;  // the pixel changed before the frame is handed over (-1: none)
+    };
+    const CASE cases[] = {
+        {"the first frame", -1, -1}, {"the same again", -1, -1}, {"the first row", 3, 0},
+        {"a middle row", 0, 2},      {"the last row", 6, 4},     {"the same again", -1, -1},
+    };
+    std::uint32_t colour = 0x123456;
+    for (const CASE& c : cases) {
+        if (c.x >= 0) screen.Set(c.x, c.y, colour += 0x010101);
+        const std::uint64_t generation = plat::LastFrameGeneration();
+        screen.Present();
+        EXPECT_GT(plat::LastFrameGeneration(), generation) << c.what;
+        const plat::cFrame kept = plat::LastFrame();
+        EXPECT_EQ(kept.nWidth, 7) << c.what;
+        EXPECT_EQ(kept.argb, screen.Expected()) << c.what;
+    }
+    // Another size, then back: each is kept whole.
+    for (const cBackBuffer& other : {cBackBuffer(3, 9, 2), cBackBuffer(7, 5, 3)}) {
+        other.Present();
+        const plat::cFrame kept = plat::LastFrame();
+        EXPECT_EQ(kept.nHeight, other.h);
+        EXPECT_EQ(kept.argb, other.Expected());
+    }
+    plat::ResetPresenter();
+}
+
+}  // namespace
