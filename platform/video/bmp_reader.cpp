@@ -236,9 +236,13 @@ bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* 
         }
     }
     if (bitCount <= 8) {
+        // Every index has an entry: those past the file's table are black.
+        std::uint32_t colours[256] = {};
+        std::copy_n(out.colorTable.begin(), std::min<std::size_t>(out.colorTable.size(), 256), colours);
         out.pixels.resize(pixelCount);
-        for (std::size_t i = 0; i < pixelCount; ++i)
-            out.pixels[i] = out.indices[i] < out.colorTable.size() ? out.colorTable[out.indices[i]] : 0;
+        const BYTE* indices = out.indices.data();
+        std::uint32_t* pixels = out.pixels.data();
+        for (std::size_t i = 0; i < pixelCount; ++i) pixels[i] = colours[indices[i]];
     }
     image = std::move(out);
     return true;

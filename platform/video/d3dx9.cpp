@@ -43,9 +43,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
         BYTE* row = static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
         if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
             // The pixels are ARGB already: one tight loop a row.
-            const std::uint32_t* in = image.pixels.data() + static_cast<std::size_t>(y) * image.nWidth;
+            const std::uint32_t* __restrict in = image.pixels.data() + static_cast<std::size_t>(y) * image.nWidth;
             const DWORD keep = format == D3DFMT_X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-            DWORD* out = reinterpret_cast<DWORD*>(row);
+            DWORD* __restrict out = reinterpret_cast<DWORD*>(row);
             for (int x = 0; x < w; ++x) {
                 const DWORD argb = 0xFF000000u | in[x];
                 out[x] = colorKey != 0 && argb == colorKey ? 0 : argb & keep;
