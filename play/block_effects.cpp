@@ -9,6 +9,7 @@
 #include "play/item_touch.h"
 #include "play/play_scene.h"
 #include "play/riding_and_block_effects.h"
+#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -72,7 +73,7 @@ void BlockFxNudgeDown(cHero& hero)
 int cRidingAndBlockEffects::ApplyBlockEffect(cChara& player)
 {
     auto* hero = dynamic_cast<cHero*>(&player);
-    if (!hero || hero->m_bFlying != 0) return 0;
+    if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
     const STAGESPEED speed = CurrentStageSpeed();
     if (hero->m_lpFloorCell && hero->m_nBlockEffectSteps == 0 && BlockFxFloorHitMode(*hero) != 0)
         StartBlockEffect(*hero, *hero->m_lpFloorCell, speed);
@@ -92,13 +93,13 @@ int cRidingAndBlockEffects::ApplyBlockEffect(cChara& player)
         hero->m_nBlockEffectSteps -= 1;
         if (hero->m_nBlockEffectSteps == 0) BlockFxNudgeDown(*hero);
     }
-    return 0;
+    return kPlayGoesOn;
 }
 
 int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
 {
     auto* hero = dynamic_cast<cHero*>(&player);
-    if (!hero || hero->m_bFlying != 0) return 0;
+    if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
     bool applied = false;
     if (hero->m_lpFloorCell && hero->m_nBlockItemCooldown == 0 && BlockFxFloorHitMode(*hero) != 0 &&
         hero->m_lpFloorCell->m_nItemSource != 0) {
@@ -108,7 +109,7 @@ int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
             cItem item;
             item.InitFromDefinition(0, definition, 1);
             const int result = ApplyItemEffect(&item, Player.At(0));
-            if (result != 0) return result;
+            if (result != kPlayGoesOn) return result;
             hero->m_nBlockItemCooldown = WrapMul(kBlockItemRepeatFrames, CurrentStageSpeed().nSteps);
             applied = true;
         }
@@ -125,5 +126,5 @@ int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
             }
         }
     }
-    return 0;
+    return kPlayGoesOn;
 }

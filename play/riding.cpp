@@ -9,6 +9,7 @@
 #include "play/block_grid.h"
 #include "play/contact_sweep.h"
 #include "play/play_scene.h"
+#include "play/stage_result.h"
 #include "shell/log.h"
 
 namespace {
@@ -198,7 +199,7 @@ int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
     });
     if (any) chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
     if (chara.m_byCollision == 2) {
-        return (c.pushRight.IsSet() || c.pushLeft.IsSet() || c.ceiling.IsSet() || c.landing.IsSet()) ? 2 : 0;
+        return (c.pushRight.IsSet() || c.pushLeft.IsSet() || c.ceiling.IsSet() || c.landing.IsSet()) ? kKilled : kPlayGoesOn;
     }
     // A block-like chara moving away from the flyer does not drag it along: the flyer is only
     // pushed out across the other axis. `sign` is the direction in which the candidate pushes.
@@ -224,7 +225,7 @@ int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
     correct(c.pushLeft, -1, true, chara.m_bContactRight);
     correct(c.ceiling, 1, false, chara.m_bContactUp);
     correct(c.landing, -1, false, chara.m_bContactDown);
-    return 0;
+    return kPlayGoesOn;
 }
 
 // The landing offer of a block-like chara under the feet; the one that wins is the ride.
@@ -395,7 +396,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     // The enclosure and the platform under the feet are the stage's, whatever list was given.
     const RIDELOOKUP stage{scene.m_Charas, IndexFor(scene.m_Charas), scene.m_nCharaListStamp};
     if (chara.m_bFlying != 0) {
-        if (chara.m_byCollision == 0) return 0;
+        if (chara.m_byCollision == 0) return kPlayGoesOn;
         return ProcessFlyerHits(scene, chara, from);
     }
 
@@ -463,9 +464,9 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
         m_BlockCharas.Suspect();
     }
 
-    if (chara.m_bContactLeft && chara.m_bContactRight) return 2;
-    if (chara.m_bContactUp && chara.m_bContactDown) return 2;
-    if (EnclosedByBlockCharas(stage, chara, entry)) return 2;
+    if (chara.m_bContactLeft && chara.m_bContactRight) return kKilled;
+    if (chara.m_bContactUp && chara.m_bContactDown) return kKilled;
+    if (EnclosedByBlockCharas(stage, chara, entry)) return kKilled;
 
     Unstick(chara, chara.m_bContactLeft, -kRideUnstickStep, 0);
     Unstick(chara, chara.m_bContactRight, kRideUnstickStep, 0);
@@ -487,7 +488,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             chara.ClearRideState(1);
         }
     }
-    return 0;
+    return kPlayGoesOn;
 }
 
 void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& charas, int axis)

@@ -8,14 +8,14 @@
 
 class cChara;
 
-// What the play frame calls of riding and block effects: each gives 0 when nothing decisive
-// happened, 2 when the chara is killed, and the block item 1 when the stage is cleared. A
-// part of cPlayScene, which derives from it.
+// What the play frame calls of riding and block effects: each gives kPlayGoesOn when nothing
+// decisive happened, kKilled when the chara is killed, and the block item kStageCleared when
+// the stage is cleared (stage_result.h). A part of cPlayScene, which derives from it.
 class cRidingAndBlockEffects {
 public:
     // The chara against the block-like charas after its own block collision: pushes, a
-    // landing that starts a ride, and the ride kept or lost. 2 when the chara is crushed, or a
-    // flyer of collision mode 2 touches one.
+    // landing that starts a ride, and the ride kept or lost. kKilled when the chara is crushed,
+    // or a flyer of collision mode 2 touches one.
     int ProcessHits(cChara& chara, cCharaList& charas);
     // The chara pushed out along one axis: 1 vertical (top and bottom edges), 0 horizontal.
     void PushOutOfBlockCharas(cChara& chara, cCharaList& charas, int axis);
