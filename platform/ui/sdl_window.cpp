@@ -36,9 +36,9 @@ void Post(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 // Without a display SDL can only wait for events by polling every millisecond: the window
-// thread then sleeps on a condition of its own, woken by posts and sends, and looks at SDL
-// (for the SDL_QUIT that SIGINT and SIGTERM become) at this interval: a few wake-ups a
-// second, and a close that follows a signal within a quarter of a second.
+// thread then sleeps on a condition of its own, woken by posts and sends, and looks at SDL's
+// queue at this interval: a few wake-ups a second. (The close signals do not come this way:
+// close_signals.h posts their WM_CLOSE, which wakes the wait at once.)
 constexpr int kHeadlessEventLookMs = 250;
 
 std::mutex s_WakeLock;
@@ -238,7 +238,7 @@ void DrainSdlEvents(DWORD waitMs)
     for (; have; have = TakeQueuedEvent(event)) {
         switch (event.type) {
         case SDL_QUIT:
-            // SIGINT, SIGTERM and the desktop's close button all end the game through WM_CLOSE.
+            // The desktop's close button ends the game through WM_CLOSE, as the close signals do.
             Post(WM_CLOSE, 0, 0);
             break;
         case SDL_KEYDOWN:

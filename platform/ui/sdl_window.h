@@ -23,7 +23,8 @@ bool IsHeadless();
 
 // Starts SDL video and events on the window thread (falling back to the dummy driver when no
 // display can be opened) and installs the event drain as the window thread's event pump.
-// SDL then turns SIGINT and SIGTERM into SDL_QUIT. False when SDL cannot be started at all.
+// SIGINT and SIGTERM never reach SDL: close_signals.h turns them into WM_CLOSE. False when SDL
+// cannot be started at all.
 bool StartSdlVideo();
 
 // Makes the SDL window for hWnd with the given client rectangle (screen coordinates) and
