@@ -37,7 +37,7 @@ void cCharaSweep::Build(const cSafeList<cChara*>& charas, Box box)
         const DBLRECT& r = (box == BODY ? chara->m_BodyBox : chara->m_ShotBox).rect;
         // An edge that is not a number fails every comparison of the full test.
         if (!std::isnan(r.left) && !std::isnan(r.right)) {
-            m_Sorted.push_back(ENTRY{r.left, r.right, order, chara});
+            m_Sorted.push_back(ENTRY{r.left, r.right, r.top, r.bottom, order, chara});
             const double width = r.right - r.left;
             if (!(width <= m_dWidest)) m_dWidest = width;   // a width that is not a number widens to all
         }
@@ -48,9 +48,11 @@ void cCharaSweep::Build(const cSafeList<cChara*>& charas, Box box)
     });
 }
 
-void cCharaSweep::Candidates(double left, double right, int after, std::vector<cChara*>& out)
+void cCharaSweep::Candidates(const DBLRECT& r, int after, std::vector<cChara*>& out)
 {
     out.clear();
+    const double left = r.left;
+    const double right = r.right;
     if (std::isnan(left) || std::isnan(right)) return;   // the full test meets nothing either
     // A box meets the columns when box.left <= right and left <= box.right; its left edge then
     // lies within the widest box's width of `left`, with a margin for the rounding of that
@@ -62,7 +64,9 @@ void cCharaSweep::Candidates(double left, double right, int after, std::vector<c
                                [](const ENTRY& e, double value) { return e.dLeft < value; });
     m_Found.clear();
     for (; it != m_Sorted.end() && it->dLeft <= right; ++it) {
-        if (it->nOrder > after && left <= it->dRight) m_Found.push_back(it->nOrder);
+        // The rows as the full test compares them (an edge that is not a number meets nothing).
+        if (it->nOrder > after && left <= it->dRight && it->dTop <= r.bottom && r.top <= it->dBottom)
+            m_Found.push_back(it->nOrder);
     }
     std::sort(m_Found.begin(), m_Found.end());
     for (int order : m_Found) out.push_back(m_InOrder[static_cast<std::size_t>(order)]);

@@ -19,9 +19,9 @@ public:
     // Takes the layer as it stands; a chara whose box has no width to meet anything (an edge
     // that is not a number) is left out, as the full test would never pass it.
     void Build(const cSafeList<cChara*>& charas, Box box);
-    // The charas after position `after` of the list (-1: all) whose box may meet the columns
-    // left..right (edges inclusive), in list order, into `out` (emptied first).
-    void Candidates(double left, double right, int after, std::vector<cChara*>& out);
+    // The charas after position `after` of the list (-1: all) whose box meets `r` (edges
+    // inclusive) as it stood when built, in list order, into `out` (emptied first).
+    void Candidates(const DBLRECT& r, int after, std::vector<cChara*>& out);
     // The position of a chara in the list as built, -1 when it is not in it.
     int PositionOf(const cChara* chara) const;
 
@@ -29,6 +29,8 @@ private:
     struct ENTRY {
         double dLeft;
         double dRight;
+        double dTop;
+        double dBottom;
         int nOrder;
         cChara* lpChara;
     };

@@ -176,9 +176,9 @@ int cContacts::ProcessContacts()
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                     }
                 } else {
-                    // Only the charas whose box reaches the shot's columns, in list order; after a
+                    // Only the charas whose box meets the shot's, in list order; after a
                     // hit that may have changed the layer, the rest are found again past the chara.
-                    SweepOf(c, cCharaSweep::SHOT).Candidates(shot.m_HitRect.left, shot.m_HitRect.right, -1, m_Candidates);
+                    SweepOf(c, cCharaSweep::SHOT).Candidates(shot.m_HitRect, -1, m_Candidates);
                     for (std::size_t i = 0; i < m_Candidates.size(); ++i) {
                         cChara* chara = m_Candidates[i];
                         bool changed = false;
@@ -187,7 +187,7 @@ int cContacts::ProcessContacts()
                         if (!changed) continue;
                         ForgetSweeps();
                         cCharaSweep& sweep = SweepOf(c, cCharaSweep::SHOT);
-                        sweep.Candidates(shot.m_HitRect.left, shot.m_HitRect.right, sweep.PositionOf(chara), m_Candidates);
+                        sweep.Candidates(shot.m_HitRect, sweep.PositionOf(chara), m_Candidates);
                         i = static_cast<std::size_t>(-1);
                     }
                 }
@@ -215,7 +215,7 @@ int cContacts::ProcessContacts()
                     }
                     continue;
                 }
-                SweepOf(j, cCharaSweep::BODY).Candidates(a->m_BodyBox.rect.left, a->m_BodyBox.rect.right, -1, m_Candidates);
+                SweepOf(j, cCharaSweep::BODY).Candidates(a->m_BodyBox.rect, -1, m_Candidates);
                 for (std::size_t n = 0; n < m_Candidates.size(); ++n) {
                     cChara* b = m_Candidates[n];
                     bool changed = false;
@@ -224,7 +224,7 @@ int cContacts::ProcessContacts()
                     if (!changed) continue;
                     ForgetSweeps();
                     cCharaSweep& sweep = SweepOf(j, cCharaSweep::BODY);
-                    sweep.Candidates(a->m_BodyBox.rect.left, a->m_BodyBox.rect.right, sweep.PositionOf(b), m_Candidates);
+                    sweep.Candidates(a->m_BodyBox.rect, sweep.PositionOf(b), m_Candidates);
                     n = static_cast<std::size_t>(-1);
                 }
             }

@@ -331,6 +331,7 @@ TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
         double x, width;
         int value;   // HP of a chara, power of a shot
         int power;   // a chara's body power
+        double y = 0, height = 0;   // from the rounds that spread them over rows
     };
     cPlanNumbers next(777u);
     for (int round = 0; round < 10; ++round) {
@@ -341,6 +342,18 @@ TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
                               1 + static_cast<int>(next(6)), next(3) == 0 ? 1 : 0});
         for (int i = 0; i < 10 + round * 10; ++i)
             shots.push_back({static_cast<int>(next(5)), static_cast<double>(next(640)) - 20, 0, next(3) == 0 ? 1 : 0, 0});
+        // Every other round spreads charas and shots over rows as well: those that share
+        // columns but not rows never meet.
+        if (round % 2 == 1) {
+            for (PLAN& p : charas) {
+                p.y = static_cast<double>(next(200));
+                p.height = 4.0 + next(60);
+            }
+            for (PLAN& p : shots) {
+                p.y = static_cast<double>(next(220)) - 10;
+                p.height = 2.0 + next(20);
+            }
+        }
         // One run of the pass on the planned stage; the log, the HP and the shots left, charas
         // named by their place in the plan.
         auto run = [&](bool fullScan) {
@@ -348,9 +361,19 @@ TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
             for (const PLAN& p : charas) {
                 cStageChara& chara = AddChara(p.layer, p.x, p.value, p.power);
                 chara.m_BodyBox.rect.right = chara.m_ShotBox.rect.right = p.x + p.width;
+                if (p.height > 0) {
+                    chara.m_BodyBox.rect.top = chara.m_ShotBox.rect.top = p.y;
+                    chara.m_BodyBox.rect.bottom = chara.m_ShotBox.rect.bottom = p.y + p.height;
+                }
                 placed.push_back(&chara);
             }
-            for (std::size_t i = 0; i < shots.size(); ++i) AddShot(shots[i].layer, shots[i].x, shots[i].value, static_cast<int>(i));
+            for (std::size_t i = 0; i < shots.size(); ++i) {
+                cShot& shot = AddShot(shots[i].layer, shots[i].x, shots[i].value, static_cast<int>(i));
+                if (shots[i].height > 0) {
+                    shot.m_HitRect.top = shots[i].y;
+                    shot.m_HitRect.bottom = shots[i].y + shots[i].height;
+                }
+            }
             TakeLog();
             SetContactsFullScan(fullScan);
             const int result = Scene().ProcessContacts();
