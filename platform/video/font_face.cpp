@@ -285,7 +285,6 @@ std::unique_ptr<cGlyphFace> cGlyphFace::Open(std::string_view faceCp932, int nHe
 {
     std::unique_ptr<cGlyphFace> glyphs(new cGlyphFace());
     glyphs->m_nWidth = std::max(nWidth, 0);
-    glyphs->m_Table.resize(0x10000);
     if (GlyphRasteriser standIn = s_StandIn.load()) {
         glyphs->m_lpStandIn = standIn;
         glyphs->m_nCellHeight = std::abs(nHeight);
@@ -316,7 +315,9 @@ cGlyphFace::~cGlyphFace() = default;
 
 const cGlyph& cGlyphFace::Glyph(unsigned code)
 {
-    std::unique_ptr<cGlyph>& slot = m_Table[code & 0xFFFF];
+    std::unique_ptr<cGlyphPage>& page = m_Table[(code >> 8) & 0xFF];
+    if (!page) page = std::make_unique<cGlyphPage>();
+    std::unique_ptr<cGlyph>& slot = (*page)[code & 0xFF];
     if (!slot) {
         slot = std::make_unique<cGlyph>();
         if (!Rasterise(code & 0xFFFF, *slot)) *slot = cGlyph{};

@@ -1,8 +1,10 @@
 #pragma once
 // Faces for text: one-bit hinted glyphs from FreeType, sized so that every glyph a CP932 code
 // can draw lies inside a cell of the requested height, looked up by CP932 code (a byte, or
-// lead << 8 | trail) in a table of 65,536 entries filled on first use. The GDI and D3DX fonts
-// draw through it.
+// lead << 8 | trail) in a table of 65,536 entries filled on first use, in pages of 256 made
+// when one of their codes is first asked for, so that opening a face costs no table. The GDI
+// and D3DX fonts draw through it.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +69,8 @@ private:
     int m_nWidth = 0;
     int m_nEm = 0;
     int m_nAscent = 0;
-    std::vector<std::unique_ptr<cGlyph>> m_Table;  // 65,536 entries
+    using cGlyphPage = std::array<std::unique_ptr<cGlyph>, 256>;
+    std::array<std::unique_ptr<cGlyphPage>, 256> m_Table;  // by lead byte, then trail byte
 };
 
 // Steps through count bytes of a CP932 text (count < 0: up to the NUL), one code per
