@@ -24,11 +24,7 @@ public:
     // A fresh scene in play, as the stage's set-up leaves it.
     cPlayScene& PlayingScene()
     {
-        m_Stage.Commit();
-        cPlayScene& scene = m_Stage.NewScene();
-        scene.SetStage(0, 1);
-        scene.m_nState = PLAYSTATE_PLAY;
-        return scene;
+        return m_Stage.PlayingScene();
     }
 
     // The draw on which player 1's death sequence runs, its death effect of this kind; 0 when

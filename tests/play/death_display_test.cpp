@@ -19,11 +19,7 @@ class DeathDisplay : public ::testing::Test {
 protected:
     cPlayScene& Scene()
     {
-        m_Fixture.Commit();
-        cPlayScene& scene = m_Fixture.NewScene();
-        scene.SetStage(0, 1);
-        scene.m_nState = PLAYSTATE_PLAY;
-        return scene;
+        return m_Fixture.PlayingScene();
     }
     cStageFixture m_Fixture;
 };

@@ -72,11 +72,7 @@ protected:
     }
     static cPlayScene& Scene(cStageFixture& fixture)
     {
-        fixture.Commit();
-        cPlayScene& scene = fixture.NewScene();
-        scene.SetStage(0, 1);
-        scene.m_nState = PLAYSTATE_PLAY;
-        return scene;
+        return fixture.PlayingScene();
     }
     // Runs frames until player 1 dies (at most `limit`). Each frame is given a back buffer of
     // its own pattern first: the frames before the death draw over it, the death frame must

@@ -22,11 +22,7 @@ protected:
     cPlayScene& Scene()
     {
         plat::SetKeyState(VK_SPACE, false);
-        m_Fixture.Commit();
-        cPlayScene& scene = m_Fixture.NewScene();
-        scene.SetStage(0, 1);
-        scene.m_nState = PLAYSTATE_PLAY;
-        return scene;
+        return m_Fixture.PlayingScene();
     }
     // A floor under the hero, so that it stands through long runs instead of falling out.
     static void AddFloor()

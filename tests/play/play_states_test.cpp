@@ -36,11 +36,7 @@ protected:
     }
     cPlayScene& Scene(int state)
     {
-        m_Fixture.Commit();
-        cPlayScene& scene = m_Fixture.NewScene();
-        scene.SetStage(0, 1);
-        scene.m_nState = state;
-        return scene;
+        return m_Fixture.PlayingScene(state);
     }
     // One frame of the scene with these buttons down (fresh presses).
     void Frame(cPlayScene& scene, WORD buttons = 0, WORD direction = 0)
@@ -317,10 +313,7 @@ TEST_F(PlayEntry, QuitInDirectPlayLoadsAndEntersNothingWhileTheProgramCloses)
         return 0;
     });
     g_bTestPlay.store(1);
-    m_Fixture.Commit();
-    cPlayScene& scene = m_Fixture.NewScene();
-    scene.SetStage(0, 1);
-    scene.m_nState = PLAYSTATE_PAUSE;
+    cPlayScene& scene = m_Fixture.PlayingScene(PLAYSTATE_PAUSE);
     g_GameManager.m_nNextScene = SCENE_TITLE;
     g_GameManager.m_nFadeSpeed = 10;   // as the start-up sets it: about 26 frames
     const int sceneBefore = g_GameManager.m_nScene;

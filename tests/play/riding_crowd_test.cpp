@@ -172,10 +172,7 @@ CROWDRUN PlayCrowd(bool fullScan, int frames)
     g_CharaEffectTemplates.assign(1, cEffectPlayback{});
     g_CharaEffectTemplatesReverse.assign(1, cEffectPlayback{});
     BuildCrowd(g_StageData);
-    fixture.Commit();
-    cPlayScene& scene = fixture.NewScene();
-    scene.SetStage(0, 1);
-    scene.m_nState = PLAYSTATE_PLAY;
+    cPlayScene& scene = fixture.PlayingScene();
 
     CROWDRUN run;
     std::vector<std::string> triggers;

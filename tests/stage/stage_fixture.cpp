@@ -109,6 +109,15 @@ cPlayScene& cStageFixture::NewScene()
     return *m_Scene;
 }
 
+cPlayScene& cStageFixture::PlayingScene(int state)
+{
+    Commit();
+    cPlayScene& scene = NewScene();
+    scene.SetStage(0, 1);
+    scene.m_nState = state;
+    return scene;
+}
+
 void cStageFixture::SetUpCamera()
 {
     m_Scene->m_ScrollX.SetUp(0, m_nWidth, (m_nWidth + 20) * 32 - 640);

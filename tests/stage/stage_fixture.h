@@ -57,6 +57,9 @@ public:
     void Commit() { g_StageBackup = g_StageData; }
     // A new scene published as g_lpPlayScene in place of the one before, its set-up not run.
     cPlayScene& NewScene();
+    // A new scene over the committed stage record, its set-up run as a stage entered, in the
+    // state given.
+    cPlayScene& PlayingScene(int state = PLAYSTATE_PLAY);
     cPlayScene& Scene() { return *m_Scene; }
     const cPlayScene& Scene() const { return *m_Scene; }
 
