@@ -105,15 +105,14 @@ bool RestoreEach(Container& surfaces)
 // window's right border) would run off the screen, so it moves left just enough to stay on it.
 void DrawFrameRateTextWithFonts(int showFps, const char* text)
 {
-    cFont& font = g_Font[showFps == 2 ? 0 : 1];
+    const bool plain = showFps == 2;
+    cFont& font = g_Font[plain ? 0 : 1];
     SIZE size{};
     font.TextSize(&size, text);
-    const int cornerX = (showFps == 2) ? 549 : 495;
-    const int cornerY = (showFps == 2) ? 469 : 463;
-    const int frame = (showFps == 2) ? 0 : font.m_nFrameWidth;  // drawn around the window
-    const int x = std::min<int>(cornerX, 640 - size.cx - frame);
-    const int y = std::min<int>(cornerY, 480 - size.cy - frame);
-    if (showFps == 2) font.Printf(&g_BackBuffer, x, y, "%s", text);
+    const int frame = plain ? 0 : font.m_nFrameWidth;  // drawn around the window
+    const int x = std::min<int>(plain ? 549 : 495, 640 - size.cx - frame);
+    const int y = std::min<int>(plain ? 469 : 463, 480 - size.cy - frame);
+    if (plain) font.Printf(&g_BackBuffer, x, y, "%s", text);
     else font.PrintfWindow(&g_BackBuffer, x, y, 0, 0, "%s", text);
 }
 
