@@ -29,8 +29,13 @@ public:
 
 // The FluidSynth synthesiser with the TimGM6mb sound font, made once at the first rate asked
 // for and shared by every stream (made again only for another rate); null with the reason in
-// *error when the library or the sound font cannot be used.
+// *error when the library or the sound font cannot be used. FluidSynth itself is loaded by the
+// first call.
 std::shared_ptr<cMidiSink> AcquireMidiSynth(int rate, std::string* error);
+
+// Tests: synthesisers made from now on load FluidSynth from this shared library instead of the
+// installed one (null goes back to it); the synthesiser already made is let go.
+void UseFluidSynthLibrary(const char* name);
 
 // The sound font the synthesiser loads.
 constexpr const char* kMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
