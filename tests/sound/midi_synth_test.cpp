@@ -10,6 +10,7 @@
 #include "platform/audio/midi_synth.h"
 #include "sound/midi.h"
 #include "tests/sound/audio_test_support.h"
+#include "tests/sound/midi_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -66,6 +67,49 @@ TEST(MidiSynth, ARealSongIsHeardAndFallsSilentWithinHalfASecondOfStop)
     midi.Stop(0);
     RenderSeconds(midi, 0.5);
     EXPECT_LT(PeakDb(RenderSeconds(midi, 0.5)), -90.0) << "the tail after half a second";
+}
+
+// Synthesisers made while it lives load FluidSynth from another library.
+class cFluidSynthFrom {
+public:
+    explicit cFluidSynthFrom(const char* library) { plat::UseFluidSynthLibrary(library); }
+    ~cFluidSynthFrom() { plat::UseFluidSynthLibrary(nullptr); }
+};
+
+// FluidSynth is loaded by the first song: a library that is missing or is not FluidSynth leaves
+// the song silent with the reason in the report, as a missing sound font does, and the game
+// goes on.
+TEST(MidiSynth, WithoutAUsableFluidSynthASongIsSilentAndTheReportSaysWhy)
+{
+    qbtest::cHeadlessAudio audio(kSynthRate);
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
+    using qbtest::Ev;
+    folder.WriteFile("bgm/Song.mid", qbtest::MidiFile(0, 96, {Ev(0, qbtest::NoteOn(0, 60, 100)) +
+                                                              Ev(96 * 8, qbtest::NoteOn(0, 60, 0)) +
+                                                              Ev(0, qbtest::kEndOfTrack)}));
+    struct Case { const char* library; const char* reason; } cases[] = {
+        {"libquillbramwood-absent.so.0", "(cannot load FluidSynth (libquillbramwood-absent.so.0: "},
+        {"libm.so.6", "(FluidSynth in libm.so.6 lacks fluid_set_log_function, new_fluid_settings, "},
+    };
+    for (const Case& c : cases) {
+        {
+            cFluidSynthFrom from(c.library);
+            cMidi midi("bgm\\Song.mid");
+            ASSERT_TRUE(midi.HasImage());
+            EXPECT_EQ(midi.Stream(), nullptr) << c.library;
+            midi.Play(0, 1, 1);
+            for (int block = 0; block < 8; ++block)
+                EXPECT_TRUE(qbtest::AllZero(qbtest::Render(plat::kAudioMaxFrames))) << c.library;
+            midi.Stop(0);
+        }
+        const std::string report = folder.ReadFile("Report_Game.txt");
+        EXPECT_NE(report.find(std::string("Midi bgm\\Song.mid Open ")), std::string::npos) << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+    }
+    cMidi midi("bgm\\Song.mid");
+    EXPECT_NE(midi.Stream(), nullptr) << "the installed library again\n" << folder.ReadFile("Report_Game.txt");
 }
 
 }  // namespace

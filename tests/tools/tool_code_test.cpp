@@ -1,11 +1,14 @@
 // The tools library (dumps, file kinds, fuzzer entries) stays out of the game executable, and
-// the data tool out of the libraries it does not use.
+// the programs out of the libraries they do not use at start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -18,6 +21,16 @@ namespace {
     char chunk[65536];
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe.get())) > 0;) output.append(chunk, n);
     return output;
+}
+
+// The NEEDED lines of a program's dynamic section; empty when readelf could not read it.
+[[maybe_unused]] std::string NeededLibraries(const std::string& program)
+{
+    std::istringstream dynamic(OutputOf("readelf -d '" + program + "' 2>/dev/null"));
+    std::string needed;
+    for (std::string line; std::getline(dynamic, line);)
+        if (line.find("(NEEDED)") != std::string::npos) needed += line + "\n";
+    return needed;
 }
 
 }  // namespace
@@ -34,6 +47,21 @@ TEST(ToolCode, TheGameExecutableHoldsNoFuzzOrDumpSymbol)
     }
 }
 
+// FluidSynth and the libraries it brings (glib, jack, sndfile, ...) cost every start several
+// milliseconds: the game loads it when it first plays a MIDI song, and so do the test programs.
+TEST(ToolCode, NoProgramLoadsFluidSynthAtStart)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();  // this test program
+    for (const std::string& program : {std::string(QB_GAME_EXECUTABLE), self}) {
+        const std::string needed = NeededLibraries(program);
+        if (needed.empty()) GTEST_SKIP() << "readelf named no needed library";
+        EXPECT_NE(needed.find("libSDL2"), std::string::npos) << program << "\n" << needed;
+        EXPECT_EQ(needed.find("libfluidsynth"), std::string::npos) << program << "\n" << needed;
+    }
+    EXPECT_NE(qbtest::ReadWholeFile(QB_GAME_EXECUTABLE).find("libfluidsynth.so."), std::string::npos)
+        << "the game names the library it loads";
+}
+
 #endif
 
 #ifdef QB_DATA_TOOL
@@ -42,14 +70,13 @@ TEST(ToolCode, TheGameExecutableHoldsNoFuzzOrDumpSymbol)
 // libraries that open windows, draw text or play sound, so that it runs where they are missing.
 TEST(ToolCode, TheDataToolNeedsNoWindowFontOrSoundLibrary)
 {
-    std::istringstream dynamic(OutputOf(std::string("readelf -d '") + QB_DATA_TOOL + "' 2>/dev/null"));
-    std::string needed;
-    for (std::string line; std::getline(dynamic, line);)
-        if (line.find("(NEEDED)") != std::string::npos) needed += line + "\n";
+    const std::string needed = NeededLibraries(QB_DATA_TOOL);
     if (needed.empty()) GTEST_SKIP() << "readelf named no needed library";
     EXPECT_NE(needed.find("libc.so"), std::string::npos) << needed;
     for (const char* library : {"libSDL2", "libfreetype", "libvorbis", "libogg", "libfluidsynth"})
         EXPECT_EQ(needed.find(library), std::string::npos) << library << " in\n" << needed;
+    // Nor does it hold the synthesiser's code, which would load FluidSynth when it runs.
+    EXPECT_EQ(qbtest::ReadWholeFile(QB_DATA_TOOL).find("libfluidsynth"), std::string::npos);
 }
 
 #endif
