@@ -1,6 +1,6 @@
 // The start-up of the game executable on the demo game, headless: from the process start to
-// its first presented frame (the harness saves frame 1 as it is presented, and its file
-// appearing ends the measure), and the whole run of one frame through the shutdown; beside
+// its first presented frame (the harness writes a trace line as each frame ends, and the first
+// line appearing ends the measure), and the whole run of one frame through the shutdown; beside
 // the start of a process that does nothing, the floor of any start, and the peer: a bare SDL2
 // program that opens a window and presents one frame (bench/peers/bare_window.cpp). Each run
 // also counts the CPU time its process took (user and system, all threads, to its end).
@@ -49,7 +49,9 @@ const DEMORUN& Demo()
         fs::create_directories(d.runtime, error);
         std::string why;
         if (!BuildDemoGame(d.game.string(), why)) std::abort();
-        std::ofstream(d.root / "first.txt") << "clock virtual\ndump 1 first.png\nclose 2\n";
+        // The end point costs both sides alike: a line of text against the peer's empty file
+        // (a picture dump would add its encoding to the game's side only).
+        std::ofstream(d.root / "first.txt") << "clock virtual\ntrace frames.txt\nclose 2\n";
         std::ofstream(d.root / "one.txt") << "clock virtual\nclose 1\n";
         d.executable = QB_GAME_EXECUTABLE;
         return d;
@@ -92,16 +94,26 @@ bool Ended(pid_t pid)
     return Ended(pid, ignored);
 }
 
-// From the start until `marker` appears, then the end of the process; its CPU time a run.
+// Whether `marker` holds at least `bytes` bytes: the game's trace file is made at its start
+// and gets its first line when frame 1 ends; the peer's marker is made empty when it is done.
+bool Marked(const fs::path& marker, std::uintmax_t bytes)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(marker, error);
+    return !error && size >= bytes;
+}
+
+// From the start until `marker` holds `bytes` bytes, then the end of the process; its CPU time
+// a run.
 void TimeToFirstFrame(benchmark::State& state, const std::string& program, const fs::path& folder,
-                      const fs::path& script, const fs::path& marker, const char* argument)
+                      const fs::path& script, const fs::path& marker, std::uintmax_t bytes, const char* argument)
 {
     double cpuMs = 0;
     for (auto _ : state) {
         std::error_code error;
         fs::remove(marker, error);
         const pid_t pid = Start(program, folder, script, argument);
-        while (!fs::exists(marker, error)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        while (!Marked(marker, bytes)) std::this_thread::sleep_for(std::chrono::microseconds(100));
         state.PauseTiming();
         if (!Ended(pid, cpuMs)) state.SkipWithError("the program did not end cleanly");
         state.ResumeTiming();
@@ -112,7 +124,7 @@ void TimeToFirstFrame(benchmark::State& state, const std::string& program, const
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     const DEMORUN& demo = Demo();
-    TimeToFirstFrame(state, demo.executable, demo.game, demo.root / "first.txt", demo.game / "first.png", nullptr);
+    TimeToFirstFrame(state, demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -129,7 +141,7 @@ void BM_BareSdlWindowToFirstFrame(benchmark::State& state)
 {
     const DEMORUN& demo = Demo();
     const fs::path marker = demo.root / "bare-frame.txt";
-    TimeToFirstFrame(state, QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, marker.c_str());
+    TimeToFirstFrame(state, QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, 0, marker.c_str());
 }
 BENCHMARK(BM_BareSdlWindowToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -141,12 +153,12 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
     const fs::path marker = demo.root / "bare-frame.txt";
     double gameMs = 0, peerMs = 0, gameCpuMs = 0, peerCpuMs = 0;
     auto run = [](const std::string& program, const fs::path& folder, const fs::path& script, const fs::path& mark,
-                  const char* argument, double& wallMs, double& cpuMs) {
+                  std::uintmax_t bytes, const char* argument, double& wallMs, double& cpuMs) {
         std::error_code error;
         fs::remove(mark, error);
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = Start(program, folder, script, argument);
-        while (!fs::exists(mark, error)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        while (!Marked(mark, bytes)) std::this_thread::sleep_for(std::chrono::microseconds(100));
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         wallMs += took.count();
         const bool clean = Ended(pid, cpuMs);
@@ -154,8 +166,9 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
     };
     for (auto _ : state) {
         const auto [game, gameClean] =
-            run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "first.png", nullptr, gameMs, gameCpuMs);
-        const auto [peer, peerClean] = run(QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, marker.c_str(), peerMs, peerCpuMs);
+            run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr, gameMs, gameCpuMs);
+        const auto [peer, peerClean] = run(QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), peerMs,
+                                           peerCpuMs);
         (void)peer;
         if (!gameClean || !peerClean) state.SkipWithError("a program did not end cleanly");
         state.SetIterationTime(game / 1000.0);
