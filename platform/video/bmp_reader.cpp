@@ -2,11 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
-#include <memory>
-#include <mutex>
-#include <sys/stat.h>
-#include "platform/os/files.h"
 
 namespace plat {
 namespace {
@@ -62,50 +57,192 @@ bool MasksValid(std::uint32_t r, std::uint32_t g, std::uint32_t b)
     return contiguous(r) && contiguous(g) && contiguous(b) && (r | g | b) != 0;
 }
 
+// Takes what run-length codes write and writes nothing: the codes are only checked.
+struct cNoPixels {
+    void Fill(int, int, int, BYTE) {}
+    void Put(int, int, BYTE) {}
+};
+
+// Writes pixels as texels looked up in a 256-entry table into top-down rows, clipped to them.
+// Rows come in the file's order (bottom-up).
+template <class Texel>
+struct cTableSink {
+    const cTexelRows& rows;
+    int pictureHeight;
+    const Texel* table;
+    Texel* Row(int fileRow) const
+    {
+        const int y = pictureHeight - 1 - fileRow;
+        return y < rows.height ? reinterpret_cast<Texel*>(rows.bits + y * rows.pitch) : nullptr;
+    }
+    void Fill(int fileRow, int x0, int x1, BYTE index)
+    {
+        Texel* row = Row(fileRow);
+        x1 = std::min(x1, rows.width);
+        if (row && x0 < x1) std::fill(row + x0, row + x1, table[index]);
+    }
+    void Put(int fileRow, int x, BYTE index)
+    {
+        if (x >= rows.width) return;
+        if (Texel* row = Row(fileRow)) row[x] = table[index];
+    }
+};
+
 // RLE8 and RLE4: runs of one index, absolute runs and the escapes end-of-line, end-of-bitmap
-// and delta. Rows are bottom-up. Pixels that a run puts past the row are dropped.
-bool DecodeRle(const cReader& in, std::size_t offset, int bits, cBmpImage& image, std::string* error)
+// and delta. Rows are bottom-up. Pixels that a run puts past the row are dropped; pixels that
+// no code reaches have index 0. The sink is handed every pixel of the picture once, in file
+// order: Fill(row, x0, x1, index) for a span of one index, Put(row, x, index) for one pixel.
+template <class Sink>
+bool WalkRle(const cReader& in, std::size_t offset, int bits, int w, int h, Sink& sink, std::string* error)
 {
-    const int w = image.nWidth, h = image.nHeight;
-    auto put = [&](int x, int row, BYTE index) {
-        if (x >= 0 && x < w && row >= 0 && row < h)
-            image.indices[static_cast<std::size_t>(h - 1 - row) * w + x] = index;
+    // Every pixel before (doneRow, doneX) in file order has been handed to the sink.
+    int doneRow = 0, doneX = 0;
+    auto reach = [&](int row, int x) {
+        for (; doneRow < row && doneRow < h; ++doneRow, doneX = 0)
+            if (doneX < w) sink.Fill(doneRow, doneX, w, 0);
+        if (doneRow == row && doneRow < h && doneX < x) {
+            sink.Fill(doneRow, doneX, x, 0);
+            doneX = x;
+        }
     };
+    // x never passes w: nothing past the row is written, and a long file cannot overflow it.
     int x = 0, row = 0;
     std::size_t p = offset;
     while (row < h) {
         if (!in.Has(p, 2)) return Fail(error, "compressed pixels end early");
-        BYTE count = in.data[p], value = in.data[p + 1];
+        const BYTE count = in.data[p], value = in.data[p + 1];
         p += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i, ++x)
-                put(x, row, bits == 8 ? value : (i & 1 ? value & 0x0F : value >> 4));
+            const int n = std::min<int>(count, w - x);
+            if (n > 0) {
+                reach(row, x);
+                if (bits == 8) {
+                    sink.Fill(row, x, x + n, value);
+                } else {
+                    for (int i = 0; i < n; ++i) sink.Put(row, x + i, i & 1 ? value & 0x0F : value >> 4);
+                }
+                doneX = x + n;
+            }
+            x += n;
             continue;
         }
         if (value == 0) { x = 0; ++row; continue; }
-        if (value == 1) return true;
+        if (value == 1) break;
         if (value == 2) {
             if (!in.Has(p, 2)) return Fail(error, "compressed pixels end early");
-            x += in.data[p];
+            x = std::min(x + in.data[p], w);
             row += in.data[p + 1];
             p += 2;
             continue;
         }
-        std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
-        std::size_t padded = (bytes + 1) & ~std::size_t{1};
+        const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
+        const std::size_t padded = (bytes + 1) & ~std::size_t{1};
         if (!in.Has(p, padded)) return Fail(error, "compressed pixels end early");
-        for (int i = 0; i < value; ++i, ++x) {
-            BYTE b = bits == 8 ? in.data[p + i] : in.data[p + i / 2];
-            put(x, row, bits == 8 ? b : (i & 1 ? b & 0x0F : b >> 4));
+        const int n = std::min<int>(value, w - x);
+        if (n > 0) {
+            reach(row, x);
+            for (int i = 0; i < n; ++i) {
+                const BYTE b = bits == 8 ? in.data[p + i] : in.data[p + i / 2];
+                sink.Put(row, x + i, bits == 8 ? b : (i & 1 ? b & 0x0F : b >> 4));
+            }
+            doneX = x + n;
         }
+        x += n;
         p += padded;
     }
+    reach(h, 0);
     return true;
+}
+
+// The file's row that is the picture's row y (top-down).
+const BYTE* FileRow(const cBmpHeader& header, const BYTE* data, int y)
+{
+    const int fileRow = header.bTopDown ? y : header.nHeight - 1 - y;
+    return data + header.pixelOffset + header.stride * static_cast<std::size_t>(fileRow);
+}
+
+template <class Texel>
+Texel* TexelRow(const cTexelRows& rows, int y)
+{
+    return reinterpret_cast<Texel*>(rows.bits + y * rows.pitch);
+}
+
+// A palette bitmap's pixels through a table of 256 texels (indices past the file's table
+// were given black by whoever made it).
+template <class Texel>
+void DecodeIndexed(const cBmpHeader& header, const BYTE* data, const cTexelRows& rows, const Texel* table)
+{
+    if (header.dwCompression == BI_RLE8 || header.dwCompression == BI_RLE4) {
+        cTableSink<Texel> sink{rows, header.nHeight, table};
+        const cReader in{data, ~std::size_t{0}};  // checked already
+        WalkRle(in, header.pixelOffset, header.nBitCount, header.nWidth, header.nHeight, sink, nullptr);
+        return;
+    }
+    for (int y = 0; y < rows.height; ++y) {
+        const BYTE* in = FileRow(header, data, y);
+        Texel* out = TexelRow<Texel>(rows, y);
+        switch (header.nBitCount) {
+        case 1:
+            for (int x = 0; x < rows.width; ++x) out[x] = table[(in[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            for (int x = 0; x < rows.width; ++x) out[x] = table[(in[x >> 1] >> (x & 1 ? 0 : 4)) & 0x0F];
+            break;
+        default:
+            for (int x = 0; x < rows.width; ++x) out[x] = table[in[x]];
+            break;
+        }
+    }
+}
+
+// A direct-colour bitmap's pixels, each 0x00RRGGBB turned into a texel by `texel`.
+template <class Texel, class ToTexel>
+void DecodeDirect(const cBmpHeader& header, const BYTE* data, const cTexelRows& rows, ToTexel texel)
+{
+    const bool masked = header.masks[0] | header.masks[1] | header.masks[2];
+    const bool wide = header.nBitCount == 32;
+    const cChannel red(masked ? header.masks[0] : wide ? 0xFF0000 : 0x7C00);
+    const cChannel green(masked ? header.masks[1] : wide ? 0x00FF00 : 0x03E0);
+    const cChannel blue(masked ? header.masks[2] : wide ? 0x0000FF : 0x001F);
+    for (int y = 0; y < rows.height; ++y) {
+        const BYTE* in = FileRow(header, data, y);
+        Texel* out = TexelRow<Texel>(rows, y);
+        switch (header.nBitCount) {
+        case 16:
+            for (int x = 0; x < rows.width; ++x) {
+                const std::uint32_t p = in[2 * x] | in[2 * x + 1] << 8;
+                out[x] = static_cast<Texel>(texel(red.Read(p) << 16 | green.Read(p) << 8 | blue.Read(p)));
+            }
+            break;
+        case 24:
+            for (int x = 0; x < rows.width; ++x)
+                out[x] = static_cast<Texel>(
+                    texel(static_cast<std::uint32_t>(in[3 * x + 2]) << 16 | in[3 * x + 1] << 8 | in[3 * x]));
+            break;
+        default:
+            for (int x = 0; x < rows.width; ++x) {
+                const BYTE* q = in + 4 * x;
+                const std::uint32_t p = q[0] | q[1] << 8 | q[2] << 16 | static_cast<std::uint32_t>(q[3]) << 24;
+                out[x] = static_cast<Texel>(texel(red.Read(p) << 16 | green.Read(p) << 8 | blue.Read(p)));
+            }
+            break;
+        }
+    }
+}
+
+template <class Texel, class ToTexel>
+void DecodeAs(const cBmpHeader& header, const BYTE* data, const cTexelRows& rows, ToTexel texel)
+{
+    if (!header.IsPaletted()) return DecodeDirect<Texel>(header, data, rows, texel);
+    Texel table[256];
+    for (std::size_t i = 0; i < 256; ++i)
+        table[i] = static_cast<Texel>(texel(i < header.colorTable.size() ? header.colorTable[i] : 0));
+    DecodeIndexed(header, data, rows, table);
 }
 
 }  // namespace
 
-bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* error)
+bool CheckBmp(const BYTE* data, std::size_t size, cBmpHeader& header, std::string* error)
 {
     cReader in{data, size};
     if (!in.Has(0, 18) || data[0] != 'B' || data[1] != 'M') return Fail(error, "not a bitmap file");
@@ -167,15 +304,16 @@ bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* 
     default:
         return Fail(error, "unsupported bits per pixel");
     }
-    if ((compression == BI_RLE8 || compression == BI_RLE4) && topDown)
-        return Fail(error, "compressed bitmaps cannot be top-down");
+    const bool runLength = compression == BI_RLE8 || compression == BI_RLE4;
+    if (runLength && topDown) return Fail(error, "compressed bitmaps cannot be top-down");
 
-    cBmpImage out;
+    cBmpHeader out;
     out.nWidth = static_cast<int>(width);
     out.nHeight = static_cast<int>(height);
     out.nBitCount = bitCount;
-    const std::size_t pixelCount = static_cast<std::size_t>(width * height);
-
+    out.bTopDown = topDown;
+    out.dwCompression = compression;
+    out.pixelOffset = pixelOffset;
     if (bitCount <= 8) {
         std::uint32_t maxColors = 1u << bitCount;
         std::uint32_t count = (colorsUsed == 0 || colorsUsed > maxColors) ? maxColors : colorsUsed;
@@ -188,126 +326,98 @@ bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* 
             const BYTE* e = data + tableOffset + i * entryBytes;
             out.colorTable[i] = static_cast<std::uint32_t>(e[2]) << 16 | e[1] << 8 | e[0];
         }
-        out.indices.assign(pixelCount, 0);
     }
     if (pixelOffset >= size) return Fail(error, "pixel data missing");
 
-    if (compression == BI_RLE8 || compression == BI_RLE4) {
-        if (!DecodeRle(in, pixelOffset, bitCount, out, error)) return false;
+    if (runLength) {
+        cNoPixels none;
+        if (!WalkRle(in, pixelOffset, bitCount, out.nWidth, out.nHeight, none, error)) return false;
     } else {
-        const std::size_t stride = (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
-        if (!in.Has(pixelOffset, stride * static_cast<std::size_t>(height))) return Fail(error, "pixel data cut short");
-        if (bitCount > 8) out.pixels.resize(pixelCount);
-        cChannel red, green, blue;
-        if (bitCount == 16) {
-            red = cChannel(hasMasks ? masks[0] : 0x7C00);
-            green = cChannel(hasMasks ? masks[1] : 0x03E0);
-            blue = cChannel(hasMasks ? masks[2] : 0x001F);
-        } else if (bitCount == 32) {
-            red = cChannel(hasMasks ? masks[0] : 0xFF0000);
-            green = cChannel(hasMasks ? masks[1] : 0x00FF00);
-            blue = cChannel(hasMasks ? masks[2] : 0x0000FF);
-        }
+        out.stride = (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
+        if (!in.Has(pixelOffset, out.stride * static_cast<std::size_t>(height))) return Fail(error, "pixel data cut short");
         if (hasMasks && !MasksValid(masks[0], masks[1], masks[2])) return Fail(error, "bad bit fields");
-        for (int y = 0; y < out.nHeight; ++y) {
-            const BYTE* row = data + pixelOffset + stride * static_cast<std::size_t>(topDown ? y : out.nHeight - 1 - y);
-            const std::size_t base = static_cast<std::size_t>(y) * out.nWidth;
-            for (int x = 0; x < out.nWidth; ++x) {
-                switch (bitCount) {
-                case 1: out.indices[base + x] = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-                case 4: out.indices[base + x] = (row[x >> 1] >> (x & 1 ? 0 : 4)) & 0x0F; break;
-                case 8: out.indices[base + x] = row[x]; break;
-                case 16: {
-                    std::uint32_t p = row[2 * x] | row[2 * x + 1] << 8;
-                    out.pixels[base + x] = red.Read(p) << 16 | green.Read(p) << 8 | blue.Read(p);
-                    break;
-                }
-                case 24:
-                    out.pixels[base + x] = static_cast<std::uint32_t>(row[3 * x + 2]) << 16 | row[3 * x + 1] << 8 | row[3 * x];
-                    break;
-                case 32: {
-                    const BYTE* q = row + 4 * x;
-                    std::uint32_t p = q[0] | q[1] << 8 | q[2] << 16 | static_cast<std::uint32_t>(q[3]) << 24;
-                    out.pixels[base + x] = red.Read(p) << 16 | green.Read(p) << 8 | blue.Read(p);
-                    break;
-                }
+        if (hasMasks && bitCount > 8) std::copy_n(masks, 3, out.masks);
+    }
+    header = std::move(out);
+    return true;
+}
+
+void DecodeBmp(const cBmpHeader& header, const BYTE* data, cBmpImage& image)
+{
+    cBmpImage out;
+    out.nWidth = header.nWidth;
+    out.nHeight = header.nHeight;
+    out.nBitCount = header.nBitCount;
+    out.colorTable = header.colorTable;
+    const std::size_t pixelCount = static_cast<std::size_t>(header.nWidth) * header.nHeight;
+    out.pixels.resize(pixelCount);
+    if (header.IsPaletted()) {
+        if (header.dwCompression == BI_RLE8 || header.dwCompression == BI_RLE4) {
+            out.indices.resize(pixelCount);
+            BYTE identity[256];
+            for (int i = 0; i < 256; ++i) identity[i] = static_cast<BYTE>(i);
+            DecodeIndexed(header, data, cTexelRows{out.indices.data(), header.nWidth, header.nWidth, header.nHeight},
+                          identity);
+        } else {
+            // Appended row by row, top-down, so that the indices are not zeroed first.
+            out.indices.reserve(pixelCount);
+            for (int y = 0; y < header.nHeight; ++y) {
+                const BYTE* in = FileRow(header, data, y);
+                if (header.nBitCount == 8) {
+                    out.indices.insert(out.indices.end(), in, in + header.nWidth);
+                } else {
+                    const int bits = header.nBitCount, mask = (1 << bits) - 1, perByte = 8 / bits;
+                    for (int x = 0; x < header.nWidth; ++x)
+                        out.indices.push_back(static_cast<BYTE>(in[x / perByte] >> (8 - bits * (x % perByte + 1)) & mask));
                 }
             }
         }
-    }
-    if (bitCount <= 8) {
         // Every index has an entry: those past the file's table are black.
         std::uint32_t colours[256] = {};
         std::copy_n(out.colorTable.begin(), std::min<std::size_t>(out.colorTable.size(), 256), colours);
-        out.pixels.resize(pixelCount);
         const BYTE* indices = out.indices.data();
         std::uint32_t* pixels = out.pixels.data();
         for (std::size_t i = 0; i < pixelCount; ++i) pixels[i] = colours[indices[i]];
+    } else {
+        const cTexelRows rows{reinterpret_cast<BYTE*>(out.pixels.data()), std::ptrdiff_t{4} * header.nWidth,
+                              header.nWidth, header.nHeight};
+        DecodeDirect<std::uint32_t>(header, data, rows, [](std::uint32_t rgb) { return rgb; });
     }
     image = std::move(out);
-    return true;
 }
 
-namespace {
-
-using cFileBytes = std::vector<BYTE, cUnzeroedAllocator<BYTE>>;
-
-// The last picture decoded from a file, with the file's bytes: a picture is often opened for
-// its size and at once read again for its pixels, and reading the file again to compare costs
-// far less than decoding it. Given out once, then let go, so that it holds no memory for long.
-struct cLastPicture {
-    std::mutex lock;
-    cFileBytes bytes;
-    std::shared_ptr<const cBmpImage> image;
-};
-cLastPicture s_LastPicture;
-
-bool ReadWholeFile(const char* path, cFileBytes& bytes, std::string* error)
+void DecodeBmpTexels(const cBmpHeader& header, const BYTE* data, const cTexelRows& rows, D3DFORMAT format,
+                     std::uint32_t colorKey)
 {
-    if (!path || !*path) return Fail(error, "no file name");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenRegularFile(path), &std::fclose);
-    if (!file) return Fail(error, "cannot open file");
-    // Read straight into one buffer, sized for the whole file where its size is known (one
-    // byte more, so that its end is seen without growing), still read to its end.
-    struct stat status {};
-    const bool sized = fstat(fileno(file.get()), &status) == 0 && status.st_size > 0 && status.st_size <= (1 << 30);
-    bytes.resize(sized ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
-    std::size_t used = 0, n;
-    while ((n = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get())) > 0) {
-        used += n;
-        if (used > (std::size_t{1} << 30)) return Fail(error, "file too large");
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const cTexelRows clipped{rows.bits, rows.pitch, std::clamp(rows.width, 0, header.nWidth),
+                             std::clamp(rows.height, 0, header.nHeight)};
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        // Packing is a mask: kept inline for direct-colour pictures.
+        const std::uint32_t keep = format == D3DFMT_X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        DecodeAs<std::uint32_t>(header, data, clipped, [colorKey, keep](std::uint32_t rgb) {
+            const std::uint32_t argb = 0xFF000000u | rgb;
+            return colorKey != 0 && argb == colorKey ? 0 : argb & keep;
+        });
+        return;
     }
-    bytes.resize(used);
-    return true;
-}
-
-}  // namespace
-
-std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error)
-{
-    cFileBytes bytes;
-    if (!ReadWholeFile(path, bytes, error)) return nullptr;
-    {
-        std::lock_guard lock(s_LastPicture.lock);
-        if (s_LastPicture.image && s_LastPicture.bytes.size() == bytes.size() &&
-            std::equal(bytes.begin(), bytes.end(), s_LastPicture.bytes.begin())) {
-            s_LastPicture.bytes = cFileBytes();
-            return std::move(s_LastPicture.image);
-        }
+    auto texel = [format, colorKey](std::uint32_t rgb) {
+        const std::uint32_t argb = 0xFF000000u | rgb;
+        return colorKey != 0 && argb == colorKey ? 0 : PackFromArgb(format, argb);
+    };
+    switch (BytesPerPixel(format)) {
+    case 4: DecodeAs<std::uint32_t>(header, data, clipped, texel); break;
+    case 2: DecodeAs<std::uint16_t>(header, data, clipped, texel); break;
+    case 1: DecodeAs<BYTE>(header, data, clipped, texel); break;
+    default: break;
     }
-    auto image = std::make_shared<cBmpImage>();
-    if (!ReadBmp(bytes.data(), bytes.size(), *image, error)) return nullptr;
-    std::lock_guard lock(s_LastPicture.lock);
-    s_LastPicture.bytes = std::move(bytes);
-    s_LastPicture.image = image;
-    return image;
 }
 
-bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
+bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* error)
 {
-    cFileBytes bytes;
-    return ReadWholeFile(path, bytes, error) && ReadBmp(bytes.data(), bytes.size(), image, error);
+    cBmpHeader header;
+    if (!CheckBmp(data, size, header, error)) return false;
+    DecodeBmp(header, data, image);
+    return true;
 }
 
 }  // namespace plat

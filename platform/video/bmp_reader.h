@@ -1,13 +1,17 @@
 #pragma once
 // Our reader of Windows bitmap files: the 12-byte, 40-byte, V4 and V5 headers; 1, 4, 8, 16,
 // 24 and 32 bits; RLE4, RLE8 and bit fields; bottom-up and top-down rows. Every offset and
-// count is checked against the file, so a bad or truncated file fails with a reason.
+// count is checked against the file, so a bad or truncated file fails with a reason. The checks
+// come first and decoding after, so that a file can be checked when it is opened and decoded
+// only when its pixels are wanted, straight into the surface that shows them.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 #include "platform/os/windows_types.h"
+#include "platform/video/pixel_format.h"
 
 namespace plat {
 
@@ -49,12 +53,75 @@ struct cBmpImage {
     std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * nWidth + x]; }
 };
 
+// What a bitmap file's headers say once every check on the file has passed: enough to decode
+// its pixels from the file's bytes without checking anything again.
+struct cBmpHeader {
+    int nWidth = 0;
+    int nHeight = 0;  // always positive
+    int nBitCount = 0;
+    bool bTopDown = false;
+    DWORD dwCompression = 0;
+    std::size_t pixelOffset = 0;
+    std::size_t stride = 0;            // bytes a row of an uncompressed bitmap
+    std::uint32_t masks[3] = {0, 0, 0};  // red, green and blue of 16- and 32-bit pixels
+    // Palette bitmaps: 0x00RRGGBB per entry, as many as the file holds.
+    std::vector<std::uint32_t> colorTable;
+
+    bool IsPaletted() const { return nBitCount <= 8; }
+};
+
+// Rows of texels to decode a picture into: its top-left `width` × `height` pixels (at most
+// the picture's), `pitch` bytes apart.
+struct cTexelRows {
+    BYTE* bits = nullptr;
+    std::ptrdiff_t pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // Limits on what we accept, so that a damaged header cannot ask for gigabytes.
 constexpr int kBmpMaxSide = 32768;
 constexpr std::int64_t kBmpMaxPixels = std::int64_t{1} << 26;
 
+// Every check ReadBmp makes, run-length codes walked, no pixel written.
+bool CheckBmp(const BYTE* data, std::size_t size, cBmpHeader& header, std::string* error = nullptr);
+// Decodes a checked file's pixels into an image; cannot fail.
+void DecodeBmp(const cBmpHeader& header, const BYTE* data, cBmpImage& image);
+// Decodes a checked file's pixels straight into texels of a format: each pixel opaque, one
+// whose opaque ARGB equals colorKey (when it is not 0) transparent black, packed in the format.
+void DecodeBmpTexels(const cBmpHeader& header, const BYTE* data, const cTexelRows& rows, D3DFORMAT format,
+                     std::uint32_t colorKey);
+
 bool ReadBmp(const BYTE* data, std::size_t size, cBmpImage& image, std::string* error = nullptr);
-// Reads a bitmap by program path (through OpenRegularFile).
+
+using cFileBytes = std::vector<BYTE, cUnzeroedAllocator<BYTE>>;
+
+// A bitmap file read and checked, its bytes kept so that its pixels are decoded only when
+// they are first wanted.
+class cBmpFile {
+public:
+    cBmpFile(cFileBytes bytes, cBmpHeader header) : m_Bytes(std::move(bytes)), m_Header(std::move(header)) {}
+    const cBmpHeader& Header() const { return m_Header; }
+    const cFileBytes& Bytes() const { return m_Bytes; }
+    // The decoded picture, decoded on the first call (from any thread).
+    const cBmpImage& Image() const;
+    void DecodeTexels(const cTexelRows& rows, D3DFORMAT format, std::uint32_t colorKey) const
+    {
+        DecodeBmpTexels(m_Header, m_Bytes.data(), rows, format, colorKey);
+    }
+
+private:
+    cFileBytes m_Bytes;
+    cBmpHeader m_Header;
+    mutable std::once_flag m_Decoded;
+    mutable cBmpImage m_Image;
+};
+
+// Reads and checks a bitmap by program path (through OpenRegularFile), decoding nothing. A
+// file opened twice in a row with the same bytes gives the same object the second time, so
+// that a picture opened for its size and again for its pixels is decoded once.
+std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error = nullptr);
+// Reads a bitmap by program path.
 bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error = nullptr);
 // The same, shared; a file read twice in a row with the same bytes is decoded once.
 std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error = nullptr);

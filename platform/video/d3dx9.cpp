@@ -22,9 +22,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
     *texture = nullptr;
     if (filter != D3DX_FILTER_NONE) return D3DERR_INVALIDCALL;
     if (plat::DeviceCallFails("D3DXCreateTextureFromFileExA")) return D3DERR_INVALIDCALL;
-    const std::shared_ptr<const plat::cBmpImage> picture = plat::ReadBmpFileShared(file);
+    const std::shared_ptr<const plat::cBmpFile> picture = plat::OpenBmpFile(file);
     if (!picture) return D3DXERR_INVALIDDATA;
-    const plat::cBmpImage& image = *picture;
+    const plat::cBmpHeader& image = picture->Header();
     if (width == D3DX_DEFAULT) width = static_cast<UINT>(image.nWidth);
     if (height == D3DX_DEFAULT) height = static_cast<UINT>(image.nHeight);
     IDirect3DTexture9* created = nullptr;
@@ -36,28 +36,11 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
         created->Release();
         return D3DERR_INVALIDCALL;
     }
-    const int bpp = plat::BytesPerPixel(format);
-    const int w = std::min<int>(image.nWidth, static_cast<int>(width));
-    const int h = std::min<int>(image.nHeight, static_cast<int>(height));
-    for (int y = 0; y < h; ++y) {
-        BYTE* row = static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
-        if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
-            // The pixels are ARGB already: one tight loop a row.
-            const std::uint32_t* __restrict in = image.pixels.data() + static_cast<std::size_t>(y) * image.nWidth;
-            const DWORD keep = format == D3DFMT_X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-            DWORD* __restrict out = reinterpret_cast<DWORD*>(row);
-            for (int x = 0; x < w; ++x) {
-                const DWORD argb = 0xFF000000u | in[x];
-                out[x] = colorKey != 0 && argb == colorKey ? 0 : argb & keep;
-            }
-            continue;
-        }
-        for (int x = 0; x < w; ++x) {
-            const DWORD argb = 0xFF000000u | image.Pixel(x, y);
-            const DWORD pixel = (colorKey != 0 && argb == colorKey) ? 0 : plat::PackFromArgb(format, argb);
-            plat::WritePixel(row + x * bpp, bpp, pixel);
-        }
-    }
+    // Straight from the file's bytes into the texture's rows; the rest stays as made.
+    picture->DecodeTexels(plat::cTexelRows{static_cast<BYTE*>(locked.pBits), locked.Pitch,
+                                           std::min<int>(image.nWidth, static_cast<int>(width)),
+                                           std::min<int>(image.nHeight, static_cast<int>(height))},
+                          format, colorKey);
     created->UnlockRect(0);
     if (sourceInfo) {
         *sourceInfo = D3DXIMAGE_INFO{static_cast<UINT>(image.nWidth), static_cast<UINT>(image.nHeight), 1, 1,

@@ -10,7 +10,8 @@ namespace {
 struct cBitmapObject {
     static constexpr std::uint32_t kTag = 0x42544D50;  // "BTMP"
     std::uint32_t tag = kTag;
-    std::shared_ptr<const plat::cBmpImage> image;
+    // Checked when loaded, decoded when its pixels are first asked for.
+    std::shared_ptr<const plat::cBmpFile> file;
 };
 
 std::atomic<int> s_nDesktopBitsPerPixel{32};
@@ -27,8 +28,8 @@ HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int, int, UINT flags)
 {
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) return nullptr;
     auto bitmap = std::make_unique<cBitmapObject>();
-    bitmap->image = plat::ReadBmpFileShared(name);
-    if (!bitmap->image) return nullptr;
+    bitmap->file = plat::OpenBmpFile(name);
+    if (!bitmap->file) return nullptr;
     return bitmap.release();
 }
 
@@ -36,14 +37,14 @@ int GetObjectA(HGDIOBJ object, int size, void* out)
 {
     const cBitmapObject* bitmap = AsBitmap(object);
     if (!bitmap || !out || size < static_cast<int>(sizeof(BITMAP))) return 0;
-    const plat::cBmpImage& image = *bitmap->image;
+    const plat::cBmpHeader& header = bitmap->file->Header();
     auto* bm = static_cast<BITMAP*>(out);
     bm->bmType = 0;
-    bm->bmWidth = image.nWidth;
-    bm->bmHeight = image.nHeight;
-    bm->bmWidthBytes = (image.nWidth * image.nBitCount + 31) / 32 * 4;
+    bm->bmWidth = header.nWidth;
+    bm->bmHeight = header.nHeight;
+    bm->bmWidthBytes = (header.nWidth * header.nBitCount + 31) / 32 * 4;
     bm->bmPlanes = 1;
-    bm->bmBitsPixel = static_cast<WORD>(image.nBitCount);
+    bm->bmBitsPixel = static_cast<WORD>(header.nBitCount);
     bm->bmBits = nullptr;  // pixels are read through plat::BitmapImage
     return sizeof(BITMAP);
 }
@@ -71,7 +72,13 @@ namespace plat {
 const cBmpImage* BitmapImage(HGDIOBJ bitmap)
 {
     const cBitmapObject* object = AsBitmap(bitmap);
-    return object ? object->image.get() : nullptr;
+    return object ? &object->file->Image() : nullptr;
+}
+
+const cBmpHeader* BitmapHeader(HGDIOBJ bitmap)
+{
+    const cBitmapObject* object = AsBitmap(bitmap);
+    return object ? &object->file->Header() : nullptr;
 }
 
 int DesktopBitsPerPixel() { return s_nDesktopBitsPerPixel.load(); }

@@ -37,8 +37,10 @@ int GetDeviceCaps(HDC hdc, int index);
 
 namespace plat {
 
-// The decoded picture behind a bitmap handle (null for anything else).
+// The decoded picture behind a bitmap handle (null for anything else), decoded on the first call.
 const cBmpImage* BitmapImage(HGDIOBJ bitmap);
+// Its headers and colour table alone, without decoding a pixel.
+const cBmpHeader* BitmapHeader(HGDIOBJ bitmap);
 
 // Owns a GDI object and deletes it at the end of its scope.
 struct cGdiObjectDeleter {
