@@ -43,10 +43,10 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* lpPal, const char* szFile)
     if (!lpPal) return false;
     plat::cGdiObject bitmap(LoadImageA(nullptr, szFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!bitmap) return false;
-    const plat::cBmpImage* image = plat::BitmapImage(bitmap.get());
-    if (image->nBitCount == 8) {
-        auto entry = [image](int i) {
-            return i < static_cast<int>(image->colorTable.size()) ? image->colorTable[i] : 0u;
+    const plat::cBmpHeader* header = plat::BitmapHeader(bitmap.get());
+    if (header->nBitCount == 8) {
+        auto entry = [header](int i) {
+            return i < static_cast<int>(header->colorTable.size()) ? header->colorTable[i] : 0u;
         };
         if (lpDTCon) {
             for (int i = 0; i < 256; ++i) {
@@ -160,9 +160,9 @@ int DDSetTransmitFromFile(const char* szFile)
             g_dwColorKey = p;
             plat::cGdiObject bitmap(LoadImageA(nullptr, szFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
             if (!bitmap) return 0;
-            const plat::cBmpImage* image = plat::BitmapImage(bitmap.get());
-            if (image->nBitCount == 8) {
-                const DWORD c = image->colorTable.empty() ? 0 : image->colorTable[0];
+            const plat::cBmpHeader* header = plat::BitmapHeader(bitmap.get());
+            if (header->nBitCount == 8) {
+                const DWORD c = header->colorTable.empty() ? 0 : header->colorTable[0];
                 lpDTCon->rgbTransmitFile = RGBTRIPLE{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16)};
             }
             DDSetTransmit(static_cast<BYTE>(Component(p, 0)), static_cast<BYTE>(Component(p, 1)),
