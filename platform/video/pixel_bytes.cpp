@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include "platform/os/page_prefault.h"
 #include "platform/video/pixel_format.h"
 
 namespace plat {
@@ -65,6 +66,8 @@ BYTE* cPixelBytes::Take() const
 {
     BYTE* bytes = TakeZeroed(m_nSize);
     m_lpBytes.reset(bytes);
+    // A surface reached is drawn all over, as a rule: its pages come in at once.
+    PrefaultForWriting(bytes, m_nSize);
     if (m_nPixel != 0) WriteRows(bytes, m_nPixel);
     return bytes;
 }

@@ -35,6 +35,8 @@ TEST(PixelBytes, WholeFillBeforeFirstUseReadsAsWrittenPixelByPixel)
     const CASE cases[] = {
         {5, 3, D3DFMT_A8R8G8B8, 0xFFFF00FFu}, {7, 4, D3DFMT_R5G6B5, 0xF81Fu}, {3, 2, D3DFMT_X1R5G5B5, 0x12345u},
         {6, 5, D3DFMT_P8, 0x1FFu},            {4, 4, D3DFMT_A8R8G8B8, 0u},
+        // Large enough for their pages to be faulted in at once when taken.
+        {640, 480, D3DFMT_A8R8G8B8, 0xFF204060u}, {333, 257, D3DFMT_R5G6B5, 0x07E0u}, {640, 480, D3DFMT_X8R8G8B8, 0u},
     };
     for (const CASE& c : cases) {
         cPixelStore store(c.width, c.height, c.format);

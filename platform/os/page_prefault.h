@@ -1,0 +1,16 @@
+#pragma once
+// Fresh memory that is about to be written whole: its pages faulted in by one call to the
+// kernel instead of one trap a page. A fresh page costs several microseconds to fault in alone,
+// and a 640 x 480 picture is 300 of them.
+#include <cstddef>
+
+namespace plat {
+
+// Blocks smaller than this are left to fault in as they are written.
+constexpr std::size_t kPrefaultMinimumBytes = std::size_t{64} << 10;
+
+// A hint only: on a kernel that cannot, or for a small block, nothing happens; the bytes are
+// unchanged either way.
+void PrefaultForWriting(void* begin, std::size_t bytes);
+
+}  // namespace plat
