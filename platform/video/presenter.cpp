@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 #include "platform/os/messages.h"
+#include "platform/os/page_prefault.h"
 #include "platform/os/timer.h"
 #include "platform/video/png_writer.h"
 #include "platform/ui/sdl_window.h"
@@ -245,6 +246,10 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     if (last && last->nWidth == width && last->nHeight == height && y == height) {
         frame = std::move(last);
     } else {
+        if (picture.capacity() < w * static_cast<std::size_t>(height)) {
+            picture.reserve(w * static_cast<std::size_t>(height));
+            PrefaultForWriting(picture.data(), picture.capacity() * sizeof(std::uint32_t));
+        }
         picture.resize(w * static_cast<std::size_t>(height));
         if (y > 0) std::copy_n(last->argb.data(), y * w, picture.data());
         if (y < height && last && last->nWidth == width && last->nHeight == height) {
