@@ -31,17 +31,16 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
     HRESULT hr = device->CreateTexture(width, height, mipLevels == 0 || mipLevels == D3DX_DEFAULT ? 1 : mipLevels, usage,
                                        format, pool, &created, nullptr);
     if (FAILED(hr)) return hr;
-    D3DLOCKED_RECT locked;
-    if (FAILED(created->LockRect(0, &locked, nullptr, 0))) {
-        created->Release();
-        return D3DERR_INVALIDCALL;
-    }
-    // Straight from the file's bytes into the texture's rows; the rest stays as made.
-    picture->DecodeTexels(plat::cTexelRows{static_cast<BYTE*>(locked.pBits), locked.Pitch,
-                                           std::min<int>(image.nWidth, static_cast<int>(width)),
-                                           std::min<int>(image.nHeight, static_cast<int>(height))},
-                          format, colorKey);
-    created->UnlockRect(0);
+    // Decoded from the file's bytes straight into the texture's rows when they are first
+    // reached: a picture loaded and not drawn yet costs no memory. The file was checked whole,
+    // so decoding it cannot fail.
+    plat::cPixelStore& store = *created->m_lpLevel0->m_Store;
+    ++store.nGeneration;
+    const plat::cTexelRows rows{nullptr, 0, std::min<int>(image.nWidth, static_cast<int>(width)),
+                                std::min<int>(image.nHeight, static_cast<int>(height))};
+    store.bytes.FillWhenTaken([picture, rows, format, colorKey](BYTE* bytes, int pitch) {
+        picture->DecodeTexels(plat::cTexelRows{bytes, pitch, rows.width, rows.height}, format, colorKey);
+    });
     if (sourceInfo) {
         *sourceInfo = D3DXIMAGE_INFO{static_cast<UINT>(image.nWidth), static_cast<UINT>(image.nHeight), 1, 1,
                                      image.nBitCount == 32 ? D3DFMT_X8R8G8B8 : image.nBitCount == 16 ? D3DFMT_X1R5G5B5

@@ -31,7 +31,7 @@ cPixelBytes::cPixelBytes(int pitch, int rows, int rowBytes, int pixelBytes)
 
 cPixelBytes::cPixelBytes(const cPixelBytes& other)
     : m_nSize(other.m_nSize), m_nPitch(other.m_nPitch), m_nRows(other.m_nRows), m_nRowBytes(other.m_nRowBytes),
-      m_nPixelBytes(other.m_nPixelBytes), m_nPixel(other.m_nPixel)
+      m_nPixelBytes(other.m_nPixelBytes), m_nPixel(other.m_nPixel), m_Fill(other.m_Fill)
 {
     if (other.m_lpBytes) {
         m_lpBytes.reset(static_cast<BYTE*>(std::malloc(std::max<std::size_t>(m_nSize, 1))));
@@ -59,6 +59,7 @@ cPixelBytes& cPixelBytes::operator=(const cPixelBytes& other)
     m_nRowBytes = other.m_nRowBytes;
     m_nPixelBytes = other.m_nPixelBytes;
     m_nPixel = other.m_nPixel;
+    m_Fill = other.m_Fill;
     return *this;
 }
 
@@ -69,6 +70,11 @@ BYTE* cPixelBytes::Take() const
     // A surface reached is drawn all over, as a rule: its pages come in at once.
     PrefaultForWriting(bytes, m_nSize);
     if (m_nPixel != 0) WriteRows(bytes, m_nPixel);
+    if (m_Fill) {
+        const cFill fill = std::move(m_Fill);
+        m_Fill = nullptr;
+        fill(bytes, m_nPitch);
+    }
     return bytes;
 }
 
@@ -90,16 +96,32 @@ void cPixelBytes::FillAll(std::uint32_t pixel)
     pixel &= PixelMask(m_nPixelBytes);
     if (!m_lpBytes) {
         m_nPixel = pixel;
+        m_Fill = nullptr;
         return;
     }
     if (pixel == 0) std::memset(m_lpBytes.get(), 0, m_nSize);
     else WriteRows(m_lpBytes.get(), pixel);
 }
 
+void cPixelBytes::FillWhenTaken(cFill fill)
+{
+    if (m_lpBytes) {
+        fill(m_lpBytes.get(), m_nPitch);
+    } else if (m_Fill) {
+        m_Fill = [first = std::move(m_Fill), then = std::move(fill)](BYTE* bytes, int pitch) {
+            first(bytes, pitch);
+            then(bytes, pitch);
+        };
+    } else {
+        m_Fill = std::move(fill);
+    }
+}
+
 bool operator==(const cPixelBytes& a, const cPixelBytes& b)
 {
     if (a.m_nSize != b.m_nSize) return false;
-    if (!a.m_lpBytes && !b.m_lpBytes && a.m_nPitch == b.m_nPitch && a.m_nRowBytes == b.m_nRowBytes)
+    if (!a.m_lpBytes && !b.m_lpBytes && !a.m_Fill && !b.m_Fill && a.m_nPitch == b.m_nPitch &&
+        a.m_nRowBytes == b.m_nRowBytes)
         return a.m_nPixel == b.m_nPixel;
     return a.m_nSize == 0 || std::memcmp(a.data(), b.data(), a.m_nSize) == 0;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include "platform/os/windows_types.h"
 
@@ -34,6 +35,10 @@ public:
 
     // Sets every pixel to `pixel` (the row padding stays zero); bytes not taken yet stay so.
     void FillAll(std::uint32_t pixel);
+    // Pixels known but not written yet: `fill` writes them over the bytes (rows of the pitch)
+    // when they are first taken, unless a whole fill comes first.
+    using cFill = std::function<void(BYTE* bytes, int pitch)>;
+    void FillWhenTaken(cFill fill);
     // Whether the bytes have been taken from the system yet.
     bool Taken() const { return m_lpBytes != nullptr; }
 
@@ -55,6 +60,8 @@ private:
     int m_nPixelBytes = 0;
     // The value of every pixel while the bytes are not taken.
     std::uint32_t m_nPixel = 0;
+    // What is written over that value when they are.
+    mutable cFill m_Fill;
 };
 
 }  // namespace plat

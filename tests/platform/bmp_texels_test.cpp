@@ -146,6 +146,7 @@ cLoaded LoadTexels(IDirect3DDevice9* device, const char* file, UINT width, UINT 
     loaded.hr = D3DXCreateTextureFromFileExA(device, file, width, height, 1, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
                                              D3DX_DEFAULT, key, nullptr, nullptr, &texture);
     if (!texture) return loaded;
+    EXPECT_FALSE(texture->m_lpLevel0->m_Store->bytes.Taken()) << "decoded only when first reached";
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(0, &desc);
     D3DLOCKED_RECT locked;

@@ -73,4 +73,51 @@ TEST(PixelBytes, CopiesAndComparesTakenAndUntakenStoresAlike)
     EXPECT_EQ(Bytes(fresh)[16], 0x34u) << "and only those";
 }
 
+// Pixels known but not written yet (a picture loaded and not drawn): written when first
+// reached, over the store's one value; forgotten by a whole fill that comes first; carried by a
+// copy made before.
+TEST(PixelBytes, AFillLeftForLaterIsWrittenWhenFirstReachedAndForgottenByAWholeFill)
+{
+    // Writes 1, 2, 3, ... over the first byte of every row, after what is there.
+    auto numberRows = [](int height) {
+        return [height](BYTE* bytes, int pitch) {
+            for (int y = 0; y < height; ++y) bytes[static_cast<std::size_t>(y) * pitch] += static_cast<BYTE>(y + 1);
+        };
+    };
+    auto numbered = [](std::vector<BYTE> bytes, int pitch, int height, int times) {
+        for (int y = 0; y < height; ++y) bytes[static_cast<std::size_t>(y) * pitch] += static_cast<BYTE>(times * (y + 1));
+        return bytes;
+    };
+    const int w = 3, h = 4, pitch = 12;
+    {
+        cPixelStore store(w, h, D3DFMT_A8R8G8B8);
+        store.Fill(0, 0, w, h, 0x40404040u);
+        store.bytes.FillWhenTaken(numberRows(h));
+        EXPECT_FALSE(store.bytes.Taken()) << "nothing is taken before the first read";
+        const cPixelStore copy = store;
+        cPixelStore other(w, h, D3DFMT_A8R8G8B8);
+        other.Fill(0, 0, w, h, 0x40404040u);
+        EXPECT_NE(store.bytes, other.bytes) << "the fill left for later counts when comparing";
+        const std::vector<BYTE> expected = numbered(Reference(w, h, D3DFMT_A8R8G8B8, 0x40404040u), pitch, h, 1);
+        EXPECT_EQ(Bytes(store), expected);
+        EXPECT_EQ(Bytes(store), expected) << "written once";
+        EXPECT_EQ(Bytes(copy), expected) << "a copy made before";
+        store.bytes.FillWhenTaken(numberRows(h));
+        EXPECT_EQ(Bytes(store), numbered(expected, pitch, h, 1)) << "taken already: written at once";
+    }
+    {
+        cPixelStore store(w, h, D3DFMT_A8R8G8B8);
+        store.bytes.FillWhenTaken(numberRows(h));
+        store.bytes.FillWhenTaken(numberRows(h));
+        EXPECT_EQ(Bytes(store), numbered(Reference(w, h, D3DFMT_A8R8G8B8, 0), pitch, h, 2)) << "two, in order";
+    }
+    {
+        cPixelStore store(w, h, D3DFMT_A8R8G8B8);
+        store.bytes.FillWhenTaken(numberRows(h));
+        store.Fill(0, 0, w, h, 0x11223344u);
+        EXPECT_FALSE(store.bytes.Taken());
+        EXPECT_EQ(Bytes(store), Reference(w, h, D3DFMT_A8R8G8B8, 0x11223344u)) << "a whole fill after it";
+    }
+}
+
 }  // namespace
