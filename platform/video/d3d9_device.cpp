@@ -527,6 +527,9 @@ plat::cRasterState RasterState(const plat::cD3DDeviceState& s)
     r.blend = s.renderStates[D3DRS_ALPHABLENDENABLE] != 0;
     r.srcBlend = s.renderStates[D3DRS_SRCBLEND];
     r.destBlend = s.renderStates[D3DRS_DESTBLEND];
+    // A texture that the stage's operations do not take is not read: its pixels may never be
+    // made at all (a fill drawn with the work surface bound), nor copied when it is the target.
+    if (r.texture && !plat::StageReadsTexture(r)) r.texture = nullptr;
     return r;
 }
 

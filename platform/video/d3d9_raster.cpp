@@ -74,6 +74,14 @@ DWORD ShadeImpl(const cRasterState& s, DWORD texel, DWORD diffuse)
     return out;
 }
 
+// An operation reads its first argument unless it selects the second, its second unless it
+// selects the first; a disabled one reads neither.
+bool OperationReadsTexture(DWORD op, DWORD arg1, DWORD arg2)
+{
+    if (op == kTopDisable) return false;
+    return (op != kTopSelect2 && (arg1 & 0xF) == kTaTexture) || (op != kTopSelect1 && (arg2 & 0xF) == kTaTexture);
+}
+
 DWORD Factor(DWORD blend, DWORD srcChannel, DWORD srcAlpha)
 {
     switch (blend) {
@@ -136,6 +144,11 @@ DWORD Texel(const cPixelStore* texture, std::int64_t tx, std::int64_t ty)
 }  // namespace
 
 DWORD ShadeTexel(const cRasterState& s, DWORD texel, DWORD diffuse) { return ShadeImpl(s, texel, diffuse); }
+bool StageReadsTexture(const cRasterState& s)
+{
+    return OperationReadsTexture(s.colorOp, s.colorArg1, s.colorArg2) ||
+           OperationReadsTexture(s.alphaOp, s.alphaArg1, s.alphaArg2);
+}
 DWORD BlendPixel(const cRasterState& s, DWORD src, DWORD dst) { return BlendImpl(s, src, dst); }
 DWORD TexelAt(const cPixelStore* texture, std::int64_t tx, std::int64_t ty) { return Texel(texture, tx, ty); }
 int WrapCoordinate(std::int64_t t, int size) { return Wrap(t, size); }

@@ -30,6 +30,10 @@ struct cRasterState {
 void DrawTriangleStrip(const cRasterState& state, const cD3DVertex* vertices, int count);
 void DrawTriangle(const cRasterState& state, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c);
 
+// Whether texture stage 0 takes the texture as an argument of an operation it performs: when
+// it does not, the pixels do not depend on the texture, which then need not be read at all.
+bool StageReadsTexture(const cRasterState& s);
+
 // Whether every texel of the texture has alpha 255 (from the note of its rows' alpha, taken
 // again only when its pixels changed); false for an empty texture.
 bool TextureIsOpaque(const cPixelStore& texture);

@@ -207,6 +207,91 @@ TEST(D3DDevice, RenderTargetAndItsSystemCopySharePixels)
     texture->Release();
 }
 
+// A texture bound while the stage takes no argument from it is not read: the pixels are those
+// of the same draw without a texture, and a texture not made yet stays so (the fill batch
+// draws with the 640 x 480 work surface bound and the diffuse colour selected).
+TEST(D3DDevice, ATextureTheStageDoesNotTakeIsNeitherReadNorMade)
+{
+    struct CASE {
+        DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        bool reads;
+        const char* what;
+    };
+    const CASE cases[] = {
+        {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_TEXTURE, false,
+         "the fill batch: the diffuse colour, alpha disabled"},
+        {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE, false,
+         "the texture only as an argument not selected"},
+        {D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_TEXTURE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_TEXTURE, false, "both disabled"},
+        {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_DIFFUSE, D3DTA_DIFFUSE, true, "colour modulated"},
+        {D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_DISABLE, D3DTA_DIFFUSE, D3DTA_DIFFUSE, true,
+         "the texture selected as the second argument"},
+        {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE, true,
+         "alpha alone from the texture"},
+    };
+    cDevice d;
+    ASSERT_NE(d.device, nullptr);
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(d.device->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr), D3D_OK);
+    IDirect3DSurface9* level = nullptr;
+    target->GetSurfaceLevel(0, &level);
+    IDirect3DVertexBuffer9* vb = nullptr;
+    d.device->CreateVertexBuffer(112, D3DUSAGE_WRITEONLY, D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPOOL_MANAGED, &vb,
+                                 nullptr);
+    cD3DVertex quad[4];
+    Quad(quad, 2, 1, 9, 5, 0.1f, 0.2f, 0.7f, 0.9f, 0x80C08040u);  // half-transparent, texels off the grid
+    void* bytes = nullptr;
+    vb->Lock(0, 112, &bytes, 0);
+    std::memcpy(bytes, quad, 112);
+    vb->Unlock();
+    d.device->SetRenderTarget(0, level);
+    d.device->SetStreamSource(0, vb, 0, 28);
+    d.device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    d.device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d.device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d.device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    // The target's pixels after the quad is drawn over a pattern, with `texture` bound.
+    auto draw = [&](const CASE& c, IDirect3DTexture9* texture) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) Put(*level->m_Store, x, y, 0xFF000000u | static_cast<std::uint32_t>(y * 0x2010 + x * 0x0C));
+        d.device->SetTexture(0, texture);
+        d.device->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+        d.device->SetTextureStageState(0, D3DTSS_COLORARG1, c.colorArg1);
+        d.device->SetTextureStageState(0, D3DTSS_COLORARG2, c.colorArg2);
+        d.device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+        d.device->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+        d.device->SetTextureStageState(0, D3DTSS_ALPHAARG2, c.alphaArg2);
+        d.device->BeginScene();
+        EXPECT_EQ(d.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        d.device->EndScene();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) pixels.push_back(At(*level->m_Store, x, y));
+        return pixels;
+    };
+    for (const CASE& c : cases) {
+        const std::vector<std::uint32_t> bare = draw(c, nullptr);
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(d.device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        IDirect3DSurface9* texels = nullptr;
+        texture->GetSurfaceLevel(0, &texels);
+        const std::vector<std::uint32_t> bound = draw(c, texture);
+        EXPECT_EQ(texels->m_Store->bytes.Taken(), c.reads) << c.what;
+        if (!c.reads) {
+            EXPECT_EQ(bound, bare) << c.what;
+            // Its own target bound as its texture: the same pixels again.
+            EXPECT_EQ(draw(c, target), bare) << c.what << ", the target bound as the texture";
+        }
+        d.device->SetTexture(0, nullptr);
+        texels->Release();
+        texture->Release();
+    }
+    d.device->SetStreamSource(0, nullptr, 0, 0);
+    vb->Release();
+    level->Release();
+    target->Release();
+}
+
 // The rows' alpha is noted once and kept while the pixels only get read: a read-only lock
 // keeps the note, a writable lock makes the next draw look at the new alpha.
 TEST(D3DDevice, TextureDrawnWithVertexAlphaSeesAlphaWrittenThroughAWritableLockOnly)
