@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -13,12 +14,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <tuple>
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 
 namespace plat {
+
+// One FreeType face a font file, shared by the glyph faces drawn from it (the game's fonts are
+// three sizes of one file, and opening a face reads and checks the file's tables each time):
+// each glyph face has a size object of its own and takes its turn on the face to use it.
+struct cSharedFace {
+    explicit cSharedFace(FT_Face opened) : face(opened) {}
+    ~cSharedFace();
+    FT_Face face;
+    std::mutex turn;
+};
 
 namespace {
 
@@ -28,7 +40,7 @@ constexpr unsigned kReplacementCharacter = 0xFFFD;
 
 std::atomic<GlyphRasteriser> s_StandIn{nullptr};
 
-// One FreeType library for the process; faces are opened and used on one thread at a time.
+// One FreeType library for the process; faces are opened and closed under SharedFaces' lock.
 FT_Library Library()
 {
     static std::once_flag once;
@@ -37,6 +49,34 @@ FT_Library Library()
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
     });
     return library;
+}
+
+struct cSharedFaces {
+    std::mutex lock;  // also FreeType's lock for opening and closing faces
+    std::map<std::string, std::weak_ptr<cSharedFace>> byFile;
+};
+
+cSharedFaces& SharedFaces()
+{
+    // Never destroyed: a face still held when the program ends closes under its lock.
+    static cSharedFaces* const faces = new cSharedFaces();
+    return *faces;
+}
+
+// The face of a font file, opened when no glyph face holds it; null when it cannot be opened.
+std::shared_ptr<cSharedFace> SharedFace(const std::string& file)
+{
+    FT_Library library = Library();
+    if (!library) return nullptr;
+    cSharedFaces& faces = SharedFaces();
+    const std::lock_guard<std::mutex> lock(faces.lock);
+    std::weak_ptr<cSharedFace>& known = faces.byFile[file];
+    if (std::shared_ptr<cSharedFace> held = known.lock()) return held;
+    FT_Face face = nullptr;
+    if (!IsRegularNativeFile(file) || FT_New_Face(library, file.c_str(), 0, &face) != 0) return nullptr;
+    auto opened = std::make_shared<cSharedFace>(face);
+    known = opened;
+    return opened;
 }
 
 // The first code point of a UTF-8 text; U+FFFD when there is none.
@@ -273,11 +313,20 @@ std::string FontFileForFace(std::string_view faceCp932)
     return IsProportionalFace(faceCp932) ? kProportionalGothicFile : kGothicFile;
 }
 
+cSharedFace::~cSharedFace()
+{
+    const std::lock_guard<std::mutex> lock(SharedFaces().lock);
+    FT_Done_Face(face);
+}
+
 struct cGlyphFace::cFreeType {
-    FT_Face face = nullptr;
+    std::shared_ptr<cSharedFace> shared;
+    FT_Size size = nullptr;
     ~cFreeType()
     {
-        if (face) FT_Done_Face(face);
+        if (!size) return;
+        const std::lock_guard<std::mutex> turn(shared->turn);
+        FT_Done_Size(size);
     }
 };
 
@@ -290,20 +339,27 @@ std::unique_ptr<cGlyphFace> cGlyphFace::Open(std::string_view faceCp932, int nHe
         glyphs->m_nCellHeight = std::abs(nHeight);
         return glyphs;
     }
-    FT_Library library = Library();
-    if (!library) return nullptr;
-    auto freeType = std::make_unique<cFreeType>();
     const std::string file = FontFileForFace(faceCp932);
-    if (!IsRegularNativeFile(file) || FT_New_Face(library, file.c_str(), 0, &freeType->face) != 0) {
-        freeType->face = nullptr;
-        return nullptr;
+    auto freeType = std::make_unique<cFreeType>();
+    freeType->shared = SharedFace(file);
+    if (!freeType->shared) return nullptr;
+    cFaceSize size;
+    {
+        const std::lock_guard<std::mutex> turn(freeType->shared->turn);
+        FT_Face face = freeType->shared->face;
+        FT_Size own = nullptr;
+        if (FT_New_Size(face, &own) != 0) return nullptr;
+        // A width is that of a half-width character, half the em of these faces.
+        const int emWidth = nWidth > 0 ? nWidth * 2 : 0;
+        const bool active = FT_Activate_Size(own) == 0;
+        if (active) size = CachedFaceSize(file, face, nHeight, emWidth);
+        if (!active || FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emWidth > 0 ? emWidth : size.nEm),
+                                          static_cast<FT_UInt>(size.nEm)) != 0) {
+            FT_Done_Size(own);
+            return nullptr;
+        }
+        freeType->size = own;
     }
-    FT_Face face = freeType->face;
-    // A width is that of a half-width character, half the em of these faces.
-    const int emWidth = nWidth > 0 ? nWidth * 2 : 0;
-    const cFaceSize size = CachedFaceSize(file, face, nHeight, emWidth);
-    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emWidth > 0 ? emWidth : size.nEm), static_cast<FT_UInt>(size.nEm)) != 0)
-        return nullptr;
     glyphs->m_nCellHeight = size.nCell;
     glyphs->m_nEm = size.nEm;
     glyphs->m_nAscent = size.nAscent;
@@ -328,7 +384,9 @@ const cGlyph& cGlyphFace::Glyph(unsigned code)
 bool cGlyphFace::Rasterise(unsigned code, cGlyph& out)
 {
     if (m_lpStandIn) return m_lpStandIn(m_nCellHeight, m_nWidth, code, out);
-    FT_Face face = m_FreeType->face;
+    const std::lock_guard<std::mutex> turn(m_FreeType->shared->turn);
+    FT_Face face = m_FreeType->shared->face;
+    if (FT_Activate_Size(m_FreeType->size) != 0) return false;
     if (FT_Load_Glyph(face, GlyphIndexOf(face, UnicodeOf(code)), kLoadFlags) != 0) return false;
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include "platform/video/d3d9.h"
 #include "platform/video/d3dx9_font.h"
@@ -207,6 +208,51 @@ TEST(GlyphFaceCell, TheSizesKnownForTheProgramsFontsAreThoseMeasured)
             EXPECT_EQ(known->Ascent(), measured->Ascent()) << plat::Cp932ToUtf8(name) << " at " << cell;
             EXPECT_EQ(known->TextWidth("Ａa ト", -1), measured->TextWidth("Ａa ト", -1)) << plat::Cp932ToUtf8(name) << " at " << cell;
         }
+}
+
+// Faces of one font file share FreeType's face, each with a size of its own: open together,
+// used in turns and from two threads at once, each draws the glyphs it draws alone.
+TEST(GlyphFaceShare, FacesOfOneFileDrawWhatEachDrawsAloneInTurnsAndFromTwoThreads)
+{
+    const std::vector<unsigned> codes = {'A', 'g', 'W', '1', 0x82A0 /* あ */, 0x8367 /* ト */, 0x8EC4 /* 漢 */, 0x8140};
+    const int cells[] = {9, 16, 30};
+    auto glyphsOf = [&codes](plat::cGlyphFace& face) {
+        std::vector<plat::cGlyph> glyphs;
+        for (unsigned code : codes) glyphs.push_back(face.Glyph(code));
+        return glyphs;
+    };
+    auto same = [](const std::vector<plat::cGlyph>& a, const std::vector<plat::cGlyph>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].nLeft != b[i].nLeft || a[i].nTop != b[i].nTop || a[i].nWidth != b[i].nWidth ||
+                a[i].nHeight != b[i].nHeight || a[i].nAdvance != b[i].nAdvance || a[i].bits != b[i].bits)
+                return false;
+        return true;
+    };
+    for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"}) {
+        std::vector<std::vector<plat::cGlyph>> alone;
+        for (int cell : cells) {
+            const auto face = plat::cGlyphFace::Open(name, cell, 0);
+            ASSERT_NE(face, nullptr);
+            alone.push_back(glyphsOf(*face));
+        }
+        // In turns: each code asked of every face before the next code.
+        std::vector<std::unique_ptr<plat::cGlyphFace>> faces;
+        for (int cell : cells) faces.push_back(plat::cGlyphFace::Open(name, cell, 0));
+        std::vector<std::vector<plat::cGlyph>> turns(faces.size());
+        for (unsigned code : codes)
+            for (std::size_t f = 0; f < faces.size(); ++f) turns[f].push_back(faces[f]->Glyph(code));
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            EXPECT_TRUE(same(turns[f], alone[f])) << plat::Cp932ToUtf8(name) << " at " << cells[f] << ", in turns";
+        // Two fresh faces drawn from two threads at once.
+        auto first = plat::cGlyphFace::Open(name, cells[0], 0), last = plat::cGlyphFace::Open(name, cells[2], 0);
+        std::vector<plat::cGlyph> fromThread;
+        std::thread other([&] { fromThread = glyphsOf(*first); });
+        const std::vector<plat::cGlyph> fromHere = glyphsOf(*last);
+        other.join();
+        EXPECT_TRUE(same(fromThread, alone[0])) << plat::Cp932ToUtf8(name) << ", from another thread";
+        EXPECT_TRUE(same(fromHere, alone[2])) << plat::Cp932ToUtf8(name) << ", beside another thread";
+    }
 }
 
 TEST(GdiText, ExtentsAdvanceHalfAndFullWidthCellsAndOneBadByteIsOneReplacementGlyph)
