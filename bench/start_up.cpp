@@ -103,6 +103,17 @@ bool Marked(const fs::path& marker, std::uintmax_t bytes)
     return !error && size >= bytes;
 }
 
+// Starts the program with `marker` gone and returns once the marker holds `bytes` bytes.
+pid_t StartToMark(const std::string& program, const fs::path& folder, const fs::path& script, const fs::path& marker,
+                  std::uintmax_t bytes, const char* argument)
+{
+    std::error_code error;
+    fs::remove(marker, error);
+    const pid_t pid = Start(program, folder, script, argument);
+    while (!Marked(marker, bytes)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return pid;
+}
+
 // From the start until `marker` holds `bytes` bytes, then the end of the process; its CPU time
 // a run.
 void TimeToFirstFrame(benchmark::State& state, const std::string& program, const fs::path& folder,
@@ -110,10 +121,7 @@ void TimeToFirstFrame(benchmark::State& state, const std::string& program, const
 {
     double cpuMs = 0;
     for (auto _ : state) {
-        std::error_code error;
-        fs::remove(marker, error);
-        const pid_t pid = Start(program, folder, script, argument);
-        while (!Marked(marker, bytes)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const pid_t pid = StartToMark(program, folder, script, marker, bytes, argument);
         state.PauseTiming();
         if (!Ended(pid, cpuMs)) state.SkipWithError("the program did not end cleanly");
         state.ResumeTiming();
@@ -154,11 +162,8 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
     double gameMs = 0, peerMs = 0, gameCpuMs = 0, peerCpuMs = 0;
     auto run = [](const std::string& program, const fs::path& folder, const fs::path& script, const fs::path& mark,
                   std::uintmax_t bytes, const char* argument, double& wallMs, double& cpuMs) {
-        std::error_code error;
-        fs::remove(mark, error);
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = Start(program, folder, script, argument);
-        while (!Marked(mark, bytes)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const pid_t pid = StartToMark(program, folder, script, mark, bytes, argument);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         wallMs += took.count();
         const bool clean = Ended(pid, cpuMs);
@@ -167,9 +172,8 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
     for (auto _ : state) {
         const auto [game, gameClean] =
             run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr, gameMs, gameCpuMs);
-        const auto [peer, peerClean] = run(QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), peerMs,
-                                           peerCpuMs);
-        (void)peer;
+        const bool peerClean =
+            run(QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), peerMs, peerCpuMs).second;
         if (!gameClean || !peerClean) state.SkipWithError("a program did not end cleanly");
         state.SetIterationTime(game / 1000.0);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // FluidSynth, loaded the first time a synthesiser is made instead of at the program's start: it
-// brings some twenty libraries with it (glib, jack, sndfile, ...) that cost every start several
+// brings a dozen libraries of its own (glib, jack, sndfile, ...) that cost every start several
 // milliseconds, while many games never play a MIDI song. The header gives the types and the
 // prototypes; the functions are called through the table below.
 #include <fluidsynth.h>

@@ -352,26 +352,12 @@ void DecodeBmp(const cBmpHeader& header, const BYTE* data, cBmpImage& image)
     const std::size_t pixelCount = static_cast<std::size_t>(header.nWidth) * header.nHeight;
     out.pixels.resize(pixelCount);
     if (header.IsPaletted()) {
-        if (header.dwCompression == BI_RLE8 || header.dwCompression == BI_RLE4) {
-            out.indices.resize(pixelCount);
-            BYTE identity[256];
-            for (int i = 0; i < 256; ++i) identity[i] = static_cast<BYTE>(i);
-            DecodeIndexed(header, data, cTexelRows{out.indices.data(), header.nWidth, header.nWidth, header.nHeight},
-                          identity);
-        } else {
-            // Appended row by row, top-down, so that the indices are not zeroed first.
-            out.indices.reserve(pixelCount);
-            for (int y = 0; y < header.nHeight; ++y) {
-                const BYTE* in = FileRow(header, data, y);
-                if (header.nBitCount == 8) {
-                    out.indices.insert(out.indices.end(), in, in + header.nWidth);
-                } else {
-                    const int bits = header.nBitCount, mask = (1 << bits) - 1, perByte = 8 / bits;
-                    for (int x = 0; x < header.nWidth; ++x)
-                        out.indices.push_back(static_cast<BYTE>(in[x / perByte] >> (8 - bits * (x % perByte + 1)) & mask));
-                }
-            }
-        }
+        // The indices are the texels of a table that maps every index to itself.
+        out.indices.resize(pixelCount);
+        BYTE identity[256];
+        for (int i = 0; i < 256; ++i) identity[i] = static_cast<BYTE>(i);
+        DecodeIndexed(header, data, cTexelRows{out.indices.data(), header.nWidth, header.nWidth, header.nHeight},
+                      identity);
         // Every index has an entry: those past the file's table are black.
         std::uint32_t colours[256] = {};
         std::copy_n(out.colorTable.begin(), std::min<std::size_t>(out.colorTable.size(), 256), colours);

@@ -36,10 +36,10 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
     // so decoding it cannot fail.
     plat::cPixelStore& store = *created->m_lpLevel0->m_Store;
     ++store.nGeneration;
-    const plat::cTexelRows rows{nullptr, 0, std::min<int>(image.nWidth, static_cast<int>(width)),
-                                std::min<int>(image.nHeight, static_cast<int>(height))};
-    store.bytes.FillWhenTaken([picture, rows, format, colorKey](BYTE* bytes, int pitch) {
-        picture->DecodeTexels(plat::cTexelRows{bytes, pitch, rows.width, rows.height}, format, colorKey);
+    const int w = std::min<int>(image.nWidth, static_cast<int>(width));
+    const int h = std::min<int>(image.nHeight, static_cast<int>(height));
+    store.bytes.FillWhenTaken([picture, w, h, format, colorKey](BYTE* bytes, int pitch) {
+        picture->DecodeTexels(plat::cTexelRows{bytes, pitch, w, h}, format, colorKey);
     });
     if (sourceInfo) {
         *sourceInfo = D3DXIMAGE_INFO{static_cast<UINT>(image.nWidth), static_cast<UINT>(image.nHeight), 1, 1,

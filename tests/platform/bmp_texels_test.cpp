@@ -8,6 +8,7 @@
 #include "platform/video/bmp_reader.h"
 #include "platform/video/d3dx9.h"
 #include "platform/video/gdi.h"
+#include "tests/platform/raster_test_support.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -16,25 +17,6 @@ namespace {
 const std::vector<std::uint32_t> kTexelTestPalette = {
     0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xABCDEF, 0x808080, 0xFFFFFF,
     0x010203, 0x102030, 0x7F7F00, 0x00FEFE, 0xC0C0C0, 0x400040, 0x004000, 0xFF00FF};
-
-struct cTexelTestDevice {
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = nullptr;
-    cTexelTestDevice()
-    {
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 16;
-        pp.BackBufferHeight = 8;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.Windowed = TRUE;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device);
-    }
-    ~cTexelTestDevice()
-    {
-        if (device) device->Release();
-        d3d->Release();
-    }
-};
 
 struct cPictureKind {
     std::string what;
@@ -164,7 +146,7 @@ TEST(BmpTexels, EveryKindOfPictureGivesTheTexelsOfTheWholePictureCopied)
 {
     qbtest::cTempFolder folder;
     folder.ChangeInto();
-    cTexelTestDevice d;
+    qbtest::cDevice d;
     ASSERT_NE(d.device, nullptr);
     const D3DFORMAT formats[] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5};
     // The picture's own size, a larger texture (the rest stays transparent black) and a smaller
@@ -228,7 +210,7 @@ TEST(BmpTexels, DamagedFilesFailTheTextureAndTheBitmapAsTheReaderDoes)
 {
     qbtest::cTempFolder folder;
     folder.ChangeInto();
-    cTexelTestDevice d;
+    qbtest::cDevice d;
     ASSERT_NE(d.device, nullptr);
     std::mt19937 random(4949);
     for (const cPictureKind& picture : PicturesOfEveryKind()) {

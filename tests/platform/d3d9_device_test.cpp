@@ -159,25 +159,7 @@ TEST(D3DRaster, TrianglesWithFarOffCornersDrawTheirPartOfTheTargetExactly)
     }
 }
 
-struct cDevice {
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = nullptr;
-    explicit cDevice(D3DFORMAT format = D3DFMT_X8R8G8B8)
-    {
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 16;
-        pp.BackBufferHeight = 8;
-        pp.BackBufferFormat = format;
-        pp.Windowed = TRUE;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device);
-    }
-    ~cDevice()
-    {
-        if (device) device->Release();
-        d3d->Release();
-    }
-};
+using qbtest::cDevice;
 
 TEST(D3DDevice, RenderTargetAndItsSystemCopySharePixels)
 {
