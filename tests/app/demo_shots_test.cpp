@@ -18,6 +18,8 @@
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
 #include "tests/support/temp_folder.h"
+#include "tools/demo-game/demo_bitmaps.h"
+#include "tools/demo-game/demo_canvas.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(DemoShots, TheSwordSwingsBesideTheHeroAndTheRunsTraceAlike)
         const double heroY = qbtest::TracedDouble(line, "y");
         for (const SHOTSPOT& spot : spots) {
             // The sword stands right of the hero, who faces right, level with its middle.
-            if (spot.x >= heroX + 16 && spot.x <= heroX + 48 && spot.y >= heroY && spot.y <= heroY + 24) ++swordFrames;
+            if (spot.x >= heroX + 8 && spot.x <= heroX + 40 && spot.y >= heroY && spot.y <= heroY + 24) ++swordFrames;
         }
     }
     EXPECT_GT(swordFrames, 0) << "a sword beside the hero";
@@ -133,8 +135,9 @@ TEST_F(DemoShots, TheSwordSwingsBesideTheHeroAndTheRunsTraceAlike)
 }
 
 // The hero faces right: its sword draws from the type's second picture, the blade pointing
-// right, one of its two frames (a thrust of 20 dots, the full blade of 28) beside the hero.
-TEST_F(DemoShots, TheSwordsBladeShowsBesideTheHeroInTheFramesAfterX)
+// right, one of its two frames (a thrust of 20 dots, the full blade of 28) beside the hero, its
+// grip in the hero's hand: the pixel left of the blade is the hero's body.
+TEST_F(DemoShots, TheSwordsBladeShowsInTheHerosHandInTheFramesAfterX)
 {
     std::string dumps;
     for (int f = kSwingKey + 1; f <= kSwingKey + 8; ++f) dumps += "dump " + std::to_string(f) + " swing" + std::to_string(f) + ".png\n";
@@ -143,6 +146,9 @@ TEST_F(DemoShots, TheSwordsBladeShowsBesideTheHeroInTheFramesAfterX)
     const plat::cBmpImage blade = qbtest::GamePicture(m_Game, "bmp\\sword\\Blade2.bmp");
     ASSERT_FALSE(blade.indices.empty()) << "the sword type's picture pointing right";
     const qbtest::PICTURECELL frames[] = {{0, 0, 20, 10, false}, {20, 0, 28, 10, false}};
+    // The hero's body on the first chara sheet; the blade's grip is 4 dots high, 3 below its top.
+    const std::uint32_t body = DemoPaletteColor(Cube(5, 1, 1));
+    constexpr int kGripRow = 4;
     int shown = 0;
     for (int f = kSwingKey + 1; f <= kSwingKey + 8; ++f) {
         const TRACELINE& line = trace[static_cast<std::size_t>(f - 1)];
@@ -151,7 +157,13 @@ TEST_F(DemoShots, TheSwordsBladeShowsBesideTheHeroInTheFramesAfterX)
         const std::vector<std::uint32_t> frame =
             qbtest::ReadStoredPng((m_Game / ("swing" + std::to_string(f) + ".png")).string(), 640, 480);
         for (const qbtest::PICTURECELL& cell : frames)
-            if (qbtest::CellShownWithin(frame, blade, cell, heroX + 16, heroY, heroX + 56, heroY + 32)) ++shown;
+            for (int y = heroY; y < heroY + 32; ++y)
+                for (int x = heroX; x < heroX + 56; ++x) {
+                    if (!qbtest::CellShownAt(frame, blade, cell, x, y)) continue;
+                    ++shown;
+                    EXPECT_EQ(frame[static_cast<std::size_t>((y + kGripRow) * 640 + x - 1)] & 0xFFFFFFu, body)
+                        << "frame " << f << ": the blade at " << x << ", " << y << " stands off the hero's hand";
+                }
     }
     EXPECT_GT(shown, 0) << "the blade right of the hero, level with its body";
 }

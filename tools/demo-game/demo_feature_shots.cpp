@@ -18,6 +18,9 @@ constexpr int kThirdButton = 13;
 constexpr int kDemoSwordType = 1;
 constexpr int kSwordFrameWidths[] = {20, 28};
 constexpr int kSwordHeight = 10;
+// The hero's figure stands 9 pixels inside either side of its cell, and the swing is placed
+// against the cell's side: moved back by as much, the hilt sits at the figure's hand.
+constexpr int kHandInsideCell = 9;
 constexpr const char* kSwordLeft = "bmp\\sword\\Blade.bmp";
 constexpr const char* kSwordRight = "bmp\\sword\\Blade2.bmp";
 
@@ -56,6 +59,7 @@ cSwordTypeData DemoSwordType()
     for (std::size_t i = 0; i < 2; ++i) {
         cSwordFrameData& frame = type.m_Frames[i];
         frame.m_nPlacement = 0;     // in front of the hero
+        frame.m_nOffsetX = kHandInsideCell;  // toward the hero, whichever way it faces
         frame.m_nWidth = kSwordFrameWidths[i];
         frame.m_nHeight = kSwordHeight;
         frame.m_nSrcX = (i == 0) ? 0 : kSwordFrameWidths[0];
