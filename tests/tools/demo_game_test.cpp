@@ -129,6 +129,70 @@ TEST(DemoGame, TheRidgeIsASeriesWhoseSecondPartIsReachedOnlyThroughItsFirst)
     }
 }
 
+namespace {
+
+constexpr int kStageClearAction = COMMAND_STAGE_CLEAR - kItemActionCommandOffset;
+constexpr int kWorldClear = 2;
+
+// The next-stage choice of the first stage clear among the commands, or -1 when none clears.
+int StageClearIn(const cSafeVector<cCommandData>& commands, bool itemActions)
+{
+    for (const cCommandData& command : commands)
+        if (command.m_nKind == (itemActions ? kStageClearAction : COMMAND_STAGE_CLEAR)) return command.m_Params.At(0);
+    return -1;
+}
+
+// The next-stage choices of every stage clear that the stage's placed objects hold: the flows
+// of its charas, the actions of its items and of the items its blocks give.
+std::vector<int> StageClears(const cStageData& stage)
+{
+    std::vector<int> clears;
+    auto add = [&](int next) {
+        if (next >= 0) clears.push_back(next);
+    };
+    for (const cCharaData& chara : stage.m_Charas)
+        for (const cFlowData& flow : chara.m_Flows) add(StageClearIn(flow.m_Commands, false));
+    for (const cItemData& item : stage.m_Items) add(StageClearIn(item.m_Actions, true));
+    for (const cBlockData& block : stage.m_Blocks)
+        if (block.m_nItemSource == 2) add(StageClearIn(stage.m_PaletteItems.At(block.m_nItemIndex).m_Actions, true));
+    return clears;
+}
+
+}  // namespace
+
+// A stage that nothing clears ends a story that goes through it: every stage file of the game,
+// the story's, the ridge's second part and the challenge's, can be cleared; the road's last
+// stage clears the world, and its point on the map leads back to the title.
+TEST(DemoGame, EveryStageFileHoldsAStageClearAndTheLastClearsTheWorld)
+{
+    qbtest::cDemoStages demo;
+    ASSERT_TRUE(demo.Load());
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator("data/stg4")) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files.size(), 22u);
+    cWorldMapData map;
+    ASSERT_TRUE(map.Load("data\\WorldMap.dat"));
+    std::string last;
+    for (const cWorldPointData& point : map.m_Points)
+        for (const cWorldStageData& entry : point.m_Stages) {
+            if (entry.m_nReserved == 0) continue;
+            EXPECT_EQ(entry.m_nReserved, 2) << entry.m_strStageFile << ": back to the title";
+            EXPECT_TRUE(last.empty()) << "one last stage";
+            last = entry.m_strStageFile;
+        }
+    EXPECT_EQ(last, "data\\stg4\\Boss.stg4_001");
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::string file = "data\\stg4\\" + name;
+        cStageData stage;
+        ASSERT_TRUE(stage.Load(file.c_str()));
+        const std::vector<int> clears = StageClears(stage);
+        ASSERT_FALSE(clears.empty());
+        const bool worldEnds = name == "Boss.stg4_001" || name == "c08-1.stg4_001";
+        for (int next : clears) EXPECT_EQ(next, worldEnds ? kWorldClear : 0);
+    }
+}
+
 TEST(DemoGame, EachKindOfBlockShowsAPaintedCellOfItsOwnOnTheBlockSheet)
 {
     qbtest::cTempFolder folder;

@@ -15,11 +15,27 @@ std::string WorldChips()
     return canvas.File();
 }
 
+// The event marks: a stage that asks by itself and one that waits for the decide key, each
+// open and cleared, in rows 0 and 1; a barrier of stones in row 2.
+std::string WorldEvents()
+{
+    cDemoCanvas canvas(5 * kCell, 3 * kCell);
+    DrawDiscs(canvas, 2 * kCell, kCell, 7);
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 3; ++row)
+            for (int stone = 0; stone < 3 - row % 2; ++stone) {
+                const int x = column * kCell + (row % 2 ? 6 : 1) + stone * 10, y = 2 * kCell + 4 + row * 9;
+                canvas.Fill(x, y, 9, 8, Grey(14));
+                canvas.Frame(x, y, 9, 8, Grey(4));
+            }
+    return canvas.File();
+}
+
 }  // namespace
 
 void AddWorldMapPictures(DEMOGAME& game)
 {
     game.files.push_back({"bmp\\WorldMapChip.bmp", WorldChips()});
-    game.files.push_back({"bmp\\WorldEvent.bmp", DiscSheet(160, 64, 32, 7)});
+    game.files.push_back({"bmp\\WorldEvent.bmp", WorldEvents()});
     game.files.push_back({"bmp\\WorldBack.bmp", Landscape(0)});
 }

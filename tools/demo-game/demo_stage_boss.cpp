@@ -1,7 +1,8 @@
-// A stage with a boss: it drops from the sky and shakes the screen as it lands, and every touch
-// between the hero and another chara shows a spark where the two meet. A marker past the boss
-// divides the stage in two areas: the hero crossing it brings the second area's background and
-// music, and a banner shown for three seconds.
+// The story's last stage, with a boss: it drops from the sky and shakes the screen as it lands,
+// and every touch between the hero and another chara shows a spark where the two meet. A marker
+// past the boss divides the stage in two areas: the hero crossing it brings the second area's
+// background and music, and a banner shown for three seconds. The boss's defeat ends the story:
+// the ending's two messages and its THE END picture, then the clear of the world.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,10 +31,14 @@ constexpr int kWalkerIndex = 2;
 // The spark: four cells of 32 x 32 across its picture, each shown a tenth of a second.
 constexpr int kSparkCell = 32;
 constexpr int kSparkFrames = 4;
-// The banner the second area shows: its size, and its display of three seconds.
+// The banner the second area shows and the ending's picture: their size, and their display of
+// three seconds.
 constexpr int kBannerWidth = 240;
 constexpr int kBannerHeight = 64;
 constexpr int kBannerTenths = 30;
+// The hero's touches, sword swings and shots take one HP each.
+constexpr int kBossHp = 12;
+constexpr int kScreenCentreMessage = 0;
 // The vertical shake of the landing: a second long, 8 pixels each way.
 constexpr int kShakeKind = 3;
 constexpr int kShakeTenths = 10;
@@ -47,12 +52,40 @@ constexpr int kScreenCentre = 0;
 constexpr int kTimed = 2;
 
 // A banner shown at the screen's centre in front of the blocks, fixed to the screen, for three
-// seconds; the flow goes on at once.
-cCommandData ShowBanner(int picture)
+// seconds; with `wait` the game stops meanwhile, else the flow goes on at once.
+cCommandData ShowBanner(int picture, int wait)
 {
     // number, placement, cx, cy, dx, dy, layer, zoom, display mode, tenths, wait, screen fixed,
     // has an id, id
-    return DemoCommandWith(COMMAND_PICTURE, {picture, kScreenCentre, 0, 0, 0, 0, 1, 100, kTimed, kBannerTenths, 0, 1, 0, 0});
+    return DemoCommandWith(COMMAND_PICTURE,
+                           {picture, kScreenCentre, 0, 0, 0, 0, 1, 100, kTimed, kBannerTenths, wait, 1, 0, 0});
+}
+
+// A message at the screen's centre that waits for the decide key, as an item's action.
+cCommandData EndingMessage(const char* text)
+{
+    const cCommandData message = DemoMessage(text, kDemoMessageUntilKey, 0, 1);
+    std::vector<std::int32_t> params(message.m_Params.begin(), message.m_Params.end());
+    params[0] = kScreenCentreMessage;
+    cCommandData action = DemoItemCommand(COMMAND_MESSAGE, params);
+    action.m_strCode = text;
+    return action;
+}
+
+// What the boss carries and gives at its defeat: the ending, then the world is cleared. An
+// item's actions run to their end at once, where a flow of the defeated boss would stop at its
+// first wait.
+cItemData Ending(int theEnd)
+{
+    cItemData ending = DemoCoin();
+    ending.m_strName = "おわり";
+    ending.m_Actions.push_back(EndingMessage("やった！ ボスをたおした！"));
+    ending.m_Actions.push_back(EndingMessage("おめでとう！ 旅はこれでおしまい"));
+    const cCommandData picture = ShowBanner(theEnd, 1);
+    ending.m_Actions.push_back(DemoItemCommand(COMMAND_PICTURE, {picture.m_Params.begin(), picture.m_Params.end()}));
+    const cCommandData clear = DemoWorldClear();
+    ending.m_Actions.push_back(DemoItemCommand(COMMAND_STAGE_CLEAR, {clear.m_Params.begin(), clear.m_Params.end()}));
+    return ending;
 }
 
 cCharaData Boss(int shake)
@@ -63,8 +96,8 @@ cCharaData Boss(int shake)
     boss.m_nOperator = 1;
     SetCharaStoredScale(boss, 2);       // twice a walker's size
     SetCharaLayer(boss, kDemoEnemyLayer);
-    // It takes the hero's touches without hurting back, and outlives every one of them.
-    boss.m_nMaxHp = 99;
+    // It takes the hero's touches without hurting back; a few volleys defeat it.
+    boss.m_nMaxHp = kBossHp;
     boss.m_nBodyAttack = 0;
     boss.m_nHeldItem = -1;
     boss.m_bFixedFacing = 1;
@@ -82,7 +115,7 @@ cCharaData Boss(int shake)
 cCharaData AreaMarker(int banner)
 {
     return DemoMarker({DemoCommandWith(COMMAND_BACKGROUND, {2, kBackgroundShow}),
-                       DemoCommandWith(COMMAND_BGM, {DEMO_BGM_OGG, 1}), ShowBanner(banner)});
+                       DemoCommandWith(COMMAND_BGM, {DEMO_BGM_OGG, 1}), ShowBanner(banner, 0)});
 }
 
 std::string SparkSheet()
@@ -98,13 +131,24 @@ std::string SparkSheet()
     return canvas.File();
 }
 
-std::string Banner()
+std::string Banner(const char* text, std::uint8_t ground)
 {
-    cDemoCanvas canvas(kBannerWidth, kBannerHeight, Cube(5, 2, 0));
+    cDemoCanvas canvas(kBannerWidth, kBannerHeight, ground);
     canvas.Frame(0, 0, kBannerWidth, kBannerHeight, Grey(38));
     canvas.Frame(3, 3, kBannerWidth - 6, kBannerHeight - 6, Grey(38));
-    DrawLetters(canvas, 12, 8, kBannerWidth - 24, kBannerHeight - 16, "AREA 2", Cube(5, 5, 4), Grey(0));
+    DrawLetters(canvas, 12, 8, kBannerWidth - 24, kBannerHeight - 16, text, Cube(5, 5, 4), Grey(0));
     return canvas.File();
+}
+
+// A picture of the database drawn from a file of the game: its number.
+int AddPicture(DEMOGAME& game, const char* name, const char* file, const std::string& bytes)
+{
+    cPictureData picture;
+    picture.m_strName = name;
+    picture.m_strFile = file;
+    game.database.m_Pictures.push_back(picture);
+    game.files.push_back({file, bytes});
+    return static_cast<int>(game.database.m_Pictures.size()) - 1;
 }
 
 }  // namespace
@@ -125,13 +169,9 @@ void AddBossStage(DEMOGAME& game)
     shake.m_nKind = kShakeKind;
     const int shakeParams[cScrEffectData::kParams] = {kShakeTenths, kShakeAmplitude, kShakeSpeed, 0, 0};
     for (int i = 0; i < cScrEffectData::kParams; ++i) shake.m_nParams[i] = shakeParams[i];
-    cPictureData banner;
-    banner.m_strName = "エリア2";
-    banner.m_strFile = "bmp\\Banner.bmp";
-    database.m_Pictures.push_back(banner);
-    const int bannerNumber = static_cast<int>(database.m_Pictures.size()) - 1;
+    const int bannerNumber = AddPicture(game, "エリア2", "bmp\\Banner.bmp", Banner("AREA 2", Cube(5, 2, 0)));
+    const int theEnd = AddPicture(game, "おわり", "bmp\\TheEnd.bmp", Banner("THE END", Cube(0, 1, 4)));
     game.files.push_back({"bmp\\Spark.bmp", SparkSheet()});
-    game.files.push_back({"bmp\\Banner.bmp", Banner()});
 
     // The first area's music is the MIDI tune, the second's the Ogg one.
     const DEMOSTAGELAYOUT layout{40, DEMO_BGM_MIDI, "背景その1.bmp", 12, 4, 2, 0, true};
@@ -152,7 +192,14 @@ void AddBossStage(DEMOGAME& game)
     // The placed charas copy their templates as they stand now.
     for (cCharaData& placed : stage.m_Charas)
         placed = DemoPlacedChara(stage, placed.m_nInheritIndex, placed.m_nColumn, placed.m_nRow);
-    stage.m_Charas.push_back(DemoPlacedChara(stage, bossIndex, kBossColumn, kBossRow));
+    // The boss carries the ending, placed where it starts.
+    const int endingIndex = static_cast<int>(stage.m_PaletteItems.size());
+    stage.m_PaletteItems.push_back(Ending(theEnd));
+    stage.m_Items.push_back(DemoPlaced(stage.m_PaletteItems[static_cast<std::size_t>(endingIndex)], kBossColumn, kBossRow,
+                                       endingIndex));
+    cCharaData boss = DemoPlacedChara(stage, bossIndex, kBossColumn, kBossRow);
+    boss.m_nHeldItem = static_cast<std::int32_t>(stage.m_Items.size()) - 1;
+    stage.m_Charas.push_back(boss);
     stage.m_Charas.push_back(DemoPlacedChara(stage, markerIndex, kMarkerColumn, kStandRow));
 
     game.stages.push_back({"data\\stg4\\Boss.stg4_001", "ボス", stage});

@@ -1,7 +1,8 @@
 // The third stage: a dark cave that only the hero's sight lights, and the charas' draw effects.
 // The hero starts blinking and stays invincible, and hurts what it touches: walkers show their
 // HP gauges and burst when defeated, one walker grows and shrinks, and a ghost floats by
-// translucent. Its chara effects are entries of its own in the CharaEffect database.
+// translucent; the goal lies at its end. Its chara effects are entries of its own in the
+// CharaEffect database.
 #include <cstdint>
 
 #include "tools/demo-game/demo_content.h"
@@ -83,5 +84,6 @@ void AddDarknessStage(DEMOGAME& game)
     }
     stage.m_Charas[2] = DemoPlacedChara(stage, kWalkerIndex + 1, stage.m_Charas[2].m_nColumn, stage.m_Charas[2].m_nRow);
     stage.m_Charas.push_back(DemoPlacedChara(stage, kWalkerIndex + 2, 16, 7));
+    DemoAddGoal(stage, stage.m_nWidth - 1);
     game.stages.push_back({"data\\stg4\\Darkness.stg4_001", "闇", stage});
 }

@@ -80,10 +80,7 @@ void AddJourneyStage(DEMOGAME& game)
         stage.m_Items.push_back(DemoPlaced(stage.m_PaletteItems[static_cast<std::size_t>(gemIndex + i)], kGemColumns[i],
                                            kStandRow, gemIndex + i));
 
-    const int goalIndex = static_cast<int>(stage.m_PaletteItems.size());
-    stage.m_PaletteItems.push_back(DemoGoal());
-    for (cBlockData& block : stage.m_Blocks)
-        if (block.m_nColumn == kGoalColumn && block.m_nRow == kGroundRow) block = DemoGoalBlock(block, goalIndex);
+    DemoAddGoal(stage, kGoalColumn);
 
     game.stages.push_back({kDemoJourneyStage, "旅", stage});
 }

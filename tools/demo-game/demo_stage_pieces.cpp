@@ -28,6 +28,7 @@ constexpr int kStopForever = 5;
 constexpr int kThisFlow = 0;
 constexpr int kStageClearParams = 9;
 constexpr int kToTheNextPart = 0;
+constexpr int kWorldCleared = 2;
 
 cCommandData Glide(int direction)
 {
@@ -107,17 +108,31 @@ cCharaData DemoPlatform()
 
 cItemData DemoGoal()
 {
-    cCommandData clear;
-    clear.m_bItemAction = 1;
-    clear.m_nKind = static_cast<std::int8_t>(COMMAND_STAGE_CLEAR - kItemActionCommandOffset);
-    clear.m_Params.assign(kStageClearParams, 0);
-    clear.m_Params[0] = kToTheNextPart;
+    std::vector<std::int32_t> params(kStageClearParams, 0);
+    params[0] = kToTheNextPart;
     cItemData goal;
     goal.m_strName = "ゴール";
     goal.m_nImageNumber = 1;
     goal.m_nSound = DEMO_SOUND_COIN;
-    goal.m_Actions.push_back(clear);
+    goal.m_Actions.push_back(DemoItemCommand(COMMAND_STAGE_CLEAR, params));
     return goal;
+}
+
+void DemoAddGoal(cStageData& stage, int column)
+{
+    const int goal = static_cast<int>(stage.m_PaletteItems.size());
+    stage.m_PaletteItems.push_back(DemoGoal());
+    cBlockData* top = nullptr;
+    for (cBlockData& block : stage.m_Blocks)
+        if (block.m_nColumn == column && (!top || block.m_nRow < top->m_nRow)) top = &block;
+    if (top) *top = DemoGoalBlock(*top, goal);
+}
+
+cCommandData DemoWorldClear()
+{
+    std::vector<std::int32_t> params(kStageClearParams, 0);
+    params[0] = kWorldCleared;
+    return DemoCommandWith(COMMAND_STAGE_CLEAR, params);
 }
 
 cCharaData DemoSign()

@@ -39,6 +39,12 @@ cCommandData DemoItemCommand(int kind, const std::vector<std::int32_t>& params);
 cCharaData DemoPlatform();
 // An item whose action clears the stage ("次のステージへ": the next part of a series, if any).
 cItemData DemoGoal();
+// The goal's flag in place of the top block of `column`: the item of a goal added to the stage
+// palette, which the hero takes by touching the block.
+void DemoAddGoal(cStageData& stage, int column);
+// The flow command that clears the stage and with it the world ("ワールドクリア"): no part and no
+// stage follows.
+cCommandData DemoWorldClear();
 // The sign of the village: a chara that nothing hurts and that faces one way; its flows are the
 // stage's.
 cCharaData DemoSign();

@@ -1,5 +1,5 @@
 // The third stage: a pit the hero crosses on a moving platform, then a block that hurts and a
-// block that gives an item whose actions raise the score and play a sound.
+// block that gives an item whose actions raise the score and play a sound; the goal at its end.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -70,6 +70,8 @@ void AddPlatformsStage(DEMOGAME& game)
     const int platformIndex = static_cast<int>(stage.m_PaletteCharas.size());
     stage.m_PaletteCharas.push_back(DemoPlatform());
     stage.m_Charas.push_back(DemoPlacedChara(stage, platformIndex, kPitFrom, kGroundRow));
+
+    DemoAddGoal(stage, stage.m_nWidth - 1);
 
     game.stages.push_back({"data\\stg4\\Platforms.stg4_001", "リフト", stage});
 }

@@ -1,9 +1,6 @@
 // A ridge in two parts, a numbered series: the first part's goal clears it on to the second,
 // which the game loads without leaving the stage; only the second is ranked. The goal is a
 // block at the end of the ground that gives an item whose action clears the stage.
-#include <cstdint>
-
-#include "data/command_info.h"
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
 #include "tools/demo-game/demo_stage_layout.h"
@@ -20,12 +17,7 @@ cStageData RidgePart(const char* background, int walkers)
 {
     const DEMOSTAGELAYOUT layout{kRidgeWidth, DEMO_BGM_OGG, background, 12, 2, walkers, 0, true};
     cStageData stage = DemoStageLayout(layout);
-    const int goal = static_cast<int>(stage.m_PaletteItems.size());
-    stage.m_PaletteItems.push_back(DemoGoal());
-    cBlockData* top = nullptr;
-    for (cBlockData& block : stage.m_Blocks)
-        if (block.m_nColumn == kGoalColumn && (!top || block.m_nRow < top->m_nRow)) top = &block;
-    if (top) *top = DemoGoalBlock(*top, goal);
+    DemoAddGoal(stage, kGoalColumn);
     return stage;
 }
 

@@ -1,6 +1,7 @@
 // A village stage with a sign that greets the hero: a message that waits for the decide key and
-// a second one chained to it, then one that shows for three seconds while the game runs on. The sign sways on a flow of its
-// own, which the greeting pauses for a second and resumes.
+// a second one chained to it, then one that shows for three seconds while the game runs on. The
+// sign sways on a flow of its own, which the greeting pauses for a second and resumes. The goal
+// lies at the village's end.
 #include <cstdint>
 
 #include "data/command_info.h"
@@ -75,6 +76,8 @@ void AddSignpostStage(DEMOGAME& game)
     const int signIndex = static_cast<int>(stage.m_PaletteCharas.size());
     stage.m_PaletteCharas.push_back(Sign());
     stage.m_Charas.push_back(DemoPlacedChara(stage, signIndex, kSignColumn, kSignRow));
+
+    DemoAddGoal(stage, stage.m_nWidth - 1);
 
     game.stages.push_back({"data\\stg4\\Signpost.stg4_001", "看板", stage});
 }

@@ -3,8 +3,10 @@
 // asks by itself as soon as the walker steps on it; the second lies just below the start, a
 // barrier until the first stage is cleared; the third waits for the decide key two cells left,
 // and the journey, which can be cleared, one cell left. Grass on either side of the road cannot
-// be walked on. Any further stages lie beyond, to the right. The story counts lives: three to
-// start with, and one more for every 1000 points of the run's total score; its clears rank.
+// be walked on. The further stages lie beyond the first, to the right, each a barrier until the
+// stage before it on the road is cleared (the second stage for the first of them); the last of
+// them ends the story: its clear goes back to the title. The story counts lives: three to start
+// with, and one more for every 1000 points of the run's total score; its clears rank.
 #include "data/game_modes.h"
 #include "tools/demo-game/demo_content.h"
 #include "tools/demo-game/demo_database.h"
@@ -17,8 +19,15 @@ constexpr int kStartLives = 3;
 constexpr int kExtraLifeStep = 1000;
 constexpr int kRankingKinds = 5;
 
-// The clear switches of the three stages.
+// The clear switch of the first stage; stage i of the list has switch kFirstSwitch + i.
 constexpr int kFirstSwitch = 1;
+// The icon rows of the event sheet: a stage that asks by itself, one that waits for the decide
+// key, a barrier.
+constexpr int kAskingIcon = 0;
+constexpr int kWaitingIcon = 1;
+constexpr int kBarrierIcon = 2;
+// What the clear of an entry's stage does after the map's switch is set: go back to the title.
+constexpr int kAfterClearTitle = 2;
 
 void Pave(cWorldMapData& map, int x, int y) { map.m_Grid.At((y << map.m_nPitchShift) + x) = kRoad; }
 
@@ -31,6 +40,15 @@ cWorldStageData StageEntry(const DEMOSTAGE& stage, int clearSwitch, int manual, 
     entry.m_strLabel = stage.mapName;
     entry.m_strStageFile = stage.file;
     return entry;
+}
+
+// The entry of a point that the walker cannot step on until the entries before it open.
+cWorldStageData Barrier(const DEMOSTAGE& stage)
+{
+    cWorldStageData barrier = StageEntry(stage, 0, 0, kBarrierIcon);
+    barrier.m_nLock = 2;
+    barrier.m_strStageFile.clear();
+    return barrier;
 }
 
 cWorldPointData Point(int x, int y, const std::string& name)
@@ -70,36 +88,44 @@ void AddDemoStory(DEMOGAME& game)
     for (int x = 1; x <= 8; ++x) Pave(map, x, 7);
     Pave(map, 3, 8);
 
-    // One point per stage, in playing order.
+    // One point per stage, in the list's order.
     map.m_Points.clear();
     cWorldPointData first = Point(5, 7, game.stages[0].mapName);
-    first.m_Stages.push_back(StageEntry(game.stages[0], kFirstSwitch, 0, 0));
+    first.m_Stages.push_back(StageEntry(game.stages[0], kFirstSwitch, 0, kAskingIcon));
     map.m_Points.push_back(first);
 
     cWorldPointData second = Point(3, 8, game.stages[1].mapName);
-    cWorldStageData open = StageEntry(game.stages[1], kFirstSwitch + 1, 1, 1);
+    cWorldStageData open = StageEntry(game.stages[1], kFirstSwitch + 1, 1, kWaitingIcon);
     open.m_nRequiredSwitch = kFirstSwitch;
-    cWorldStageData barrier = StageEntry(game.stages[1], 0, 0, 0);
-    barrier.m_nLock = 2;
-    barrier.m_strStageFile.clear();
     second.m_Stages.push_back(open);
-    second.m_Stages.push_back(barrier);
+    second.m_Stages.push_back(Barrier(game.stages[1]));
     map.m_Points.push_back(second);
 
     cWorldPointData third = Point(1, 7, game.stages[2].mapName);
-    third.m_Stages.push_back(StageEntry(game.stages[2], kFirstSwitch + 2, 1, 1));
+    third.m_Stages.push_back(StageEntry(game.stages[2], kFirstSwitch + 2, 1, kWaitingIcon));
     map.m_Points.push_back(third);
 
     // The stages after the third lie further right along the road, each waiting for the decide
-    // key, so that every stage of the demo can be played from the map; the journey lies beside
-    // the start, so that a new story reaches it at once.
+    // key behind a barrier that the clear of the stage before it opens; the journey lies beside
+    // the start, open at once, so that a new story reaches it at once.
     int further = 3;
+    int opens = kFirstSwitch + 1;
+    std::size_t last = 0;
     for (std::size_t i = 3; i < game.stages.size(); ++i) {
         const bool journey = game.stages[i].file == kDemoJourneyStage;
         const int x = journey ? 2 : 1 + 2 * further++;
         for (int road = 9; road <= x; ++road) Pave(map, road, 7);
         cWorldPointData point = Point(x, 7, game.stages[i].mapName);
-        point.m_Stages.push_back(StageEntry(game.stages[i], kFirstSwitch + static_cast<int>(i), 1, 1));
+        const int clearSwitch = kFirstSwitch + static_cast<int>(i);
+        point.m_Stages.push_back(StageEntry(game.stages[i], clearSwitch, 1, kWaitingIcon));
+        if (!journey) {
+            point.m_Stages[0].m_nRequiredSwitch = opens;
+            point.m_Stages.push_back(Barrier(game.stages[i]));
+            opens = clearSwitch;
+        }
         map.m_Points.push_back(point);
+        if (!journey) last = map.m_Points.size() - 1;
     }
+    // The road's last stage ends the story.
+    if (last > 0) map.m_Points[last].m_Stages[0].m_nReserved = kAfterClearTitle;
 }
