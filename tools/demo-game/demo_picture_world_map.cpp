@@ -16,11 +16,16 @@ std::string WorldChips()
 }
 
 // The event marks: a stage that asks by itself and one that waits for the decide key, each
-// open and cleared, in rows 0 and 1; a barrier of stones in row 2.
+// open and cleared (a flag planted on it), in rows 0 and 1; a barrier of stones in row 2.
 std::string WorldEvents()
 {
     cDemoCanvas canvas(5 * kCell, 3 * kCell);
     DrawDiscs(canvas, 2 * kCell, kCell, 7);
+    for (int row = 0; row < 2; ++row) {
+        const int x = kCell, y = row * kCell;
+        canvas.Fill(x + 18, y + 4, 2, 24, Grey(4));
+        canvas.Fill(x + 20, y + 4, 10, 8, Cube(5, 0, 0));
+    }
     for (int column = 0; column < 2; ++column)
         for (int row = 0; row < 3; ++row)
             for (int stone = 0; stone < 3 - row % 2; ++stone) {
