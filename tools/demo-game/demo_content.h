@@ -19,8 +19,8 @@ struct DEMOFILE {
     std::string bytes;
 };
 
-// The story's stage that shows most features on one walk and can be cleared; its point lies
-// beside the map's start.
+// The story's stage that shows most features on one walk; its point lies beside the map's
+// start.
 inline constexpr const char* kDemoJourneyStage = "data\\stg4\\Journey.stg4_001";
 // The block sheet's cell of the goal's flag, after the bricks.
 inline constexpr int kDemoGoalBlock = 81;

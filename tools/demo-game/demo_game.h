@@ -19,11 +19,13 @@ std::vector<std::string> DemoStageFiles();
 //                          Direct3D (no drawing-mode question)
 //   data\System.dat        the demo's title and its 17 built-in sound effects
 //   data\database\*.dat    the ten databases: three sound effects, two BGM, one picture
-//   data\WorldMap.dat      a new world map with one point per stage
+//   data\WorldMap.dat      a world map with one point per stage, along a road that the
+//                          stages' clears open
 //   data\CommonPalette.cplt4  the palette a new game starts with
 //   data\stg4\*.stg4_001   the stages (DemoStageFiles): blocks, a hero, walkers whose flows
-//                          walk and turn, and coins; beside them the second part of the
-//                          Ridge series, which only its first part leads to
+//                          walk and turn, coins, and a goal (the boss's defeat for the last);
+//                          beside them the second part of the Ridge series, which only its
+//                          first part leads to
 //   data\stg4\cNN-1.stg4_001  the twelve challenge stages, the stages above in turn
 //   bmp\...                every standard picture, drawn on the demo palette (DemoPictures);
 //                          bmp\plt\Palette.bmp holds colour i at (i % 16, 8 + i / 16) and
