@@ -23,6 +23,7 @@ void StopMovement(cFlowCommandEntry& state)
 
 cChara::cChara()
 {
+    m_byMoveKind = MOVEKIND_CHARA;
     m_Def.Reset();
     m_GroupStarted.assign(kFlowGroupFlags, 0);
     m_GroupEnded.assign(kFlowGroupFlags, 0);
@@ -53,7 +54,7 @@ void cChara::Assign(const cChara& source)
     if (this == &source) return;
     UnregisterFromTarget();
     ForgetSceneReferences(0, false);
-    cGameObject::operator=(source);
+    cGameObject::Assign(source);
     CHARAFIELDS::operator=(source);
     RegisterWithTarget();
     RebindRunningFlows();

@@ -90,9 +90,16 @@ int BlockCellOf(double coordinate)
     return TruncToInt(coordinate) >> 5;
 }
 
+thread_local std::uint64_t t_nBoundsMoves[MOVEKINDS] = {};
+
 void cGameObject::Assign(const cGameObject& source)
 {
-    if (this != &source) *this = source;
+    if (this == &source) return;
+    // The object stays of the kind its indexes filed it as.
+    const MOVEKIND kind = m_byMoveKind;
+    *this = source;
+    m_byMoveKind = kind;
+    NoteMove();
 }
 
 void cGameObject::SetScale(int newScale, int oldScale)
@@ -178,6 +185,7 @@ int cGameObject::ClampX(int mode)
 {
     static constexpr ClampCodes kCodes = {3, 3, 2, 2, 1, 1};
     const int code = ClampAxis(m_dX, m_nWidth, AxisX(), mode, kCodes);
+    NoteMove();
     m_dRight = m_dX + m_nWidth - 1;
     UpdateBoxesX();
     m_BlockSpan.left = BlockCellOf(m_dX);
@@ -189,6 +197,7 @@ int cGameObject::ClampY(int mode)
 {
     static constexpr ClampCodes kCodes = {3, 6, 2, 5, 1, 4};
     const int code = ClampAxis(m_dY, m_nHeight, AxisY(), mode, kCodes);
+    NoteMove();
     m_dBottom = m_dY + m_nHeight - 1;
     UpdateBoxesY();
     m_BlockSpan.top = BlockCellOf(m_dY);

@@ -47,6 +47,12 @@ constexpr int kMoveOffStageX = 4;
 constexpr int kMoveFellOut = 7;
 constexpr int kMoveOffStageY = 8;
 
+// Counts, on this thread, of the moves of objects' bounds and hit boxes by kind of object: an
+// index of the play layer that filed them compares a count with the one it last saw to know
+// whether anything it holds may have moved, without looking at every object.
+enum MOVEKIND : std::uint8_t { MOVEKIND_NONE, MOVEKIND_CHARA, MOVEKIND_BLOCK_CHARA, MOVEKINDS };
+extern thread_local std::uint64_t t_nBoundsMoves[MOVEKINDS];
+
 class cGameObject {
 public:
     cGameObject() = default;
@@ -98,6 +104,7 @@ public:
     DBLRECT Bounds() const { return DBLRECT{m_dX, m_dY, m_dRight, m_dBottom}; }
     void SetBounds(const DBLRECT& bounds)
     {
+        NoteMove();
         m_dX = bounds.left;
         m_dY = bounds.top;
         m_dRight = bounds.right;
@@ -106,6 +113,7 @@ public:
     // Top-left at (x, y), right and bottom from the scaled size.
     void PlaceBounds(double x, double y)
     {
+        NoteMove();
         m_dX = x;
         m_dY = y;
         m_dRight = m_dX + m_nWidth - 1;
@@ -113,10 +121,18 @@ public:
     }
     void MoveBounds(double dx, double dy)
     {
+        NoteMove();
         m_dX += dx;
         m_dRight += dx;
         m_dY += dy;
         m_dBottom += dy;
+    }
+
+    // Counts a move of the bounds or the hit boxes for the object's kind. Every writer of the
+    // position ends in a clamp or one of the bounds' setters above, which call it.
+    void NoteMove()
+    {
+        if (m_byMoveKind != MOVEKIND_NONE) ++t_nBoundsMoves[m_byMoveKind];
     }
 
     // Movement rules that need the stage's speed settings take them as arguments.
@@ -166,6 +182,9 @@ public:
     int m_bActive = 0;
     int m_bOnScreen = 0;
     std::uint8_t m_byAppeared = 0;
+    // Which count of moves the object's own go to (charas; block-like ones apart, once the
+    // riding index has filed them).
+    MOVEKIND m_byMoveKind = MOVEKIND_NONE;
 };
 
 // Moves value toward 0 by step, stopping at 0 when it would cross.

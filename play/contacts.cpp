@@ -131,19 +131,39 @@ cCharaSweep& cContacts::SweepOf(int layer, cCharaSweep::Box box)
     const std::size_t layers = scene.m_CharaLayers.size();
     if (m_Sweeps[box].size() < layers) {
         m_Sweeps[box].resize(layers);
-        m_SweepBuilt[box].resize(layers, 0);
+        m_SweepFresh[box].resize(layers, 0);
     }
     cCharaSweep& sweep = m_Sweeps[box][static_cast<std::size_t>(layer)];
-    if (!m_SweepBuilt[box][static_cast<std::size_t>(layer)]) {
-        sweep.Build(scene.m_CharaLayers.At(layer), box);
-        m_SweepBuilt[box][static_cast<std::size_t>(layer)] = 1;
+    if (!m_SweepFresh[box][static_cast<std::size_t>(layer)]) {
+        sweep.Sync(scene.m_CharaLayers.At(layer), box);
+        m_SweepFresh[box][static_cast<std::size_t>(layer)] = 1;
     }
     return sweep;
 }
 
+namespace {
+
+std::uint64_t CharaMoves() { return t_nBoundsMoves[MOVEKIND_CHARA] + t_nBoundsMoves[MOVEKIND_BLOCK_CHARA]; }
+
+bool SameRect(const DBLRECT& a, const DBLRECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
 void cContacts::ForgetSweeps()
 {
-    for (auto& built : m_SweepBuilt) std::fill(built.begin(), built.end(), 0);
+    for (auto& fresh : m_SweepFresh) std::fill(fresh.begin(), fresh.end(), 0);
+    m_nSweepMoves = CharaMoves();
+    m_nSweepStamp = SceneOf(this).m_nCharaListStamp;
+}
+
+bool cContacts::SweepsMoved()
+{
+    if (CharaMoves() == m_nSweepMoves && SceneOf(this).m_nCharaListStamp == m_nSweepStamp) return false;
+    ForgetSweeps();
+    return true;
 }
 
 int cContacts::ProcessContacts()
@@ -176,18 +196,20 @@ int cContacts::ProcessContacts()
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                     }
                 } else {
-                    // Only the charas whose box meets the shot's, in list order; after a
-                    // hit that may have changed the layer, the rest are found again past the chara.
-                    SweepOf(c, cCharaSweep::SHOT).Candidates(shot.m_HitRect, -1, m_Candidates);
-                    for (std::size_t i = 0; i < m_Candidates.size(); ++i) {
-                        cChara* chara = m_Candidates[i];
+                    // Only the charas whose box meets the shot's, in list order; after a hit
+                    // that moved a chara, changed the layer or moved the shot, the rest are
+                    // found again past the chara.
+                    DBLRECT asked = shot.m_HitRect;
+                    const std::vector<int>* found = &SweepOf(c, cCharaSweep::SHOT).Candidates(asked, -1);
+                    for (std::size_t i = 0; i < found->size(); ++i) {
+                        cChara* chara = SweepOf(c, cCharaSweep::SHOT).At((*found)[i]);
                         bool changed = false;
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
-                        if (!changed) continue;
-                        ForgetSweeps();
+                        if (!changed || (!SweepsMoved() && SameRect(asked, shot.m_HitRect))) continue;
                         cCharaSweep& sweep = SweepOf(c, cCharaSweep::SHOT);
-                        sweep.Candidates(shot.m_HitRect, sweep.PositionOf(chara), m_Candidates);
+                        asked = shot.m_HitRect;
+                        found = &sweep.Candidates(asked, sweep.PositionOf(chara));
                         i = static_cast<std::size_t>(-1);
                     }
                 }
@@ -215,31 +237,33 @@ int cContacts::ProcessContacts()
                     }
                     continue;
                 }
-                SweepOf(j, cCharaSweep::BODY).Candidates(a->m_BodyBox.rect, -1, m_Candidates);
-                for (std::size_t n = 0; n < m_Candidates.size(); ++n) {
-                    cChara* b = m_Candidates[n];
+                DBLRECT asked = a->m_BodyBox.rect;
+                const std::vector<int>* found = &SweepOf(j, cCharaSweep::BODY).Candidates(asked, -1);
+                for (std::size_t n = 0; n < found->size(); ++n) {
+                    cChara* b = SweepOf(j, cCharaSweep::BODY).At((*found)[n]);
                     bool changed = false;
                     if (!CanTouch(*a) || !CanTouch(*b) || !a->m_BodyBox.rect.Intersects(b->m_BodyBox.rect)) continue;
                     if (const int result = CharasMeet(*a, *b, changed); result != 0) return result;
-                    if (!changed) continue;
-                    ForgetSweeps();
+                    if (!changed || (!SweepsMoved() && SameRect(asked, a->m_BodyBox.rect))) continue;
                     cCharaSweep& sweep = SweepOf(j, cCharaSweep::BODY);
-                    sweep.Candidates(a->m_BodyBox.rect, sweep.PositionOf(b), m_Candidates);
+                    asked = a->m_BodyBox.rect;
+                    found = &sweep.Candidates(asked, sweep.PositionOf(b));
                     n = static_cast<std::size_t>(-1);
                 }
             }
         }
     }
-    ForgetSweeps();
 
     // Shots against shots: a breakable shot breaks on a shot of another layer, the weaker of
-    // two breakable ones (both when equal).
+    // two breakable ones (both when equal). Only pairs of layers that hold a breakable shot
+    // can do anything.
+    cShotLists& lists = scene.m_ShotLists;
     for (int j = 0; j < shotLayers; ++j) {
-        cShotLayer& lower = scene.m_ShotLists.m_ShotLayers.At(j);
+        cShotLayer& lower = lists.m_ShotLayers.At(j);
         if (lower.empty()) continue;
         for (int k = j + 1; k < shotLayers; ++k) {
-            cShotLayer& upper = scene.m_ShotLists.m_ShotLayers.At(k);
-            if (!upper.empty()) BreakShots(lower, upper);
+            cShotLayer& upper = lists.m_ShotLayers.At(k);
+            if (!upper.empty() && (lists.BreakableIn(j) != 0 || lists.BreakableIn(k) != 0)) BreakShots(lower, upper);
         }
     }
     return 0;

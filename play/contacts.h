@@ -3,6 +3,7 @@
 // shots against shots, player 1 against items, and the defeats they cause. Each gives 0 when
 // nothing decisive happened, 1 when the stage is cleared, 2 when the player is killed. A part
 // of cPlayScene, which derives from it.
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -34,16 +35,21 @@ public:
 private:
     int ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed);
     int CharasMeet(cChara& a, cChara& b, bool& changed);
-    // The broad phase of one chara layer for one kind of box, built when first asked for in a
-    // pass and again after anything that may have moved a chara or changed a layer list.
+    // The broad phase of one chara layer for one kind of box, brought up to date when first
+    // asked for in a pass and again after anything that moved a chara or changed a layer list.
     cCharaSweep& SweepOf(int layer, cCharaSweep::Box box);
     void ForgetSweeps();
+    // After a hit that may have moved charas or changed the layer lists: true when something
+    // did, the sweeps then being brought up to date before they are asked again.
+    bool SweepsMoved();
     void BreakShots(std::list<cShot*>& lower, std::list<cShot*>& upper);
 
     // The breakable shots of the upper layer of the pair being tested, in its order; kept
     // between passes so that its room is made once.
     std::vector<cShot*> m_BreakableShots;
     std::vector<cCharaSweep> m_Sweeps[2];
-    std::vector<char> m_SweepBuilt[2];
-    std::vector<cChara*> m_Candidates;
+    std::vector<char> m_SweepFresh[2];
+    // The charas' count of moves and the list stamp when the sweeps were last forgotten.
+    std::uint64_t m_nSweepMoves = 0;
+    std::uint64_t m_nSweepStamp = 0;
 };

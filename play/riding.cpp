@@ -89,12 +89,20 @@ bool AnyBlockCharaIn(const RIDELOOKUP& from, const cChara& chara, const DBLRECT&
     return VisitBlockCharas(from, chara, box, [ignoreSerial](const cChara& x) { return x.m_nSerial != ignoreSerial; });
 }
 
-// The block-like chara the chara rides, while it takes part.
-const cChara* FindRidden(const cCharaList& charas, const cChara& chara)
+// The first chara of the list with the serial for which `accept` holds.
+template <class Accept>
+cStageChara* FindBySerial(const RIDELOOKUP& from, int serial, Accept accept)
 {
-    for (const cStageChara& x : charas)
-        if (x.m_nSerial == chara.m_nRideSerial && RideTakesPart(x, chara)) return &x;
+    if (from.lpIndex) return from.lpIndex->BySerial(from.charas, from.nListStamp, serial, accept);
+    for (cStageChara& x : from.charas)
+        if (x.m_nSerial == serial && accept(x)) return &x;
     return nullptr;
+}
+
+// The block-like chara the chara rides, while it takes part.
+const cChara* FindRidden(const RIDELOOKUP& from, const cChara& chara)
+{
+    return FindBySerial(from, chara.m_nRideSerial, [&chara](const cChara& x) { return RideTakesPart(x, chara); });
 }
 
 // The overlap of two rectangles in pixels, inclusive, taken in double.
@@ -349,9 +357,9 @@ cChara* BlockCharaUnderFeet(const RIDELOOKUP& from, cChara& chara)
     return found;
 }
 
-bool StillOnRiddenChara(const cCharaList& charas, cChara& chara)
+bool StillOnRiddenChara(const RIDELOOKUP& from, cChara& chara)
 {
-    const cChara* ridden = FindRidden(charas, chara);
+    const cChara* ridden = FindRidden(from, chara);
     if (!ridden) return false;
     return ridden->OverlapsRect(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + kRideFeetBand) != 0;
 }
@@ -390,8 +398,6 @@ cBlockCharaIndex* cRidingAndBlockEffects::IndexFor(const cCharaList& charas)
 int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
 {
     cPlayScene& scene = SceneOf(this);
-    // The flows that ran since the last look may have moved block-like charas.
-    m_BlockCharas.Suspect();
     const RIDELOOKUP from{charas, IndexFor(charas), scene.m_nCharaListStamp};
     // The enclosure and the platform under the feet are the stage's, whatever list was given.
     const RIDELOOKUP stage{scene.m_Charas, IndexFor(scene.m_Charas), scene.m_nCharaListStamp};
@@ -433,8 +439,6 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             chara.m_dVY = c.ceiling.dVelocity;
             chara.OnMovedY();
             scene.CollideYBoth(chara);
-            // Also after the block collision, which can raise triggers.
-            m_BlockCharas.Suspect();
         }
     } else if (bothSides && !c.landing.IsSet()) {
         SqueezeDown(chara, from);
@@ -442,8 +446,6 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     } else if (c.landing.IsSet() && !bothSides) {
         if (c.landing.dVelocity > 0 && chara.IsInsideBlock(g_BlockGrid)) chara.m_bRiding = 0;
         else LandOnBlockChara(chara, c.landing, landed);
-        // The next look checks the charas again after anything that raised triggers.
-        m_BlockCharas.Suspect();
     }
     if (pushes) {
         for (const RIDECANDIDATE* push : {&c.pushRight, &c.pushLeft}) {
@@ -461,7 +463,6 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     if (touched || chara.m_bRiding) {
         chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
         if (chara.m_bRiding) chara.RaiseTrigger(TRIGGER_ON_BLOCK_CHARA);
-        m_BlockCharas.Suspect();
     }
 
     if (chara.m_bContactLeft && chara.m_bContactRight) return kKilled;
@@ -476,10 +477,10 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     if (chara.m_bRiding && !landed) {
         if (chara.m_Knockback.dSpeedY < 0) {
             chara.ClearRideState(1);
-        } else if (StillOnRiddenChara(scene.m_Charas, chara)) {
+        } else if (StillOnRiddenChara(stage, chara)) {
             chara.m_nAirborne = 0;
             chara.m_Knockback.bKnocked = 0;
-            if (const cChara* ridden = FindRidden(charas, chara)) chara.m_RideRect = RideBoundsOf(*ridden);
+            if (const cChara* ridden = FindRidden(from, chara)) chara.m_RideRect = RideBoundsOf(*ridden);
         } else if (cChara* under = BlockCharaUnderFeet(stage, chara)) {
             chara.m_nAirborne = 0;
             chara.m_Knockback.bKnocked = 0;
@@ -493,7 +494,6 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
 
 void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& charas, int axis)
 {
-    m_BlockCharas.Suspect();
     RIDECANDIDATES c;
     const DBLRECT bounds = RideBoundsOf(chara);
     const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
@@ -515,26 +515,24 @@ void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& cha
 
 int cRidingAndBlockEffects::IsStillOnRiddenChara(cChara& chara)
 {
-    return StillOnRiddenChara(SceneOf(this).m_Charas, chara) ? 1 : 0;
+    cCharaList& charas = SceneOf(this).m_Charas;
+    return StillOnRiddenChara(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara) ? 1 : 0;
 }
 
 cChara* cRidingAndBlockEffects::FindBlockCharaUnderFeet(cChara& chara)
 {
-    m_BlockCharas.Suspect();
     cCharaList& charas = SceneOf(this).m_Charas;
     return BlockCharaUnderFeet(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara);
 }
 
 int cRidingAndBlockEffects::IsEnclosedByBlockCharas(cChara& chara, const DBLRECT& rect)
 {
-    m_BlockCharas.Suspect();
     cCharaList& charas = SceneOf(this).m_Charas;
     return EnclosedByBlockCharas(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara, rect) ? 1 : 0;
 }
 
 int cRidingAndBlockEffects::OverlapsOtherBlockChara(cChara& chara, cCharaList& charas, int ignoreSerial)
 {
-    m_BlockCharas.Suspect();
     const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
     return AnyBlockCharaIn(from, chara, RideBoundsOf(chara), ignoreSerial) ? 1 : 0;
 }
@@ -542,12 +540,11 @@ int cRidingAndBlockEffects::OverlapsOtherBlockChara(cChara& chara, cCharaList& c
 int cRidingAndBlockEffects::FollowRiddenChara(cChara& chara, cCharaList& charas)
 {
     if (chara.m_bFlying != 0) return 0;
-    for (cStageChara& x : charas) {
-        if (x.m_nSerial != chara.m_nRideSerial) continue;
-        chara.m_dVX += x.m_dX - chara.m_RideRect.left;
-        if (x.m_bFlying != 0 || x.m_bFalling != 0) chara.m_dVY = x.m_dY - chara.m_RideRect.top;
-        RaiseRiddenTriggers(x, chara);
-        break;
-    }
+    const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
+    cStageChara* x = FindBySerial(from, chara.m_nRideSerial, [](const cChara&) { return true; });
+    if (!x) return 0;
+    chara.m_dVX += x->m_dX - chara.m_RideRect.left;
+    if (x->m_bFlying != 0 || x->m_bFalling != 0) chara.m_dVY = x->m_dY - chara.m_RideRect.top;
+    RaiseRiddenTriggers(*x, chara);
     return 0;
 }

@@ -3,6 +3,7 @@
 // the address its layer list and its hits keep stays valid), named again in the list of its
 // layer, and numbered by the serial the next one takes.
 #include <list>
+#include <vector>
 
 #include "objects/shot.h"
 #include "shell/safe_container.h"
@@ -17,8 +18,16 @@ public:
     // The one way a shot or sword leaves the stage: out of its layer list and the shot list
     // through the positions it keeps, then destroyed. `shot` must have come from Append.
     void Remove(cShot& shot);
+    // How many breakable shots the list of layer `layer` holds: shots meet shots only where
+    // there is one.
+    int BreakableIn(int layer) const;
 
     std::list<cShot> m_Shots;
     cSafeVector<std::list<cShot*>> m_ShotLayers;
     int m_nShotSerial = 0;
+
+private:
+    // The breakable shots of each layer list, kept by Append and Remove.
+    int& BreakableCount(const cShot& shot);
+    std::vector<int> m_BreakableCounts;
 };

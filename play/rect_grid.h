@@ -1,0 +1,63 @@
+#pragma once
+// The broad phase of the hit passes: numbered rectangles filed in the cells of a hashed grid
+// of 64 x 64 pixels that they cover, so that a search meets only the rectangles near the one
+// it asks about, by rows as well as columns. A rectangle that moves is filed again on its
+// own; the others stay where they are. A search yields the numbers of the rectangles that meet
+// the one asked about (edges inclusive, as the hit tests compare them) in increasing order, so
+// that a caller that numbers its objects in list order meets them as a walk over the whole
+// list would. It only narrows: the caller still tests each object in full.
+//
+// Room for the entries, their cells and a search's results is made by Reset, so that filing,
+// moving and searching allocate nothing while each entry covers at most four cells (a
+// rectangle wider or taller than that is kept apart and met by every search).
+#include <cstdint>
+#include <vector>
+
+#include "objects/object_types.h"
+
+class cRectGrid {
+public:
+    // Empties the grid, with room for `count` entries.
+    void Reset(std::size_t count);
+    // Adds entry number Size(). A rectangle with an edge that is not a number is met by no search.
+    void Add(const DBLRECT& r);
+    // Files entry n under `r` when it differs from its rectangle; true when it did.
+    bool Update(int n, const DBLRECT& r);
+    int Size() const { return static_cast<int>(m_Entries.size()); }
+    // The entries above `after` whose rectangle meets `r`, in increasing order. The vector is
+    // reused by the next search.
+    const std::vector<int>& Search(const DBLRECT& r, int after);
+
+private:
+    struct SPAN {
+        int x0, y0, x1, y1;
+    };
+    struct ENTRY {
+        DBLRECT rect;
+        SPAN cells;
+        int nFirstNode;       // its nodes, linked through NODE::nNextOfEntry; -1 none
+        int nWideSlot;        // its place in m_Wide, -1 when it is filed in cells
+        std::uint32_t nMark;  // the last search that met it
+    };
+    struct NODE {
+        int nEntry;
+        int nBucket;
+        int nPrev;            // in the bucket; -1 the first
+        int nNext;
+        int nNextOfEntry;
+    };
+    static bool HasNan(const DBLRECT& r);
+    static SPAN CellsOf(const DBLRECT& r);
+    int BucketOf(int x, int y) const;
+    void File(int n);
+    void Unfile(int n);
+    void Meet(int n, const DBLRECT& r, int after);
+
+    std::vector<ENTRY> m_Entries;
+    std::vector<NODE> m_Nodes;
+    int m_nFreeNode = -1;
+    std::vector<int> m_Buckets;
+    std::vector<int> m_Wide;
+    std::vector<int> m_Found;
+    std::uint32_t m_nMark = 0;
+};
