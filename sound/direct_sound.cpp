@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "shell/log.h"
 
@@ -19,6 +20,38 @@ struct DIRECTSOUNDSTATE {
 };
 
 DIRECTSOUNDSTATE g_DirectSound;
+
+// While a table loads, the report lines about its files are gathered and written at its end in
+// one piece: a table naming thousands of missing files would otherwise open the report file
+// for each of them.
+class cReportBatch {
+public:
+    cReportBatch() { s_lpLines = &m_Lines; }
+    ~cReportBatch()
+    {
+        s_lpLines = nullptr;
+        if (!m_Lines.empty()) ReportAppendRaw(m_Lines);
+    }
+    cReportBatch(const cReportBatch&) = delete;
+    cReportBatch& operator=(const cReportBatch&) = delete;
+
+    // The line "file : why", into the batch when one is open.
+    static void Report(const char* file, const char* why)
+    {
+        if (!s_lpLines) {
+            ReportLog("%s : %s", file, why);
+            return;
+        }
+        *s_lpLines += file;
+        *s_lpLines += " : ";
+        *s_lpLines += why;
+        *s_lpLines += '\n';
+    }
+
+private:
+    std::string m_Lines;
+    static inline thread_local std::string* s_lpLines = nullptr;
+};
 
 IDirectSoundBuffer* CopyBuffer(DSSOUNDDATA& sound, int copy)
 {
@@ -86,7 +119,7 @@ bool DS_LoadWave(const char* file, DSWAVEDATA& wave)
     std::string why;
     if (!plat::ReadWaveFile(file, read, &why)) {
         // The error-check log is off in normal play: the report says why the sound is absent.
-        ReportLog("%s : %s", file, why.c_str());
+        cReportBatch::Report(file, why.c_str());
         return false;
     }
     wave.wfx = read.format;
@@ -113,7 +146,7 @@ bool DS_CreateBufferFromFile(std::unique_ptr<IDirectSoundBuffer>& buffer, const 
     std::unique_ptr<IDirectSoundBuffer> made;
     if (FAILED(g_DirectSound.lpDS->CreateSoundBuffer(&desc, &made, nullptr))) {
         EcLogF("%s生成失敗！", file);
-        ReportLog("%s : the sound buffer could not be made", file);
+        cReportBatch::Report(file, "the sound buffer could not be made");
         return false;
     }
     void* bytes = nullptr;
@@ -133,16 +166,27 @@ bool DS_DuplicateBuffer(std::unique_ptr<IDirectSoundBuffer>& buffer, IDirectSoun
     return !FAILED(g_DirectSound.lpDS->DuplicateSoundBuffer(source, &buffer));
 }
 
-bool DS_LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume)
+namespace {
+
+// Loads an entry's buffers: the first from the file, or, given `samples` (the first buffer of
+// an entry that read the same file), a duplicate of that one sharing its samples; the other
+// copies duplicate the first. Each buffer keeps its own position, volume and play state.
+bool LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume, IDirectSoundBuffer* samples)
 {
-    if (!g_DirectSound.lpDS) return true;
     DS_ReleaseSound(sound);
     sound = DSSOUNDDATA{};
     // An entry asking for no copy still gets its one buffer.
     const int wanted = std::max(copies, 1);
     sound.lpBuffers.resize(static_cast<std::size_t>(wanted));
     std::snprintf(sound.szFile, sizeof sound.szFile, "%s", file ? file : "");
-    if (!DS_CreateBufferFromFile(sound.lpBuffers[0], sound.szFile)) return false;
+    if (samples) {
+        if (!DS_DuplicateBuffer(sound.lpBuffers[0], samples)) {
+            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.szFile);
+            return false;
+        }
+    } else if (!DS_CreateBufferFromFile(sound.lpBuffers[0], sound.szFile)) {
+        return false;
+    }
     bool ok = true;
     int made = 1;
     for (; made < wanted; ++made) {
@@ -158,10 +202,20 @@ bool DS_LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume)
         sound.nCopies = made;
         sound.nNextCopy = 0;
     }
-    if (volume != 0) {
+    // A duplicate starts at the volume of the buffer it was made from: an entry sharing
+    // another's samples takes its own.
+    if (volume != 0 || samples) {
         for (int j = 0; j < made; ++j) DS_SetVolume(sound, j, volume, 0);
     }
     return ok;
+}
+
+}  // namespace
+
+bool DS_LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume)
+{
+    if (!g_DirectSound.lpDS) return true;
+    return LoadSound(sound, file, copies, volume, nullptr);
 }
 
 void DS_ReleaseSound(DSSOUNDDATA& sound)
@@ -183,12 +237,33 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
     if (!g_DirectSound.lpDS) return true;
     g_DirectSound.lpSoundTable = &table;
     g_DirectSound.lpFileTable = &files;
+    // Each file is read once: the entries that name it after the first share its samples, and
+    // a file that could not be read is not looked for again. Names are compared as written (a
+    // case fold would merge the trail bytes of different double-byte characters).
+    std::unordered_map<std::string, std::size_t> firstNaming;
+    cReportBatch report;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!table[i].lpBuffers.empty()) continue;
         const DSSOUNDFILE& file = files.At(static_cast<int>(i));
         // An entry with no file name is an unused slot, not a fault worth a report line.
         if (!file.szFile[0]) continue;
-        DS_LoadSound(table[i], file.szFile, file.nCopies, volume != 0 ? volume : file.nVolume);
+        const auto [first, isFirst] = firstNaming.try_emplace(file.szFile, i);
+        if (!table[i].lpBuffers.empty()) continue;
+        const int entryVolume = volume != 0 ? volume : file.nVolume;
+        if (isFirst) {
+            DS_LoadSound(table[i], file.szFile, file.nCopies, entryVolume);
+            continue;
+        }
+        const DSSOUNDDATA& earlier = table[first->second];
+        IDirectSoundBuffer* samples = earlier.lpBuffers.empty() ? nullptr : earlier.lpBuffers[0].get();
+        if (samples) {
+            LoadSound(table[i], file.szFile, file.nCopies, entryVolume, samples);
+        } else {
+            // As a failed read leaves an entry.
+            DS_ReleaseSound(table[i]);
+            table[i] = DSSOUNDDATA{};
+            std::snprintf(table[i].szFile, sizeof table[i].szFile, "%s", file.szFile);
+            table[i].lpBuffers.resize(static_cast<std::size_t>(std::max(file.nCopies, 1)));
+        }
     }
     return true;
 }

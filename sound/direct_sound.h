@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects: the sound table and the DS_* library that loads and plays it over our
 // DirectSound. Every entry is loaded at start-up into one or more buffers that share their
-// samples; a request plays the next copy in turn from its start.
+// samples (with the entries that name the same file: each file is read once); a request plays
+// the next copy in turn from its start.
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct DSSOUNDFILE {
 // One loaded sound effect of the sound table. Not loaded while lpBuffers is empty.
 struct DSSOUNDDATA {
     char szFile[MAX_PATH] = {};
-    // Element 0 holds the samples, elements 1 on are duplicates sharing them; an element can
-    // be null when its buffer could not be made.
+    // Element 0 holds the samples (or duplicates those of an earlier entry naming the same
+    // file), elements 1 on are duplicates sharing them; an element can be null when its buffer
+    // could not be made.
     std::vector<std::unique_ptr<IDirectSoundBuffer>> lpBuffers;
     int nCopies = 0;     // buffers actually made
     int nNextCopy = 0;   // the copy the next play uses

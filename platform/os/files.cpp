@@ -182,6 +182,11 @@ FILE* OpenRegularFile(const char* path)
 {
     cResolvedPath resolved;
     if (!ResolveForOpen(path, resolved)) return nullptr;
+    // The listings already tell that there is nothing to open.
+    if (resolved.bListedMissing) {
+        errno = ENOENT;
+        return nullptr;
+    }
     // Non-blocking, so that a named pipe with no writer does not hold the open.
     const int fd = open(resolved.native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;

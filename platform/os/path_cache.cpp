@@ -2,9 +2,12 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -58,18 +61,66 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> m_ByFolded;
 };
 
+// When a folder last changed, as its status tells: any name made, removed or renamed in it
+// changes its modification and status-change times (and only the system sets the second).
+struct cFolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+    bool operator==(const cFolderStamp& other) const
+    {
+        return device == other.device && inode == other.inode && Same(modified, other.modified) &&
+               Same(changed, other.changed);
+    }
+};
+
+cFolderStamp StampOf(const struct stat& st) { return cFolderStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim}; }
+
+std::atomic<std::uint64_t> s_nListingsRead{0};
+
+// A folder's listing with the stamp the folder had when it was read. Timestamps are coarse
+// (a clock tick; two seconds on FAT), so a name made in the same tick as an earlier change
+// may leave the time as it was: the stamp vouches for the listing only when the folder had
+// not changed for longer than that when the listing was read.
+struct cFolderListing {
+    cListing listing;
+    cFolderStamp stamp;
+    bool bStampVouches = false;
+};
+
+constexpr time_t kCoarsestTimestamp = 2;
+
 // Reads a folder; nothing when it cannot be opened, with bGone set when it no longer exists.
-std::optional<cListing> ReadListing(const std::string& folder, bool& bGone)
+std::optional<cFolderListing> ReadListing(const std::string& folder, bool& bGone)
 {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
     bGone = !dir && (errno == ENOENT || errno == ENOTDIR);
     if (!dir) return std::nullopt;
-    cListing listing;
+    s_nListingsRead.fetch_add(1, std::memory_order_relaxed);
+    cFolderListing read;
+    // Taken before the names: a change while they are read leaves a stamp that differs later.
+    struct stat st;
+    if (fstat(dirfd(dir.get()), &st) == 0) {
+        read.stamp = StampOf(st);
+        read.bStampVouches = st.st_mtim.tv_sec + kCoarsestTimestamp < now.tv_sec;
+    }
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") listing.Add(std::string(name));
+        if (name != "." && name != "..") read.listing.Add(std::string(name));
     }
-    return listing;
+    return read;
+}
+
+// Whether a folder is as it was when its listing was read, by its stamp alone.
+bool Unchanged(const std::string& folder, const cFolderListing& read)
+{
+    struct stat st;
+    return read.bStampVouches && stat(folder.c_str(), &st) == 0 && StampOf(st) == read.stamp;
 }
 
 std::string ParentOf(const std::string& native)
@@ -79,7 +130,9 @@ std::string ParentOf(const std::string& native)
     return slash == 0 ? "/" : native.substr(0, slash);
 }
 
-enum class eLookup { Found, Missing, FolderGone };
+// Missing: the name is not in the folder as listed; Unlisted: the folder cannot be listed
+// (the name may still open).
+enum class eLookup { Found, Missing, Unlisted, FolderGone };
 
 // Listings of the folders the runtime has looked into, keyed by their Linux path. Several
 // threads open files, so every access holds the mutex (listing a folder too, which is rare).
@@ -92,20 +145,21 @@ public:
         const bool fresh = it == m_Listings.end();
         bool bGone = false;
         if (fresh) {
-            std::optional<cListing> listing = ReadListing(folder, bGone);
-            if (!listing) return bGone ? eLookup::FolderGone : eLookup::Missing;
+            std::optional<cFolderListing> listing = ReadListing(folder, bGone);
+            if (!listing) return bGone ? eLookup::FolderGone : eLookup::Unlisted;
             it = m_Listings.emplace(folder, std::move(*listing)).first;
         }
-        if (FindIn(it->second, name)) return eLookup::Found;
-        if (fresh) return eLookup::Missing;
-        // Something else may have made the name since the listing was read.
-        std::optional<cListing> listing = ReadListing(folder, bGone);
+        if (FindIn(it->second.listing, name)) return eLookup::Found;
+        // Something else may have made the name since the listing was read; a folder whose
+        // stamp vouches that nothing changed is not read again for each name it lacks.
+        if (fresh || Unchanged(folder, it->second)) return eLookup::Missing;
+        std::optional<cFolderListing> listing = ReadListing(folder, bGone);
         if (!listing) {
             m_Listings.erase(it);
-            return bGone ? eLookup::FolderGone : eLookup::Missing;
+            return bGone ? eLookup::FolderGone : eLookup::Unlisted;
         }
         it->second = std::move(*listing);
-        return FindIn(it->second, name) ? eLookup::Found : eLookup::Missing;
+        return FindIn(it->second.listing, name) ? eLookup::Found : eLookup::Missing;
     }
 
     // Brings the listing of the parent up to date with the disk for this one name; a name
@@ -120,9 +174,9 @@ public:
         std::lock_guard lock(m_Mutex);
         if (const auto it = m_Listings.find(parent); it != m_Listings.end()) {
             if (exists)
-                it->second.Add(name);
+                it->second.listing.Add(name);
             else
-                it->second.Remove(name);
+                it->second.listing.Remove(name);
         }
         if (!exists) {
             const std::string below = native + '/';
@@ -157,7 +211,7 @@ private:
     }
 
     std::mutex m_Mutex;
-    std::unordered_map<std::string, cListing> m_Listings;
+    std::unordered_map<std::string, cFolderListing> m_Listings;
 };
 
 // Never destroyed: files are still opened by the destructors of program-wide objects.
@@ -188,7 +242,11 @@ plat::cResolvedPath ResolveOnce(const plat::cProgramPath& path, bool& bStale)
         if (bExists) {
             switch (Cache().Lookup(native, name)) {
             case eLookup::Found: bAnyCached = true; break;
-            case eLookup::Missing: bExists = false; break;
+            case eLookup::Missing:
+                bExists = false;
+                result.bListedMissing = true;
+                break;
+            case eLookup::Unlisted: bExists = false; break;
             case eLookup::FolderGone:
                 bExists = false;
                 bStale = bAnyCached;
@@ -205,6 +263,7 @@ plat::cResolvedPath ResolveOnce(const plat::cProgramPath& path, bool& bStale)
     }
     result.native = std::move(native);
     result.bFound = bExists;
+    if (bExists) result.bListedMissing = false;
     return result;
 }
 
@@ -269,6 +328,11 @@ bool ToProgramPath(const std::string& nativePath, std::string& programPath)
     }
     programPath = result.empty() ? "\\" : result;
     return true;
+}
+
+std::uint64_t FolderListingsRead()
+{
+    return s_nListingsRead.load(std::memory_order_relaxed);
 }
 
 void FlushPathCache()

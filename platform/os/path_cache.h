@@ -1,6 +1,7 @@
 #pragma once
 // Inside the files layer: program paths taken apart, and their mapping to Linux paths
 // through the cache of folder listings. The rest of the program uses platform/files.h.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,16 @@ bool CurrentProgramFolder(std::string& out);
 struct cResolvedPath {
     std::string native;   // the Linux path; empty when the program path cannot be converted
     bool bFound = false;  // the path exists on disk under this name (as far as the listings know)
+    // A folder of the path was listed, as it stands, without the next component: opening the
+    // path would fail.
+    bool bListedMissing = false;
 };
 // Maps a program path to the Linux path: every component is matched without regard to ASCII
 // case against the cached listing of its folder; missing components keep their spelling.
 cResolvedPath ResolvePath(const char* path);
+
+// How many times a folder's names have been read from the disk, for the tests that check that
+// names a folder lacks do not read it again.
+std::uint64_t FolderListingsRead();
 
 }  // namespace plat

@@ -191,6 +191,56 @@ TEST_F(DirectSoundTest, TheTableLoadsWithTheOptionVolumeAndDirectionKeysPlayTheC
     DS_UnInit();  // releases the remembered table before it goes
 }
 
+TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVolumeApart)
+{
+    m_Folder.WriteFile("wave/a.wav", qbtest::SineWave({44100, 16, 1, 441, 0.25, 44100}));
+    m_Folder.WriteFile("wave/b.wav", qbtest::SineWave({44100, 16, 1, 882, 0.25, 44100}));
+    cSafeVector<DSSOUNDDATA> table;
+    table.resize(6);
+    cSafeVector<DSSOUNDFILE> files(6);
+    const char* names[] = {"wave\\a.wav", "wave\\a.wav", "wave\\b.wav", "wave\\gone.wav", "wave\\gone.wav", "wave\\a.wav"};
+    for (int i = 0; i < 6; ++i) std::snprintf(files[i].szFile, MAX_PATH, "%s", names[i]);
+    files[0].nCopies = 2;
+    files[5].nVolume = -500;
+    DS_LoadSoundTable(table, files, 0);
+
+    const plat::cSampleBlock* a = table[0].lpBuffers[0]->SampleBlock();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(table[0].nCopies, 2);
+    EXPECT_EQ(table[1].nCopies, 1);
+    EXPECT_EQ(table[1].lpBuffers[0]->SampleBlock(), a) << "read once, shared";
+    EXPECT_EQ(table[5].lpBuffers[0]->SampleBlock(), a);
+    EXPECT_NE(table[2].lpBuffers[0]->SampleBlock(), a);
+    // Each entry its own volume: its own file setting, whatever the entry it shares with has.
+    EXPECT_EQ(DS_GetVolume(table[1], 0), 0);
+    EXPECT_EQ(DS_GetVolume(table[5], 0), -500);
+    DS_SetVolume(table[1], 0, -2000, 0);
+    EXPECT_EQ(DS_GetVolume(table[0], 0), 0);
+    EXPECT_EQ(DS_GetVolume(table[0], 1), 0);
+    // ... and its own play state and position.
+    DS_Play(table[0], 0);
+    qbtest::Render(300);
+    DWORD status = 0;
+    DWORD played = 0;
+    DWORD written = 0;
+    table[1].lpBuffers[0]->GetStatus(&status);
+    table[1].lpBuffers[0]->GetCurrentPosition(&played, &written);
+    EXPECT_EQ(status & DSBSTATUS_PLAYING, 0u);
+    EXPECT_EQ(played, 0u);
+    table[0].lpBuffers[0]->GetCurrentPosition(&played, &written);
+    EXPECT_GT(played, 0u);
+    // A file that cannot be read is looked for and reported once, and both entries stay silent.
+    for (int i : {3, 4}) {
+        EXPECT_EQ(table[i].nCopies, 0) << i;
+        EXPECT_TRUE(table[i].lpBuffers.empty() || !table[i].lpBuffers[0]) << i;
+    }
+    const std::string report = m_Folder.ReadFile("Report_Game.txt");
+    const std::size_t first = report.find("gone.wav : ");
+    ASSERT_NE(first, std::string::npos) << report;
+    EXPECT_EQ(report.find("gone.wav : ", first + 1), std::string::npos) << report;
+    for (DSSOUNDDATA& sound : table) DS_ReleaseSound(sound);
+}
+
 TEST_F(DirectSoundTest, TwoThreadsPlayingOneSoundKeepTheCopyInRange)
 {
     DSSOUNDDATA& sound = Load("t.wav", qbtest::SineWave(kSine8), 3);

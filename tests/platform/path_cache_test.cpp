@@ -1,0 +1,68 @@
+// The listings of the path layer and names a folder lacks: a folder that did not change is not
+// read again for each missing name, and one that changed is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "platform/os/files.h"
+#include "platform/os/path_cache.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// The folder's modification time set ten minutes back, as a game's folders are older than its
+// start (a folder changed in the last two seconds is read again on a miss whatever its stamp).
+void AgeFolder(const std::filesystem::path& folder)
+{
+    timespec times[2]{};
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 600;
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0) << errno;
+}
+
+bool Opens(const std::string& path)
+{
+    FILE* file = plat::OpenRegularFile(path.c_str());
+    if (file) std::fclose(file);
+    return file != nullptr;
+}
+
+TEST(PathCache, NamesAnUnchangedFolderLacksAreLookedUpWithoutReadingItAgain)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    folder.WriteFile("wave/Jump.wav", "jump");
+    AgeFolder(folder.Path() / "wave");
+    ASSERT_TRUE(Opens("wave\\jump.WAV"));
+    const std::uint64_t listed = plat::FolderListingsRead();
+    for (int i = 0; i < 100; ++i) {
+        errno = 0;
+        EXPECT_FALSE(Opens("wave\\missing" + std::to_string(i) + ".wav"));
+        EXPECT_EQ(errno, ENOENT);
+    }
+    EXPECT_EQ(plat::FolderListingsRead(), listed);
+    // A name made behind the runtime's back changes the folder: the next miss reads it again.
+    std::ofstream(folder.Path() / "wave/Late.wav") << "late";
+    EXPECT_TRUE(Opens("wave\\LATE.wav"));
+    EXPECT_EQ(plat::FolderListingsRead(), listed + 1);
+}
+
+TEST(PathCache, AFolderChangedJustBeforeItWasListedIsReadAgainOnAMiss)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    folder.WriteFile("wave/Jump.wav", "jump");
+    ASSERT_TRUE(Opens("wave\\Jump.wav"));
+    const std::uint64_t listed = plat::FolderListingsRead();
+    EXPECT_FALSE(Opens("wave\\missing.wav"));
+    EXPECT_FALSE(Opens("wave\\missing.wav"));
+    EXPECT_EQ(plat::FolderListingsRead(), listed + 2);
+}
+
+}  // namespace
