@@ -200,16 +200,17 @@ int cContacts::ProcessContacts()
                     // that moved a chara, changed the layer or moved the shot, the rest are
                     // found again past the chara.
                     DBLRECT asked = shot.m_HitRect;
-                    const std::vector<int>* found = &SweepOf(c, cCharaSweep::SHOT).Candidates(asked, -1);
+                    cCharaSweep* sweep = &SweepOf(c, cCharaSweep::SHOT);
+                    const std::vector<int>* found = &sweep->Candidates(asked, -1);
                     for (std::size_t i = 0; i < found->size(); ++i) {
-                        cChara* chara = SweepOf(c, cCharaSweep::SHOT).At((*found)[i]);
+                        cChara* chara = sweep->At((*found)[i]);
                         bool changed = false;
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                         if (!changed || (!SweepsMoved() && SameRect(asked, shot.m_HitRect))) continue;
-                        cCharaSweep& sweep = SweepOf(c, cCharaSweep::SHOT);
+                        sweep = &SweepOf(c, cCharaSweep::SHOT);
                         asked = shot.m_HitRect;
-                        found = &sweep.Candidates(asked, sweep.PositionOf(chara));
+                        found = &sweep->Candidates(asked, sweep->PositionOf(chara));
                         i = static_cast<std::size_t>(-1);
                     }
                 }
@@ -238,16 +239,17 @@ int cContacts::ProcessContacts()
                     continue;
                 }
                 DBLRECT asked = a->m_BodyBox.rect;
-                const std::vector<int>* found = &SweepOf(j, cCharaSweep::BODY).Candidates(asked, -1);
+                cCharaSweep* sweep = &SweepOf(j, cCharaSweep::BODY);
+                const std::vector<int>* found = &sweep->Candidates(asked, -1);
                 for (std::size_t n = 0; n < found->size(); ++n) {
-                    cChara* b = SweepOf(j, cCharaSweep::BODY).At((*found)[n]);
+                    cChara* b = sweep->At((*found)[n]);
                     bool changed = false;
                     if (!CanTouch(*a) || !CanTouch(*b) || !a->m_BodyBox.rect.Intersects(b->m_BodyBox.rect)) continue;
                     if (const int result = CharasMeet(*a, *b, changed); result != 0) return result;
                     if (!changed || (!SweepsMoved() && SameRect(asked, a->m_BodyBox.rect))) continue;
-                    cCharaSweep& sweep = SweepOf(j, cCharaSweep::BODY);
+                    sweep = &SweepOf(j, cCharaSweep::BODY);
                     asked = a->m_BodyBox.rect;
-                    found = &sweep.Candidates(asked, sweep.PositionOf(b));
+                    found = &sweep->Candidates(asked, sweep->PositionOf(b));
                     n = static_cast<std::size_t>(-1);
                 }
             }
