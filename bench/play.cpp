@@ -16,6 +16,11 @@
 //
 // Each device runs in a child process of its own, so that the second starts from a clean
 // program state.
+//
+// Under callgrind (bench/frame_instructions.sh), the instructions of the measured frames alone
+// are counted: started with --instr-atstart=no --collect-atstart=no, the run turns the counting
+// on for the measured frames and off after them, so the total of the device's output file
+// divided by the frames is the instructions of a frame.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +36,14 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "app/program_hooks.h"
 #include "app/start_up_screen.h"
@@ -373,6 +386,8 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
     for (HITCOUNTS& counts : t_HitCounts) counts = HITCOUNTS{};
     int undrawn = 0;
     const std::clock_t cpuStart = std::clock();
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < options.nFrames; ++i) {
         t_DrawTime = {};
         t_dDrawCpuMs = 0;
@@ -391,6 +406,8 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
         undrawn += t_nDraws == 0;
         shots.push_back(static_cast<int>(scene.m_ShotLists.m_Shots.size()));
     }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
     std::printf("%s: %d frames (after %d warm-up frames), %d sub-steps a frame, state %d at the end\n", device.szName,

@@ -5,6 +5,8 @@
 // program that opens a window and presents one frame (bench/peers/bare_window.cpp). Each run
 // also counts the CPU time its process took (user and system, all threads, to its end).
 // The game and the peer also run by turns, so that a shared machine's load falls on both alike.
+// A copy of the demo whose Sound database names 20,000 more files, none of which exists, starts
+// by turns with the demo itself: the start's price of a table of missing sounds.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -24,16 +26,56 @@
 #include <vector>
 
 #include "app/program_hooks.h"
+#include "data/data_version.h"
+#include "data/data_writer.h"
+#include "data/database.h"
+#include "platform/os/files.h"
 #include "tools/demo-game/demo_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMissingSounds = 20000;
+
+// The game's Sound database gets kMissingSounds more entries, each naming a file of its own in
+// the folder of its sound effects that is not there.
+bool AddMissingSounds(const fs::path& game)
+{
+    const fs::path here = fs::current_path();
+    std::error_code error;
+    fs::current_path(game, error);
+    if (error) return false;
+    g_nDataVersion = kDataVersion;
+    cDatabase database;
+    bool written = database.Load() != 0;
+    if (written) {
+        const std::size_t first = database.m_Sounds.size();
+        database.m_Sounds.resize(first + kMissingSounds);
+        for (std::size_t i = first; i < database.m_Sounds.size(); ++i) {
+            database.m_Sounds[i].m_strName = "missing";
+            database.m_Sounds[i].m_strFile = "wave\\missing" + std::to_string(i) + ".wav";
+        }
+        cDataWriter writer;
+        written = OpenDataFileWrite(DatabasePath(DATABASE_SOUND), writer);
+        if (written) {
+            database.WriteList(DATABASE_SOUND, writer);
+            written = CloseDataFile(writer);
+        }
+    }
+    fs::current_path(here, error);
+    // A game's folders are older than its start: the runtime lists a folder again for a name
+    // it lacks when the folder changed in the last two seconds, as one just written has.
+    const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const char* folder : {"", "wave", "data", "data/database"}) fs::last_write_time(game / folder, past, error);
+    return written && !error;
+}
+
 // The demo game and a runtime folder of its own, made once.
 struct DEMORUN {
     fs::path root;
     fs::path game;
+    fs::path missingSounds;   // the demo with 20,000 missing sound files
     fs::path runtime;
     std::string executable;
 };
@@ -49,6 +91,8 @@ const DEMORUN& Demo()
         fs::create_directories(d.runtime, error);
         std::string why;
         if (!BuildDemoGame(d.game.string(), why)) std::abort();
+        d.missingSounds = d.root / "missing-sounds";
+        if (!BuildDemoGame(d.missingSounds.string(), why) || !AddMissingSounds(d.missingSounds)) std::abort();
         // The end point costs both sides alike: a line of text against the peer's empty file
         // (a picture dump would add its encoding to the game's side only).
         std::ofstream(d.root / "first.txt") << "clock virtual\ntrace frames.txt\nclose 2\n";
@@ -185,6 +229,30 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
     state.counters["peer_cpu_ms"] = peerCpuMs / n;
 }
 BENCHMARK(BM_StartUpAgainstBareWindowByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The demo and the demo with 20,000 missing sound files, by turns, to the first frame: the time
+// is the second's; the counters give the CPU time of each a run and their ratio.
+void BM_StartUpWithMissingSoundsByTurns(benchmark::State& state)
+{
+    const DEMORUN& demo = Demo();
+    double demoCpuMs = 0, missingCpuMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t missing = StartToMark(demo.executable, demo.missingSounds, demo.root / "first.txt",
+                                          demo.missingSounds / "frames.txt", 1, nullptr);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const bool missingClean = Ended(missing, missingCpuMs);
+        const pid_t plain =
+            StartToMark(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr);
+        if (!Ended(plain, demoCpuMs) || !missingClean) state.SkipWithError("a run did not end cleanly");
+        state.SetIterationTime(took.count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["missing_cpu_ms"] = missingCpuMs / n;
+    state.counters["demo_cpu_ms"] = demoCpuMs / n;
+    state.counters["ratio"] = demoCpuMs > 0 ? missingCpuMs / demoCpuMs : 0;
+}
+BENCHMARK(BM_StartUpWithMissingSoundsByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The floor: starting and ending a process that does nothing.
 void BM_ProcessStartFloor(benchmark::State& state)
