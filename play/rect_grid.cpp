@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kCellSize = 64;
+constexpr double kCellSize = 32;
 // Cells beyond this many from the origin count as this one: far past any stage, and the
 // clamp keeps the order of coordinates, so a rectangle and a search still share a cell.
 constexpr double kCellLimit = 1 << 24;

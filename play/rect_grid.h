@@ -1,6 +1,6 @@
 #pragma once
 // The broad phase of the hit passes: numbered rectangles filed in the cells of a hashed grid
-// of 64 x 64 pixels that they cover, so that a search meets only the rectangles near the one
+// of 32 x 32 pixels (about a chara's size) that they cover, so that a search meets only the rectangles near the one
 // it asks about, by rows as well as columns. A rectangle that moves is filed again on its
 // own; the others stay where they are. A search yields the numbers of the rectangles that meet
 // the one asked about (edges inclusive, as the hit tests compare them) in increasing order, so
@@ -8,8 +8,8 @@
 // list would. It only narrows: the caller still tests each object in full.
 //
 // Room for the entries, their cells and a search's results is made by Reset, so that filing,
-// moving and searching allocate nothing while each entry covers at most four cells (a
-// rectangle wider or taller than that is kept apart and met by every search).
+// moving and searching allocate nothing while each entry covers at most nine cells (a larger
+// rectangle is kept apart and met by every search).
 #include <cstdint>
 #include <vector>
 
