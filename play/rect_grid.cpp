@@ -14,10 +14,15 @@ constexpr long long kMaxCells = 9;
 // A search over more cells than this (and than there are entries) walks the entries instead.
 constexpr long long kMaxSearchCells = 64;
 
+// floor(v / kCellSize) clamped to the limit, without a call to floor: the division by a power
+// of two is exact, and the conversion truncates toward zero.
 int CellOf(double v)
 {
-    const double cell = std::floor(v / kCellSize);
-    return static_cast<int>(std::clamp(cell, -kCellLimit, kCellLimit));
+    const double cell = v * (1 / kCellSize);
+    if (!(cell > -kCellLimit)) return -static_cast<int>(kCellLimit);
+    if (!(cell < kCellLimit)) return static_cast<int>(kCellLimit);
+    const int truncated = static_cast<int>(cell);
+    return truncated - (truncated > cell ? 1 : 0);
 }
 
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
