@@ -111,13 +111,26 @@ TEST_F(ContactSweep, MeetsThePairsTheFullWalkMeetsPassAfterPassAsTheCrowdMovesAn
     for (std::size_t i = 0; i < full.size(); ++i) ASSERT_EQ(swept[i], full[i]) << "line " << i;
 }
 
-TEST_F(ContactSweep, APassAllocatesNothingOnceTheSweepsHaveTheirRoom)
+TEST_F(ContactSweep, APassAllocatesNothingOnceTheSweepsAndImmunitiesHaveTheirRoom)
 {
     SetBoxes(Hero(), -10000, 0);
-    AddCrowd(200);
+    // A dense crowd in which every chara hurts on touch: a chara meets several new attackers a
+    // pass, each leaving an immunity that lasts thirty sub-steps.
+    for (int i = 0; i < 200; ++i) {
+        cStageChara& chara = AddChara(1 + i % 4, m_Numbers.Below(200), 1000000, 1);
+        Place(chara, chara.m_BodyBox.rect.left, m_Numbers.Below(100));
+    }
     AddShots(300);
-    // The first pass makes the sweeps and their room.
-    ASSERT_EQ(Scene().ProcessContacts(), 0);
+    // The sub-step's start, where the charas' immunities run down and make their room.
+    auto nextSubStep = [&] {
+        for (cStageChara& chara : Scene().m_Charas) chara.TickInvincibility();
+        MoveCrowd();
+    };
+    // The first passes make the sweeps' room and let the immunity lists grow to their size.
+    for (int pass = 0; pass < 10; ++pass) {
+        ASSERT_EQ(Scene().ProcessContacts(), 0);
+        nextSubStep();
+    }
     // The fixture's log would allocate its lines.
     SetTriggerObserver(nullptr);
     SetRequestObserver(nullptr);
@@ -128,8 +141,7 @@ TEST_F(ContactSweep, APassAllocatesNothingOnceTheSweepsHaveTheirRoom)
     };
     long long hits = 0;
     std::size_t allocated = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-        MoveCrowd();
+    for (int pass = 0; pass < 40; ++pass) {
         const long long before = hpLeft();
         {
             qbtest::cAllocationProbe probe;
@@ -137,10 +149,9 @@ TEST_F(ContactSweep, APassAllocatesNothingOnceTheSweepsHaveTheirRoom)
             allocated += probe.Total();
         }
         hits += before - hpLeft();
-        // The sub-step's start, where the charas' immunities run down and make their room.
-        for (cStageChara& chara : Scene().m_Charas) chara.TickInvincibility();
+        nextSubStep();
     }
-    EXPECT_GT(hits, 50) << "the passes hit";
+    EXPECT_GT(hits, 1000) << "the passes hit";
     EXPECT_EQ(allocated, 0u);
 }
 
