@@ -199,7 +199,7 @@ void DrawEdit(cCanvas& c, const cDlgControl& e, const RECT& r, bool focused)
     c.Fill(caretX, y - 1, caretX + 1, y + kDialogTextHeight + 1, kText);
 }
 
-void DrawControl(cCanvas& c, const cDlgControl& k, POINT origin, bool focused)
+void DrawControl(cCanvas& c, const cDlgControl& k, POINT origin, bool focused, bool enterPresses)
 {
     const RECT r{k.rc.left + origin.x, k.rc.top + origin.y, k.rc.right + origin.x, k.rc.bottom + origin.y};
     const std::uint32_t text = k.bEnabled ? kText : kGreyText;
@@ -223,8 +223,8 @@ void DrawControl(cCanvas& c, const cDlgControl& k, POINT origin, bool focused)
     case eDialogItem::Button:
     case eDialogItem::DefButton: {
         Raised(c, r);
-        // The default button has the dark frame that Enter presses.
-        if (k.kind == eDialogItem::DefButton) c.Frame(r.left, r.top, r.right, r.bottom, kText, 2);
+        // The button Enter presses has the dark frame: the focused push button, else the default.
+        if (enterPresses) c.Frame(r.left, r.top, r.right, r.bottom, kText, 2);
         const int w = c.TextWidth(k.text);
         c.Text(r.left + (r.right - r.left - w) / 2, MiddleY(r), k.text, text);
         if (focused) c.Frame(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4, kShadow);
@@ -287,7 +287,13 @@ cImage Render(const cDlgWindow& dlg)
         c.Fill(2, 2, width - 2, origin.y - 1, kCaption);
         c.Text(6, (origin.y - kDialogTextHeight) / 2, WindowTitle(dlg.hWnd), kWhite);
     }
-    for (const auto& k : dlg.controls) DrawControl(c, *k, origin, k->hWnd == dlg.hFocus);
+    const cDlgControl* focus = FindControl(dlg.hFocus);
+    const bool buttonFocused = focus && (focus->kind == eDialogItem::Button || focus->kind == eDialogItem::DefButton);
+    for (const auto& k : dlg.controls) {
+        const bool focused = k->hWnd == dlg.hFocus;
+        const bool enterPresses = buttonFocused ? focused : k->kind == eDialogItem::DefButton;
+        DrawControl(c, *k, origin, focused, enterPresses);
+    }
     cImage image;
     image.argb = c.Pixels();
     image.nWidth = width;

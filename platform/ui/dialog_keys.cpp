@@ -56,6 +56,20 @@ void MoveInRadioGroup(cDlgWindow& dlg, cDlgControl& from, int direction)
     ClickButton(dlg, *group[static_cast<std::size_t>(next)]);
 }
 
+// The arrows step between a dialog's push buttons, as in a desktop message box, round from the
+// last to the first.
+void MoveAmongButtons(cDlgWindow& dlg, cDlgControl& from, int direction)
+{
+    std::vector<cDlgControl*> buttons;
+    for (auto& c : dlg.controls)
+        if (IsButton(*c) && (c.get() == &from || c->bEnabled)) buttons.push_back(c.get());
+    const auto it = std::find(buttons.begin(), buttons.end(), &from);
+    if (it == buttons.end() || buttons.size() < 2) return;
+    const int n = static_cast<int>(buttons.size());
+    const int next = (static_cast<int>(it - buttons.begin()) + direction + n) % n;
+    MoveFocus(dlg, buttons[static_cast<std::size_t>(next)]->hWnd);
+}
+
 void ListKey(cDlgWindow& dlg, cDlgControl& list, int direction)
 {
     if (list.items.empty()) return;
@@ -143,6 +157,10 @@ bool DialogManagerKey(cDlgWindow& dlg, int virtualKey)
         }
         if (focus && focus->kind == eDialogItem::ListBox && (virtualKey == VK_UP || virtualKey == VK_DOWN)) {
             ListKey(dlg, *focus, direction);
+            return true;
+        }
+        if (focus && IsButton(*focus)) {
+            MoveAmongButtons(dlg, *focus, direction);
             return true;
         }
         return false;
