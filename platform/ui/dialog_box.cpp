@@ -151,6 +151,7 @@ void AnswerWithoutPlayer(cDlgWindow& dlg)
 void OnKeyboard(cDlgWindow& dlg, WPARAM virtualKey, LPARAM keyFlags, bool down)
 {
     RunKeyboardHooks(virtualKey, keyFlags);
+    if (!dlg.bShown) return;
     // A repeat of a key held since before the dialog opened is dropped, with the character
     // that follows it; a new press (bit 30 clear: the key was up) counts again.
     const bool repeat = (keyFlags & (LPARAM{1} << 30)) != 0;
@@ -181,7 +182,7 @@ void OnTextEvent(cDlgWindow& dlg)
         SetComposition(Cp932ToUtf8(event.cp932));
         return;
     }
-    if (dlg.bDropNextText) {
+    if (dlg.bDropNextText || !dlg.bShown) {
         dlg.bDropNextText = false;
         return;
     }
@@ -248,9 +249,9 @@ void HandleMessage(cDlgWindow& dlg, const MSG& msg, cLoopExit& exit)
     }
 }
 
-// Keys and text that came before the dialog opened were meant for the game (keys typed
-// ahead): they are dropped, never typed into the dialog's first edit. The key table keeps
-// them, so held keys stay held.
+// Keys and text that came before the dialog was on the screen were meant for the game (keys
+// typed ahead, or pressed before the player could see the dialog): they are dropped, never
+// typed into the dialog's first edit. The key table keeps them, so held keys stay held.
 void DropEarlierKeys()
 {
     MSG msg;
@@ -263,6 +264,19 @@ void DropEarlierKeys()
     }
     cTextEvent event;
     while (TakeTextEvent(event)) {}
+}
+
+// Once the dialog's first frame is on the screen: what came before it is dropped, and the
+// keys down then are held from before.
+void TakeKeysFromNowOn(cDlgWindow& dlg)
+{
+    CatchUpWithDisplay();
+    DropEarlierKeys();
+    dlg.heldAtOpen.clear();
+    for (int key = 1; key < 256; ++key)
+        if (GetAsyncKeyState(key) & 0x8000) dlg.heldAtOpen.push_back(key);
+    dlg.bDropNextText = false;
+    dlg.bShown = true;
 }
 
 INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM param)
@@ -296,8 +310,6 @@ INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM para
     SetActiveWindow(hDlg);
 
     DropEarlierKeys();
-    for (int key = 1; key < 256; ++key)
-        if (GetAsyncKeyState(key) & 0x8000) dlg.heldAtOpen.push_back(key);
     SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(dlg.hFocus), param);
     // Made at the screen's corner, which is off the game window: a dialog whose procedure did
     // not place it is centred on the game screen, and none sticks out of it.
@@ -319,6 +331,7 @@ INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM para
         if (dlg.bDirty) {
             dlg.bDirty = false;
             DrawDialog(dlg);
+            if (!dlg.bShown) TakeKeysFromNowOn(dlg);
             // The input method's candidate box follows the caret.
             cDlgControl* focus = FindControl(dlg.hFocus);
             if (focus && focus->kind == eDialogItem::Edit && TextInputActive()) {

@@ -40,8 +40,11 @@ struct cDlgWindow {
     int nClientWidth = 0, nClientHeight = 0;
     HWND hPreviousActive = nullptr;
     std::uint64_t nFrameDrawnOver = 0;  // the generation of the game frame last drawn over
-    // Keys already down when the dialog opened (the button that opened it): their repeats, and
-    // the text they make, are not for the dialog; a new press of them is.
+    // Keys and text are the player's answer only once the dialog is on the screen: until its
+    // first frame has reached the display every key is dropped, and the keys still down then
+    // (the button that opened it, one pressed just after) have their repeats, and the text they
+    // make, dropped too; a new press of them counts.
+    bool bShown = false;
     std::vector<int> heldAtOpen;
     bool bDropNextText = false;
 };

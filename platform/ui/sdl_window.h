@@ -40,6 +40,11 @@ void DestroyMainSdlWindow();
 // pending. This is the window thread's event pump.
 void DrainSdlEvents(DWORD waitMs);
 
+// Waits until the display has answered everything asked of it so far (under X, a round trip
+// to the server), then drains the events: every key that went down before what was last shown
+// reached the screen is then in the key table and the message queue.
+void CatchUpWithDisplay();
+
 // The last mouse position over the main window, in client coordinates.
 POINT LastMousePosition();
 

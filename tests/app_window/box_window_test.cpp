@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -87,6 +88,16 @@ bool Xdotool(const std::vector<std::string>& arguments)
 bool PressKey(const std::string& key)
 {
     return Xdotool({"mousemove", "512", "384", "keydown", key, "sleep", "0.1", "keyup", key});
+}
+
+// Keys pressed one after another, each let go for a tenth of a second before the next, so that
+// the game's frames see every press (two presses of one key with no frame between are one).
+bool PressKeys(const std::vector<std::string>& keys)
+{
+    std::vector<std::string> arguments{"mousemove", "512", "384"};
+    for (const std::string& key : keys)
+        arguments.insert(arguments.end(), {"keydown", key, "sleep", "0.1", "keyup", key, "sleep", "0.1"});
+    return Xdotool(arguments);
 }
 
 class cXScreen {
@@ -344,6 +355,87 @@ bool HoldsLine(const cXScreen& screen, const cRect& r, const cDrawnLine& line)
     return false;
 }
 
+// The caret of an edit: one pixel wide, the text's height and a pixel above and below.
+constexpr int kCaretHeight = 14;
+
+// The column of the caret in an edit's white field (its left when none is found).
+int CaretColumn(const cXScreen& screen, const cRect& field)
+{
+    for (int x = field.right - 1; x > field.left; --x) {
+        int ink = 0;
+        for (int y = field.top; y < field.bottom; ++y) ink += screen.At(x, y) == kInk;
+        if (ink >= kCaretHeight) return x;
+    }
+    return field.left;
+}
+
+// The white field of the dialog's name: the lowest white run of a column across the dialog.
+cRect NameField(const cXScreen& screen, const cRect& dialog)
+{
+    const int x = dialog.left + (dialog.right - dialog.left) * 6 / 10;
+    cRect field;
+    int y = dialog.bottom - 1;
+    while (y > dialog.top && screen.At(x, y) != kWhite) --y;
+    field.bottom = y + 1;
+    while (y > dialog.top && screen.At(x, y) == kWhite) --y;
+    field.top = y + 1;
+    // Along its top row, above any text.
+    int left = x, right = x;
+    while (left > dialog.left && screen.At(left - 1, field.top) == kWhite) --left;
+    while (right < dialog.right && screen.At(right, field.top) == kWhite) ++right;
+    field.left = left;
+    field.right = right;
+    return field;
+}
+
+TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
+{
+    // Q tapped a few milliseconds after the Z that chooses フリー, while Z is held.
+    struct Case { const char* name; const char* afterZ; } cases[] = {
+        {"at once", "0"},
+        {"5 ms after", "0.005"},
+        {"10 ms after", "0.01"},
+    };
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
+        ASSERT_TRUE(WaitForTitle(game.Pid(), title)) << "the game did not reach its title";
+        ASSERT_TRUE(PressKeys({"Down", "Down", "Down"}));   // はじめから to フリー
+        ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z", "sleep", c.afterZ, "keydown", "q", "keyup", "q",
+                             "sleep", "0.1", "keyup", "z"}));
+        // The dialog, drawn whole: its name field found.
+        cRect dialog, field;
+        qbtest::WaitUntil(
+            [&] {
+                m_Screen.Shoot();
+                dialog = m_Screen.Dialog();
+                if (dialog.right <= 0) return false;
+                field = NameField(m_Screen, dialog);
+                return field.right - field.left > 100 && field.bottom - field.top > 10;
+            },
+            kChildBound);
+        m_Screen.Save(std::string("free-play-opened-") + c.afterZ + ".png");
+        ASSERT_GT(dialog.right, 0) << "no file dialog on the screen";
+        ASSERT_GT(field.right - field.left, 100) << field;
+        ASSERT_GT(field.bottom - field.top, 10) << field;
+        // Tab pressed once the dialog is there moves the focus on to the buttons, after what
+        // came before it: once the name has lost its caret, it shows all it holds, nothing.
+        ASSERT_TRUE(PressKey("Tab"));
+        EXPECT_TRUE(qbtest::WaitUntil(
+            [&] {
+                m_Screen.Shoot();
+                return CaretColumn(m_Screen, field) == field.left;
+            },
+            kChildBound))
+            << "Tab does not take the focus from the name";
+        m_Screen.Save(std::string("free-play-q-") + c.afterZ + ".png");
+        EXPECT_EQ(m_Screen.Count(field, kInk), 0) << "something was typed into the name " << field;
+        kill(game.Pid(), SIGTERM);
+        EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
+    }
+}
+
 TEST_F(BoxWindow, AlreadyRunningIsAskedInTheProgramsOwnFontOutsideAJapaneseLocaleAndYesRestarts)
 {
     const std::vector<std::uint32_t> title = HeadlessTitle();
@@ -368,6 +460,37 @@ TEST_F(BoxWindow, AlreadyRunningIsAskedInTheProgramsOwnFontOutsideAJapaneseLocal
     EXPECT_TRUE(WaitForTitle(second.Pid(), title)) << "the second game did not start";
     kill(second.Pid(), SIGTERM);
     EXPECT_TRUE(second.Ends(0, "the end of the second game after SIGTERM"));
+}
+
+// Without a window manager nobody gives the focus back to the game once another program's box
+// has gone: the test does, as a window manager or the player's click would.
+bool FocusWindowOf(pid_t pid)
+{
+    return Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "Quillbramwood", "windowfocus"});
+}
+
+TEST_F(BoxWindow, AnArrowMovesAlreadyRunningsFocusToNoAndReturnThenLeavesTheRunningGameAlone)
+{
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
+    // Each arrow moves the focus from はい (the default) to いいえ: Left goes round from the first.
+    for (const char* arrow : {"Right", "Down", "Left"}) {
+        SCOPED_TRACE(arrow);
+        qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
+        const cRect box = WaitForDialog();
+        ASSERT_GT(box.right, 0) << "no box on the screen";
+        ASSERT_TRUE(PressKeys({arrow}));
+        m_Screen.Shoot();
+        m_Screen.Save(std::string("already-running-") + arrow + ".png");
+        ASSERT_TRUE(PressKey("Return"));
+        EXPECT_TRUE(second.Ends(0, "the second start answered No"));
+        EXPECT_TRUE(first.Alive()) << "the running game was ended";
+        ASSERT_TRUE(FocusWindowOf(first.Pid()));
+        EXPECT_TRUE(WaitForTitle(first.Pid(), title)) << "the running game does not go on";
+    }
+    kill(first.Pid(), SIGTERM);
+    EXPECT_TRUE(first.Ends(0, "the end of the first game after SIGTERM"));
 }
 
 TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfItsName)

@@ -146,4 +146,28 @@ TEST_F(DialogKeys, AButtonThatCannotBePressedIsPassedAndAnEditKeepsItsArrows)
     EXPECT_EQ(Run(s_Name), IDOK);
 }
 
+TEST_F(DialogKeys, KeysPressedBeforeTheFirstFrameAndTheirRepeatsStayOutOfTheFields)
+{
+    // Pressed while the dialog is being made: Q stays down, W goes down and up, with their text.
+    s_AtInit = {KeyEvent(SDL_SCANCODE_Q, true), TextEvent("q"), KeyEvent(SDL_SCANCODE_W, true), TextEvent("w"),
+                KeyEvent(SDL_SCANCODE_W, false)};
+    m_Driver.Then([](HWND hDlg) { EXPECT_EQ(qbtest::ControlText(hDlg, kName), ""); });
+    // Q's repeats, with their text, while it is still held from then.
+    for (int i = 0; i < 3; ++i)
+        m_Driver.Then([](HWND) {
+            SDL_Event repeat = KeyEvent(SDL_SCANCODE_Q, true, true), text = TextEvent("q");
+            SDL_PushEvent(&repeat);
+            SDL_PushEvent(&text);
+        });
+    m_Driver.Then([](HWND hDlg) { EXPECT_EQ(qbtest::ControlText(hDlg, kName), "") << "a held key's repeats"; });
+    // Released and pressed again once the dialog is there: typed.
+    m_Driver.Release('Q');
+    m_Driver.Hold('Q');
+    m_Driver.Type("q");
+    m_Driver.Release('Q');
+    m_Driver.Then([](HWND hDlg) { EXPECT_EQ(qbtest::ControlText(hDlg, kName), "q"); });
+    m_Driver.Press(VK_RETURN);
+    EXPECT_EQ(Run(s_Name), IDOK);
+}
+
 }  // namespace
