@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/record_tails.h"
+#include "platform/os/file_errors.h"
 #include "shell/error_box.h"
 #include "shell/format.h"
 #include "shell/log.h"
@@ -101,8 +102,8 @@ int cDatabase::Load()
         const char* path = DatabasePath(file);
         cDataReader reader;
         if (!OpenDataFileRead(path, reader)) {
-            ReportLog("%s : the file is missing or cannot be opened", path);
-            ErrorBoxF("%s のロードに失敗！", path);
+            ReportLog("%s : the file cannot be opened: %s", path, plat::LastFileProblem().c_str());
+            ErrorBoxF("%s のロードに失敗！\n%s", path, plat::LastFileProblemForBox().c_str());
             return 0;
         }
         if (!staged.ReadList(file, reader)) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/file_errors.h"
 #include "shell/log.h"
 
 bool ReadReplayFile(cDataReader& reader, REPLAYFILE& file)
@@ -39,12 +40,12 @@ int SaveReplayFile(const char* path, const cStageData& stage, const cStageData& 
     const char* name = (path && *path) ? path : "err";
     cDataWriter writer;
     if (!OpenDataFileWrite(path, writer)) {
-        ReportLog("%s : the replay file cannot be created", name);
+        ReportLog("%s : the replay file cannot be created: %s", name, plat::LastFileProblem().c_str());
         return 0;
     }
     WriteReplayFile(writer, stage, settings, replay, progress);
     if (!CloseDataFile(writer)) {
-        ReportLog("%s : the replay file cannot be written", name);
+        ReportLog("%s : the replay file cannot be written: %s", name, plat::LastFileProblem().c_str());
         return 0;
     }
     return 1;
@@ -55,7 +56,7 @@ int LoadReplayFile(const char* path, cReplayData& replay, cStageData& stage, cSt
     const char* name = (path && *path) ? path : "err";
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) {
-        ReportLog("%s : the replay file cannot be opened", name);
+        ReportLog("%s : the replay file cannot be opened: %s", name, plat::LastFileProblem().c_str());
         return 0;
     }
     auto file = std::make_unique<REPLAYFILE>();

@@ -7,6 +7,7 @@
 #include "graphics/device.h"
 #include "graphics/fill.h"
 #include "graphics/palette.h"
+#include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/video/d3dx9.h"
 #include "platform/video/gdi.h"
@@ -220,7 +221,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTransmit, i
     }
     plat::cGdiObject bitmap(LoadImageA(nullptr, szFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!bitmap) {
-        if (szFile && *szFile) ReportLogEcho("LoadImage Err %s", szFile);
+        if (szFile && *szFile) ReportLogEcho("LoadImage Err %s : %s", szFile, plat::LastFileProblem().c_str());
         return LOADIMAGE_ERR;
     }
     BITMAP bm{};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "graphics/device.h"
 #include "graphics/surface.h"
+#include "platform/os/file_errors.h"
 #include "shell/error_box.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount)
                                                  info.nDTMemType, mirror, info.bPalMap ? &info : nullptr, info.nMirrorW,
                                                  info.nMirrorH, FALSE);
         if (!DDCheckSurfaceResult(code) && !info.bOptional) {
-            ErrorBoxF("%s の読み込みに失敗！", info.szFileName);
+            ErrorBoxF("%s の読み込みに失敗！\n%s", info.szFileName, plat::LastFileProblemForBox().c_str());
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include "data/replay_file.h"
 #include "data/system_data.h"
 #include "platform/input/keyboard.h"
+#include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
 #include "play/game_manager.h"
@@ -76,7 +77,8 @@ bool cReplayState::ReloadStage(std::string path)
 {
     cStageData settings;
     if (LoadReplayFile(path.c_str(), g_ReplayData, g_StageData, settings, g_SaveData)) return true;
-    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", path.c_str());
+    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！\n%s", plat::PathForPlayer(path).c_str(),
+              plat::LastFileProblemForBox().c_str());
     m_bReplayLost = 1;
     return false;
 }
@@ -131,13 +133,16 @@ int SaveAttemptReplay(const char* path, int previous)
     } else {
         saved = SaveReplayFile(path, g_StageData, g_StageBackup, replay, snapshot);
     }
-    if (!saved) ErrorBoxF("リプレイファイル %s の保存に失敗しました！", (path && *path) ? path : "");
+    if (!saved)
+        ErrorBoxF("リプレイファイル %s の保存に失敗しました！\n%s", plat::PathForPlayer((path && *path) ? path : "").c_str(),
+                  plat::LastFileProblemForBox().c_str());
     return saved;
 }
 
 int LoadReplayForPlay(const char* path)
 {
     if (LoadReplayFile(path, g_ReplayData, g_StageData, g_StageBackup, g_SaveData)) return 1;
-    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", (path && *path) ? path : "");
+    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！\n%s", plat::PathForPlayer((path && *path) ? path : "").c_str(),
+              plat::LastFileProblemForBox().c_str());
     return 0;
 }

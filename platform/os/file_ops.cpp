@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/file_errors.h"
 #include "platform/os/files.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,7 @@ bool WriteCommitBytes(FILE* file, std::string_view bytes)
     const std::int64_t limit = s_nFailCommitsAfter.load();
     if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
         std::fwrite(bytes.data(), 1, static_cast<std::size_t>(limit), file);
+        errno = ENOSPC;
         return false;
     }
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -85,20 +87,28 @@ bool cDurableFile::Open(const char* path)
     m_strPath = path;
     m_strTempPath = m_strPath + ".tmp";
     const std::string native = NativePath(m_strTempPath.c_str());
-    if (native.empty()) return false;
+    if (native.empty()) {
+        NoteFileError(EINVAL);
+        return false;
+    }
     // Whatever sits at the temporary name (a file left by a cut-short save, a link, a named
     // pipe) goes first, and the file is made anew without following a link: a save writes
     // only a file of its own, and never waits on a pipe.
     if (::unlink(native.c_str()) == 0) NotePathChanged(native);
     const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        NoteFileError(errno);
+        return false;
+    }
     NotePathChanged(native);
     m_lpFile = ::fdopen(fd, "wb");
     if (!m_lpFile) {
+        NoteFileError(errno);
         ::close(fd);
         ::unlink(native.c_str());
         return false;
     }
+    NoteFileError(0);
     return true;
 }
 
@@ -109,15 +119,23 @@ bool cDurableFile::Commit(std::string_view bytes)
     m_lpFile = nullptr;
     bool written = WriteCommitBytes(file, bytes) && std::fflush(file) == 0 &&
                    ::fsync(fileno(file)) == 0;
-    written = (std::fclose(file) == 0) && written;
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) {
+        error = errno;
+        written = false;
+    }
     if (written && MoveFileA(m_strTempPath.c_str(), m_strPath.c_str())) {
         // The new file is in place; a folder that cannot be synced leaves it there but is
         // reported, since the rename may not survive a crash.
         if (COMMITOBSERVER observer = s_CommitObserver.load()) observer(m_strPath.c_str());
         const std::string native = NativePath(m_strPath.c_str());
-        return !native.empty() && SyncFolderOf(native);
+        const bool synced = !native.empty() && SyncFolderOf(native);
+        NoteFileError(synced ? 0 : errno);
+        return synced;
     }
+    if (written) error = errno;
     DeleteFileA(m_strTempPath.c_str());
+    NoteFileError(error != 0 ? error : EIO);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/file_errors.h"
 #include "platform/os/path_cache.h"
 
 namespace {
@@ -169,11 +170,12 @@ FILE* OpenFile(const char* path, const char* mode)
     std::string posixMode;
     if (!PosixMode(mode, posixMode)) {
         errno = EINVAL;
+        NoteFileError(errno);
         return nullptr;
     }
     cResolvedPath resolved;
-    if (!ResolveForOpen(path, resolved)) return nullptr;
-    FILE* file = std::fopen(resolved.native.c_str(), posixMode.c_str());
+    FILE* file = ResolveForOpen(path, resolved) ? std::fopen(resolved.native.c_str(), posixMode.c_str()) : nullptr;
+    NoteFileError(file ? 0 : errno);
     if (file && !resolved.bFound) NotePathChanged(resolved.native);
     return file;
 }
@@ -181,18 +183,26 @@ FILE* OpenFile(const char* path, const char* mode)
 FILE* OpenRegularFile(const char* path)
 {
     cResolvedPath resolved;
-    if (!ResolveForOpen(path, resolved)) return nullptr;
+    if (!ResolveForOpen(path, resolved)) {
+        NoteFileError(errno);
+        return nullptr;
+    }
     // The listings already tell that there is nothing to open.
     if (resolved.bListedMissing) {
         errno = ENOENT;
+        NoteFileError(errno);
         return nullptr;
     }
     // Non-blocking, so that a named pipe with no writer does not hold the open.
     const int fd = open(resolved.native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        NoteFileError(errno);
+        return nullptr;
+    }
     struct stat st {};
     int error = 0;
     if (fstat(fd, &st) != 0) error = errno;
+    else if (S_ISDIR(st.st_mode)) error = EISDIR;
     else if (!S_ISREG(st.st_mode)) error = EINVAL;
     else if (fcntl(fd, F_SETFL, 0) != 0) error = errno;   // reads block again, as fopen's do
     FILE* file = error ? nullptr : fdopen(fd, "rb");
@@ -201,6 +211,7 @@ FILE* OpenRegularFile(const char* path)
         close(fd);
         errno = error;
     }
+    NoteFileError(file ? 0 : errno);
     return file;
 }
 

@@ -45,8 +45,9 @@ std::string NativePath(const char* path);
 // fopen on a program path (modes "r", "w", "a", with "+"; "b" and "t" make no difference);
 // a file that is created is added to the listing cache.
 FILE* OpenFile(const char* path, const char* mode);
-// Opens an existing regular file for reading. Anything else (a folder, a named pipe, a
-// device) fails at once, with errno EINVAL, instead of blocking or reading for ever.
+// Opens an existing regular file for reading. Anything else fails at once, instead of
+// blocking or reading for ever: a folder with errno EISDIR, a named pipe or a device EINVAL.
+// Both opens leave their reason in LastFileError (file_errors.h).
 FILE* OpenRegularFile(const char* path);
 // True when a Linux path names a regular file (links followed). For the files a library opens
 // by path itself (fonts, the sound font): it would wait for ever on a named pipe.

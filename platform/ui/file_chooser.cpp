@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/os/file_errors.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
 #include "platform/os/path_cache.h"
@@ -134,7 +135,7 @@ std::vector<cRow> ListFolder(const std::vector<std::string>& folder, const std::
 void ShowFolder(cChooser& c)
 {
     c.rows = ListFolder(c.folder, c.patterns);
-    SetDlgItemTextA(c.hDlg, kFolderLabel, Join(c.folder).c_str());
+    SetDlgItemTextA(c.hDlg, kFolderLabel, PathForPlayer(Join(c.folder)).c_str());
     SendDlgItemMessageA(c.hDlg, kFileList, LB_RESETCONTENT, 0, 0);
     for (const cRow& row : c.rows) {
         const std::string shown = row.bFolder ? "[" + row.name + "]" : row.name;
@@ -185,12 +186,12 @@ bool Choose(cChooser& c, const std::string& path)
     const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     // A new name is what a save dialog is for, whatever OFN_FILEMUSTEXIST says.
     if (!exists && !c.bSave && (ofn.Flags & OFN_FILEMUSTEXIST)) {
-        const std::string text = path + "\nファイルが見つかりません。";
+        const std::string text = PathForPlayer(path) + "\nファイルが見つかりません。";
         MessageBoxA(c.hDlg, text.c_str(), ofn.lpstrTitle ? ofn.lpstrTitle : "", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (exists && c.bSave && (ofn.Flags & OFN_OVERWRITEPROMPT)) {
-        const std::string text = path + " は既に存在します。\n上書きしますか?";
+        const std::string text = PathForPlayer(path) + " は既に存在します。\n上書きしますか?";
         if (MessageBoxA(c.hDlg, text.c_str(), ofn.lpstrTitle ? ofn.lpstrTitle : "", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return false;
     }

@@ -114,12 +114,13 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
     // keep: the bytes of the good file kept from its start; negative: that many dropped from
     // its end; kRemove: no file.
     constexpr long kRemove = 1L << 40;
-    // The box names the file, and so does the report line, with what is wrong.
+    // The box names the file, and so does the report line, with what is wrong (the system's
+    // reason for a file that cannot be opened).
     struct Case { const char* what; int file; long keep; std::string box; std::string line; } cases[] = {
-        {"first file missing", DATABASE_ANIMESET, kRemove, "data\\database\\AnimeSet.dat のロードに失敗！",
-         "data\\database\\AnimeSet.dat : the file is missing or cannot be opened\n"},
-        {"effects missing", DATABASE_EFFECT, kRemove, "data\\database\\Effect.dat のロードに失敗！",
-         "data\\database\\Effect.dat : the file is missing or cannot be opened\n"},
+        {"first file missing", DATABASE_ANIMESET, kRemove, "data\\database\\AnimeSet.dat のロードに失敗！\nファイルがありません (no such file)",
+         "data\\database\\AnimeSet.dat : the file cannot be opened: no such file\n"},
+        {"effects missing", DATABASE_EFFECT, kRemove, "data\\database\\Effect.dat のロードに失敗！\nファイルがありません (no such file)",
+         "data\\database\\Effect.dat : the file cannot be opened: no such file\n"},
         {"effects cut short", DATABASE_EFFECT, 40, "data\\database\\Effect.dat のロードに失敗！", "data\\database\\Effect.dat : "},
         {"BGM without its count", DATABASE_BGM, 6, "data\\database\\Bgm.dat のロードに失敗！", "data\\database\\Bgm.dat : "},
         {"BGM cut inside its last entry", DATABASE_BGM, -1, "data\\database\\Bgm.dat のロードに失敗！",

@@ -1,0 +1,31 @@
+#pragma once
+// Why a file could not be opened, read or written, in words a player understands, and a path
+// of this machine written as the machine writes it. For the report lines and the boxes that
+// say a file failed.
+#include <string>
+
+namespace plat {
+
+// The system's reason (an errno value) of the calling thread's last file open or save through
+// OpenFile, OpenRegularFile or cDurableFile; 0 when that one succeeded, so that a read that
+// failed on the file's contents is not given a stale reason.
+int LastFileError();
+void NoteFileError(int error);
+
+// "no such file", "permission denied", "no space left on the disk", "not a regular file", ...;
+// for 0 (the file opened, but what it holds could not be read), that its contents cannot be read.
+std::string FileErrorReason(int error);
+// The reason for a box: in Japanese, with the English after it.
+std::string FileErrorReasonForBox(int error);
+
+// Why the last file could not be used: the system's reason of its open or save, or, when that
+// succeeded, that its contents could not be read. For a report line, and for a box.
+std::string LastFileProblem();
+std::string LastFileProblemForBox();
+
+// A program path of this machine ("\home\ann\game\user_data\rpl4") as the player knows it,
+// with "/" ("/home/ann/game/user_data/rpl4"); a relative path (the game's own names of its
+// data, "data\stg4\Meadow.stg4") stays as the game writes it.
+std::string PathForPlayer(const std::string& programPath);
+
+}  // namespace plat
