@@ -169,11 +169,16 @@ public:
 
     int m_bUsed = 0;
     SYSTEMTIME m_SaveTime{};
+    // The slot's file was damaged when the list was read: set aside under this name (empty
+    // when it could not be), the row is empty.
+    int m_bDamaged = 0;
+    std::string m_strKeptAs;
 };
 
 // "user_data\story\StoryNN.dat" of a slot (0 to 98 give 01 to 99).
 std::string SaveSlotPath(int slot);
-// Reads the row of every slot: a missing or damaged file is an empty row.
+// Reads the row of every slot: a missing or damaged file is an empty row (a damaged one says
+// where it was kept).
 void LoadSaveSlotList(cSafeVector<cSaveSlotInfo>& slots);
 // The list window of rows rows from slot first: separators between rows, then the slot's
 // number and date on each row that lies inside the list.

@@ -1,17 +1,22 @@
 // The story slots, the slot list and the challenge file.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "data/data_paths.h"
 #include "data/game_modes.h"
 #include "data/player_file.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
+#include "platform/os/files.h"
 #include "platform/os/timer.h"
 #include "shell/game_arithmetic.h"
 #include "shell/log.h"
 
 namespace {
+
+// As many damaged copies of a file as the player's files keep.
+constexpr int kMaxDamagedCopies = 99;
 
 bool IsSlot(int slot)
 {
@@ -37,8 +42,23 @@ void LoadSaveSlotList(cSafeVector<cSaveSlotInfo>& slots)
 {
     cSaveData save;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (LoadPlayerFile(save, SaveSlotPath(static_cast<int>(i)).c_str()) == PLAYERFILE_LOADED) slots[i].SetFrom(save);
-        else slots[i] = cSaveSlotInfo();
+        const std::string path = SaveSlotPath(static_cast<int>(i));
+        // A damaged file is set aside under the first free name of "path.bad", "path.bad2", ...
+        std::string firstFree;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            for (int n = 1; n <= kMaxDamagedCopies && firstFree.empty(); ++n) {
+                const std::string aside = path + ".bad" + (n > 1 ? std::to_string(n) : "");
+                if (GetFileAttributesA(aside.c_str()) == INVALID_FILE_ATTRIBUTES) firstFree = aside;
+            }
+        slots[i] = cSaveSlotInfo();
+        const PLAYERFILELOAD loaded = LoadPlayerFile(save, path.c_str());
+        if (loaded == PLAYERFILE_LOADED) {
+            slots[i].SetFrom(save);
+        } else if (loaded == PLAYERFILE_DAMAGED) {
+            slots[i].m_bDamaged = 1;
+            if (!firstFree.empty() && GetFileAttributesA(firstFree.c_str()) != INVALID_FILE_ATTRIBUTES)
+                slots[i].m_strKeptAs = firstFree;
+        }
     }
 }
 

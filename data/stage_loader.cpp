@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/data_paths.h"
+#include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/os/threads.h"
 #include "shell/error_box.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* kDamagedText = "ステージファイル %s が破損しています！";
-constexpr const char* kReadFailedText = "ステージファイル %s の読み込みに失敗しました！";
+constexpr const char* kReadFailedText = "ステージファイル %s の読み込みに失敗しました！\n%s";
 constexpr const char* kNoHeroText = "主人公が配置されていないのでプレイできません！";
 
 enum STAGEREAD { STAGEREAD_NOFILE, STAGEREAD_DAMAGED, STAGEREAD_DONE };
@@ -29,15 +30,20 @@ struct STAGELOADJOB {
     std::string path;
     std::unique_ptr<cStageData> staged;
     STAGEREAD outcome = STAGEREAD_NOFILE;
+    int nFileError = 0;   // the system's reason when the file could not be opened
 };
 STAGELOADJOB s_StageLoad;
+bool s_bLoadSaidWhy = false;
 
 // Reads path into a new stage (so nothing of another stage stays in values an older file
 // lacks): the outcome, and the file's version word in version.
 STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version)
 {
     cDataReader reader;
-    if (!OpenDataFileRead(path, reader)) return STAGEREAD_NOFILE;
+    if (!OpenDataFileRead(path, reader)) {
+        ReportLog("%s : the stage file cannot be opened: %s", path, plat::LastFileProblem().c_str());
+        return STAGEREAD_NOFILE;
+    }
     version = reader.Version();
     if (!staged.LoadFrom(reader)) {
         ReportLog("%s : %s", path, reader.Error().c_str());
@@ -102,11 +108,14 @@ unsigned StageLoadThreadProc(void*)
     s_StageLoad.staged = std::make_unique<cStageData>();
     DWORD version = 0;
     STAGEREAD outcome = ReadStageFile(s_StageLoad.path.c_str(), *s_StageLoad.staged, version);
+    s_StageLoad.nFileError = outcome == STAGEREAD_NOFILE ? plat::LastFileError() : 0;
     // Before the end mark was checked, a bad file is one that cannot be read.
     if (outcome == STAGEREAD_DAMAGED && version < kStageEndMarkCheckedVersion) outcome = STAGEREAD_NOFILE;
     s_StageLoad.outcome = outcome;
     return outcome == STAGEREAD_DONE ? 1 : 0;
 }
+
+bool LoadStageSaidWhy() { return s_bLoadSaidWhy; }
 
 bool CheckStageFileEnd(const char* path)
 {
@@ -120,6 +129,7 @@ bool CheckStageFileEnd(const char* path)
 
 bool LoadStage(const char* name, int addExtension, cStageData* output, bool closeOnBadFile)
 {
+    s_bLoadSaidWhy = false;
     if (!name) return false;
     std::string path = name;
     if (addExtension && !FindHighestNumberedFileStr(path, name, g_DataExts[1])) {
@@ -133,16 +143,20 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
         s_StageLoad.path = path;
         s_StageLoad.staged.reset();
         s_StageLoad.outcome = STAGEREAD_NOFILE;
+        s_StageLoad.nFileError = 0;
     }
     if (!RunLoadThread()) return false;
+    s_bLoadSaidWhy = true;
 
     // The end mark is checked where the read ends, by the read itself, so a cut file with a
     // mark pasted at its end is damaged too.
     std::unique_ptr<cStageData> staged;
     STAGEREAD outcome;
+    int fileError = 0;
     {
         std::lock_guard<std::mutex> lock(s_StageLoad.lock);
         outcome = s_StageLoad.outcome;
+        fileError = s_StageLoad.nFileError;
         staged = std::move(s_StageLoad.staged);
     }
     if (outcome == STAGEREAD_DAMAGED) {
@@ -151,7 +165,7 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
         return false;
     }
     if (outcome != STAGEREAD_DONE || !staged) {
-        ErrorBoxF(kReadFailedText, path.c_str());
+        ErrorBoxF(kReadFailedText, path.c_str(), plat::FileErrorReasonForBox(fileError).c_str());
         if (closeOnBadFile) MarkRunFailed();   // the caller closes
         return false;
     }

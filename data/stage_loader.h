@@ -14,6 +14,9 @@
 // that arrives meanwhile stops the read, is posted again and marks nothing. g_StageData changes
 // only when the file was read whole.
 bool LoadStage(const char* name, int addExtension, cStageData* output, bool closeOnBadFile = true);
+// Whether the last LoadStage that failed said why in a box of its own (a caller's box would be
+// a second one for the same stage): false when no numbered file existed or the read was stopped.
+bool LoadStageSaidWhy();
 
 // False (after its message box and WM_CLOSE, with the run marked failed) when a stage file of
 // version 174 or later does not end its read on the end mark: a damaged or cut file. A file

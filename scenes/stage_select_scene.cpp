@@ -1,6 +1,7 @@
 #include "scenes/stage_select_scene.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -14,6 +15,7 @@
 #include "graphics/device.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "play/game_manager.h"
 #include "play/menu_cursor.h"
 #include "play/palette_colors.h"
@@ -165,7 +167,8 @@ void cStageSelectScene::StartStage(int row)
     // A stage that cannot be played is only refused: the list stays, whatever the file holds.
     if (!LoadStage(name.c_str(), 1, &g_StageBackup, false)) {
         PlaySe(kSoundRefused);
-        ErrorBoxF("ステージファイル %s が読み込めません！", name.c_str());
+        if (!LoadStageSaidWhy())
+            ErrorBoxF("ステージファイル %s が読み込めません！\n%s", name.c_str(), plat::FileErrorReasonForBox(ENOENT).c_str());
         return;
     }
     PlaySe(kSoundDecide);

@@ -10,6 +10,7 @@
 #include "graphics/fill.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "platform/os/timer.h"
 #include "play/free_play.h"
 #include "play/game_manager.h"
@@ -212,15 +213,23 @@ void cTitleScene::StateContinueSlots()
     DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
     const int row = g_MenuCursor.m_pCurrent->nRow;
     if (input.m_wButton & BUTTON_DECIDE) {
-        if (!g_SaveSlots.At(row).m_bUsed) {
+        const cSaveSlotInfo& slot = g_SaveSlots.At(row);
+        if (!slot.m_bUsed) {
             PlaySe(kSoundRefused);
+            // A slot whose file was damaged says so once chosen, and where the file was kept.
+            if (slot.m_bDamaged && slot.m_strKeptAs.empty())
+                ErrorBoxF("スロット %02d のセーブデータ %s が破損しています！\n別の名前で残せませんでした。", row + 1,
+                          SaveSlotPath(row).c_str());
+            else if (slot.m_bDamaged)
+                ErrorBoxF("スロット %02d のセーブデータ %s が破損しています！\n%s として残しました。", row + 1,
+                          SaveSlotPath(row).c_str(), slot.m_strKeptAs.c_str());
             return;
         }
         // A slot whose file went bad since the list was read is refused: the progress in hand
         // would otherwise enter the map as if it were the slot's.
         if (!g_SaveData.LoadSlot(row)) {
             PlaySe(kSoundRefused);
-            ErrorBoxF("%s の読み込みに失敗しました！", SaveSlotPath(row).c_str());
+            ErrorBoxF("%s の読み込みに失敗しました！\n%s", SaveSlotPath(row).c_str(), plat::LastFileProblemForBox().c_str());
             LoadSaveSlotList(g_SaveSlots);
             return;
         }

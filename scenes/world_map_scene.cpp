@@ -1,5 +1,6 @@
 #include "scenes/world_map_scene.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "data/world_map_data.h"
 #include "graphics/device.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "play/game_manager.h"
 #include "play/world_entry.h"
 #include "scenes/menu_drawing.h"
@@ -39,9 +41,11 @@ constexpr int kQuestionY = 260;
 
 enum { MAP_FADEIN, MAP_WALK, MAP_ENTER, MAP_FADEOUT };
 
+// Said once: only when the load did not say why in a box of its own (no file of the name).
 void ReportUnloadableStage(const cWorldStageData& entry)
 {
-    ErrorBoxF("ステージファイル %s が読み込めません！", entry.m_strStageFile.c_str());
+    if (LoadStageSaidWhy()) return;
+    ErrorBoxF("ステージファイル %s が読み込めません！\n%s", entry.m_strStageFile.c_str(), plat::FileErrorReasonForBox(ENOENT).c_str());
 }
 
 int IndexIn(const cWorldPointData* point, const cWorldStageData* entry, int& entryIndex)

@@ -493,6 +493,35 @@ TEST_F(BoxWindow, AnArrowMovesAlreadyRunningsFocusToNoAndReturnThenLeavesTheRunn
     EXPECT_TRUE(first.Ends(0, "the end of the first game after SIGTERM"));
 }
 
+TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndWhereItWasKept)
+{
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    m_Work.WriteFile("demo/user_data/story/Story01.dat", "damaged");
+    qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(WaitForTitle(game.Pid(), title)) << "the game did not reach its title";
+    // つづきから, then its first slot.
+    ASSERT_TRUE(PressKeys({"Down", "z", "z"}));
+    const cRect box = WaitForDialog();
+    m_Screen.Save("damaged-slot.png");
+    ASSERT_GT(box.right, 0) << "no box on the screen";
+    const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
+    ExpectShownInside(m_Screen, box, window, 200);
+    EXPECT_TRUE(HoldsLine(m_Screen, box, DrawLine("スロット 01 のセーブデータ")));
+    EXPECT_TRUE(HoldsLine(m_Screen, box, DrawLine("user_data\\story\\Story01.dat.bad として残しました。")));
+    EXPECT_TRUE(m_Work.Exists("demo/user_data/story/Story01.dat.bad"));
+    ASSERT_TRUE(PressKey("Return"));
+    EXPECT_TRUE(qbtest::WaitUntil(
+        [&] {
+            m_Screen.Shoot();
+            return m_Screen.Dialog().right <= 0;
+        },
+        kChildBound))
+        << "Return does not close the box";
+    EXPECT_TRUE(game.Alive());
+    kill(game.Pid(), SIGTERM);
+    EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
+}
+
 TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfItsName)
 {
     // A stage named with '/' beside a replay of it that is already there: F1 offers the next.

@@ -2,10 +2,12 @@
 // messages and refusals of missing, damaged and hero-less stages, and of a quit meanwhile.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/stage_loader.h"
+#include "platform/os/files.h"
 #include "platform/os/message_box.h"
 #include "platform/os/messages.h"
 #include "shell/shared_flags.h"
@@ -136,16 +138,24 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
     WriteRefusedStages();
     ASSERT_TRUE(LoadStage("stg\\a.stg4", 1, nullptr));
 
+    // A stage file that is a folder: it cannot be opened, and the box says why.
+    std::filesystem::create_directories(m_Folder.Path() / "stg" / "folder.stg4_000");
+    plat::FlushPathCache();
     struct Case {
         const char* name;
-        const char* box;       // null: none
+        const char* box;       // null: none (the caller says that no file of the name exists)
         bool closes;
         const char* stageAfter;
     } cases[] = {
         {"stg\\missing.stg4", nullptr, false, "a"},
         {"stg\\cut.stg4", "ステージファイル stg\\cut.stg4_000 が破損しています！", true, "a"},
         {"stg\\fast.stg4", "ステージファイル stg\\fast.stg4_000 が破損しています！", true, "a"},
-        {"stg\\oldcut.stg4", "ステージファイル stg\\oldcut.stg4_000 の読み込みに失敗しました！", false, "a"},
+        {"stg\\oldcut.stg4",
+         "ステージファイル stg\\oldcut.stg4_000 の読み込みに失敗しました！\n内容が読み込めません (its contents cannot be read)", false,
+         "a"},
+        {"stg\\folder.stg4",
+         "ステージファイル stg\\folder.stg4_000 の読み込みに失敗しました！\nフォルダです（通常のファイルではありません） (a folder, not a regular file)",
+         false, "a"},
         // Read whole, so it is the stage now; but it cannot be played.
         {"stg\\nohero.stg4", "主人公が配置されていないのでプレイできません！", true, "nohero"},
     };
@@ -154,6 +164,7 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
         g_StageBackup.m_strText = "backup";
         EXPECT_FALSE(LoadStage(c.name, 1, &g_StageBackup)) << c.name;
         ASSERT_EQ(g_StageBoxTexts.size(), c.box ? 1u : 0u) << c.name;
+        EXPECT_EQ(LoadStageSaidWhy(), c.box != nullptr) << c.name;
         if (c.box) {
             EXPECT_EQ(g_StageBoxTexts[0], c.box);
         }

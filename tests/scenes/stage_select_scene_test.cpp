@@ -193,9 +193,10 @@ TEST_F(StageSelect, AStageThatCannotBeReadIsRefusedWithItsBoxAndTheGameGoesOn)
     WriteDamagedStage("c02-1.stg4_001");
     g_SystemData.m_nChallengeStages = 14;
     g_SaveData.m_ChallengeStages.assign(14, cChallengeStageData());
-    struct Case { int row; std::size_t boxes; const char* file; } cases[] = {
-        {1, 2, "data\\stg4\\c02-1.stg4"},    // damaged: the loader's box, then the list's
-        {13, 1, "data\\stg4\\c14-1.stg4"},   // missing
+    // One box each: the loader's for a damaged file, the list's (with the reason) for a missing one.
+    struct Case { int row; const char* file; std::string box; } cases[] = {
+        {1, "data\\stg4\\c02-1.stg4", "ステージファイル data\\stg4\\c02-1.stg4_001 が破損しています！"},
+        {13, "data\\stg4\\c14-1.stg4", "ステージファイル data\\stg4\\c14-1.stg4 が読み込めません！\nファイルがありません (no such file)"},
     };
     for (const Case& c : cases) {
         g_GameManager.m_nStageSelectRow = c.row;
@@ -204,8 +205,8 @@ TEST_F(StageSelect, AStageThatCannotBeReadIsRefusedWithItsBoxAndTheGameGoesOn)
         ClearRequests();
         Frame(scene, 1);
         EXPECT_EQ(Sounds(), std::vector<int>{3}) << c.file;
-        ASSERT_EQ(Boxes().size(), c.boxes) << c.file;
-        EXPECT_EQ(Boxes().back(), std::string("ステージファイル ") + c.file + " が読み込めません！");
+        ASSERT_EQ(Boxes().size(), 1u) << c.file;
+        EXPECT_EQ(Boxes().back(), c.box);
         EXPECT_EQ(scene.m_nState, SELECTSTATE_LIST) << c.file;
         EXPECT_EQ(TakeCloses(), 0) << c.file;
         EXPECT_EQ(g_GameManager.m_nStageSelectRow, c.row) << c.file;

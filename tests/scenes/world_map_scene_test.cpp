@@ -287,8 +287,9 @@ TEST_F(WorldMap, AStageTheQuestionCannotLoadIsDeclinedWithoutClosingTheGame)
     cWorldMapScene& scene = StartAt(12, 7);
     Frame(scene, 1);
     Frame(scene);
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_NE(Boxes()[1].find("data\\stg4\\Broken.stg4"), std::string::npos) << Boxes()[1];
+    // The loader's box alone: the map adds none of its own for the same stage.
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("data\\stg4\\Broken.stg4"), std::string::npos) << Boxes()[0];
     EXPECT_EQ(TakeCloses(), 0);
     Frame(scene, 0, 4);
     Frame(scene, 1);
@@ -317,7 +318,7 @@ TEST_F(WorldMap, AFailedOpenAfterTheFadeInIsTriedOnce)
     PointAt(8, 7).m_Stages[0].m_strStageFile = "data\\stg4\\Broken.stg4";
     cWorldMapScene& scene = StartAt(8, 7);
     const std::size_t boxes = Boxes().size();
-    EXPECT_EQ(boxes, 2u);
+    EXPECT_EQ(boxes, 1u) << "the loader's box alone";
     EXPECT_EQ(TakeCloses(), 2) << "the loader's close and the map's";
     for (int i = 0; i < 20; ++i) Frame(scene);
     EXPECT_EQ(Boxes().size(), boxes);
