@@ -44,6 +44,9 @@ void DrainSdlEvents(DWORD waitMs);
 // to the server), then drains the events: every key that went down before what was last shown
 // reached the screen is then in the key table and the message queue.
 void CatchUpWithDisplay();
+// True on an X display where no window manager runs: nobody then carries out SDL's requests
+// of the desktop (full screen among them), and the window is placed by the program itself.
+bool NoWindowManagerRuns();
 
 // The last mouse position over the main window, in client coordinates.
 POINT LastMousePosition();

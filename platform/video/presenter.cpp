@@ -58,6 +58,13 @@ bool IsOutputWindow(SDL_Window* window)
     return window && s_Output.window == window && s_Output.nWindowId == SDL_GetWindowID(window);
 }
 
+// Where the window was before the program itself made it cover the screen.
+struct cPlacedFullScreen {
+    bool bPlaced = false;
+    SDL_Rect windowed{};
+};
+cPlacedFullScreen s_Placed;
+
 // Window thread: what s_Output.lpShown holds, for the drawing threads to see.
 void SetOnWindow(FramePtr frame)
 {
@@ -69,6 +76,7 @@ void ForgetOutput()
 {
     if (s_Output.texture && IsOutputWindow(MainSdlWindow())) SDL_DestroyTexture(s_Output.texture);
     s_Output = cSdlOutput{};
+    s_Placed = cPlacedFullScreen{};
     SetOnWindow(nullptr);
 }
 
@@ -131,11 +139,37 @@ void PresentIfChanged(const FramePtr& frame, bool vsync)
     SetOnWindow(frame);
 }
 
+
+// Without a window manager nobody carries out SDL's full-screen request: the window stays as
+// it was while SDL draws for the whole screen, its corner cut out. The program then covers the
+// screen with the window itself, and puts it back when full screen ends.
+void PlaceFullScreenWindow(SDL_Window* window, bool fullScreen)
+{
+    if (fullScreen) {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        if (!s_Placed.bPlaced) {
+            SDL_GetWindowPosition(window, &s_Placed.windowed.x, &s_Placed.windowed.y);
+            SDL_GetWindowSize(window, &s_Placed.windowed.w, &s_Placed.windowed.h);
+        }
+        s_Placed.bPlaced = true;
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else if (s_Placed.bPlaced) {
+        s_Placed.bPlaced = false;
+        SDL_SetWindowSize(window, s_Placed.windowed.w, s_Placed.windowed.h);
+        SDL_SetWindowPosition(window, s_Placed.windowed.x, s_Placed.windowed.y);
+    }
+}
+
 void ApplyFullScreen(bool fullScreen)
 {
     SDL_Window* window = MainSdlWindow();
     if (!window) return;
-    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (NoWindowManagerRuns() || s_Placed.bPlaced) PlaceFullScreenWindow(window, fullScreen);
+    else SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
