@@ -21,6 +21,33 @@ namespace {
 
 using FramePtr = std::shared_ptr<const cFrame>;
 
+// The pixel memory of a frame nobody holds any more, kept for the next picture: a new block's
+// pages are zeroed and faulted in anew. Defined before every frame holder, so that it outlives
+// them at the program's end.
+std::mutex s_SpareLock;
+std::vector<std::uint32_t> s_SparePixels;   // guarded by s_SpareLock
+
+// A frame that gives its pixel memory back once its last holder lets go of it, on whichever
+// thread that is. The holders' count is released and acquired as it falls, so every read of
+// the frame comes before its destructor, and the lock orders that before the next writes.
+struct cRecycledFrame {
+    cFrame frame;
+    cRecycledFrame() = default;
+    cRecycledFrame(const cRecycledFrame&) = delete;
+    cRecycledFrame& operator=(const cRecycledFrame&) = delete;
+    ~cRecycledFrame()
+    {
+        std::lock_guard lock(s_SpareLock);
+        if (frame.argb.capacity() > s_SparePixels.capacity()) s_SparePixels.swap(frame.argb);
+    }
+};
+
+std::vector<std::uint32_t> TakeSparePixels()
+{
+    std::lock_guard lock(s_SpareLock);
+    return std::exchange(s_SparePixels, {});
+}
+
 std::mutex s_FrameLock;
 // The last frame is shared with the hand-off instead of copied: frames are never changed
 // once made.
@@ -250,11 +277,8 @@ int s_nCursorCount = 0;
 void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format, const std::uint32_t* palette)
 {
     if (!pixels || width <= 0 || height <= 0) return;
-    // The drawing thread's picture, kept between frames: a frame the same as the one kept
-    // before takes no fresh memory (a new block's pages are zeroed and faulted in anew). A new
-    // frame takes the picture's memory, and the frame it replaces, once nobody holds it any
-    // more, gives its own to the next picture.
-    thread_local std::vector<std::uint32_t> picture, row;
+    // A row of the drawing thread's, kept between frames.
+    thread_local std::vector<std::uint32_t> row;
     FramePtr last;
     bool shown;
     {
@@ -280,7 +304,11 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     if (last && last->nWidth == width && last->nHeight == height && y == height) {
         frame = std::move(last);
     } else {
+        // A frame the same as the one kept before takes no fresh memory: a new one takes the
+        // memory a replaced frame gave back.
+        std::vector<std::uint32_t> picture = TakeSparePixels();
         if (picture.capacity() < w * static_cast<std::size_t>(height)) {
+            picture = {};
             picture.reserve(w * static_cast<std::size_t>(height));
             PrefaultForWriting(picture.data(), picture.capacity() * sizeof(std::uint32_t));
         }
@@ -291,11 +319,11 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
             ++y;
         }
         for (; y < height; ++y) convert(y, picture.data() + y * w);
-        auto made = std::make_shared<cFrame>();
-        made->nWidth = width;
-        made->nHeight = height;
-        made->argb.swap(picture);
-        frame = std::move(made);
+        auto made = std::make_shared<cRecycledFrame>();
+        made->frame.nWidth = width;
+        made->frame.nHeight = height;
+        made->frame.argb.swap(picture);
+        frame = FramePtr(made, &made->frame);
         shown = false;
     }
     last.reset();
@@ -318,10 +346,7 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         // Under a virtual clock nothing waits on wall time, the display's vertical blank included.
         vsync = s_bVSync && !ClockIsVirtual();
     }
-    // Held nowhere else, the replaced frame cannot be reached by any other thread: its memory
-    // is ours (frames are made changeable and shared as const).
-    if (replaced && replaced != frame && replaced.use_count() == 1)
-        picture.swap(const_cast<cFrame&>(*replaced).argb);
+    // Held nowhere else, the replaced frame gives its memory back now; else its last holder does.
     replaced.reset();
     // Headless: the kept frame is all there is (the dummy driver's window shows nothing).
     if (!MainSdlWindow() || IsHeadless()) return;

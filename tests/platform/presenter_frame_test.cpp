@@ -2,7 +2,9 @@
 // compares a new frame with the last one row by row and keeps the last when nothing changed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 #include "platform/video/presenter.h"
 
@@ -64,6 +66,38 @@ TEST(PresenterFrame, TheKeptFrameIsTheLastHandedOverWhicheverRowChanged)
         EXPECT_EQ(kept.nHeight, other.h);
         EXPECT_EQ(kept.argb, other.Expected());
     }
+    plat::ResetPresenter();
+}
+
+// The pixels of a replaced frame are used again for a later one: every read of it on other
+// threads (the hash, a copy for a dialog) must be over before they are written. A reader sees
+// one whole frame or the other, and the thread sanitizer's build sees the order of the two.
+TEST(PresenterFrame, ReadersOfAReplacedFrameAreDoneBeforeItsPixelsAreWrittenAgain)
+{
+    plat::ResetPresenter();
+    const cBackBuffer frames[] = {cBackBuffer(64, 48, 4), cBackBuffer(64, 48, 5)};
+    const std::vector<std::uint32_t> expected[] = {frames[0].Expected(), frames[1].Expected()};
+    frames[0].Present();
+    constexpr int kReads = 200;
+    std::atomic<int> hashes{0}, copies{0}, torn{0};
+    std::atomic<bool> done{false};
+    std::thread hasher([&] {
+        for (; !done.load(); ++hashes) EXPECT_NE(plat::HashLastFrame(), 0u);
+    });
+    std::thread copier([&] {
+        for (; !done.load(); ++copies) {
+            const plat::cFrame kept = plat::LastFrame();
+            if (kept.argb != expected[0] && kept.argb != expected[1]) ++torn;
+        }
+    });
+    // Frames alternate until both readers have read many of them (bounded, in case one stalls).
+    for (int i = 1; i < 1000000 && (hashes.load() < kReads || copies.load() < kReads); ++i) frames[i % 2].Present();
+    done.store(true);
+    hasher.join();
+    copier.join();
+    EXPECT_GE(hashes.load(), kReads);
+    EXPECT_GE(copies.load(), kReads);
+    EXPECT_EQ(torn.load(), 0) << "a reader saw pixels of two frames";
     plat::ResetPresenter();
 }
 
