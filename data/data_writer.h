@@ -1,6 +1,6 @@
 #pragma once
 // Writing of record files: the image is built in memory, version word first, and reaches the
-// disk only whole. The file is replaced all or nothing: "name.tmp" is written and synced,
+// disk only whole. The file is replaced all or nothing: a temporary beside it is written and synced,
 // renamed over the old file, and the folder synced, so a crash mid-save loses nothing.
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +36,11 @@ private:
     std::unique_ptr<plat::cDurableFile> m_File;   // made by OpenDataFileWrite
 };
 
-// Starts a file image for path and creates "path.tmp", so that a file that cannot be created
+// Starts a file image for path and creates its temporary, so that a file that cannot be created
 // fails here. False when it cannot be created (a null or empty path never can).
 bool OpenDataFileWrite(const char* path, cDataWriter& writer);
-// Writes the image into "path.tmp", syncs it, renames it over path and syncs the folder.
-// False when any step fails; the file at path is then as it was and "path.tmp" is removed.
+// Writes the image into the temporary, syncs it, renames it over path and syncs the folder.
+// False when any step fails; the file at path is then as it was and the temporary is removed.
 bool CloseDataFile(cDataWriter& writer);
 
 // One string in the single-string encoding (tails). The text is cut at an embedded NUL.

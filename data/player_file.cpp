@@ -1,10 +1,9 @@
 #include "data/player_file.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
+#include "platform/os/file_ops.h"
 #include "platform/os/files.h"
 #include "shell/log.h"
 
@@ -52,15 +51,6 @@ namespace {
 // Deeper than the folders the game makes under user_data.
 constexpr int kMaxTemporaryDepth = 8;
 
-bool IsTemporaryName(const std::string& name)
-{
-    constexpr std::string_view kSuffix = ".tmp";
-    if (name.size() <= kSuffix.size()) return false;
-    for (std::size_t i = 0; i < kSuffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - kSuffix.size() + i])) != kSuffix[i]) return false;
-    return true;
-}
-
 int RemoveTemporariesIn(const std::filesystem::path& folder, int depth)
 {
     namespace fs = std::filesystem;
@@ -75,11 +65,13 @@ int RemoveTemporariesIn(const std::filesystem::path& folder, int depth)
             if (depth < kMaxTemporaryDepth) removed += RemoveTemporariesIn(it->path(), depth + 1);
             continue;
         }
-        if (!IsTemporaryName(it->path().filename().string())) continue;
-        std::error_code removeError;
-        if (!fs::remove(it->path(), removeError)) continue;
-        plat::NotePathChanged(it->path().string());
-        ReportLog("user_data : removed %s, left by a save that was cut short", it->path().filename().c_str());
+        std::string target;
+        if (!plat::IsDurableTemporaryName(it->path().filename().string(), &target)) continue;
+        if (plat::RemoveAbandonedTemporary(it->path().string()) != plat::TEMPORARY_REMOVED) continue;
+        // The temporary's own name has no CP932 form: the report names the file it was saving.
+        std::string shown;
+        if (!plat::ToProgramPath("/" + target, shown)) shown = "\\(a name without a CP932 form)";
+        ReportLog("user_data : removed the temporary of %s, left by a save that was cut short", shown.c_str() + 1);
         ++removed;
     }
     return removed;

@@ -13,8 +13,8 @@ enum PLAYERFILELOAD {
 
 PLAYERFILELOAD LoadPlayerFile(cDataRecord& record, const char* path);
 
-// Removes every "NAME.tmp" under user_data (files, links and pipes alike; no link is followed):
-// what a save cut short by a crash or a kill left behind. Only for the game holding the
-// single-instance lock, since a running game's save may be writing one. Each is named in the
+// Removes the temporaries of saves under user_data that a crash or a kill cut short (names only
+// a save's temporary can have; no link is followed). One that a save of a running game still
+// holds, this game's or another's sharing the folder, is left. Each removed is named in the
 // report; the count removed.
 int RemoveStaleTemporaries();

@@ -1,12 +1,14 @@
 #include "platform/os/file_ops.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "platform/os/file_errors.h"
@@ -80,36 +82,106 @@ bool CopyTree(const fs::path& from, const fs::path& to, int depth)
 
 }  // namespace
 
+namespace {
+
+// Between a save's target name and the temporary's random part. U+29D7 has no CP932 form, so no
+// name the program makes (every one is CP932) or a player types can end like a temporary's.
+constexpr std::string_view kTemporaryMark = "\xE2\xA7\x97";
+constexpr std::size_t kTemporaryRandomDigits = 16;
+
+std::string RandomHex()
+{
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    char digits[kTemporaryRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(generator()));
+    return digits;
+}
+
+// Whether the open file is still the one at the native path: a start's sweep may have removed it
+// between its creation and its lock.
+bool StillNamed(int fd, const std::string& native)
+{
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(native.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+bool IsDurableTemporaryName(std::string_view nativeName, std::string* target)
+{
+    const std::size_t mark = nativeName.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return false;
+    const std::string_view digits = nativeName.substr(mark + kTemporaryMark.size());
+    if (digits.size() != kTemporaryRandomDigits || digits.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return false;
+    if (target) *target = nativeName.substr(0, mark);
+    return true;
+}
+
+eTEMPORARYSWEEP RemoveAbandonedTemporary(const std::string& native)
+{
+    // Never through a link, never waiting on a pipe: opened only to take its lock.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A link (or anything that cannot be opened) under a temporary's name holds no save.
+        if (errno == ELOOP && ::unlink(native.c_str()) == 0) {
+            NotePathChanged(native);
+            return TEMPORARY_REMOVED;
+        }
+        return TEMPORARY_KEPT;
+    }
+    eTEMPORARYSWEEP result = TEMPORARY_IN_USE;
+    // A running save holds its temporary's lock until the rename: then it is left alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        result = TEMPORARY_KEPT;
+        if (StillNamed(fd, native) && ::unlink(native.c_str()) == 0) {
+            NotePathChanged(native);
+            result = TEMPORARY_REMOVED;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 bool cDurableFile::Open(const char* path)
 {
     Abandon();
     if (!path || !*path) return false;
     m_strPath = path;
-    m_strTempPath = m_strPath + ".tmp";
-    const std::string native = NativePath(m_strTempPath.c_str());
-    if (native.empty()) {
+    m_strNative = NativePath(path);
+    if (m_strNative.empty()) {
         NoteFileError(EINVAL);
         return false;
     }
-    // Whatever sits at the temporary name (a file left by a cut-short save, a link, a named
-    // pipe) goes first, and the file is made anew without following a link: a save writes
-    // only a file of its own, and never waits on a pipe.
-    if (::unlink(native.c_str()) == 0) NotePathChanged(native);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        NoteFileError(errno);
-        return false;
+    // A name of its own, made anew and locked: a start's sweep removes only temporaries nobody
+    // holds, and another game saving the same file writes its own.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        m_strTempNative = m_strNative + std::string(kTemporaryMark) + RandomHex();
+        const int fd = ::open(m_strTempNative.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            NoteFileError(errno);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, m_strTempNative)) {
+            ::close(fd);   // taken by a sweep in the moment before the lock: that one removes it
+            continue;
+        }
+        NotePathChanged(m_strTempNative);
+        m_lpFile = ::fdopen(fd, "wb");
+        if (!m_lpFile) {
+            NoteFileError(errno);
+            ::unlink(m_strTempNative.c_str());
+            ::close(fd);
+            NotePathChanged(m_strTempNative);
+            return false;
+        }
+        NoteFileError(0);
+        return true;
     }
-    NotePathChanged(native);
-    m_lpFile = ::fdopen(fd, "wb");
-    if (!m_lpFile) {
-        NoteFileError(errno);
-        ::close(fd);
-        ::unlink(native.c_str());
-        return false;
-    }
-    NoteFileError(0);
-    return true;
+    NoteFileError(EEXIST);
+    return false;
 }
 
 bool cDurableFile::Commit(std::string_view bytes)
@@ -117,34 +189,36 @@ bool cDurableFile::Commit(std::string_view bytes)
     if (!m_lpFile) return false;
     FILE* file = m_lpFile;
     m_lpFile = nullptr;
-    bool written = WriteCommitBytes(file, bytes) && std::fflush(file) == 0 &&
-                   ::fsync(fileno(file)) == 0;
+    bool written = WriteCommitBytes(file, bytes) && std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+    // Renamed while still locked, so that no sweep takes it in between.
+    if (written) written = ::rename(m_strTempNative.c_str(), m_strNative.c_str()) == 0;
     int error = written ? 0 : errno;
+    if (!written) ::unlink(m_strTempNative.c_str());
+    NotePathChanged(m_strTempNative);
+    if (written) NotePathChanged(m_strNative);
     if (std::fclose(file) != 0 && written) {
         error = errno;
         written = false;
     }
-    if (written && MoveFileA(m_strTempPath.c_str(), m_strPath.c_str())) {
-        // The new file is in place; a folder that cannot be synced leaves it there but is
-        // reported, since the rename may not survive a crash.
-        if (COMMITOBSERVER observer = s_CommitObserver.load()) observer(m_strPath.c_str());
-        const std::string native = NativePath(m_strPath.c_str());
-        const bool synced = !native.empty() && SyncFolderOf(native);
-        NoteFileError(synced ? 0 : errno);
-        return synced;
+    if (!written) {
+        NoteFileError(error != 0 ? error : EIO);
+        return false;
     }
-    if (written) error = errno;
-    DeleteFileA(m_strTempPath.c_str());
-    NoteFileError(error != 0 ? error : EIO);
-    return false;
+    // The new file is in place; a folder that cannot be synced leaves it there but is
+    // reported, since the rename may not survive a crash.
+    if (COMMITOBSERVER observer = s_CommitObserver.load()) observer(m_strPath.c_str());
+    const bool synced = SyncFolderOf(m_strNative);
+    NoteFileError(synced ? 0 : errno);
+    return synced;
 }
 
 void cDurableFile::Abandon()
 {
     if (!m_lpFile) return;
+    ::unlink(m_strTempNative.c_str());
+    NotePathChanged(m_strTempNative);
     std::fclose(m_lpFile);
     m_lpFile = nullptr;
-    DeleteFileA(m_strTempPath.c_str());
 }
 
 void SetCommitObserver(COMMITOBSERVER observer) { s_CommitObserver.store(observer); }

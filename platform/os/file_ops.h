@@ -9,10 +9,11 @@
 
 namespace plat {
 
-// Replaces the file at a path all or nothing. Open removes whatever is at "path.tmp" and
-// creates it anew, never through a link (so that a file that cannot be made fails early); Commit writes the bytes into it, syncs it, renames it over the
-// path and syncs the folder. A file that is neither committed nor open any more is removed,
-// so the old file stays as it was.
+// Replaces the file at a path all or nothing. Open creates a temporary file of its own beside
+// the path ("NAME" + a mark and a random part: a name no program path can take, see
+// IsDurableTemporaryName) and holds a lock on it while it is written; Commit writes the bytes
+// into it, syncs it, renames it over the path and syncs the folder. A file that is neither
+// committed nor open any more is removed, so the old file stays as it was.
 class cDurableFile {
 public:
     cDurableFile() = default;
@@ -23,17 +24,31 @@ public:
     bool Open(const char* path);
     // False when any step fails; the file at the path is then as it was (except when only
     // the folder could not be synced: the new file is then in place, but may not survive a
-    // crash). "path.tmp" is gone afterwards either way.
+    // crash). The temporary is gone afterwards either way.
     bool Commit(std::string_view bytes);
-    // Removes "path.tmp" without touching the file at the path.
+    // Removes the temporary without touching the file at the path.
     void Abandon();
     bool IsOpen() const { return m_lpFile != nullptr; }
 
 private:
     FILE* m_lpFile = nullptr;
-    std::string m_strPath;
-    std::string m_strTempPath;
+    std::string m_strPath;        // the program path, for the commit observer
+    std::string m_strNative;      // its Linux path
+    std::string m_strTempNative;  // the temporary's Linux path
 };
+
+// Whether a Linux file name is the name of a durable replace's temporary file, and then (if
+// asked) the name of the file it replaces. Such a name has a character with no CP932 form, so
+// no file the program or a player names can have it.
+bool IsDurableTemporaryName(std::string_view nativeName, std::string* target = nullptr);
+
+enum eTEMPORARYSWEEP {
+    TEMPORARY_REMOVED,   // left by a save that was cut short: removed
+    TEMPORARY_IN_USE,    // a save of a running game (this one or another) is writing it: kept
+    TEMPORARY_KEPT,      // gone already, or cannot be opened: nothing done
+};
+// Removes a durable replace's temporary (by its Linux path) unless a running save holds it.
+eTEMPORARYSWEEP RemoveAbandonedTemporary(const std::string& native);
 
 // Sees the path of every file a durable replace has put in place (the harness's trace of the
 // files a run writes); null: none. Called on the thread that committed it.
@@ -41,7 +56,7 @@ using COMMITOBSERVER = void (*)(const char* path);
 void SetCommitObserver(COMMITOBSERVER observer);
 
 // A seam for tests of what a failed save leaves: from this call on, a commit of more than
-// bytes bytes writes only that many into "path.tmp" and then fails, as on a full disk. A
+// bytes bytes writes only that many into its temporary and then fails, as on a full disk. A
 // negative count ends it.
 void FailCommitsAfter(std::int64_t bytes);
 

@@ -156,8 +156,10 @@ std::vector<std::string> StartFolder(const char* initial)
 
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-// The typed name as a full path: relative to the folder shown, the default extension added to
-// a name without one (when it names one extension, not patterns).
+// The typed name as a full path: relative to the folder shown, the default extension added (when
+// it names one extension, not patterns) to a name without one, and in a save dialog to a name
+// the list would hide (a save's temporary "*.tmp", or a kind of file the dialog does not show),
+// so that what is saved shows when it is looked for.
 std::string FullPathOf(const cChooser& c, const std::string& typed)
 {
     cProgramPath given = SplitProgramPath(typed);
@@ -167,8 +169,9 @@ std::string FullPathOf(const cChooser& c, const std::string& typed)
     if (parts.empty()) return "\\";
     std::string& last = parts.back();
     const std::string defExt = c.ofn->lpstrDefExt ? c.ofn->lpstrDefExt : "";
+    const bool hidden = c.bSave && (IsTemporaryFileName(last) || !MatchesFilePatterns(last, c.patterns));
     if (!defExt.empty() && !HasWildcard(defExt) && defExt.find(';') == std::string::npos &&
-        FindLastSingleByte(last, '.') == std::string::npos && !PathIsDirectoryA(Join(parts).c_str()))
+        (FindLastSingleByte(last, '.') == std::string::npos || hidden) && !PathIsDirectoryA(Join(parts).c_str()))
         last += "." + defExt;
     return Join(parts);
 }

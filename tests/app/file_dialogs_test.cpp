@@ -36,8 +36,7 @@ protected:
         for (const char* name : {"data/stg4/Stage1.stg4_692", "data/stg4/STAGE2.STG4_692", u8"data/stg4/ステージ.stg4_692",
                                  "data/stg4/notes.txt", "data/stg4/old.rpl4_692", "data/stg4/sub/inner.stg4_692"})
             m_Folder.WriteFile(name, "x");
-        // Temporary files of saves (one cut short, one being written) match the patterns but
-        // are never offered.
+        // Names of the temporary files of older saves match the patterns but are never offered.
         for (const char* name : {"data/stg4/death.rpl4_692.tmp", "data/stg4/Stage1.stg4_692.TMP"}) m_Folder.WriteFile(name, "x");
         // A name with no CP932 form: the program could not open it, so it is not listed.
         m_Folder.WriteFile(u8"data/stg4/\u00e9\u0301t\u00e9.stg4_692", "x");
@@ -145,6 +144,10 @@ TEST_F(FileDialogs, TheSaveDialogTakesANewNameWithItsExtensionAndAsksBeforeOverw
         {"new", IDNO, true, "new.rpl4_692", 0},
         {"kept", IDNO, false, "", 1},
         {"kept", IDYES, true, "kept.rpl4_692", 1},
+        {"mine.RPL4_692", IDNO, true, "mine.RPL4_692", 0},
+        // Names the list would hide take the extension, so that the replay shows when looked for.
+        {"best-run.tmp", IDNO, true, "best-run.tmp.rpl4_692", 0},
+        {"best.v2", IDNO, true, "best.v2.rpl4_692", 0},
     };
     for (const Case& c : cases) {
         s_nBoxes = 0;

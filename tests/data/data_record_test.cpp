@@ -10,6 +10,7 @@
 #include "tests/data/record_test_support.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 
 using qbtest::cByteBuilder;
 using qbtest::ReadImage;
@@ -374,7 +375,7 @@ TEST(DataRecordFiles, SaveReplacesTheFileWholeAndLeavesNoTemporaryFile)
     cSampleRecord record = FilledSample();
     ASSERT_EQ(record.Save("user_data\\Option.dat"), 1);
     EXPECT_EQ(folder.ReadFile("user_data/Option.dat"), WriteImage(record));
-    EXPECT_FALSE(folder.Exists("user_data/Option.dat.tmp"));
+    EXPECT_TRUE(qbtest::SaveTemporariesUnder(folder.Path()).empty());
 }
 
 TEST(DataRecordFiles, AFailedSaveReportsItAndKeepsWhatWasThere)
@@ -389,7 +390,7 @@ TEST(DataRecordFiles, AFailedSaveReportsItAndKeepsWhatWasThere)
     EXPECT_EQ(record.Save(""), 0);
     EXPECT_EQ(record.Save(nullptr), 0);
     EXPECT_EQ(folder.ReadFile("taken/inside.txt"), "a folder stands where the file would go");
-    EXPECT_FALSE(folder.Exists("taken.tmp"));
+    EXPECT_TRUE(qbtest::SaveTemporariesUnder(folder.Path()).empty());
 }
 
 TEST(DataRecordCopies, AnAssignedRecordReadsAndWritesOnlyItsOwnMembers)

@@ -10,6 +10,7 @@
 #include "tests/data/player_file_builders.h"
 #include "tests/data/record_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 
 using qbtest::BuildOptionFile;
 using qbtest::ReadImage;
@@ -91,7 +92,7 @@ TEST(OptionData, ASaveThatFailsAfterAnyNumberOfBytesKeepsTheOldFile)
         plat::FailCommitsAfter(-1);
         EXPECT_EQ(saved, 0) << n;
         EXPECT_EQ(folder.ReadFile("Option.dat"), old) << n;
-        EXPECT_FALSE(folder.Exists("Option.dat.tmp")) << n;
+        EXPECT_TRUE(qbtest::SaveTemporariesUnder(folder.Path()).empty()) << n;
     }
     plat::FailCommitsAfter(static_cast<std::int64_t>(size));
     EXPECT_EQ(options.Save("Option.dat"), 1);

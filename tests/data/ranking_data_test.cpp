@@ -9,6 +9,7 @@
 #include "tests/data/player_file_builders.h"
 #include "tests/data/record_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 
 using qbtest::BuildRankingFile;
 using qbtest::RankingTableFields;
@@ -222,7 +223,7 @@ TEST(Ranking, ASaveThatFailsAfterAnyNumberOfBytesKeepsTheOldFile)
         plat::FailCommitsAfter(-1);
         EXPECT_EQ(saved, 0) << n;
         EXPECT_EQ(folder.ReadFile("user_data/story/s.rkg"), old) << n;
-        EXPECT_FALSE(folder.Exists("user_data/story/s.rkg.tmp")) << n;
+        EXPECT_TRUE(qbtest::SaveTemporariesUnder(folder.Path()).empty()) << n;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/data/record_test_support.h"
 #include "tests/data/replay_file_builder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 #include "tools/lib/data_fuzz.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(ReplayFile, ASaveThatFailsAfterAnyNumberOfBytesKeepsTheOldFile)
         plat::FailCommitsAfter(-1);
         EXPECT_EQ(saved, 0) << n;
         EXPECT_EQ(m_Folder.ReadFile("r.rpl4_692"), old) << n;
-        EXPECT_FALSE(m_Folder.Exists("r.rpl4_692.tmp")) << n;
+        EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty()) << n;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/log.h"
 #include "tests/data/save_file_builder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 
 #include "tests/data/save_test_fixture.h"
 
@@ -169,7 +170,7 @@ TEST_F(SaveSlots, ASaveThatFailsAfterAnyNumberOfBytesKeepsTheFileTheRowAndTheTim
         plat::FailCommitsAfter(-1);
         ASSERT_EQ(saved, 0) << n;
         ASSERT_EQ(m_Folder.ReadFile(SlotFile(3)), old) << n;
-        ASSERT_FALSE(m_Folder.Exists(SlotFile(3) + ".tmp")) << n;
+        ASSERT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty()) << n;
         ASSERT_EQ(g_SaveSlots[2].m_bUsed, 0) << n;
         ASSERT_EQ(save.m_SaveTime.wYear, 1999) << n;
     }

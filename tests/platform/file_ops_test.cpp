@@ -11,10 +11,13 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/os/file_ops.h"
 #include "platform/os/files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 
 namespace {
 
@@ -37,17 +40,19 @@ TEST_F(FileOps, AReplaceTakesEffectOnlyWhenCommitted)
     {
         plat::cDurableFile file;
         ASSERT_TRUE(file.Open("セーブ.dat"));
-        EXPECT_TRUE(m_Folder.Exists(u8"セーブ.dat.tmp"));
+        const std::vector<std::string> made = qbtest::SaveTemporariesUnder(m_Folder.Path());
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0].rfind(u8"セーブ.dat", 0), 0u) << made[0];
     }   // dropped without a commit
     EXPECT_EQ(m_Folder.ReadFile(u8"セーブ.dat"), "old");
-    EXPECT_FALSE(m_Folder.Exists(u8"セーブ.dat.tmp"));
+    EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty());
 
     plat::cDurableFile file;
     ASSERT_TRUE(file.Open("セーブ.dat"));
     EXPECT_TRUE(file.Commit("new"));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(m_Folder.ReadFile(u8"セーブ.dat"), "new");
-    EXPECT_FALSE(m_Folder.Exists(u8"セーブ.dat.tmp"));
+    EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty());
     EXPECT_FALSE(file.Commit("again"));   // one commit per open
 
     for (const char* bad : {"", "missing\\folder\\x.dat"}) {
@@ -102,47 +107,63 @@ bool RunWithoutWaitingOnPipe(const std::filesystem::path& fifo, Open open, bool&
 
 }  // namespace
 
-// A save never writes through what another program left at its temporary name, and never
-// waits on it: the thing is removed and the temporary file made anew.
-TEST_F(FileOps, AReplaceRemovesWhatIsAtTheTemporaryNameAndNeverFollowsIt)
+// A file named as the temporaries of older saves were ("NAME.tmp") may be a player's: a save
+// leaves whatever is there alone, never follows or waits on it, and writes its own temporary.
+TEST_F(FileOps, ASaveLeavesWhatIsAtTheOldTemporaryNameAlone)
 {
     namespace fs = std::filesystem;
     m_Folder.WriteFile("victim.txt", "not the game's");
     m_Folder.WriteFile("user_data/keep.txt", "");
-    const fs::path temp = m_Folder.Path() / "user_data" / "Option.dat.tmp";
+    const fs::path old = m_Folder.Path() / "user_data" / "Option.dat.tmp";
     struct Case {
         const char* name;
-        void (*make)(const fs::path& temp);
+        void (*make)(const fs::path& at);
     } cases[] = {
         {"a link to a file outside", [](const fs::path& t) { fs::create_symlink("../victim.txt", t); }},
-        {"a dangling link", [](const fs::path& t) { fs::create_symlink("../nowhere.txt", t); }},
         {"a named pipe", [](const fs::path& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }},
-        {"a file left by a cut-short save", [](const fs::path& t) { std::ofstream(t) << "torn"; }},
+        {"a player's file", [](const fs::path& t) { std::ofstream(t) << "the player's"; }},
+        {"a folder", [](const fs::path& t) { fs::create_directories(t / "inside"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(old);
         m_Folder.WriteFile("user_data/Option.dat", "old");
-        c.make(temp);
+        c.make(old);
+        const fs::file_status before = fs::symlink_status(old);
         plat::FlushPathCache();
         bool waited = false;
         plat::cDurableFile file;
-        const bool opened = RunWithoutWaitingOnPipe(temp, [&] { return file.Open("user_data\\Option.dat"); }, waited);
-        EXPECT_FALSE(waited) << "the open waited on what was at the temporary name";
+        const bool opened = RunWithoutWaitingOnPipe(old, [&] { return file.Open("user_data\\Option.dat"); }, waited);
+        EXPECT_FALSE(waited) << "the open waited on what was at the old temporary name";
         ASSERT_TRUE(opened);
         EXPECT_TRUE(file.Commit("new"));
         EXPECT_EQ(m_Folder.ReadFile("victim.txt"), "not the game's");
-        EXPECT_FALSE(m_Folder.Exists("nowhere.txt"));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_Folder.Path() / "user_data" / "Option.dat")));
         EXPECT_EQ(m_Folder.ReadFile("user_data/Option.dat"), "new");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        EXPECT_EQ(fs::symlink_status(old).type(), before.type());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(m_Folder.ReadFile("user_data/Option.dat.tmp"), "the player's");
+        }
+        EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty());
     }
+}
 
-    // What cannot be removed fails the save early; the file stays as it was.
-    fs::create_directories(temp / "inside");
+// A save's temporary has a name that no program path reaches (no CP932 form), so neither the
+// game nor a player can name a file like it.
+TEST_F(FileOps, ASavesTemporaryHasANameNoProgramPathCanTake)
+{
+    m_Folder.WriteFile("Option.dat", "old");
     plat::FlushPathCache();
-    plat::cDurableFile refused;
-    EXPECT_FALSE(refused.Open("user_data\\Option.dat"));
-    EXPECT_EQ(m_Folder.ReadFile("user_data/Option.dat"), "new");
+    plat::cDurableFile file;
+    ASSERT_TRUE(file.Open("Option.dat"));
+    const std::vector<std::string> made = qbtest::SaveTemporariesUnder(m_Folder.Path());
+    ASSERT_EQ(made.size(), 1u);
+    std::string target, program;
+    EXPECT_TRUE(plat::IsDurableTemporaryName(made[0], &target));
+    EXPECT_EQ(target, "Option.dat");
+    EXPECT_FALSE(plat::ToProgramPath((m_Folder.Path() / made[0]).string(), program)) << program;
+    for (const char* name : {"Option.dat.tmp", "best-run.tmp", "Option.dat", "x0123456789abcdef"})
+        EXPECT_FALSE(plat::IsDurableTemporaryName(name)) << name;
 }
 
 // The report's append never waits on a named pipe or writes into a device: only a regular
@@ -169,5 +190,4 @@ TEST_F(FileOps, AppendRefusesAnythingButARegularFileWithoutWaiting)
     char byte;
     EXPECT_LE(::read(reader, &byte, 1), 0);   // nothing was written into it
     ::close(reader);
-
 }

@@ -20,6 +20,7 @@
 #include "tests/data/template_file_builder.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporaries.h"
 #include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -94,7 +95,7 @@ TEST_F(DataTool, ARoundTripOfACurrentFileIsByteIdentical)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(m_Folder.ReadFile("out.dat"), file);
-    EXPECT_FALSE(m_Folder.Exists("out.dat.tmp"));
+    EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty());
 }
 
 TEST_F(DataTool, OlderFilesAreWrittenAtTheCurrentVersion)
@@ -139,7 +140,7 @@ TEST_F(DataTool, ADamagedFileFailsWithOneLineAndNoOutput)
         EXPECT_EQ(CountLines(run.err), 1) << run.err;
         EXPECT_EQ(run.err.rfind("quillbramwood-data: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find("short.dat"), std::string::npos) << run.err;
-        EXPECT_FALSE(m_Folder.Exists(std::string(out) + ".tmp"));
+        EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty());
     }
     EXPECT_FALSE(m_Folder.Exists("none.dat"));
     EXPECT_EQ(m_Folder.ReadFile("kept.dat"), "what was there");
