@@ -1,8 +1,6 @@
 #include "app/win_main.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/game_loop.h"
@@ -70,18 +68,32 @@ eInstanceClaim ClaimSingleInstance(plat::cInstanceLock& lock)
 // The report file cannot be made: the game folder is read-only (installed for all users), so
 // nothing could be reported, saved or configured. Said on standard error and in a box, since
 // no report exists to say it in.
-void ReportUnwritableGameFolder(int error)
+void ReportUnwritableGameFolder(const std::string& reason)
 {
     const std::string folder = GameFolderUtf8();
     std::fprintf(stderr,
                  "quillbramwood: cannot write in the game folder %s (Report_Game.txt: %s). The runtime writes its "
                  "report (Report_Game.txt) and the player's saves and settings (user_data/) there: copy the game "
                  "to a folder you can write to and start it there.\n",
-                 folder.c_str(), error != 0 ? std::strerror(error) : "cannot be created");
+                 folder.c_str(), reason.empty() ? "cannot be created" : reason.c_str());
     std::fflush(stderr);
     const std::string text = "ゲームのフォルダに書き込めません。\n" + GameFolderCp932() +
                              "\n\nレポート（Report_Game.txt）とセーブデータ・設定（user_data）はゲームのフォルダに書き込まれます。\n"
                              "書き込めるフォルダにゲームをコピーしてから起動して下さい。";
+    MessageBoxA(nullptr, text.c_str(), "Quillbramwood", MB_OK);
+}
+
+// Something that is no file sits at the report's name (a named pipe, a socket, a folder): the
+// folder may be writable, so the box names what is there instead.
+void ReportReportIsNoFile(const std::string& kind)
+{
+    std::fprintf(stderr,
+                 "quillbramwood: Report_Game.txt in the game folder %s is %s. The runtime writes its report there: "
+                 "remove it (or link it to /dev/null to keep no report) and start the game again.\n",
+                 GameFolderUtf8().c_str(), kind.c_str());
+    std::fflush(stderr);
+    const std::string text = "レポート（Report_Game.txt）がファイルではありません（" + kind + "）。\n" + GameFolderCp932() +
+                             "\n\n取り除いてから起動して下さい。";
     MessageBoxA(nullptr, text.c_str(), "Quillbramwood", MB_OK);
 }
 
@@ -146,9 +158,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
         if (nCmdShow == 5) NotifyEditorExit(0);
         return kExitFailed;
     }
-    errno = 0;
-    if (!OpenReportFile(reportPath)) {
-        ReportUnwritableGameFolder(errno);   // the failed open's reason
+    std::string refusal;
+    if (!OpenReportFile(reportPath, &refusal)) {
+        // The append names what it refuses as "..., not a file"; else it gives the system's reason.
+        if (refusal.ends_with("not a file")) ReportReportIsNoFile(refusal);
+        else ReportUnwritableGameFolder(refusal);
         return kExitFailed;
     }
     ReportLog("App : ver %u", static_cast<unsigned>(kDataVersion));

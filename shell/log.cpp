@@ -46,11 +46,11 @@ bool EchoLine(const std::string& text)
 
 }  // namespace
 
-bool OpenReportFile(const char* path)
+bool OpenReportFile(const char* path, std::string* refusal)
 {
     if (!path) return false;
     std::lock_guard lock(s_ReportFile.mutex);
-    if (!plat::AppendToFile(path, std::string_view(), plat::APPEND_TRUNCATE)) return false;
+    if (!plat::AppendToFile(path, std::string_view(), plat::APPEND_TRUNCATE, refusal)) return false;
     s_ReportFile.strPath = path;
     return true;
 }
@@ -104,7 +104,10 @@ void EcLogString(const std::string& text)
     // The first line of the run starts the file afresh; later lines append.
     const plat::APPENDMODE mode = s_bEcOpened ? plat::APPEND_EXISTING : plat::APPEND_TRUNCATE;
     s_bEcOpened = true;
-    plat::AppendToFile(s_EcLogFile.strPath.c_str(), text + '\n', mode);
+    std::string refusal;
+    // A log that is not written says so once in the report, instead of stopping silently.
+    if (!plat::AppendToFile(s_EcLogFile.strPath.c_str(), text + '\n', mode, &refusal) && mode == plat::APPEND_TRUNCATE)
+        AppendReport(s_EcLogFile.strPath + " : the error-check log is not written: " + refusal + "\n");
 }
 
 void EcLog(const char* text) { EcLogString(text ? text : ""); }

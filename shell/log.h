@@ -10,8 +10,9 @@
 
 #define QB_PRINTF(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
 
-// Creates or truncates the report file and remembers its path; false when it cannot be created.
-bool OpenReportFile(const char* path);
+// Creates or truncates the report file and remembers its path; false when it cannot be created,
+// and then refusal (if given) says why in English (what sits there, or the system's reason).
+bool OpenReportFile(const char* path, std::string* refusal = nullptr);
 
 // Appends the formatted text and "\n" to the report file; false when it cannot be opened.
 bool ReportLog(const char* format, ...) QB_PRINTF(1, 2);

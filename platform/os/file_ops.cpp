@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -53,6 +54,18 @@ bool SyncFolderOf(const std::string& native)
     fs::path folder = fs::path(native).parent_path();
     if (folder.empty()) folder = ".";
     return SyncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+// What an append refuses to write into, as a reason: anything that can block the writer or is
+// no file; empty for a regular file and a character device (/dev/null, a terminal).
+std::string RefusedKind(mode_t mode)
+{
+    if (S_ISREG(mode) || S_ISCHR(mode)) return {};
+    if (S_ISFIFO(mode)) return "a named pipe, not a file";
+    if (S_ISSOCK(mode)) return "a socket, not a file";
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISBLK(mode)) return "a block device, not a file";
+    return "not a file";
 }
 
 bool CopyFileSynced(const fs::path& from, const fs::path& to)
@@ -248,39 +261,62 @@ bool CopyFolderWhole(const char* from, const char* to)
     return copied;
 }
 
-bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode)
+bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode, std::string* refusal)
 {
-    if (!path || !*path) return false;
+    auto refuse = [refusal](const std::string& why) {
+        if (refusal) *refusal = why;
+        return false;
+    };
+    if (!path || !*path) return refuse("no file name");
     const std::string native = NativePath(path);
-    if (native.empty()) return false;
+    if (native.empty()) return refuse("the name has no file name form");
     const int createFlags = mode == APPEND_TRUNCATE ? (O_CREAT | O_TRUNC) : 0;
-    // Opened without blocking and used only when it is a regular file: a named pipe or a
-    // device there would hold the caller for ever.
+    // Opened without blocking, and used only when it is a regular file or a character device
+    // (/dev/null, a terminal): a named pipe would hold the caller for ever.
     const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | createFlags, 0644);
-    if (fd < 0) return false;
-    struct stat info;
-    int error = 0;
-    if (::fstat(fd, &info) != 0) error = errno;
-    else if (!S_ISREG(info.st_mode)) error = EINVAL;
-    else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) error = errno;
-    if (error != 0) {
-        ::close(fd);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        // A pipe without a reader, a socket or a folder fails the open: named by its kind.
+        const std::string kind = ::stat(native.c_str(), &info) == 0 ? RefusedKind(info.st_mode) : std::string();
+        refuse(kind.empty() ? std::string(std::strerror(error)) : kind);
         errno = error;
         return false;
     }
-    if (mode == APPEND_TRUNCATE) NotePathChanged(native);
+    struct stat info;
+    int error = 0;
+    std::string why;
+    if (::fstat(fd, &info) != 0) error = errno;
+    else if (!(why = RefusedKind(info.st_mode)).empty()) error = EINVAL;
+    else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) error = errno;
+    if (error != 0) {
+        ::close(fd);
+        refuse(why.empty() ? std::string(std::strerror(error)) : why);
+        errno = error;
+        return false;
+    }
+    if (mode == APPEND_TRUNCATE && S_ISREG(info.st_mode)) NotePathChanged(native);
     std::size_t done = 0;
     bool written = true;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            error = errno;
             written = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    return (::close(fd) == 0) && written;
+    if (::close(fd) != 0 && written) {
+        error = errno;
+        written = false;
+    }
+    if (!written) {
+        refuse(std::strerror(error));
+        errno = error;
+    }
+    return written;
 }
 
 std::int64_t FileSize(FILE* file)

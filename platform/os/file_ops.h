@@ -71,9 +71,12 @@ enum APPENDMODE {
 };
 
 // Appends text at the end of the file in one write in append mode, so that it lands in one
-// piece whatever other writers do. Anything but a regular file there (a named pipe, a
-// device) fails at once, with errno EINVAL or ENXIO, instead of blocking.
-bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode);
+// piece whatever other writers do. A regular file or a character device (/dev/null, a
+// terminal) is written to; anything else (a named pipe, a socket, a folder, a block device)
+// fails at once instead of blocking, with errno EINVAL or ENXIO (EISDIR for a folder). When it
+// fails, refusal (if given) gets why in English: what sits there ("a named pipe, not a file")
+// or the system's reason.
+bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode, std::string* refusal = nullptr);
 
 // The size in bytes of an open file; -1 when the system cannot tell.
 std::int64_t FileSize(FILE* file);

@@ -334,16 +334,42 @@ TEST_F(StartFailures, AScriptedRunWhileAnotherGameHoldsTheLockEndsWithoutZeroAnd
         << errors;
 }
 
-// A named pipe as the report file would hold the start for ever with no window and no word:
-// it gets the box of a game folder that cannot be written, and status 1.
-TEST_F(StartFailures, ANamedPipeAsTheReportFileGetsTheFolderBoxInsteadOfAHang)
+// What is no file at the report's name (a named pipe would hold the start for ever with no
+// window and no word) stops the start with a box that names what is there, and status 1.
+TEST_F(StartFailures, AReportNameThatIsNoFileGetsABoxNamingWhatIsThereInsteadOfAHang)
 {
-    const std::filesystem::path folder = DemoFolder("fifo");
-    ASSERT_EQ(mkfifo((folder / "Report_Game.txt").c_str(), 0600), 0);
-    cGameProcess game(m_Runtime, folder, {ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
-    EXPECT_TRUE(game.Ends(1, "the unwritable folder's box"));
-    const std::string errors = Errors("fifo");
-    EXPECT_NE(errors.find(u8"ゲームのフォルダに書き込めません。"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("quillbramwood: cannot write in the game folder"), std::string::npos) << errors;
-    EXPECT_FALSE(m_Work.Exists("fifo/user_data")) << "nothing was started";
+    struct Case { const char* name; const char* kind; } cases[] = {
+        {"fifo", "a named pipe, not a file"},
+        {"folder", "a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = DemoFolder(c.name);
+        if (std::string(c.name) == "fifo") ASSERT_EQ(mkfifo((folder / "Report_Game.txt").c_str(), 0600), 0);
+        else std::filesystem::create_directory(folder / "Report_Game.txt");
+        cGameProcess game(m_Runtime, folder, {ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+        EXPECT_TRUE(game.Ends(1, "the box about the report"));
+        const std::string errors = Errors(c.name);
+        EXPECT_NE(errors.find(u8"レポート（Report_Game.txt）がファイルではありません（" + std::string(c.kind) + u8"）。"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("quillbramwood: Report_Game.txt in the game folder " + folder.string() + " is " + c.kind),
+                  std::string::npos)
+            << errors;
+        EXPECT_FALSE(m_Work.Exists(std::string(c.name) + "/user_data")) << "nothing was started";
+    }
+}
+
+// A common way to silence the logs: the report and the error-check log linked to /dev/null.
+// The game starts, plays and closes as it would with files there.
+TEST_F(StartFailures, LogsLinkedToDevNullLetTheGameStartAndCloseWithZero)
+{
+    const std::filesystem::path folder = DemoFolder("null");
+    std::filesystem::create_symlink("/dev/null", folder / "Report_Game.txt");
+    std::filesystem::create_symlink("/dev/null", folder / "EC_Game.txt");
+    cGameProcess game(m_Runtime, folder,
+                      {"QUILLBRAMWOOD_ECLOG=1", ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+    EXPECT_TRUE(game.Ends(0, "a run of 30 frames"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Report_Game.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "EC_Game.txt"));
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -166,9 +168,8 @@ TEST_F(FileOps, ASavesTemporaryHasANameNoProgramPathCanTake)
         EXPECT_FALSE(plat::IsDurableTemporaryName(name)) << name;
 }
 
-// The report's append never waits on a named pipe or writes into a device: only a regular
-// file is appended to.
-TEST_F(FileOps, AppendRefusesAnythingButARegularFileWithoutWaiting)
+// The report's append never waits on a named pipe, with or without a reader.
+TEST_F(FileOps, AppendRefusesANamedPipeWithoutWaiting)
 {
     namespace fs = std::filesystem;
     const fs::path fifo = m_Folder.Path() / "Report_Game.txt";
@@ -190,4 +191,37 @@ TEST_F(FileOps, AppendRefusesAnythingButARegularFileWithoutWaiting)
     char byte;
     EXPECT_LE(::read(reader, &byte, 1), 0);   // nothing was written into it
     ::close(reader);
+}
+
+// A log linked to /dev/null is silenced, not refused; what can block the writer or is no file
+// is refused with a reason that names what it is.
+TEST_F(FileOps, AppendWritesIntoACharacterDeviceAndNamesWhatItRefuses)
+{
+    namespace fs = std::filesystem;
+    fs::create_symlink("/dev/null", m_Folder.Path() / "null.txt");
+    ASSERT_EQ(::mkfifo((m_Folder.Path() / "pipe.txt").c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (m_Folder.Path() / "socket.txt").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::create_directory(m_Folder.Path() / "folder.txt");
+    plat::FlushPathCache();
+    struct Case { const char* name; bool appended; const char* reason; } cases[] = {
+        {"null.txt", true, ""},
+        {"pipe.txt", false, "a named pipe, not a file"},
+        {"socket.txt", false, "a socket, not a file"},
+        {"folder.txt", false, "a folder, not a file"},
+    };
+    for (const Case& c : cases)
+        for (plat::APPENDMODE mode : {plat::APPEND_TRUNCATE, plat::APPEND_EXISTING}) {
+            std::string reason;
+            EXPECT_EQ(plat::AppendToFile(c.name, "line\n", mode, &reason), c.appended) << c.name << " " << mode;
+            EXPECT_EQ(reason, c.reason) << c.name << " " << mode;
+        }
+    EXPECT_TRUE(fs::is_symlink(m_Folder.Path() / "null.txt")) << "the link is left as it was";
+    ::close(listener);
 }
