@@ -6,6 +6,7 @@
 #include "app/game_loop.h"
 #include "app/harness.h"
 #include "app/main_window.h"
+#include "app/restart_wait.h"
 #include "app/start_up.h"
 #include "data/data_version.h"
 #include "platform/os/close_signals.h"
@@ -58,7 +59,8 @@ eInstanceClaim ClaimSingleInstance(plat::cInstanceLock& lock)
                                    "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
                                    "二重起動", MB_YESNO);
     if (answer == IDNO) return eInstanceClaim::Declined;
-    if (lock.EndOwnerAndTakeOver(kRestartWaitMs) == plat::cInstanceLock::EndResult::CannotEnd || !lock.Held()) {
+    if (lock.EndOwner() == plat::cInstanceLock::EndResult::CannotEnd ||
+        !(lock.Held() || WaitForTheEndedGame(lock, kRestartWaitMs))) {
         MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", MB_OK);
         return eInstanceClaim::Failed;
     }

@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +28,15 @@ const char* SessionRuntimeFolder()
 }
 
 std::string SystemError(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+// Whether the process runs the same executable file as this one.
+bool RunsThisProgram(pid_t pid)
+{
+    struct stat theirs{}, ours{};
+    const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+    return ::stat(exe.c_str(), &theirs) == 0 && ::stat("/proc/self/exe", &ours) == 0 && theirs.st_dev == ours.st_dev &&
+           theirs.st_ino == ours.st_ino;
+}
 
 }  // namespace
 
@@ -113,19 +125,68 @@ pid_t cInstanceLock::OwnerPid() const
     return pid > 0 ? static_cast<pid_t>(pid) : 0;
 }
 
-cInstanceLock::EndResult cInstanceLock::EndOwnerAndTakeOver(int waitMilliseconds)
+bool cInstanceLock::HeldBy(pid_t pid) const
 {
-    EndResult result = EndResult::NoOwner;
-    const pid_t owner = OwnerPid();
-    if (owner > 0 && owner != ::getpid()) {
-        if (::kill(owner, SIGKILL) == 0) result = EndResult::Ended;
-        else if (errno == EPERM) return EndResult::CannotEnd;
+    struct stat file{};
+    if (m_nFd < 0 || ::fstat(m_nFd, &file) != 0) return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10955735 0 EOF"; a waiting lock's line has "->".
+    FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks) return false;
+    char line[256];
+    bool held = false;
+    while (!held && std::fgets(line, sizeof line, locks)) {
+        char kind[16] = {}, mode[16] = {}, access[16] = {};
+        long owner = 0;
+        unsigned deviceMajor = 0, deviceMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &owner, &deviceMajor,
+                        &deviceMinor, &inode) != 7)
+            continue;
+        held = std::strcmp(kind, "FLOCK") == 0 && owner == pid && deviceMajor == major(file.st_dev) &&
+               deviceMinor == minor(file.st_dev) && inode == file.st_ino;
     }
-    // The kernel frees the lock once the process is gone; poll for it within the wait.
+    std::fclose(locks);
+    return held;
+}
+
+cInstanceLock::EndResult cInstanceLock::EndOwner()
+{
+    // Free already (the running game ended while the question was open): nothing to end.
+    if (TryLock()) return EndResult::NoOwner;
+    if (!m_strProblem.empty()) return EndResult::CannotEnd;
+    const pid_t owner = OwnerPid();
+    if (owner <= 0 || owner == ::getpid()) return EndResult::CannotEnd;
+    // The process is pinned first, so that the checks below and the signal are about one
+    // process even if the id is given to another in between.
+    const int pinned = static_cast<int>(::syscall(SYS_pidfd_open, owner, 0));
+    if (pinned < 0 && errno == ESRCH) return EndResult::NoOwner;
+    // Only the holder of this lock that runs this very program is ended: the id in the file
+    // may by now belong to any process of the user.
+    EndResult result = EndResult::CannotEnd;
+    if (HeldBy(owner) && RunsThisProgram(owner)) {
+        const int sent = pinned >= 0 ? static_cast<int>(::syscall(SYS_pidfd_send_signal, pinned, SIGKILL, nullptr, 0))
+                                     : ::kill(owner, SIGKILL);
+        if (sent == 0) result = EndResult::Ended;
+        else if (errno == ESRCH) result = EndResult::NoOwner;
+    }
+    if (pinned >= 0) ::close(pinned);
+    return result;
+}
+
+bool cInstanceLock::WaitToTake(int waitMilliseconds)
+{
+    // The kernel frees the lock once the process is wholly gone; polled within the wait.
     for (int waited = 0; !TryLock() && waited < waitMilliseconds; waited += 5) {
         timespec step{0, 5 * 1000000L};
         nanosleep(&step, nullptr);
     }
+    return m_bHeld;
+}
+
+cInstanceLock::EndResult cInstanceLock::EndOwnerAndTakeOver(int waitMilliseconds)
+{
+    const EndResult result = EndOwner();
+    if (result != EndResult::CannotEnd) WaitToTake(waitMilliseconds);
     return result;
 }
 

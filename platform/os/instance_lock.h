@@ -26,10 +26,16 @@ public:
     pid_t OwnerPid() const;
 
     enum class EndResult { Ended, NoOwner, CannotEnd };
-    // Ends the holding process with SIGKILL (as TerminateProcess would) and waits up to
-    // waitMilliseconds for its lock to come free; then takes the lock over and writes our id,
-    // so that a later start finds this process. NoOwner: no such process (nothing to end);
-    // CannotEnd: the process exists but may not be signalled. Whatever the result, Held()
+    // Ends the holder of the lock with SIGKILL (as TerminateProcess would), but only a process
+    // that still holds this lock and runs this very program: the id in the file may by now
+    // belong to any process. Ended: the signal was sent; NoOwner: the lock came free or its
+    // holder is gone (then Held() may already be true); CannotEnd: the holder is unknown, is
+    // another program, or may not be signalled.
+    EndResult EndOwner();
+    // Waits up to waitMilliseconds for the lock to come free and takes it, writing our id so
+    // that a later start finds this process; true when held.
+    bool WaitToTake(int waitMilliseconds);
+    // EndOwner, then (unless it cannot end the holder) WaitToTake. Whatever the result, Held()
     // says whether the lock was taken.
     EndResult EndOwnerAndTakeOver(int waitMilliseconds);
 
@@ -44,6 +50,8 @@ public:
 private:
     bool TryLock();
     bool PrepareFolder();
+    // Whether the process holds the flock of our lock file (as the system's lock table says).
+    bool HeldBy(pid_t pid) const;
     std::string m_strPath;
     std::string m_strProblem;
     int m_nFd = -1;

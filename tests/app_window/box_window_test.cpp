@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -273,6 +274,15 @@ protected:
         return box;
     }
 
+    // The process id written in the single-instance lock file.
+    std::string ReadLockOwner() const
+    {
+        std::ifstream file(m_Runtime.Path() / u8"Quillbramwood-ゲーム.lock");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
     // Waits for the window of the process to show the title with no box over it.
     bool WaitForTitle(pid_t pid, const std::vector<std::uint32_t>& title)
     {
@@ -520,6 +530,59 @@ TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndW
     EXPECT_TRUE(game.Alive());
     kill(game.Pid(), SIGTERM);
     EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
+}
+
+// The descriptor of a process's lock file, duplicated into this process: the lock then stays
+// held after that process is gone, as when the kernel is slow to let it go. -1 when it fails.
+int DuplicateLockOf(pid_t pid, const std::filesystem::path& lockFile)
+{
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError) != lockFile) continue;
+        const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        if (process < 0) return -1;
+        const int copy = static_cast<int>(syscall(SYS_pidfd_getfd, process, std::stoi(entry.path().filename().string()), 0));
+        close(process);
+        return copy;
+    }
+    return -1;
+}
+
+// Yes ends the running game; while its lock is not yet free, the new start shows that it waits,
+// then starts once the lock comes free.
+TEST_F(BoxWindow, TheRestartShowsThatItWaitsForTheEndedGamesLock)
+{
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
+    const int held = DuplicateLockOf(first.Pid(), m_Runtime.Path() / u8"Quillbramwood-ゲーム.lock");
+    ASSERT_GE(held, 0) << "the first game's lock cannot be shared";
+
+    qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_GT(WaitForDialog().right, 0) << "no box on the screen";
+    ASSERT_TRUE(PressKey("Return"));
+    const int firstStatus = first.Wait();
+    EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
+    const cDrawnLine waiting = DrawLine("実行中のプログラムの終了を待っています…");
+    ASSERT_GT(waiting.width, 0) << "the font cannot be opened";
+    cRect box;
+    EXPECT_TRUE(qbtest::WaitUntil(
+        [&] {
+            m_Screen.Shoot();
+            box = m_Screen.Dialog();
+            return box.right > 0 && HoldsLine(m_Screen, box, waiting);
+        },
+        std::chrono::milliseconds(8000)))
+        << "no box says that the start waits";
+    m_Screen.Save("box-restart-waits.png");
+    EXPECT_TRUE(second.Alive());
+
+    close(held);
+    EXPECT_TRUE(WaitForTitle(second.Pid(), title)) << "the second game did not start once the lock came free";
+    kill(second.Pid(), SIGTERM);
+    EXPECT_TRUE(second.Ends(0, "the end of the second game after SIGTERM"));
 }
 
 TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfItsName)

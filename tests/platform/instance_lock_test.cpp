@@ -4,8 +4,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +113,106 @@ TEST_F(InstanceLock, TakingOverEndsTheOwnerAndWritesTheNewId)
     plat::cInstanceLock third("ゲーム");
     EXPECT_FALSE(third.TryAcquire());
     EXPECT_EQ(third.OwnerPid(), getpid());
+}
+
+namespace {
+
+// A child process, ended and reaped with the test. Hold: it takes the lock (its own open file),
+// writes its id and, with another program, runs /bin/sleep still holding it.
+class cLockChild {
+public:
+    enum eKind { IDLE, HOLDER, HOLDER_OF_ANOTHER_PROGRAM };
+    explicit cLockChild(eKind kind)
+    {
+        const std::string path = plat::cInstanceLock::Folder() + u8"/Quillbramwood-ゲーム.lock";
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        m_Pid = fork();
+        if (m_Pid != 0) {
+            // Once the child holds what it should, it says so.
+            close(ready[1]);
+            char byte = 0;
+            m_bReady = m_Pid > 0 && read(ready[0], &byte, 1) == 1;
+            close(ready[0]);
+            return;
+        }
+        close(ready[0]);
+        if (kind == HOLDER) {
+            plat::cInstanceLock lock("ゲーム");
+            if (!lock.TryAcquire() || write(ready[1], "y", 1) != 1) _exit(1);
+            for (;;) pause();
+        }
+        if (kind == HOLDER_OF_ANOTHER_PROGRAM) {
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+            const std::string pid = std::to_string(getpid()) + "\n";
+            if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0 ||
+                pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()) || write(ready[1], "y", 1) != 1)
+                _exit(1);
+            execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+            _exit(1);
+        }
+        if (write(ready[1], "y", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    ~cLockChild()
+    {
+        if (m_Pid <= 0) return;
+        kill(m_Pid, SIGKILL);
+        waitpid(m_Pid, nullptr, 0);
+    }
+    cLockChild(const cLockChild&) = delete;
+    cLockChild& operator=(const cLockChild&) = delete;
+    pid_t Pid() const { return m_Pid; }
+    bool Ready() const { return m_bReady; }
+    bool Alive() const { return waitpid(m_Pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_Pid = -1;
+    bool m_bReady = false;
+};
+
+// Writes the id into the lock file as a holder would (without taking the lock).
+void NameInLockFile(pid_t pid)
+{
+    std::ofstream(plat::cInstanceLock::Folder() + u8"/Quillbramwood-ゲーム.lock") << pid << "\n";
+}
+
+}  // namespace
+
+// The restart after Yes ends only the process that still holds the lock and runs this program:
+// the id in the file may by now name any process of the user.
+TEST_F(InstanceLock, TheRestartEndsNoProcessButTheHolderRunningThisProgram)
+{
+    using EndResult = plat::cInstanceLock::EndResult;
+    struct Case {
+        const char* what;
+        cLockChild::eKind holder;   // IDLE: the lock is free
+        bool namesIdle;             // the file names an idle process of this program instead
+        EndResult result;
+        bool taken;
+    } cases[] = {
+        {"the game ended while the question was open", cLockChild::IDLE, true, EndResult::NoOwner, true},
+        {"the file names a process that does not hold the lock", cLockChild::HOLDER, true, EndResult::CannotEnd, false},
+        {"the holder runs another program", cLockChild::HOLDER_OF_ANOTHER_PROGRAM, false, EndResult::CannotEnd, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cLockChild idle(cLockChild::IDLE);
+        ASSERT_TRUE(idle.Ready());
+        std::optional<cLockChild> holder;
+        if (c.holder != cLockChild::IDLE) {
+            holder.emplace(c.holder);
+            ASSERT_TRUE(holder->Ready()) << "the holder did not take the lock";
+        }
+        plat::cInstanceLock taker("ゲーム");
+        if (c.namesIdle) NameInLockFile(idle.Pid());
+        EXPECT_EQ(taker.EndOwnerAndTakeOver(100), c.result);
+        EXPECT_EQ(taker.Held(), c.taken);
+        EXPECT_TRUE(idle.Alive());
+        if (holder) {
+            EXPECT_TRUE(holder->Alive());
+        }
+    }
 }
 
 TEST_F(InstanceLock, ALockFileThatCannotBeOpenedIsAProblemNotAnotherInstance)
