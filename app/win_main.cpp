@@ -196,7 +196,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     // Start-up markers in the error-check log, G to J: the last letter written shows how far a
     // start that went wrong got (window made, editor told, game started, game thread running).
     EcLogF("G");
-    if (g_bEditorLaunch) NotifyEditorStart();
+    if (g_bEditorLaunch) {
+        NotifyEditorStart();
+        // A close signal that ends the start from now on tells the editor, as a failed start does.
+        plat::SetStartEndHook([] { NotifyEditorExit(0); });
+    }
     EcLogF("H");
 
     if (!InitGame(lpCmdLine, nCmdShow)) {
@@ -222,7 +226,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     }
     EcLogF("J");
 
-    // A SIGTERM or SIGINT, from now on or already during the start-up, closes the window.
+    // The start-up is over: a SIGTERM or SIGINT from now on closes the window.
     plat::SetCloseSignalTarget(hWnd);
     const int loopCode = RunMessageLoop();
     plat::SetCloseSignalTarget(nullptr);

@@ -2,7 +2,10 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -12,9 +15,12 @@ namespace plat {
 
 namespace {
 
+enum class eStage { Starting, Running, Closing };
+
 std::mutex s_Lock;
-HWND s_hTarget = nullptr;   // guarded by s_Lock
-bool s_bPending = false;    // guarded by s_Lock
+eStage s_eStage = eStage::Starting;   // guarded by s_Lock
+HWND s_hTarget = nullptr;             // guarded by s_Lock
+std::atomic<STARTENDHOOK> s_StartEndHook{nullptr};
 
 sigset_t CloseSignalSet()
 {
@@ -25,21 +31,35 @@ sigset_t CloseSignalSet()
     return set;
 }
 
-void PostClose()
+// The start is ended where it stands: no box answered, no lock taken over, no game left to
+// close. Nothing the start does is lost by it (saves are replaced whole, the lock goes with the
+// process).
+[[noreturn]] void EndTheStart(int signal)
 {
-    std::lock_guard lock(s_Lock);
-    if (s_hTarget) PostMessageA(s_hTarget, WM_CLOSE, 0, 0);
-    else s_bPending = true;
+    if (STARTENDHOOK hook = s_StartEndHook.load()) hook();
+    const char* line = signal == SIGINT ? "quillbramwood: SIGINT during the start-up: the start ends\n"
+                                        : "quillbramwood: SIGTERM during the start-up: the start ends\n";
+    if (::write(STDERR_FILENO, line, std::strlen(line)) < 0) {}
+    ::_exit(0);
 }
 
-// Waits on a thread of its own, so the close is posted by an ordinary call instead of from a
-// signal handler.
+void TakeCloseSignal(int signal)
+{
+    std::lock_guard lock(s_Lock);
+    switch (s_eStage) {
+    case eStage::Starting: EndTheStart(signal);
+    case eStage::Running: PostMessageA(s_hTarget, WM_CLOSE, 0, 0); break;
+    case eStage::Closing: break;   // the program is ending already
+    }
+}
+
+// Waits on a thread of its own, so that the close is posted by an ordinary call instead of from
+// a signal handler.
 void WaitForCloseSignals(sigset_t set)
 {
     for (;;) {
         int signal = 0;
-        if (sigwait(&set, &signal) != 0) continue;
-        PostClose();
+        if (sigwait(&set, &signal) == 0) TakeCloseSignal(signal);
     }
 }
 
@@ -49,17 +69,22 @@ void TakeCloseSignals()
 {
     const sigset_t set = CloseSignalSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    // One sent before the program began (or while it was being loaded) is seen here at once.
+    sigset_t pending;
+    if (sigpending(&pending) == 0) {
+        if (sigismember(&pending, SIGTERM)) EndTheStart(SIGTERM);
+        if (sigismember(&pending, SIGINT)) EndTheStart(SIGINT);
+    }
     std::thread(WaitForCloseSignals, set).detach();
 }
+
+void SetStartEndHook(STARTENDHOOK hook) { s_StartEndHook.store(hook); }
 
 void SetCloseSignalTarget(HWND window)
 {
     std::lock_guard lock(s_Lock);
     s_hTarget = window;
-    if (window && s_bPending) {
-        s_bPending = false;
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    }
+    s_eStage = window ? eStage::Running : eStage::Closing;
 }
 
 }  // namespace plat

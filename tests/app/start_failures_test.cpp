@@ -291,9 +291,9 @@ private:
 
 }  // namespace
 
-// A close signal at the very start, long before the window exists, ends the program as a
-// close does: status 0, never the signal's status.
-TEST_F(StartFailures, ASignalAtTheStartClosesTheGameWithZero)
+// A close signal at the very start, long before the window exists, ends the start as soon as
+// it is seen: status 0, never the signal's status, and no step of the start-up is taken.
+TEST_F(StartFailures, ASignalAtTheStartEndsTheStartAtOnceWithZero)
 {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
@@ -304,9 +304,9 @@ TEST_F(StartFailures, ASignalAtTheStartClosesTheGameWithZero)
             game.emplace(m_Runtime, DemoFolder(name), std::vector<std::string>{});
             ASSERT_EQ(kill(game->Pid(), signal), 0);
         }
-        EXPECT_TRUE(game->Ends(0, "the close the signal asked for"));
-        EXPECT_NE(m_Work.ReadFile(name + "/Report_Game.txt").find("App : ver"), std::string::npos)
-            << "the start-up went on and the game closed";
+        EXPECT_TRUE(game->Ends(0, "the end the signal asked for"));
+        EXPECT_FALSE(m_Work.Exists(name + "/Report_Game.txt")) << "the start-up went on";
+        EXPECT_NE(Errors(name).find("during the start-up: the start ends"), std::string::npos) << Errors(name);
     }
 }
 

@@ -532,6 +532,38 @@ TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndW
     EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
 }
 
+// A close signal while a second start asks whether to restart ends that start at once, with
+// status 0, and the running game goes on as it was.
+TEST_F(BoxWindow, ACloseSignalAtTheAlreadyRunningBoxEndsThatStartAndLeavesTheRunningGame)
+{
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
+        ASSERT_GT(WaitForDialog().right, 0) << "no box on the screen";
+        ASSERT_EQ(kill(second.Pid(), signal), 0);
+        EXPECT_TRUE(second.Ends(0, "the end of the start after the signal", std::chrono::milliseconds(3000)));
+        EXPECT_TRUE(first.Alive());
+        // The running game still holds the lock: a later start finds it.
+        EXPECT_EQ(ReadLockOwner(), std::to_string(first.Pid()) + "\n");
+    }
+    kill(first.Pid(), SIGTERM);
+    EXPECT_TRUE(first.Ends(0, "the end of the first game after SIGTERM"));
+
+    // A dialog of the start-up once the game window exists (the drawing mode asked at start).
+    const std::string ini = m_Work.ReadFile("demo/System.ini");
+    const std::size_t at = ini.find("Direct3D=1");
+    ASSERT_NE(at, std::string::npos);
+    m_Work.WriteFile("demo/System.ini", ini.substr(0, at) + "Direct3D=2" + ini.substr(at + 10));
+    qbtest::cGameProcess asking(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_GT(WaitForDialog().right, 0) << "no drawing-mode dialog on the screen";
+    m_Screen.Save("dialog-drawing-mode-at-start.png");
+    ASSERT_EQ(kill(asking.Pid(), SIGTERM), 0);
+    EXPECT_TRUE(asking.Ends(0, "the end of the start after SIGTERM", std::chrono::milliseconds(3000)));
+}
+
 // The descriptor of a process's lock file, duplicated into this process: the lock then stays
 // held after that process is gone, as when the kernel is slow to let it go. -1 when it fails.
 int DuplicateLockOf(pid_t pid, const std::filesystem::path& lockFile)
