@@ -362,7 +362,7 @@ TEST_F(StartFailures, AReportNameThatIsNoFileGetsABoxNamingWhatIsThereInsteadOfA
 
 // A common way to silence the logs: the report and the error-check log linked to /dev/null.
 // The game starts, plays and closes as it would with files there.
-TEST_F(StartFailures, LogsLinkedToDevNullLetTheGameStartAndCloseWithZero)
+TEST_F(StartFailures, LogsLinkedToDevNullLetTheGameRunAndAnUnwritableLogIsReported)
 {
     const std::filesystem::path folder = DemoFolder("null");
     std::filesystem::create_symlink("/dev/null", folder / "Report_Game.txt");
@@ -372,4 +372,13 @@ TEST_F(StartFailures, LogsLinkedToDevNullLetTheGameStartAndCloseWithZero)
     EXPECT_TRUE(game.Ends(0, "a run of 30 frames"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "Report_Game.txt"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "EC_Game.txt"));
+
+    // An error-check log that cannot be written does not stop silently: the report says why.
+    const std::filesystem::path piped = DemoFolder("piped");
+    ASSERT_EQ(mkfifo((piped / "EC_Game.txt").c_str(), 0600), 0);
+    cGameProcess logged(m_Runtime, piped, {"QUILLBRAMWOOD_ECLOG=1", ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+    EXPECT_TRUE(logged.Ends(0, "a run of 30 frames"));
+    const std::string report = m_Work.ReadFile("piped/Report_Game.txt");
+    EXPECT_NE(report.find("EC_Game.txt : the error-check log is not written: a named pipe, not a file"), std::string::npos)
+        << report;
 }
