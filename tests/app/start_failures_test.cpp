@@ -291,6 +291,20 @@ private:
 
 }  // namespace
 
+// A start removes what saves cut short left, and never a file of the player's: a replay saved as
+// best-run.tmp is still there after the next start.
+TEST_F(StartFailures, AStartRemovesTheTemporariesOfCutShortSavesButNoPlayersFile)
+{
+    const std::filesystem::path folder = DemoFolder("leftovers");
+    const std::string cutShort = "user_data/rpl4/Meadow_00.rpl4_692" + std::string(u8"\u29D7") + "0123456789abcdef";
+    m_Work.WriteFile("leftovers/user_data/rpl4/best-run.tmp", "the player's replay");
+    m_Work.WriteFile("leftovers/" + cutShort, "torn");
+    cGameProcess game(m_Runtime, folder, {ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+    EXPECT_TRUE(game.Ends(0, "a run of 30 frames"));
+    EXPECT_EQ(m_Work.ReadFile("leftovers/user_data/rpl4/best-run.tmp"), "the player's replay");
+    EXPECT_FALSE(m_Work.Exists("leftovers/" + cutShort));
+}
+
 // A close signal at the very start, long before the window exists, ends the start as soon as
 // it is seen: status 0, never the signal's status, and no step of the start-up is taken.
 TEST_F(StartFailures, ASignalAtTheStartEndsTheStartAtOnceWithZero)
