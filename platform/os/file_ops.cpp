@@ -134,8 +134,11 @@ bool IsDurableTemporaryName(std::string_view nativeName, std::string* target)
 
 eTEMPORARYSWEEP RemoveAbandonedTemporary(const std::string& native)
 {
-    // Never through a link, never waiting on a pipe: opened only to take its lock.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Never through a link, never waiting on a pipe: opened only to take its lock (for writing
+    // where it may be, since a lock emulated over a network file system wants that).
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(native.c_str(), O_RDWR | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::open(native.c_str(), O_RDONLY | kFlags);
     if (fd < 0) {
         // A link (or anything that cannot be opened) under a temporary's name holds no save.
         if (errno == ELOOP && ::unlink(native.c_str()) == 0) {
@@ -177,8 +180,11 @@ bool cDurableFile::Open(const char* path)
             NoteFileError(errno);
             return false;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, m_strTempNative)) {
-            ::close(fd);   // taken by a sweep in the moment before the lock: that one removes it
+        // A sweep that took it in the moment before the lock removes it: another name is made.
+        // Where the file system has no locks, the save goes on unlocked (and no sweep removes it).
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if ((!locked && errno == EWOULDBLOCK) || !StillNamed(fd, m_strTempNative)) {
+            ::close(fd);
             continue;
         }
         NotePathChanged(m_strTempNative);
