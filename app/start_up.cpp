@@ -57,7 +57,7 @@ bool PrepareDataFolders()
         return false;
     }
     for (const char* const* folder = g_CreateFolders; *folder; ++folder) CreateDirectoryA(*folder, nullptr);
-    RemoveStaleTemporaries();   // this start holds the lock: no save of another game is under way
+    RemoveStaleTemporaries();   // only those no save holds: another game may share the folder
     return true;
 }
 
