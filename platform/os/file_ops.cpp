@@ -93,10 +93,6 @@ bool CopyTree(const fs::path& from, const fs::path& to, int depth)
     return !error && SyncPath(to, O_RDONLY | O_DIRECTORY);
 }
 
-}  // namespace
-
-namespace {
-
 // Between a save's target name and the temporary's random part. U+29D7 has no CP932 form, so no
 // name the program makes (every one is CP932) or a player types can end like a temporary's.
 constexpr std::string_view kTemporaryMark = "\xE2\xA7\x97";
@@ -215,10 +211,7 @@ bool cDurableFile::Commit(std::string_view bytes)
     if (!written) ::unlink(m_strTempNative.c_str());
     NotePathChanged(m_strTempNative);
     if (written) NotePathChanged(m_strNative);
-    if (std::fclose(file) != 0 && written) {
-        error = errno;
-        written = false;
-    }
+    std::fclose(file);   // flushed and synced already: closing can lose nothing
     if (!written) {
         NoteFileError(error != 0 ? error : EIO);
         return false;
