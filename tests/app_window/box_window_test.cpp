@@ -274,6 +274,21 @@ protected:
         return box;
     }
 
+    // Waits for a box or dialog of the process on the screen (a window of its own is there): an
+    // earlier box's picture may linger on another game's window that does not repaint.
+    cRect WaitForDialogOf(pid_t pid)
+    {
+        cRect box;
+        qbtest::WaitUntil(
+            [&] {
+                m_Screen.Shoot();
+                box = m_Screen.Dialog();
+                return box.right > 0 && m_Screen.WindowOf(pid).right > 0;
+            },
+            kChildBound);
+        return box;
+    }
+
     // The process id written in the single-instance lock file.
     std::string ReadLockOwner() const
     {
@@ -542,7 +557,7 @@ TEST_F(BoxWindow, ACloseSignalAtTheAlreadyRunningBoxEndsThatStartAndLeavesTheRun
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
-        ASSERT_GT(WaitForDialog().right, 0) << "no box on the screen";
+        ASSERT_GT(WaitForDialogOf(second.Pid()).right, 0) << "no box on the screen";
         ASSERT_EQ(kill(second.Pid(), signal), 0);
         EXPECT_TRUE(second.Ends(0, "the end of the start after the signal", std::chrono::milliseconds(3000)));
         EXPECT_TRUE(first.Alive());
@@ -558,7 +573,7 @@ TEST_F(BoxWindow, ACloseSignalAtTheAlreadyRunningBoxEndsThatStartAndLeavesTheRun
     ASSERT_NE(at, std::string::npos);
     m_Work.WriteFile("demo/System.ini", ini.substr(0, at) + "Direct3D=2" + ini.substr(at + 10));
     qbtest::cGameProcess asking(m_Runtime, m_Folder, XEnvironment());
-    ASSERT_GT(WaitForDialog().right, 0) << "no drawing-mode dialog on the screen";
+    ASSERT_GT(WaitForDialogOf(asking.Pid()).right, 0) << "no drawing-mode dialog on the screen";
     m_Screen.Save("dialog-drawing-mode-at-start.png");
     ASSERT_EQ(kill(asking.Pid(), SIGTERM), 0);
     EXPECT_TRUE(asking.Ends(0, "the end of the start after SIGTERM", std::chrono::milliseconds(3000)));
@@ -593,7 +608,7 @@ TEST_F(BoxWindow, TheRestartShowsThatItWaitsForTheEndedGamesLock)
     ASSERT_GE(held, 0) << "the first game's lock cannot be shared";
 
     qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
-    ASSERT_GT(WaitForDialog().right, 0) << "no box on the screen";
+    ASSERT_GT(WaitForDialogOf(second.Pid()).right, 0) << "no box on the screen";
     ASSERT_TRUE(PressKey("Return"));
     const int firstStatus = first.Wait();
     EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
