@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/os/lookup_batch.h"
 #include "shell/log.h"
 
 namespace {
@@ -242,6 +243,9 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
     // case fold would merge the trail bytes of different double-byte characters).
     std::unordered_map<std::string, std::size_t> firstNaming;
     cReportBatch report;
+    // The table's files are looked up together: a table naming thousands of missing files
+    // would otherwise read the working folder and check its sounds' folder for each of them.
+    plat::cLookupBatch lookups;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const DSSOUNDFILE& file = files.At(static_cast<int>(i));
         // An entry with no file name is an unused slot, not a fault worth a report line.

@@ -143,6 +143,7 @@ BOOL SetCurrentDirectoryA(const char* path)
     plat::cResolvedPath resolved;
     if (!Resolve(path, resolved)) return FALSE;
     if (chdir(resolved.native.c_str()) != 0) return FailWithErrno(resolved.native);
+    plat::NoteWorkingFolderChanged();
     return TRUE;
 }
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/os/files.h"
+#include "platform/os/lookup_batch.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -80,6 +81,20 @@ struct cFolderStamp {
 cFolderStamp StampOf(const struct stat& st) { return cFolderStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim}; }
 
 std::atomic<std::uint64_t> s_nListingsRead{0};
+std::atomic<std::uint64_t> s_nStampsChecked{0};
+
+// The look-up runs (cLookupBatch) open on this thread: the working folder read at the first
+// relative path inside the outermost one, and the run's number, which a listing checked against
+// the disk inside it keeps.
+std::atomic<std::uint64_t> s_nBatchesOpened{0};
+std::atomic<std::uint64_t> s_nWorkingFolderChanges{0};
+struct cThreadBatch {
+    int nDepth = 0;
+    std::uint64_t nBatch = 0;
+    std::string strFolder;
+    std::uint64_t nFolderChanges = 0;   // s_nWorkingFolderChanges when strFolder was read
+};
+thread_local cThreadBatch t_Batch;
 
 // A folder's listing with the stamp the folder had when it was read. Timestamps are coarse
 // (a clock tick; two seconds on FAT), so a name made in the same tick as an earlier change
@@ -89,6 +104,7 @@ struct cFolderListing {
     cListing listing;
     cFolderStamp stamp;
     bool bStampVouches = false;
+    std::uint64_t nCheckedInBatch = 0;   // the look-up run it was read or checked in, 0 none
 };
 
 constexpr time_t kCoarsestTimestamp = 2;
@@ -116,11 +132,28 @@ std::optional<cFolderListing> ReadListing(const std::string& folder, bool& bGone
     return read;
 }
 
-// Whether a folder is as it was when its listing was read, by its stamp alone.
-bool Unchanged(const std::string& folder, const cFolderListing& read)
+// Whether a folder is as it was when its listing was read, by its stamp alone. Inside a look-up
+// run, a listing read or checked earlier in the same run answers for it without a system call.
+bool Unchanged(const std::string& folder, cFolderListing& read)
 {
+    if (t_Batch.nBatch != 0 && read.nCheckedInBatch == t_Batch.nBatch) return true;
+    s_nStampsChecked.fetch_add(1, std::memory_order_relaxed);
     struct stat st;
-    return read.bStampVouches && stat(folder.c_str(), &st) == 0 && StampOf(st) == read.stamp;
+    const bool unchanged = read.bStampVouches && stat(folder.c_str(), &st) == 0 && StampOf(st) == read.stamp;
+    if (unchanged) read.nCheckedInBatch = t_Batch.nBatch;
+    return unchanged;
+}
+
+// The working folder, read once for a look-up run unless the program changed it since.
+const std::string& WorkingFolder(std::string& scratch)
+{
+    if (t_Batch.nDepth == 0) return scratch = plat::CurrentNativeFolder();
+    const std::uint64_t changes = s_nWorkingFolderChanges.load(std::memory_order_acquire);
+    if (t_Batch.strFolder.empty() || t_Batch.nFolderChanges != changes) {
+        t_Batch.strFolder = plat::CurrentNativeFolder();
+        t_Batch.nFolderChanges = changes;
+    }
+    return t_Batch.strFolder;
 }
 
 std::string ParentOf(const std::string& native)
@@ -147,6 +180,7 @@ public:
         if (fresh) {
             std::optional<cFolderListing> listing = ReadListing(folder, bGone);
             if (!listing) return bGone ? eLookup::FolderGone : eLookup::Unlisted;
+            listing->nCheckedInBatch = t_Batch.nBatch;
             it = m_Listings.emplace(folder, std::move(*listing)).first;
         }
         if (FindIn(it->second.listing, name)) return eLookup::Found;
@@ -159,6 +193,7 @@ public:
             return bGone ? eLookup::FolderGone : eLookup::Unlisted;
         }
         it->second = std::move(*listing);
+        it->second.nCheckedInBatch = t_Batch.nBatch;
         return FindIn(it->second.listing, name) ? eLookup::Found : eLookup::Missing;
     }
 
@@ -230,7 +265,8 @@ plat::cResolvedPath ResolveOnce(const plat::cProgramPath& path, bool& bStale)
     std::string native = "/";
     std::size_t first = 0;
     if (!path.bAbsolute) {
-        native = plat::CurrentNativeFolder();
+        std::string scratch;
+        native = WorkingFolder(scratch);
         if (native.empty()) return result;
         for (; first < path.parts.size() && path.parts[first] == ".."; ++first) native = ParentOf(native);
     }
@@ -333,6 +369,28 @@ bool ToProgramPath(const std::string& nativePath, std::string& programPath)
 std::uint64_t FolderListingsRead()
 {
     return s_nListingsRead.load(std::memory_order_relaxed);
+}
+
+std::uint64_t FolderStampsChecked()
+{
+    return s_nStampsChecked.load(std::memory_order_relaxed);
+}
+
+cLookupBatch::cLookupBatch()
+{
+    if (t_Batch.nDepth++ == 0) t_Batch.nBatch = s_nBatchesOpened.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+cLookupBatch::~cLookupBatch()
+{
+    if (--t_Batch.nDepth > 0) return;
+    t_Batch.nBatch = 0;
+    t_Batch.strFolder.clear();
+}
+
+void NoteWorkingFolderChanged()
+{
+    s_nWorkingFolderChanges.fetch_add(1, std::memory_order_release);
 }
 
 void FlushPathCache()

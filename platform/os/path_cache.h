@@ -42,5 +42,10 @@ cResolvedPath ResolvePath(const char* path);
 // How many times a folder's names have been read from the disk, for the tests that check that
 // names a folder lacks do not read it again.
 std::uint64_t FolderListingsRead();
+// The program changed its working folder: look-up runs read it again.
+void NoteWorkingFolderChanged();
+
+// How many times a folder's stamp was compared with the disk for a name its listing lacks.
+std::uint64_t FolderStampsChecked();
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/os/files.h"
+#include "platform/os/lookup_batch.h"
 #include "platform/os/path_cache.h"
 #include "tests/support/temp_folder.h"
 
@@ -63,6 +64,46 @@ TEST(PathCache, AFolderChangedJustBeforeItWasListedIsReadAgainOnAMiss)
     EXPECT_FALSE(Opens("wave\\missing.wav"));
     EXPECT_FALSE(Opens("wave\\missing.wav"));
     EXPECT_EQ(plat::FolderListingsRead(), listed + 2);
+}
+
+TEST(PathCache, ALookupRunChecksAFolderOnceForTheNamesItLacksAndSeesWhatTheRuntimeMakes)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    folder.WriteFile("wave/Jump.wav", "jump");
+    AgeFolder(folder.Path() / "wave");
+    ASSERT_TRUE(Opens("wave\\Jump.wav"));
+    {
+        plat::cLookupBatch run;
+        const std::uint64_t checked = plat::FolderStampsChecked();
+        for (int i = 0; i < 100; ++i) EXPECT_FALSE(Opens("wave\\missing" + std::to_string(i) + ".wav"));
+        EXPECT_LE(plat::FolderStampsChecked(), checked + 1);
+        // What the runtime makes inside the run is in its listings.
+        FILE* made = plat::OpenFile("wave\\Made.wav", "w");
+        ASSERT_NE(made, nullptr);
+        std::fclose(made);
+        EXPECT_TRUE(Opens("wave\\made.wav"));
+    }
+    // Out of the run, a name made behind the runtime's back is found again.
+    AgeFolder(folder.Path() / "wave");
+    ASSERT_FALSE(Opens("wave\\Late.wav"));
+    std::ofstream(folder.Path() / "wave/Late.wav") << "late";
+    EXPECT_TRUE(Opens("wave\\Late.wav"));
+}
+
+TEST(PathCache, ALookupRunFollowsTheWorkingFolderTheProgramChangesTo)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    folder.WriteFile("a/only_a.txt", "a");
+    folder.WriteFile("b/only_b.txt", "b");
+    plat::cLookupBatch run;
+    EXPECT_TRUE(Opens("a\\only_a.txt"));
+    ASSERT_TRUE(SetCurrentDirectoryA("b"));
+    EXPECT_TRUE(Opens("only_b.txt"));
+    EXPECT_FALSE(Opens("a\\only_a.txt"));
+    ASSERT_TRUE(SetCurrentDirectoryA(".."));
+    EXPECT_TRUE(Opens("a\\only_a.txt"));
 }
 
 }  // namespace
