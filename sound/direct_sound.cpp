@@ -22,12 +22,16 @@ struct DIRECTSOUNDSTATE {
 
 DIRECTSOUNDSTATE g_DirectSound;
 
-// While a table loads, the report lines about its files are gathered and written at its end in
-// one piece: a table naming thousands of missing files would otherwise open the report file
-// for each of them.
+// While a table loads, the report lines about its files are gathered and written in blocks of
+// 64 KB and at its end: a table naming thousands of missing files would otherwise open the
+// report file for each of them.
 class cReportBatch {
 public:
-    cReportBatch() { s_lpLines = &m_Lines; }
+    cReportBatch()
+    {
+        m_Lines.reserve(kFlushBytes + 1024);
+        s_lpLines = &m_Lines;
+    }
     ~cReportBatch()
     {
         s_lpLines = nullptr;
@@ -47,9 +51,16 @@ public:
         *s_lpLines += " : ";
         *s_lpLines += why;
         *s_lpLines += '\n';
+        // Written a block at a time: a string growing to megabytes would be copied and faulted
+        // in anew at each doubling.
+        if (s_lpLines->size() >= kFlushBytes) {
+            ReportAppendRaw(*s_lpLines);
+            s_lpLines->clear();
+        }
     }
 
 private:
+    static constexpr std::size_t kFlushBytes = std::size_t{64} << 10;
     std::string m_Lines;
     static inline thread_local std::string* s_lpLines = nullptr;
 };
