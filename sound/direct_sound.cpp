@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/os/lookup_batch.h"
@@ -252,7 +253,9 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
     // Each file is read once: the entries that name it after the first share its samples, and
     // a file that could not be read is not looked for again. Names are compared as written (a
     // case fold would merge the trail bytes of different double-byte characters).
-    std::unordered_map<std::string, std::size_t> firstNaming;
+    // Keyed by the file table's own names, which stay put while the table loads.
+    std::unordered_map<std::string_view, std::size_t> firstNaming;
+    firstNaming.reserve(table.size());
     cReportBatch report;
     // The table's files are looked up together: a table naming thousands of missing files
     // would otherwise read the working folder and check its sounds' folder for each of them.
