@@ -8,6 +8,8 @@
 #
 # BUILD is the build folder (default build), FRAMES the measured frames (default 20, after
 # bench_play's 60 warm-up frames, which run uncounted), CHARAS the crowds (default 120 480 1920).
+# With SPREAD=1 the stage is widened with the crowd (40 columns for each 120 charas), so that
+# every crowd stands as densely as the default one.
 set -eu
 build=${1:-build}
 frames=${2:-20}
@@ -17,9 +19,11 @@ trap 'rm -rf "$out"' EXIT
 previous=""
 for charas in $sizes; do
     mkdir "$out/$charas"
+    columns=40
+    if [ "${SPREAD:-0}" = 1 ] && [ "$charas" -gt 120 ]; then columns=$((40 * charas / 120)); fi
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
         --callgrind-out-file="$out/$charas/callgrind.%p" "$build/bench/bench_play" --device d3d32 \
-        --charas "$charas" --frames "$frames" >"$out/$charas/log" 2>&1
+        --charas "$charas" --columns "$columns" --frames "$frames" >"$out/$charas/log" 2>&1
     # The parent process counts nothing; the device's child holds the measured frames.
     total=$(cat "$out/$charas"/callgrind.* | awk '/^totals:/ { if ($2 > max) max = $2 } END { print max + 0 }')
     perframe=$(awk -v t="$total" -v f="$frames" 'BEGIN { printf "%.0f", t / f }')

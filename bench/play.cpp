@@ -8,10 +8,11 @@
 // global operator new that counts while a flag is set around them.
 //
 //   bench_play [--frames N] [--warm-up N] [--device d3d32|dd16] [--screen-effect KIND] [--dump FILE]
-//              [--charas N] [--shots N]
+//              [--charas N] [--shots N] [--columns N]
 //
 // --charas and --shots set the stress stage's crowd and the shots of each ring (120 and 5), to
-// see how the cost grows with the work. Each figure is given as the CPU time of the thread (what
+// see how the cost grows with the work; --columns the stage's width in blocks (40), so that a
+// crowd of 4 x 120 charas on 4 x 40 columns stands as densely as the default one. Each figure is given as the CPU time of the thread (what
 // the machine's other load does not change) and as wall time.
 //
 // Each device runs in a child process of its own, so that the second starts from a clean
@@ -451,11 +452,12 @@ bool ParseOptions(int argc, char** argv, OPTIONS& options)
         else if (arg == "--dump") options.strDump = fs::absolute(value).string();
         else if (arg == "--charas") options.size.nCharas = std::atoi(value);
         else if (arg == "--shots") options.size.nVolley = std::atoi(value);
+        else if (arg == "--columns") options.size.nColumns = std::atoi(value);
         else return false;
     }
     return options.nFrames > 0 && options.nWarmUp >= 0 && options.nScreenEffect >= 0 &&
            options.nScreenEffect < kScrEffectKinds && options.size.nCharas >= 0 && options.size.nVolley >= 1 &&
-           options.size.nVolley <= 127;
+           options.size.nVolley <= 127 && options.size.nColumns >= 20 && options.size.nColumns <= 4000;
 }
 
 // The stress game in a temporary folder, removed when it goes.
@@ -495,16 +497,16 @@ int main(int argc, char** argv)
     OPTIONS options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: bench_play [--frames N] [--warm-up N] [--device d3d32|dd16] [--screen-effect 1..13] "
-                             "[--dump FILE] [--charas N] [--shots 1..127]\n");
+                             "[--dump FILE] [--charas N] [--shots 1..127] [--columns 20..4000]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     cStressGame game(options.size);
     if (!game.m_bWritten) return 1;
-    std::printf("stress stage: %d charas (%d block-like, %d hit layers), %d backgrounds, %d sub-steps a frame, "
+    std::printf("stress stage: %d columns, %d charas (%d block-like, %d hit layers), %d backgrounds, %d sub-steps a frame, "
                 "rings of %d shots living %d tenths of a second; load average %.2f on %ld processors\n",
-                options.size.nCharas, (options.size.nCharas + 3) / 4, kStressHitLayers, kStressBackgrounds,
+                options.size.nColumns, options.size.nCharas, (options.size.nCharas + 3) / 4, kStressHitLayers, kStressBackgrounds,
                 kStressSpeedLevel, options.size.nVolley, kStressShotLife,
                 LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
     std::fflush(stdout);

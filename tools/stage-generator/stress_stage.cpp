@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kColumns = 40;
 constexpr int kRows = 15;
 constexpr int kGroundRow = kRows - 3;          // the top of the ground, three rows deep
 constexpr int kFirstHitLayer = 1;              // layers 1 to 4; the hero sits in layer 1 too
@@ -141,13 +140,13 @@ cCharaData CrowdChara(int i, int volley)
 // Where chara i stands: the block-like ones in the top two rows, walkers on the ground, the
 // others in four rows between, clear of the ledges; eight blocks from either side of the stage,
 // so that no patrol leaves it.
-void Place(cCharaData& chara, int i)
+void Place(cCharaData& chara, int i, int columns)
 {
     int row = 0;
     if (chara.m_bWholeCellBoxes) row = 1 + i / 4 % 2;
     else if (chara.m_nFlying == kWalking) row = kGroundRow - 1;
     else row = 4 + i % 4;
-    chara.m_nColumn = static_cast<std::int16_t>(8 + (i * 7) % (kColumns - 16));
+    chara.m_nColumn = static_cast<std::int16_t>(8 + (i * 7) % (columns - 16));
     chara.m_nRow = static_cast<std::int16_t>(row);
 }
 
@@ -233,25 +232,26 @@ cStageData StressStage(const STRESSSIZE& size)
     cStageData stage;
     stage.Reset();
     stage.m_strText = "ストレステスト";
-    stage.m_nWidth = kColumns;
+    const int columns = size.nColumns;
+    stage.m_nWidth = columns;
     stage.m_nHeight = kRows;
-    stage.m_nScrollAxisX = kColumns * 32;
+    stage.m_nScrollAxisX = columns * 32;
     stage.m_nScrollAxisY = kRows * 32;
     stage.SetSpeedLevel(kStressSpeedLevel);
     AddBackgrounds(stage);
 
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < columns; ++column)
         for (int row = kGroundRow; row < kRows; ++row) stage.m_Blocks.push_back(Block(column, row, 0));
-    for (int ledge = 0; ledge < kColumns / 8; ++ledge)
+    for (int ledge = 0; ledge < columns / 8; ++ledge)
         for (int k = 0; k < 4; ++k) stage.m_Blocks.push_back(Block(ledge * 8 + 2 + k, 8 + ledge % 2, 11));
 
     cCharaData hero = Hero();
-    hero.m_nColumn = kColumns / 2;
+    hero.m_nColumn = columns / 2;
     hero.m_nRow = kGroundRow - 1;
     stage.m_Charas.push_back(hero);
     for (int i = 0; i < size.nCharas; ++i) {
         cCharaData chara = CrowdChara(i, size.nVolley);
-        Place(chara, i);
+        Place(chara, i, columns);
         stage.m_Charas.push_back(chara);
     }
     return stage;

@@ -18,7 +18,7 @@ inline constexpr int kStressSpeedLevel = 10;     // ten sub-steps a frame
 inline constexpr int kStressVolley = 5;          // shots a shooting chara fires as a leg starts
 inline constexpr int kStressShotLife = 20;       // tenths of a second
 
-// The stage record itself: 40 x 15 blocks, ground and ledges over part of the screen, a hero
+// The stage record itself: 40 x 15 blocks (wider when asked), ground and ledges over part of the screen, a hero
 // that walks to and fro, and kStressCharas charas that stay awake wherever they are, each
 // with an always-running flow that moves it, draws a random number and turns it.
 // kStressCharas and kStressVolley by default; a benchmark that measures how the cost grows asks
@@ -26,6 +26,7 @@ inline constexpr int kStressShotLife = 20;       // tenths of a second
 struct STRESSSIZE {
     int nCharas = kStressCharas;
     int nVolley = kStressVolley;
+    int nColumns = 40;   // the stage's width in blocks (at least 20, the screen's)
 };
 cStageData StressStage(const STRESSSIZE& size = {});
 
