@@ -28,6 +28,17 @@ std::string FoldAsciiCase(std::string_view name)
     return folded;
 }
 
+// The folded form of a name looked for, in a buffer of the thread's own: every look-up folds the
+// name it is asked for, and a name past the small string's room would take an allocation.
+const std::string& FoldedForLookup(std::string_view name)
+{
+    thread_local std::string folded;
+    folded.assign(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 // The names in one folder, found by their ASCII-folded form. Names that differ only in case
 // (possible on Linux) are kept sorted so that the choice among them does not change.
 class cListing {
@@ -36,7 +47,7 @@ public:
     // that differs only in case.
     const std::string* Find(const std::string& name) const
     {
-        const auto it = m_ByFolded.find(FoldAsciiCase(name));
+        const auto it = m_ByFolded.find(FoldedForLookup(name));
         if (it == m_ByFolded.end()) return nullptr;
         for (const std::string& candidate : it->second)
             if (candidate == name) return &candidate;
