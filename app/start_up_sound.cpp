@@ -1,7 +1,6 @@
 #include "app/start_up_sound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "data/database.h"
 #include "data/system_data.h"
@@ -27,7 +26,7 @@ void FillSoundTable()
         const int entry = static_cast<int>(i);
         const char* name = entry < kBuiltInSounds ? g_SystemData.m_SoundFiles.At(entry).c_str()
                                                   : g_Database.m_Sounds.At(entry - 16).m_strFile.c_str();
-        std::snprintf(file.szFile, sizeof file.szFile, "%s", name ? name : "");
+        file.strFile = name ? name : "";
         file.nCopies = 1;
         file.nVolume = 0;
         file.nFlag = 1;

@@ -191,20 +191,20 @@ bool LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume, IDi
     // An entry asking for no copy still gets its one buffer.
     const int wanted = std::max(copies, 1);
     sound.lpBuffers.resize(static_cast<std::size_t>(wanted));
-    std::snprintf(sound.szFile, sizeof sound.szFile, "%s", file ? file : "");
+    sound.strFile = file ? file : "";
     if (samples) {
         if (!DS_DuplicateBuffer(sound.lpBuffers[0], samples)) {
-            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.szFile);
+            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.strFile.c_str());
             return false;
         }
-    } else if (!DS_CreateBufferFromFile(sound.lpBuffers[0], sound.szFile)) {
+    } else if (!DS_CreateBufferFromFile(sound.lpBuffers[0], sound.strFile.c_str())) {
         return false;
     }
     bool ok = true;
     int made = 1;
     for (; made < wanted; ++made) {
         if (!DS_DuplicateBuffer(sound.lpBuffers[static_cast<std::size_t>(made)], sound.lpBuffers[0].get())) {
-            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.szFile);
+            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.strFile.c_str());
             ok = false;
             break;
         }
@@ -263,23 +263,23 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
     for (std::size_t i = 0; i < table.size(); ++i) {
         const DSSOUNDFILE& file = files.At(static_cast<int>(i));
         // An entry with no file name is an unused slot, not a fault worth a report line.
-        if (!file.szFile[0]) continue;
-        const auto [first, isFirst] = firstNaming.try_emplace(file.szFile, i);
+        if (file.strFile.empty()) continue;
+        const auto [first, isFirst] = firstNaming.try_emplace(file.strFile, i);
         if (!table[i].lpBuffers.empty()) continue;
         const int entryVolume = volume != 0 ? volume : file.nVolume;
         if (isFirst) {
-            DS_LoadSound(table[i], file.szFile, file.nCopies, entryVolume);
+            DS_LoadSound(table[i], file.strFile.c_str(), file.nCopies, entryVolume);
             continue;
         }
         const DSSOUNDDATA& earlier = table[first->second];
         IDirectSoundBuffer* samples = earlier.lpBuffers.empty() ? nullptr : earlier.lpBuffers[0].get();
         if (samples) {
-            LoadSound(table[i], file.szFile, file.nCopies, entryVolume, samples);
+            LoadSound(table[i], file.strFile.c_str(), file.nCopies, entryVolume, samples);
         } else {
             // As a failed read leaves an entry.
             DS_ReleaseSound(table[i]);
             table[i] = DSSOUNDDATA{};
-            std::snprintf(table[i].szFile, sizeof table[i].szFile, "%s", file.szFile);
+            table[i].strFile = file.strFile;
             table[i].lpBuffers.resize(static_cast<std::size_t>(std::max(file.nCopies, 1)));
         }
     }

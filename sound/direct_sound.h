@@ -4,6 +4,7 @@
 // samples (with the entries that name the same file: each file is read once); a request plays
 // the next copy in turn from its start.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/dsound.h"
@@ -12,8 +13,10 @@
 #include "shell/safe_container.h"
 
 // What to load for one entry of the sound table.
+// The names are strings rather than buffers of MAX_PATH bytes: a database naming thousands of
+// sounds made tables of megabytes, written whole at each start.
 struct DSSOUNDFILE {
-    char szFile[MAX_PATH] = {};
+    std::string strFile;
     int nCopies = 0;     // buffers to make; 0 (or less) makes 1
     int nVolume = 0;     // hundredths of a decibel, -10000..0
     int nFlag = 0;
@@ -21,7 +24,7 @@ struct DSSOUNDFILE {
 
 // One loaded sound effect of the sound table. Not loaded while lpBuffers is empty.
 struct DSSOUNDDATA {
-    char szFile[MAX_PATH] = {};
+    std::string strFile;
     // Element 0 holds the samples (or duplicates those of an earlier entry naming the same
     // file), elements 1 on are duplicates sharing them; an element can be null when its buffer
     // could not be made.

@@ -496,9 +496,9 @@ TEST_F(StartUp, TheDemoGameStartsWithEveryDataFileReadFontsMadeAndTheIconShown)
     EXPECT_EQ(g_WorldMapData.m_Points.size(), DemoStageFiles().size());
     EXPECT_EQ(g_CommonPalette.m_Blocks.size(), 2u);
     ASSERT_EQ(g_SoundFileTable.size(), 20u);
-    EXPECT_STREQ(g_SoundFileTable[0].szFile, "wave\\Cursor.wav");
-    EXPECT_STREQ(g_SoundFileTable[17].szFile, "wave\\Jump.wav");
-    EXPECT_STREQ(g_SoundFileTable[19].szFile, "wave\\Hit.wav");
+    EXPECT_EQ(g_SoundFileTable[0].strFile, "wave\\Cursor.wav");
+    EXPECT_EQ(g_SoundFileTable[17].strFile, "wave\\Jump.wav");
+    EXPECT_EQ(g_SoundFileTable[19].strFile, "wave\\Hit.wav");
     // The fonts and their digit surfaces.
     for (int i = 0; i < kFontCount; ++i) {
         EXPECT_EQ(g_Font[i].m_nPitchY, g_FontInfo[i].nPitchY) << "font " << i;
@@ -537,7 +537,7 @@ TEST(StartUpSoundTable, HoldsTheBuiltInSoundsAndOneEntryPerDatabaseSoundAfterThe
             EXPECT_EQ(file.nFlag, 1);
             const std::string expected =
                 i < 17 ? g_SystemData.m_SoundFiles[i] : "wave\\s" + std::to_string(i - 16) + ".wav";
-            EXPECT_EQ(file.szFile, expected) << c.databaseEntries << " entry " << i;
+            EXPECT_EQ(file.strFile, expected) << c.databaseEntries << " entry " << i;
         }
     }
 }

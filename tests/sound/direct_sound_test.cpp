@@ -167,10 +167,10 @@ TEST_F(DirectSoundTest, TheTableLoadsWithTheOptionVolumeAndDirectionKeysPlayTheC
     cSafeVector<DSSOUNDDATA> table;
     table.resize(3);
     cSafeVector<DSSOUNDFILE> files(3);
-    std::snprintf(files[0].szFile, MAX_PATH, "wave\\cursor.wav");
+    files[0].strFile = "wave\\cursor.wav";
     files[0].nCopies = 2;
     files[0].nVolume = -300;
-    std::snprintf(files[1].szFile, MAX_PATH, "wave\\cursor.wav");
+    files[1].strFile = "wave\\cursor.wav";
     files[1].nVolume = -300;
     DS_LoadSoundTable(table, files, 0);  // level 10: each file's own volume
     EXPECT_EQ(DS_GetVolume(table[0], 1), -300);
@@ -199,7 +199,7 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     table.resize(6);
     cSafeVector<DSSOUNDFILE> files(6);
     const char* names[] = {"wave\\a.wav", "wave\\a.wav", "wave\\b.wav", "wave\\gone.wav", "wave\\gone.wav", "wave\\a.wav"};
-    for (int i = 0; i < 6; ++i) std::snprintf(files[i].szFile, MAX_PATH, "%s", names[i]);
+    for (int i = 0; i < 6; ++i) files[i].strFile = names[i];
     files[0].nCopies = 2;
     files[5].nVolume = -500;
     DS_LoadSoundTable(table, files, 0);
