@@ -48,20 +48,19 @@ cProgramPath SplitProgramPath(std::string_view path)
 {
     cProgramPath result;
     result.bAbsolute = !path.empty() && IsSeparator(path.front());
-    std::string part;
+    // Each part is made once, whole: a path is split for every file the runtime opens.
+    std::size_t partStart = 0;
     bool bLastWasSeparator = false;
     for (std::size_t i = 0; i < path.size();) {
         const std::size_t n = Cp932CharLength(path, i);
         bLastWasSeparator = n == 1 && IsSeparator(path[i]);
-        if (!bLastWasSeparator) {
-            part.append(path.substr(i, n));
-        } else if (!part.empty()) {
-            result.parts.push_back(std::move(part));
-            part.clear();
+        if (bLastWasSeparator) {
+            if (i > partStart) result.parts.emplace_back(path.substr(partStart, i - partStart));
+            partStart = i + n;
         }
         i += n;
     }
-    if (!part.empty()) result.parts.push_back(std::move(part));
+    if (path.size() > partStart) result.parts.emplace_back(path.substr(partStart));
     result.bTrailingSeparator = bLastWasSeparator;
     return result;
 }
