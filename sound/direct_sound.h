@@ -13,8 +13,8 @@
 #include "shell/safe_container.h"
 
 // What to load for one entry of the sound table.
-// The names are strings rather than buffers of MAX_PATH bytes: a database naming thousands of
-// sounds made tables of megabytes, written whole at each start.
+// The names are strings, not buffers of MAX_PATH bytes: a database may name thousands of
+// sounds, and both tables are made and written whole at each start.
 struct DSSOUNDFILE {
     std::string strFile;
     int nCopies = 0;     // buffers to make; 0 (or less) makes 1
