@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 #include "platform/video/d3d9_raster_ops.h"
+#include "platform/video/pixel_rows.h"
 
 namespace plat {
 namespace {
@@ -179,16 +180,17 @@ template <bool kX8>
         for (int i = 0; i < n; ++i) dst[i] &= 0x00FFFFFFu;
 }
 
-// kinds: what is known of the row's alphas already (0: nothing).
-template <bool kX8>
-[[gnu::noinline]] bool BlendRow32(const DWORD* __restrict src, DWORD* __restrict dst, int n, BYTE kinds)
-{
-    constexpr DWORD fill = kX8 ? 0xFF000000u : 0, keep = kX8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+// The alphas of a row of ARGB pixels: `all` ANDed, `any` ORed, and whether one lies between
+// 0 and 255. kinds: what is known of them already (0: nothing).
+struct cRowAlphas {
     DWORD all = 255, any = 0, partial = 0;
-    if (kinds & (kRowOpaque | kRowClear | kRowKeyed)) {
-        all = (kinds & kRowOpaque) ? 255 : 0;
-        any = (kinds & kRowClear) ? 0 : 255;
-    } else {
+    cRowAlphas(const DWORD* __restrict src, int n, BYTE kinds)
+    {
+        if (kinds & (kRowOpaque | kRowClear | kRowKeyed)) {
+            all = (kinds & kRowOpaque) ? 255 : 0;
+            any = (kinds & kRowClear) ? 0 : 255;
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const DWORD a = src[i] >> 24;
             all &= a;
@@ -196,6 +198,14 @@ template <bool kX8>
             partial |= (a - 1) < 254 ? 1u : 0u;  // 1 to 254
         }
     }
+};
+
+template <bool kX8>
+[[gnu::noinline]] bool BlendRow32(const DWORD* __restrict src, DWORD* __restrict dst, int n, BYTE kinds)
+{
+    constexpr DWORD fill = kX8 ? 0xFF000000u : 0, keep = kX8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const cRowAlphas alphas(src, n, kinds);
+    const DWORD all = alphas.all, any = alphas.any, partial = alphas.partial;
     if (all == 255) {
         CopyRow32<kX8>(src, dst, n);
         return true;
@@ -233,6 +243,38 @@ bool BlendRowGeneral(const cRasterState& s, const DWORD* src, BYTE* dst, int n)
         WritePixel(at, bpp, PackFromArgb(format, BlendPixel(s, src[i], under)));
     }
     return !s.blend;
+}
+
+// One row of shaded ARGB pixels into a 16-bit target row, source alpha over its inverse or
+// no blend: what BlendRowGeneral writes, with the target row unpacked into `under`, blended
+// as a 32-bit row and packed again, each step one loop over the row. A pixel of alpha 0
+// leaves its target as it was but for the unused bit of X1R5G5B5, which every write clears.
+bool BlendRow16(D3DFORMAT format, bool blend, const DWORD* src, BYTE* dst, int n, BYTE kinds, DWORD* under)
+{
+    if (!blend) {
+        PackRow16(format, src, n, dst);
+        return true;
+    }
+    const cRowAlphas alphas(src, n, kinds);
+    if (alphas.all == 255) {
+        PackRow16(format, src, n, dst);
+        return true;
+    }
+    if (alphas.any == 0) {
+        if (format == D3DFMT_X1R5G5B5) {
+            for (int i = 0; i < n; ++i) {
+                std::uint16_t p;
+                std::memcpy(&p, dst + 2 * i, 2);
+                p &= 0x7FFF;
+                std::memcpy(dst + 2 * i, &p, 2);
+            }
+        }
+        return false;
+    }
+    UnpackRow16(format, dst, n, under);
+    BlendRow32<false>(src, under, n, kinds);
+    PackRow16(format, under, n, dst);
+    return false;
 }
 
 // The texel indices of successive pixels of a span (SpanTexel of k, k + 1, ...), stepped
@@ -293,6 +335,17 @@ BYTE AlphaKindOf(const cPixelStore& texture, int y, std::int64_t first, std::int
             partial |= (a - 1) < 254 ? 1u : 0u;
         }
         return static_cast<BYTE>((all == 255 ? kRowOpaque : 0) | (any == 0 ? kRowClear : 0) | (partial ? 0 : kRowKeyed));
+    }
+    if (texture.format == D3DFMT_A1R5G5B5) {
+        // One alpha bit: every row is keyed, opaque or clear.
+        std::uint32_t allBits = 0xFFFF, anyBits = 0;
+        for (std::int64_t x = first; x < first + n; ++x) {
+            std::uint16_t pixel;
+            std::memcpy(&pixel, row + x * 2, 2);
+            allBits &= pixel;
+            anyBits |= pixel;
+        }
+        return static_cast<BYTE>(((allBits & 0x8000) ? kRowOpaque : 0) | ((anyBits & 0x8000) ? 0 : kRowClear) | kRowKeyed);
     }
     if (texture.format == D3DFMT_X8R8G8B8 || texture.format == D3DFMT_R5G6B5 || texture.format == D3DFMT_X1R5G5B5 ||
         texture.format == D3DFMT_P8) {
@@ -369,10 +422,45 @@ template <bool kX8>
     }
 }
 
+// The same for A1R5G5B5 texels into a 16-bit target: a texel with its alpha bit replaces the
+// target pixel (converted: 5 bits widened and narrowed again are the same 5 bits), one without
+// it leaves the pixel as it was (the unused bit of X1R5G5B5 cleared, as every write does).
+template <D3DFORMAT F>
+[[gnu::noinline]] void DrawKnownRows16(const cPixelStore& texture, std::int64_t firstColumn, std::int64_t firstRow,
+                                       cPixelStore& target, int left, int top, int bottom, int n, const BYTE* kinds)
+{
+    constexpr std::uint16_t keep = F == D3DFMT_X1R5G5B5 ? 0x7FFF : 0xFFFF;
+    auto convert = [](std::uint16_t t) -> std::uint16_t {
+        if constexpr (F == D3DFMT_A1R5G5B5) return t;
+        else if constexpr (F == D3DFMT_X1R5G5B5) return t & 0x7FFF;
+        else return Pack16<D3DFMT_R5G6B5>(Unpack16<D3DFMT_A1R5G5B5>(t));
+    };
+    BYTE* targetRow = target.Row(top);
+    for (int y = top; y < bottom; ++y, targetRow += target.nPitch) {
+        const std::int64_t ty = firstRow + (y - top);
+        const std::uint16_t* __restrict src = reinterpret_cast<const std::uint16_t*>(texture.Row(static_cast<int>(ty))) + firstColumn;
+        std::uint16_t* __restrict dst = reinterpret_cast<std::uint16_t*>(targetRow) + left;
+        const BYTE kind = kinds[y - top];
+        if (kind & kRowOpaque) {
+            if constexpr (F == D3DFMT_A1R5G5B5) std::memcpy(dst, src, static_cast<std::size_t>(n) * 2);
+            else
+                for (int i = 0; i < n; ++i) dst[i] = convert(src[i]);
+        } else if (kind & kRowClear) {
+            if constexpr (F == D3DFMT_X1R5G5B5)
+                for (int i = 0; i < n; ++i) dst[i] &= keep;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const std::uint16_t mask = static_cast<std::uint16_t>(0u - (src[i] >> 15));
+                dst[i] = static_cast<std::uint16_t>((convert(src[i]) & mask) | (dst[i] & keep & ~mask));
+            }
+        }
+    }
+}
+
 // Scratch rows of the drawing thread.
 std::vector<DWORD>& Scratch(int which, int n)
 {
-    thread_local std::vector<DWORD> rows[3];
+    thread_local std::vector<DWORD> rows[4];
     if (rows[which].size() < static_cast<std::size_t>(n)) rows[which].resize(static_cast<std::size_t>(n));
     return rows[which];
 }
@@ -430,10 +518,14 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     if (!s.texture) std::fill(gathered.begin(), gathered.begin() + n, 0xFF000000u);
 
     const D3DFORMAT format = s.target->format;
-    const bool fast32 = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
-                        (!s.blend || (s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha));
+    const bool fastBlend = !s.blend || (s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha);
+    const bool fast32 = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) && fastBlend;
+    const bool fast16 = IsFormat16(format) && fastBlend;
     const bool x8 = format == D3DFMT_X8R8G8B8;
     const int targetBpp = BytesPerPixel(format);
+    // 16-bit texels of an unscaled span inside the texture are unpacked as a run.
+    const bool run16 = s.texture && IsFormat16(texFormat) && su1 - su0 == X1 - X0 && firstColumn >= 0 &&
+                       firstColumn + n <= s.texture->nWidth;
 
     const bool alphaKnown = s.texture && (shade.bAlphaIdentity || shade.dwAlphaFactor);
     // An opaque row made translucent by the vertex alpha blends with one alpha throughout.
@@ -445,6 +537,19 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
             const BYTE* kinds = RectangleAlphaKinds(*s.texture, firstColumn, n, firstRow, bottom - top, rectangleKinds);
             if (x8) DrawKnownRows<true>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
             else DrawKnownRows<false>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
+            return true;
+        }
+    }
+    if (alphaKnown && run16 && texFormat == D3DFMT_A1R5G5B5 && shade.bIdentity && fast16 && s.blend && sv1 - sv0 == Y1 - Y0) {
+        const std::int64_t firstRow = sv0 + (top - Y0);
+        if (firstRow >= 0 && firstRow + (bottom - top) <= s.texture->nHeight) {
+            thread_local std::vector<BYTE> rectangleKinds;
+            const BYTE* kinds = RectangleAlphaKinds(*s.texture, firstColumn, n, firstRow, bottom - top, rectangleKinds);
+            if (format == D3DFMT_R5G6B5)
+                DrawKnownRows16<D3DFMT_R5G6B5>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
+            else if (format == D3DFMT_X1R5G5B5)
+                DrawKnownRows16<D3DFMT_X1R5G5B5>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
+            else DrawKnownRows16<D3DFMT_A1R5G5B5>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
             return true;
         }
     }
@@ -475,6 +580,10 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
             } else if (texFormat == D3DFMT_A8R8G8B8) {
                 const DWORD* texels = reinterpret_cast<const DWORD*>(texRow);
                 for (int i = 0; i < n; ++i) gathered[i] = texels[columns[i]];
+            } else if (run16) {
+                UnpackRow16(texFormat, texRow + firstColumn * 2, n, gathered.data());
+            } else if (IsFormat16(texFormat)) {
+                GatherRow16(texFormat, texRow, columns.data(), n, gathered.data());
             } else {
                 for (int i = 0; i < n; ++i) gathered[i] = UnpackToArgb(texFormat, ReadPixel(texRow + columns[i] * texBpp, texBpp));
             }
@@ -498,6 +607,9 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
             DWORD* d = reinterpret_cast<DWORD*>(out);
             const BYTE known = kinds && shade.bAlphaIdentity ? kinds[ty] : 0;
             previousOpaque = x8 ? BlendRow32<true>(row, d, n, known) : BlendRow32<false>(row, d, n, known);
+        } else if (fast16) {
+            const BYTE known = kinds && shade.bAlphaIdentity ? kinds[ty] : 0;
+            previousOpaque = BlendRow16(format, s.blend, row, out, n, known, Scratch(3, n).data());
         } else {
             previousOpaque = BlendRowGeneral(s, row, out, n);
         }

@@ -1,6 +1,8 @@
 #include "platform/video/pixel_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include "platform/video/pixel_rows.h"
 
 namespace plat {
 
@@ -83,6 +85,19 @@ void ConvertRowToScreenArgb(D3DFORMAT format, const BYTE* source, int width, std
             std::memcpy(&p, source + 4 * x, 4);
             out[x] = 0xFF000000u | p;
         }
+        return;
+    }
+    if (IsFormat16(format)) {
+        // The screen shows no alpha: a 1-bit alpha reads as the unused bit of X1R5G5B5.
+        UnpackRow16(format == D3DFMT_A1R5G5B5 ? D3DFMT_X1R5G5B5 : format, source, width, out);
+        return;
+    }
+    if (format == D3DFMT_P8) {
+        if (!palette) {
+            std::fill_n(out, width, 0xFF000000u);
+            return;
+        }
+        for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | (palette[source[x]] & 0xFFFFFFu);
         return;
     }
     int bpp = BytesPerPixel(format);
