@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -54,12 +55,29 @@ std::mutex s_FrameLock;
 FramePtr s_LastFrame;
 bool s_bVSync = false;
 // The last frame's palette indices while it is an 8-bit frame (empty otherwise), so that a
-// palette change made while a dialog shows over it still shows.
+// palette change made while a dialog shows over it still shows; with the colours its kept
+// frame shows, and the ones the display palette has now when they differ. New colours are
+// taken into the kept frame only when someone reads it: a text drawn through a palette of
+// its own swaps the palette in and back, which leaves the frame's colours as they were.
 struct cIndexedFrame {
     int nWidth = 0, nHeight = 0;
     std::vector<BYTE> indices;
+    std::array<std::uint32_t, 256> shown{};
+    std::array<std::uint32_t, 256> pending{};
+    bool bPending = false;
 };
 cIndexedFrame s_LastIndexed;
+// A wake of the window thread for new colours was posted and nobody has looked at the
+// frame's generation since: another would find nothing new to draw.
+bool s_bColoursNoticed = false;
+
+std::array<std::uint32_t, 256> Colours(const std::uint32_t* palette)
+{
+    std::array<std::uint32_t, 256> colours{};
+    if (palette)
+        for (int i = 0; i < 256; ++i) colours[i] = palette[i] & 0xFFFFFFu;
+    return colours;
+}
 // The frame the window shows (set on the window thread), so that a drawing thread does not
 // hand over the frame on show again: an idle screen then wakes no other thread.
 FramePtr s_OnWindow;
@@ -335,6 +353,7 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         for (int y = 0; y < height; ++y)
             std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width,
                         indexed.indices.data() + static_cast<std::size_t>(y) * width);
+        indexed.shown = Colours(palette);
     }
     bool vsync;
     FramePtr replaced;
@@ -399,9 +418,28 @@ bool IsPresentFullScreen()
 
 namespace {
 
+// Under s_FrameLock: the kept 8-bit frame converted again when the display palette's colours
+// changed since it was made.
+void TakePendingColours()
+{
+    cIndexedFrame& indexed = s_LastIndexed;
+    if (!indexed.bPending) return;
+    indexed.bPending = false;
+    indexed.shown = indexed.pending;
+    auto made = std::make_shared<cFrame>();
+    made->nWidth = indexed.nWidth;
+    made->nHeight = indexed.nHeight;
+    made->argb.resize(indexed.indices.size());
+    for (int y = 0; y < made->nHeight; ++y)
+        ConvertRowToScreenArgb(D3DFMT_P8, indexed.indices.data() + static_cast<std::size_t>(y) * made->nWidth, made->nWidth,
+                               made->argb.data() + static_cast<std::size_t>(y) * made->nWidth, indexed.shown.data());
+    s_LastFrame = std::move(made);
+}
+
 FramePtr LastFramePtr()
 {
     std::lock_guard lock(s_FrameLock);
+    TakePendingColours();
     return s_LastFrame;
 }
 
@@ -431,16 +469,15 @@ void RepaletteLastFrame(const std::uint32_t* palette)
     if (!palette) return;
     {
         std::lock_guard lock(s_FrameLock);
-        if (s_LastIndexed.indices.empty()) return;
-        auto made = std::make_shared<cFrame>();
-        made->nWidth = s_LastIndexed.nWidth;
-        made->nHeight = s_LastIndexed.nHeight;
-        made->argb.resize(s_LastIndexed.indices.size());
-        for (int y = 0; y < made->nHeight; ++y)
-            ConvertRowToScreenArgb(D3DFMT_P8, s_LastIndexed.indices.data() + static_cast<std::size_t>(y) * made->nWidth,
-                                   made->nWidth, made->argb.data() + static_cast<std::size_t>(y) * made->nWidth, palette);
-        s_LastFrame = std::move(made);
+        cIndexedFrame& indexed = s_LastIndexed;
+        if (indexed.indices.empty()) return;
+        const std::array<std::uint32_t, 256> colours = Colours(palette);
+        if (colours == (indexed.bPending ? indexed.pending : indexed.shown)) return;
+        indexed.bPending = colours != indexed.shown;
+        indexed.pending = colours;
         ++s_nFrameGeneration;
+        if (s_bColoursNoticed) return;
+        s_bColoursNoticed = true;
     }
     // Wakes the window thread, whose open dialog then draws over the new colours.
     if (HWND main = MainWindowHandle()) PostMessageA(main, WM_NULL, 0, 0);
@@ -449,6 +486,7 @@ void RepaletteLastFrame(const std::uint32_t* palette)
 std::uint64_t LastFrameGeneration()
 {
     std::lock_guard lock(s_FrameLock);
+    s_bColoursNoticed = false;
     return s_nFrameGeneration;
 }
 
