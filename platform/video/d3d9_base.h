@@ -1,7 +1,9 @@
 #pragma once
 // What our software Direct3D and DirectDraw objects share: reference counting in the shape of
 // IUnknown, the common result codes, and the block of pixels a surface holds.
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "platform/video/pixel_bytes.h"
@@ -78,7 +80,13 @@ struct cPixelStore {
         const int bpp = BytesPerPixel(format);
         for (int y = y0; y < y1; ++y) {
             BYTE* row = Row(y);
-            for (int x = x0; x < x1; ++x) WritePixel(row + x * bpp, bpp, pixel);
+            if (bpp == 4) std::fill(reinterpret_cast<std::uint32_t*>(row) + x0, reinterpret_cast<std::uint32_t*>(row) + x1, pixel);
+            else if (bpp == 2)
+                std::fill(reinterpret_cast<std::uint16_t*>(row) + x0, reinterpret_cast<std::uint16_t*>(row) + x1,
+                          static_cast<std::uint16_t>(pixel));
+            else if (bpp == 1) std::memset(row + x0, static_cast<BYTE>(pixel), static_cast<std::size_t>(x1 - x0));
+            else
+                for (int x = x0; x < x1; ++x) WritePixel(row + x * bpp, bpp, pixel);
         }
     }
 };

@@ -105,15 +105,20 @@ bool Inside(const RECT& r, const cPixelStore& store)
 
 RECT Whole(const cPixelStore& store) { return RECT{0, 0, store.nWidth, store.nHeight}; }
 
-// Keyed copy of one row of n pixels of type T: a pixel equal to the key is skipped.
+// Keyed copy of one row of n pixels of type T: a pixel equal to the key is skipped. Every
+// target pixel is written (itself where the key is), so that the loop vectorises.
 template <class T>
-void CopyKeyedRow(BYTE* to, const BYTE* from, int n, DWORD key)
+[[gnu::noinline]] void CopyKeyedRow(BYTE* __restrict to, const BYTE* __restrict from, int n, DWORD key)
 {
-    for (int i = 0; i < n; ++i) {
-        T p;
-        std::memcpy(&p, from + i * sizeof(T), sizeof(T));
-        if (p != key) std::memcpy(to + i * sizeof(T), &p, sizeof(T));
+    T* __restrict d = reinterpret_cast<T*>(to);
+    const T* __restrict s = reinterpret_cast<const T*>(from);
+    const T k = static_cast<T>(key);
+    if (static_cast<DWORD>(k) != key) {
+        // A key wider than the pixels matches none of them.
+        std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(T));
+        return;
     }
+    for (int i = 0; i < n; ++i) d[i] = s[i] != k ? s[i] : d[i];
 }
 
 // The copy of a blit at its own size between two stores of one format (what a stage draws
