@@ -102,3 +102,47 @@ TEST(PresenterFrame, ReadersOfAReplacedFrameAreDoneBeforeItsPixelsAreWrittenAgai
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit frame keeps its indices, so new display colours show in it; colours that are the
+// ones it shows already change nothing, and a swap in and back leaves it as it was.
+TEST(PresenterFrame, AnEightBitFrameChangesOnlyWithTheColoursItShows)
+{
+    plat::ResetPresenter();
+    std::uint32_t shown[256], other[256], flagged[256];
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        shown[i] = i * 0x010101u;
+        other[i] = 0xFFFFFFu - i;
+        flagged[i] = shown[i] | 0x01000000u;  // a byte the screen does not show
+    }
+    const BYTE indices[2 * 3] = {0, 1, 2, 253, 254, 255};
+    plat::PresentFrame(indices, 3, 2, 3, D3DFMT_P8, shown);
+    auto frameOf = [](const std::uint32_t* palette) {
+        std::vector<std::uint32_t> argb;
+        for (BYTE i : {0, 1, 2, 253, 254, 255}) argb.push_back(0xFF000000u | palette[i]);
+        return argb;
+    };
+    struct CASE {
+        const char* what;
+        std::vector<const std::uint32_t*> palettes;  // set one after the other
+        const std::uint32_t* colours;                // the frame's colours after them
+        bool changed;                                // whether the frame counts a change
+    } cases[] = {
+        {"the same colours", {shown}, shown, false},
+        {"the same colours with another unused byte", {flagged}, shown, false},
+        {"other colours", {other}, other, true},
+        {"back to the first", {shown}, shown, true},
+        {"swapped in and back", {other, shown}, shown, true},
+        {"swapped in and back, then the same again", {other, shown, shown}, shown, true},
+    };
+    for (const CASE& c : cases) {
+        const std::uint64_t generation = plat::LastFrameGeneration();
+        for (const std::uint32_t* palette : c.palettes) plat::RepaletteLastFrame(palette);
+        EXPECT_EQ(plat::LastFrameGeneration() != generation, c.changed) << c.what;
+        EXPECT_EQ(plat::LastFrame().argb, frameOf(c.colours)) << c.what;
+    }
+    plat::ResetPresenter();
+}
+
+}  // namespace
