@@ -433,7 +433,8 @@ template <D3DFORMAT F>
     auto convert = [](std::uint16_t t) -> std::uint16_t {
         if constexpr (F == D3DFMT_A1R5G5B5) return t;
         else if constexpr (F == D3DFMT_X1R5G5B5) return t & 0x7FFF;
-        else return Pack16<D3DFMT_R5G6B5>(Unpack16<D3DFMT_A1R5G5B5>(t));
+        // Green's five bits widened to eight and narrowed to six are the five and their top bit.
+        else return static_cast<std::uint16_t>(((t & 0x7FE0) << 1) | ((t >> 4) & 0x20) | (t & 0x1F));
     };
     BYTE* targetRow = target.Row(top);
     for (int y = top; y < bottom; ++y, targetRow += target.nPitch) {
