@@ -84,6 +84,36 @@ FramePtr s_OnWindow;
 std::uint64_t s_nFrameGeneration = 0;
 bool s_bFullScreen = false;
 
+// The bytes of the last frame narrower than 32 bits that a drawing thread handed over, as
+// they came, and the frame made from them while it lives.
+struct cRawFrame {
+    std::weak_ptr<const cFrame> made;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    int nWidth = 0, nHeight = 0;
+    std::array<std::uint32_t, 256> colours{};
+    std::vector<BYTE> bytes;
+
+    // Whether `kept` is the frame made from these bytes, in these colours.
+    bool Describes(const FramePtr& kept, D3DFORMAT f, int width, int height, const std::uint32_t* palette) const
+    {
+        return made.lock() == kept && format == f && nWidth == width && nHeight == height &&
+               (f != D3DFMT_P8 || colours == Colours(palette));
+    }
+    // Notes the bytes of `frame`; the rows before `from` are the ones kept already.
+    void Take(const FramePtr& frame, D3DFORMAT f, int width, int height, const BYTE* pixels, int pitch,
+              const std::uint32_t* palette, int from)
+    {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(f);
+        bytes.resize(rowBytes * height);
+        for (int y = from; y < height; ++y) std::memcpy(bytes.data() + y * rowBytes, pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+        made = frame;
+        format = f;
+        nWidth = width;
+        nHeight = height;
+        colours = Colours(palette);
+    }
+};
+
 // What the window thread keeps between frames; touched only there.
 struct cSdlOutput {
     SDL_Window* window = nullptr;
@@ -309,17 +339,31 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, out, palette);
     };
     // Row by row against the last frame while they agree, in a row that stays in the cache;
-    // the picture is written only from the first row that differs.
+    // the picture is written only from the first row that differs. A frame narrower than 32
+    // bits is compared as it came, before it is converted, while the kept frame is the one
+    // made from the bytes this thread handed over last.
+    thread_local cRawFrame raw;
+    const bool sameSize = last && last->nWidth == width && last->nHeight == height;
+    const bool narrow = BytesPerPixel(format) < 4;
+    const bool rawKept = narrow && sameSize && raw.Describes(last, format, width, height, palette);
+    const std::size_t rowBytes = w * static_cast<std::size_t>(BytesPerPixel(format));
     int y = 0;
-    if (last && last->nWidth == width && last->nHeight == height) {
+    bool rowHeld = false;  // `row` holds row y converted
+    if (rawKept) {
+        while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, raw.bytes.data() + y * rowBytes, rowBytes) == 0) ++y;
+    } else if (sameSize) {
         row.resize(w);
         for (; y < height; ++y) {
             convert(y, row.data());
-            if (std::memcmp(row.data(), last->argb.data() + y * w, w * 4) != 0) break;
+            if (std::memcmp(row.data(), last->argb.data() + y * w, w * 4) != 0) {
+                rowHeld = true;
+                break;
+            }
         }
     }
+    const int firstChanged = y;
     FramePtr frame;
-    if (last && last->nWidth == width && last->nHeight == height && y == height) {
+    if (sameSize && y == height) {
         frame = std::move(last);
     } else {
         // A frame the same as the one kept before takes no fresh memory: a new one takes the
@@ -332,7 +376,7 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         }
         picture.resize(w * static_cast<std::size_t>(height));
         if (y > 0) std::copy_n(last->argb.data(), y * w, picture.data());
-        if (y < height && last && last->nWidth == width && last->nHeight == height) {
+        if (rowHeld) {
             std::copy_n(row.data(), w, picture.data() + y * w);
             ++y;
         }
@@ -345,6 +389,7 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         shown = false;
     }
     last.reset();
+    if (narrow) raw.Take(frame, format, width, height, pixels, pitch, palette, rawKept ? firstChanged : 0);
     cIndexedFrame indexed;
     if (format == D3DFMT_P8) {
         indexed.nWidth = width;

@@ -146,3 +146,48 @@ TEST(PresenterFrame, AnEightBitFrameChangesOnlyWithTheColoursItShows)
 }
 
 }  // namespace
+
+namespace {
+
+// Frames of 16 and 8 bits are compared with the last one as they came: the kept frame is
+// always the last one handed over, in the colours it was handed over with, whatever changed
+// in between (a row, the format, new colours taken into the kept frame).
+TEST(PresenterFrame, ANarrowFrameIsKeptInTheColoursItCameWith)
+{
+    plat::ResetPresenter();
+    std::uint32_t grey[256], red[256];
+    for (std::uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u, red[i] = i << 16;
+    BYTE pixels[2 * 4] = {0x00, 0xF8, 0x1F, 0x00, 0xE0, 0x07, 0xFF, 0xFF};  // two rows of two 16-bit pixels, or 4 indices
+    struct CASE {
+        const char* what;
+        D3DFORMAT format;
+        const std::uint32_t* palette;
+        int changedByte;                       // a byte of the pixels changed first (-1: none)
+        const std::uint32_t* repaletteAfter;   // colours taken into the kept frame afterwards (null: none)
+    } cases[] = {
+        {"16 bits", D3DFMT_R5G6B5, nullptr, -1, nullptr},
+        {"the same again", D3DFMT_R5G6B5, nullptr, -1, nullptr},
+        {"the second row changed", D3DFMT_R5G6B5, nullptr, 5, nullptr},
+        {"the same bytes as X1R5G5B5", D3DFMT_X1R5G5B5, nullptr, -1, nullptr},
+        {"the same bytes as indices", D3DFMT_P8, grey, -1, red},
+        {"the same indices after the frame took other colours", D3DFMT_P8, grey, -1, nullptr},
+        {"the same indices in other colours", D3DFMT_P8, red, -1, nullptr},
+        {"the first row changed", D3DFMT_P8, red, 0, nullptr},
+    };
+    for (const CASE& c : cases) {
+        if (c.changedByte >= 0) pixels[c.changedByte] ^= 0x5A;
+        const bool indexed = c.format == D3DFMT_P8;
+        const int width = indexed ? 4 : 2;
+        plat::PresentFrame(pixels, width, 2, 4, c.format, c.palette);
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * 2);
+        for (int y = 0; y < 2; ++y) plat::ConvertRowToScreenArgb(c.format, pixels + 4 * y, width, &expected[static_cast<std::size_t>(y) * width], c.palette);
+        EXPECT_EQ(plat::LastFrame().argb, expected) << c.what;
+        if (c.repaletteAfter) {
+            plat::RepaletteLastFrame(c.repaletteAfter);
+            EXPECT_EQ(plat::LastFrame().argb.front(), 0xFF000000u | c.repaletteAfter[pixels[0]]) << c.what;
+        }
+    }
+    plat::ResetPresenter();
+}
+
+}  // namespace
