@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 #include "platform/os/files.h"
 
@@ -11,12 +12,41 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 
+// What tells a file from any other, or from itself changed: a file written again has a new
+// change time, or a new size or node.
+struct cFileIdentity {
+    dev_t device = 0;
+    ino_t node = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    explicit cFileIdentity(const struct stat& status)
+        : device(status.st_dev), node(status.st_ino), size(status.st_size), modified(status.st_mtim), changed(status.st_ctim)
+    {
+    }
+    cFileIdentity() = default;
+    bool operator==(const cFileIdentity& o) const
+    {
+        return device == o.device && node == o.node && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// A file changed this close to the moment it was read may change again without its times
+// moving (the kernel stamps files from a coarse clock): it is compared byte for byte instead.
+constexpr time_t kRacySeconds = 2;
+
 // The last file opened: a picture is often opened for its size and at once again for its
-// pixels, and reading the file again to compare costs far less than checking and decoding it.
-// Given out once, then let go, so that it holds no memory for long.
+// pixels (the palette picture five times at start), and a file whose identity is the one it
+// had when read is not read again. Given out once more, then held only by those who hold it,
+// so that it holds no memory for long; a small file (a palette picture) until another is read.
+constexpr std::size_t kHeldBytes = 65536;
 struct cLastFile {
     std::mutex lock;
     std::shared_ptr<const cBmpFile> file;
+    std::weak_ptr<const cBmpFile> known;
+    cFileIdentity identity;
+    bool bRacy = true;
 };
 cLastFile s_LastFile;
 
@@ -28,21 +58,17 @@ cRead ReadFailed(std::string* error, const char* reason)
     return cRead::kFailed;
 }
 
-// Reads a file whole into `bytes`. When `previous` has the file's size, the file is read in
-// pieces and compared as it comes, so that the same bytes again are not copied anywhere (kSame).
-cRead ReadWholeFile(const char* path, const cFileBytes* previous, cFileBytes& bytes, std::string* error)
+// Reads an open file whole into `bytes`. When `previous` has the file's size, the file is
+// read in pieces and compared as it comes, so that the same bytes again are not copied
+// anywhere (kSame).
+cRead ReadWholeFile(FILE* file, const struct stat* status, const cFileBytes* previous, cFileBytes& bytes, std::string* error)
 {
-    if (!path || !*path) return ReadFailed(error, "no file name");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenRegularFile(path), &std::fclose);
-    if (!file) return ReadFailed(error, "cannot open file");
-    struct stat status {};
-    const bool sized = fstat(fileno(file.get()), &status) == 0 && status.st_size > 0 &&
-                       static_cast<std::size_t>(status.st_size) <= kMaxFileBytes;
+    const bool sized = status && status->st_size > 0 && static_cast<std::size_t>(status->st_size) <= kMaxFileBytes;
     std::size_t used = 0, n;
-    if (sized && previous && previous->size() == static_cast<std::size_t>(status.st_size)) {
+    if (sized && previous && previous->size() == static_cast<std::size_t>(status->st_size)) {
         BYTE piece[16384];
         bool same = true;
-        while (same && (n = std::fread(piece, 1, sizeof piece, file.get())) > 0) {
+        while (same && (n = std::fread(piece, 1, sizeof piece, file)) > 0) {
             same = used + n <= previous->size() && std::equal(piece, piece + n, previous->begin() + used);
             if (!same) {
                 // Not the same after all: keep what was read and read the rest below.
@@ -60,15 +86,24 @@ cRead ReadWholeFile(const char* path, const cFileBytes* previous, cFileBytes& by
     } else {
         // Read straight into one buffer, sized for the whole file where its size is known (one
         // byte more, so that its end is seen without growing), still read to its end.
-        bytes.resize(sized ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
+        bytes.resize(sized ? static_cast<std::size_t>(status->st_size) + 1 : 65536);
     }
-    while ((n = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get())) > 0) {
+    while ((n = std::fread(bytes.data() + used, 1, bytes.size() - used, file)) > 0) {
         used += n;
         if (used > kMaxFileBytes) return ReadFailed(error, "file too large");
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
     }
     bytes.resize(used);
     return cRead::kRead;
+}
+
+using cOpenFile = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+cOpenFile Open(const char* path, std::string* error)
+{
+    cOpenFile file(path && *path ? OpenRegularFile(path) : nullptr, &std::fclose);
+    if (!file) ReadFailed(error, path && *path ? "cannot open file" : "no file name");
+    return file;
 }
 
 }  // namespace
@@ -81,25 +116,41 @@ const cBmpImage& cBmpFile::Image() const
 
 std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error)
 {
+    cOpenFile opened = Open(path, error);
+    if (!opened) return nullptr;
+    struct stat status {};
+    const bool stated = fstat(fileno(opened.get()), &status) == 0;
+    const cFileIdentity identity = stated ? cFileIdentity(status) : cFileIdentity();
     std::shared_ptr<const cBmpFile> last;
+    bool unchanged;
     {
         std::lock_guard lock(s_LastFile.lock);
-        last = s_LastFile.file;
+        last = s_LastFile.file ? s_LastFile.file : s_LastFile.known.lock();
+        unchanged = last && stated && !s_LastFile.bRacy && identity == s_LastFile.identity;
+        if (unchanged && s_LastFile.file == last && last->Bytes().size() > kHeldBytes) s_LastFile.file.reset();
     }
+    if (unchanged) return last;
     cFileBytes bytes;
-    const cRead read = ReadWholeFile(path, last ? &last->Bytes() : nullptr, bytes, error);
+    const cRead read = ReadWholeFile(opened.get(), stated ? &status : nullptr, last ? &last->Bytes() : nullptr, bytes, error);
+    opened.reset();
     if (read == cRead::kFailed) return nullptr;
+    std::shared_ptr<const cBmpFile> file;
     if (read == cRead::kSame) {
-        std::lock_guard lock(s_LastFile.lock);
-        if (s_LastFile.file == last) s_LastFile.file.reset();
-        return last;
+        file = std::move(last);
+    } else {
+        last.reset();
+        cBmpHeader header;
+        if (!CheckBmp(bytes.data(), bytes.size(), header, error)) return nullptr;
+        file = std::make_shared<const cBmpFile>(std::move(bytes), std::move(header));
     }
-    last.reset();
-    cBmpHeader header;
-    if (!CheckBmp(bytes.data(), bytes.size(), header, error)) return nullptr;
-    auto file = std::make_shared<const cBmpFile>(std::move(bytes), std::move(header));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::lock_guard lock(s_LastFile.lock);
-    s_LastFile.file = file;
+    // Held for the next open unless it was the same bytes again, which was that open.
+    s_LastFile.file = read == cRead::kSame && file->Bytes().size() > kHeldBytes ? nullptr : file;
+    s_LastFile.known = file;
+    s_LastFile.identity = identity;
+    s_LastFile.bRacy = !stated || status.st_ctim.tv_sec >= now.tv_sec - kRacySeconds || status.st_mtim.tv_sec >= now.tv_sec - kRacySeconds;
     return file;
 }
 
@@ -113,8 +164,13 @@ std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string
 
 bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
 {
+    cOpenFile opened = Open(path, error);
+    if (!opened) return false;
+    struct stat status {};
+    const bool stated = fstat(fileno(opened.get()), &status) == 0;
     cFileBytes bytes;
-    return ReadWholeFile(path, nullptr, bytes, error) == cRead::kRead && ReadBmp(bytes.data(), bytes.size(), image, error);
+    return ReadWholeFile(opened.get(), stated ? &status : nullptr, nullptr, bytes, error) == cRead::kRead &&
+           ReadBmp(bytes.data(), bytes.size(), image, error);
 }
 
 }  // namespace plat

@@ -128,21 +128,29 @@ TEST(BmpReader, DecodesRunLengthEncodedRowsWithEveryEscape)
     EXPECT_EQ(image.Pixel(4, 0), kPalette16[0xD]);
 }
 
-// A file opened for its size and read again for its pixels is decoded once; a file whose
-// bytes changed in between, even to the same size, is decoded again.
+// A file opened for its size and read again for its pixels is decoded once, and so is one
+// opened again while its picture is held; a file whose bytes changed in between, even to the
+// same size, is decoded again. Nobody holding the picture any more and another file read, no
+// memory holds it.
 TEST(BmpReader, AFileReadTwiceIsDecodedOnceUnlessItsBytesChanged)
 {
     qbtest::cTempFolder folder;
     folder.ChangeInto();
     folder.WriteFile("a.bmp", qbtest::BuildBmp24(2, 1, {0x102030, 0x405060}));
-    const auto first = plat::ReadBmpFileShared("a.bmp");
+    auto first = plat::ReadBmpFileShared("a.bmp");
     ASSERT_TRUE(first);
-    const auto again = plat::ReadBmpFileShared("a.bmp");
+    auto again = plat::ReadBmpFileShared("a.bmp");
     EXPECT_EQ(again, first) << "the same bytes: the picture decoded before";
-    const auto third = plat::ReadBmpFileShared("a.bmp");
-    ASSERT_TRUE(third);
-    EXPECT_NE(third, first) << "kept for one read again only";
-    EXPECT_EQ(third->pixels, first->pixels);
+    auto third = plat::ReadBmpFileShared("a.bmp");
+    EXPECT_EQ(third, first) << "held still: the picture decoded before";
+    const std::weak_ptr<const plat::cBmpImage> watched = first;
+    first.reset(), again.reset(), third.reset();
+    folder.WriteFile("b.bmp", qbtest::BuildBmp24(1, 1, {0x0}));
+    EXPECT_TRUE(plat::ReadBmpFileShared("b.bmp"));
+    EXPECT_TRUE(watched.expired()) << "kept no longer";
+    const auto fourth = plat::ReadBmpFileShared("a.bmp");
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(fourth->Pixel(1, 0), 0x405060u);
     folder.WriteFile("a.bmp", qbtest::BuildBmp24(2, 1, {0x102030, 0x405061}));
     const auto changed = plat::ReadBmpFileShared("a.bmp");
     ASSERT_TRUE(changed);
