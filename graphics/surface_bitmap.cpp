@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "graphics/surface_lock.h"
+#include "platform/video/bmp_reader.h"
 #include "platform/video/gdi.h"
 #include "platform/video/pixel_format.h"
 #include "shell/log.h"
@@ -25,19 +26,12 @@ int MirrorIndex(int x, int cell, int size)
     return first + cell - 1 - (x - first);
 }
 
-// A component of 8 bits placed in a display channel by truncation, as GDI converts.
-DWORD Narrow(DWORD c, int channel)
-{
-    const int max = g_PixelFormat[PF_MAX_R + channel];
-    const int bits = std::popcount(static_cast<unsigned>(max));
-    return (bits >= 8 ? c : c >> (8 - bits)) << g_PixelFormat[PF_SHIFT_R + channel];
-}
-
 // At 8 bits a picture that is not an 8-bit one is copied as a blit into a palette device does:
 // each colour (the key colour too) takes the index of the nearest colour of the loaded palette,
 // by squared distance over red, green and blue, the lowest index on ties.
 class cNearestPaletteIndex {
 public:
+    explicit cNearestPaletteIndex(const PALETTEENTRY* palette) : m_lpPalette(palette) {}
     DWORD operator()(DWORD rgb)
     {
         auto found = m_Known.find(rgb);
@@ -47,7 +41,7 @@ public:
         DWORD best = 0;
         int bestDistance = 0x7FFFFFFF;
         for (int i = 0; i < 256; ++i) {
-            const PALETTEENTRY& e = g_Palette[i];
+            const PALETTEENTRY& e = m_lpPalette[i];
             const int dr = r - e.peRed, dg = g - e.peGreen, db = b - e.peBlue;
             const int distance = dr * dr + dg * dg + db * db;
             if (distance < bestDistance) {
@@ -60,6 +54,7 @@ public:
     }
 
 private:
+    const PALETTEENTRY* m_lpPalette;
     std::unordered_map<DWORD, DWORD> m_Known;
 };
 
@@ -74,54 +69,81 @@ bool CopyBitmap(DDSURFACEDATA* lpSD, const char* szFile, int nBpp, const void* l
     szFile = file.c_str();
     plat::cGdiObject bitmap(LoadImageA(nullptr, szFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!bitmap) return false;
-    const plat::cBmpImage& image = *plat::BitmapImage(bitmap.get());
+    std::shared_ptr<const plat::cBmpFile> picture = plat::BitmapFile(bitmap.get());
+    const plat::cBmpHeader& image = picture->Header();
     if (nBpp == 8 && (image.nWidth != lpSD->nWidth || image.nHeight != lpSD->nHeight)) {
         // The picture is refused: nothing is copied and the caller hears of it.
         EcLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", szFile, lpSD->nWidth, lpSD->nHeight, image.nWidth,
                image.nHeight);
         return false;
     }
-    cSurfaceLock lock;
-    if (!lock.Lock(lpSD)) return false;
-    const int width = std::min(image.nWidth, lpSD->nWidth), height = std::min(image.nHeight, lpSD->nHeight);
-    const int bytes = nBpp / 8;
-    const bool keyConversion = nBpp == 16 && (image.nBitCount == 24 || image.nBitCount == 32);
-    const RGBTRIPLE key = lpDDCon ? lpDDCon->rgbTransmitFile : RGBTRIPLE{};
-    const int* f = g_PixelFormat;
-    const bool nearestIndex = nBpp == 8 && !(image.IsPaletted() && image.nBitCount == 8);
-    cNearestPaletteIndex nearest;
-    for (int y = 0; y < height; ++y) {
-        const int dy = MirrorIndex(y, nMirrorH, image.nHeight);
-        for (int x = 0; x < width; ++x) {
-            const int dx = MirrorIndex(x, nMirrorW, image.nWidth);
-            if (dx >= lpSD->nWidth || dy >= lpSD->nHeight) continue;
-            const DWORD rgb = image.Pixel(x, y);
-            const DWORD r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            DWORD pixel;
-            if (nearestIndex) {
-                pixel = nearest(rgb & 0xFFFFFF);
-            } else if (nBpp == 8) {
-                pixel = image.indices[static_cast<std::size_t>(y) * image.nWidth + x];
-            } else if (keyConversion) {
-                if (r == key.rgbtRed && g == key.rgbtGreen && b == key.rgbtBlue) {
-                    pixel = g_dwColorKey;
-                } else {
-                    pixel = (r * f[PF_MAX_R] / 255) << f[PF_SHIFT_R] | (g * f[PF_MAX_G] / 255) << f[PF_SHIFT_G] |
-                            (b * f[PF_MAX_B] / 255) << f[PF_SHIFT_B];
-                    // No opaque pixel may become the transparent colour: one step away in blue.
-                    if (pixel == g_dwColorKey) {
-                        const DWORD blue = (pixel >> f[PF_SHIFT_B]) & f[PF_MAX_B];
-                        const DWORD moved = blue == static_cast<DWORD>(f[PF_MAX_B]) ? blue - 1 : blue + 1;
-                        pixel = (pixel & ~(static_cast<DWORD>(f[PF_MAX_B]) << f[PF_SHIFT_B])) | moved << f[PF_SHIFT_B];
+    IDirectDrawSurface7* surface = lpSD->lpDDraw ? lpSD->lpDDraw->lpDDS : nullptr;
+    if (!surface || surface->m_bLost || surface->m_bLocked) return false;
+    // The pixels are written when the surface's are first reached, with the conversions of
+    // this moment: a copy nobody draws (a flipped or system copy of a sheet) takes no memory.
+    struct cConversion {
+        int nWidth, nHeight, nBytes, nMirrorW, nMirrorH, nSurfaceW, nSurfaceH;
+        bool bKeyConversion, bNearestIndex;
+        RGBTRIPLE key;
+        DWORD dwColorKey;
+        int anFormat[8];
+        PALETTEENTRY palette[256];
+    };
+    auto conversion = std::make_shared<cConversion>();
+    cConversion& c = *conversion;
+    c.nWidth = std::min(image.nWidth, lpSD->nWidth), c.nHeight = std::min(image.nHeight, lpSD->nHeight);
+    c.nBytes = nBpp / 8;
+    c.nMirrorW = nMirrorW, c.nMirrorH = nMirrorH, c.nSurfaceW = lpSD->nWidth, c.nSurfaceH = lpSD->nHeight;
+    c.bKeyConversion = nBpp == 16 && (image.nBitCount == 24 || image.nBitCount == 32);
+    c.bNearestIndex = nBpp == 8 && !(image.IsPaletted() && image.nBitCount == 8);
+    c.key = lpDDCon ? lpDDCon->rgbTransmitFile : RGBTRIPLE{};
+    c.dwColorKey = g_dwColorKey;
+    std::copy_n(g_PixelFormat, 8, c.anFormat);
+    std::copy_n(g_Palette, 256, c.palette);
+    surface->m_Store->bytes.FillWhenTaken([picture, conversion, nBpp](BYTE* bits, int pitch) {
+        const cConversion& c = *conversion;
+        plat::cBmpImage image;
+        plat::DecodeBmp(picture->Header(), picture->Bytes().data(), image);
+        const int* f = c.anFormat;
+        auto narrow = [f](DWORD v, int channel) {
+            // A component of 8 bits placed in a display channel by truncation, as GDI converts.
+            const int bits = std::popcount(static_cast<unsigned>(f[PF_MAX_R + channel]));
+            return (bits >= 8 ? v : v >> (8 - bits)) << f[PF_SHIFT_R + channel];
+        };
+        cNearestPaletteIndex nearest(c.palette);
+        for (int y = 0; y < c.nHeight; ++y) {
+            const int dy = MirrorIndex(y, c.nMirrorH, image.nHeight);
+            for (int x = 0; x < c.nWidth; ++x) {
+                const int dx = MirrorIndex(x, c.nMirrorW, image.nWidth);
+                if (dx >= c.nSurfaceW || dy >= c.nSurfaceH) continue;
+                const DWORD rgb = image.Pixel(x, y);
+                const DWORD r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                DWORD pixel;
+                if (c.bNearestIndex) {
+                    pixel = nearest(rgb & 0xFFFFFF);
+                } else if (nBpp == 8) {
+                    pixel = image.indices[static_cast<std::size_t>(y) * image.nWidth + x];
+                } else if (c.bKeyConversion) {
+                    if (r == c.key.rgbtRed && g == c.key.rgbtGreen && b == c.key.rgbtBlue) {
+                        pixel = c.dwColorKey;
+                    } else {
+                        pixel = (r * f[PF_MAX_R] / 255) << f[PF_SHIFT_R] | (g * f[PF_MAX_G] / 255) << f[PF_SHIFT_G] |
+                                (b * f[PF_MAX_B] / 255) << f[PF_SHIFT_B];
+                        // No opaque pixel may become the transparent colour: one step away in blue.
+                        if (pixel == c.dwColorKey) {
+                            const DWORD blue = (pixel >> f[PF_SHIFT_B]) & f[PF_MAX_B];
+                            const DWORD moved = blue == static_cast<DWORD>(f[PF_MAX_B]) ? blue - 1 : blue + 1;
+                            pixel = (pixel & ~(static_cast<DWORD>(f[PF_MAX_B]) << f[PF_SHIFT_B])) | moved << f[PF_SHIFT_B];
+                        }
                     }
+                } else {
+                    pixel = narrow(r, 0) | narrow(g, 1) | narrow(b, 2);
                 }
-            } else {
-                pixel = Narrow(r, 0) | Narrow(g, 1) | Narrow(b, 2);
+                plat::WritePixel(bits + static_cast<std::ptrdiff_t>(dy) * pitch + dx * c.nBytes, c.nBytes, pixel);
             }
-            plat::WritePixel(lock.PixelAddress(dx, dy), bytes, pixel);
         }
-    }
-    lock.Unlock();
+    });
+    ++surface->m_Store->nGeneration;
     lpSD->nWidth = image.nWidth;
     lpSD->nHeight = image.nHeight;
     lpSD->nMirrorW = nMirrorW;

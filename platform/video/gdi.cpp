@@ -81,6 +81,12 @@ const cBmpHeader* BitmapHeader(HGDIOBJ bitmap)
     return object ? &object->file->Header() : nullptr;
 }
 
+std::shared_ptr<const cBmpFile> BitmapFile(HGDIOBJ bitmap)
+{
+    const cBitmapObject* object = AsBitmap(bitmap);
+    return object ? object->file : nullptr;
+}
+
 int DesktopBitsPerPixel() { return s_nDesktopBitsPerPixel.load(); }
 void SetDesktopBitsPerPixel(int bpp) { s_nDesktopBitsPerPixel = bpp; }
 int ReportedDesktopDepth(int displayBits) { return displayBits == 15 || displayBits == 16 ? 16 : 32; }

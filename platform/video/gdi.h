@@ -41,6 +41,8 @@ namespace plat {
 const cBmpImage* BitmapImage(HGDIOBJ bitmap);
 // Its headers and colour table alone, without decoding a pixel.
 const cBmpHeader* BitmapHeader(HGDIOBJ bitmap);
+// The checked file itself, to decode later (null for anything else).
+std::shared_ptr<const cBmpFile> BitmapFile(HGDIOBJ bitmap);
 
 // Owns a GDI object and deletes it at the end of its scope.
 struct cGdiObjectDeleter {

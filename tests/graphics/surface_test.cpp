@@ -110,6 +110,43 @@ TEST_F(SurfaceTest, SixteenBitDirectDrawNudgesAColourThatWouldBecomeTheKey)
     DDReleaseSurface(&sd);
 }
 
+// A DirectDraw picture takes its memory when its pixels are first reached, with the conversions
+// of its load: the palette, the transparent colour and the file's key colour changed in between
+// change nothing, and a flipped copy shows the picture flipped.
+TEST_F(SurfaceTest, ADirectDrawPictureIsWrittenWhenFirstReachedAsItWasLoaded)
+{
+    struct CASE {
+        int bpp;
+        int mirrorW;
+    } cases[] = {{8, 0}, {16, 0}, {16, 2}, {32, 0}, {32, 4}};
+    Write("pic.bmp", qbtest::BuildBmp24(4, 1, {0xFF00FF, 0xFF03FF, 0x64C832, 0xF00808}));
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bpp << " bits, flipped every " << c.mirrorW);
+        ASSERT_TRUE(Init({FALSE, c.bpp, 0}));
+        for (int i = 0; i < 256; ++i) g_Palette[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        g_Palette[9] = PALETTEENTRY{255, 0, 255, 0};
+        DDSetTransmit(0xFF, 0x00, 0xFF);
+        lpDDCon->rgbTransmitFile = RGBTRIPLE{0xFF, 0x00, 0xFF};
+        DDSURFACEDATA now, later;
+        ClearSurfaceData(&now);
+        ClearSurfaceData(&later);
+        ASSERT_EQ(DDCreateSurfaceFromFile(&now, "pic.bmp", TRUE, c.bpp, 0, 0, nullptr, nullptr, c.mirrorW, 0, FALSE), 0);
+        const std::vector<std::uint32_t> expected = ReadPixels(&now);
+        ASSERT_EQ(DDCreateSurfaceFromFile(&later, "pic.bmp", TRUE, c.bpp, 1, 0, nullptr, nullptr, c.mirrorW, 0, FALSE), 0);
+        EXPECT_FALSE(later.lpDDraw->lpDDS->m_Store->bytes.Taken()) << "no memory before its pixels are reached";
+        g_Palette[9] = PALETTEENTRY{0, 0, 0, 0};
+        DDSetTransmit(0x00, 0xFF, 0x00);
+        lpDDCon->rgbTransmitFile = RGBTRIPLE{0x00, 0xFF, 0x00};
+        EXPECT_EQ(ReadPixels(&later), expected);
+        if (c.bpp == 32) {
+            EXPECT_EQ(expected.front(), c.mirrorW ? 0xF00808u : 0xFF00FFu) << "flipped or not";
+        }
+        DDReleaseSurface(&now);
+        DDReleaseSurface(&later);
+        DDUninit();
+    }
+}
+
 TEST_F(SurfaceTest, EightBitDirectDrawTakesTheNearestPaletteIndexForPicturesOfOtherDepths)
 {
     ASSERT_TRUE(Init({FALSE, 8, 0}));
