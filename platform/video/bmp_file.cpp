@@ -2,6 +2,7 @@
 #include "platform/video/bmp_reader.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
@@ -36,19 +37,42 @@ struct cFileIdentity {
 // moving (the kernel stamps files from a coarse clock): it is compared byte for byte instead.
 constexpr time_t kRacySeconds = 2;
 
-// The last file opened: a picture is often opened for its size and at once again for its
-// pixels (the palette picture five times at start), and a file whose identity is the one it
-// had when read is not read again. Given out once more, then held only by those who hold it,
-// so that it holds no memory for long; a small file (a palette picture) until another is read.
+// The files read before: a picture is often opened for its size and at once again for its
+// pixels (the palette picture five times at start), a stage's sheets once as standard pictures
+// and again as a database's, and a file whose identity is the one it had when read is not read
+// again while its picture lives. The last file read is held until given out once more, a small
+// one (a palette picture) until another is read; the others only by those who hold them, so
+// that they hold no memory for long.
 constexpr std::size_t kHeldBytes = 65536;
-struct cLastFile {
-    std::mutex lock;
-    std::shared_ptr<const cBmpFile> file;
-    std::weak_ptr<const cBmpFile> known;
+struct cKnownFile {
     cFileIdentity identity;
     bool bRacy = true;
+    std::weak_ptr<const cBmpFile> file;
 };
-cLastFile s_LastFile;
+struct cReadFiles {
+    std::mutex lock;
+    std::shared_ptr<const cBmpFile> last;
+    std::vector<cKnownFile> known;  // one a file, while its picture lives
+
+    // Under the lock: the picture of a file with this identity read before and alive.
+    std::shared_ptr<const cBmpFile> Find(const cFileIdentity& identity, bool& racy)
+    {
+        for (const cKnownFile& k : known)
+            if (k.identity == identity) {
+                racy = k.bRacy;
+                return k.file.lock();
+            }
+        return nullptr;
+    }
+    void Note(const cFileIdentity& identity, bool racy, const std::shared_ptr<const cBmpFile>& file)
+    {
+        std::erase_if(known, [&](const cKnownFile& k) {
+            return k.file.expired() || (k.identity.device == identity.device && k.identity.node == identity.node);
+        });
+        known.push_back(cKnownFile{identity, racy, file});
+    }
+};
+cReadFiles s_ReadFiles;
 
 enum class cRead { kFailed, kRead, kSame };
 
@@ -122,14 +146,17 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
     const bool stated = fstat(fileno(opened.get()), &status) == 0;
     const cFileIdentity identity = stated ? cFileIdentity(status) : cFileIdentity();
     std::shared_ptr<const cBmpFile> last;
-    bool unchanged;
     {
-        std::lock_guard lock(s_LastFile.lock);
-        last = s_LastFile.file ? s_LastFile.file : s_LastFile.known.lock();
-        unchanged = last && stated && !s_LastFile.bRacy && identity == s_LastFile.identity;
-        if (unchanged && s_LastFile.file == last && last->Bytes().size() > kHeldBytes) s_LastFile.file.reset();
+        std::lock_guard lock(s_ReadFiles.lock);
+        bool racy = true;
+        std::shared_ptr<const cBmpFile> known = stated ? s_ReadFiles.Find(identity, racy) : nullptr;
+        if (known && !racy) {
+            if (s_ReadFiles.last == known && known->Bytes().size() > kHeldBytes) s_ReadFiles.last.reset();
+            return known;
+        }
+        // Compared byte for byte as it is read: this file as it was, or the file read last.
+        last = known ? known : s_ReadFiles.last;
     }
-    if (unchanged) return last;
     cFileBytes bytes;
     const cRead read = ReadWholeFile(opened.get(), stated ? &status : nullptr, last ? &last->Bytes() : nullptr, bytes, error);
     opened.reset();
@@ -145,12 +172,12 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::lock_guard lock(s_LastFile.lock);
+    std::lock_guard lock(s_ReadFiles.lock);
     // Held for the next open unless it was the same bytes again, which was that open.
-    s_LastFile.file = read == cRead::kSame && file->Bytes().size() > kHeldBytes ? nullptr : file;
-    s_LastFile.known = file;
-    s_LastFile.identity = identity;
-    s_LastFile.bRacy = !stated || status.st_ctim.tv_sec >= now.tv_sec - kRacySeconds || status.st_mtim.tv_sec >= now.tv_sec - kRacySeconds;
+    s_ReadFiles.last = read == cRead::kSame && file->Bytes().size() > kHeldBytes ? nullptr : file;
+    if (stated)
+        s_ReadFiles.Note(identity, status.st_ctim.tv_sec >= now.tv_sec - kRacySeconds || status.st_mtim.tv_sec >= now.tv_sec - kRacySeconds,
+                         file);
     return file;
 }
 
