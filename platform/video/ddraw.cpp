@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <SDL2/SDL.h>
 #include "platform/video/d3d9_faults.h"
 #include "platform/video/gdi.h"
@@ -134,11 +135,18 @@ bool CopyUnscaled(cPixelStore& dest, RECT d, const cPixelStore& src, RECT s, boo
     if (x0 >= x1) return true;
     const int n = x1 - x0;
     const int sx0 = s.left + (x0 - d.left);
+    const std::size_t bytes = static_cast<std::size_t>(n) * bpp;
     for (int y = std::max(d.top, clip.top); y < std::min(d.bottom, clip.bottom); ++y) {
         const BYTE* from = src.Row(s.top + (y - d.top)) + sx0 * bpp;
+        if (!keyed) {
+            // A row that is there already is not written again (nor counted as a change): an
+            // idle screen copied to the primary each frame then costs a read.
+            const BYTE* there = std::as_const(dest).Row(y) + x0 * bpp;
+            if (std::memcmp(there, from, bytes) != 0) std::memcpy(dest.Row(y) + x0 * bpp, from, bytes);
+            continue;
+        }
         BYTE* to = dest.Row(y) + x0 * bpp;
-        if (!keyed) std::memcpy(to, from, static_cast<std::size_t>(n) * bpp);
-        else if (bpp == 1) CopyKeyedRow<std::uint8_t>(to, from, n, key);
+        if (bpp == 1) CopyKeyedRow<std::uint8_t>(to, from, n, key);
         else if (bpp == 2) CopyKeyedRow<std::uint16_t>(to, from, n, key);
         else CopyKeyedRow<std::uint32_t>(to, from, n, key);
     }
@@ -449,13 +457,22 @@ HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7*, DWORD)
 
 void IDirectDrawSurface7::Present()
 {
-    std::uint32_t palette[256] = {};
+    cPresented now;
     if (m_lpPalette)
         for (int i = 0; i < 256; ++i) {
             const PALETTEENTRY& e = m_lpPalette->m_Entries[i];
-            palette[i] = static_cast<std::uint32_t>(e.peRed) << 16 | e.peGreen << 8 | e.peBlue;
+            now.palette[i] = static_cast<std::uint32_t>(e.peRed) << 16 | e.peGreen << 8 | e.peBlue;
         }
-    plat::PresentFrame(m_Store->bytes.data(), m_Store->nWidth, m_Store->nHeight, m_Store->nPitch, m_Store->format, palette);
+    now.lpStore = m_Store.get();
+    now.nGeneration = m_Store->nGeneration;
+    now.nFrameGeneration = plat::LastFrameGeneration();
+    // The same pixels in the same colours, and the presenter's last frame made from them: the
+    // presenter would find nothing new.
+    if (now == m_Presented) return;
+    plat::PresentFrame(m_Store->bytes.data(), m_Store->nWidth, m_Store->nHeight, m_Store->nPitch, m_Store->format, now.palette);
+    now.nGeneration = m_Store->nGeneration;
+    now.nFrameGeneration = plat::LastFrameGeneration();
+    m_Presented = now;
 }
 
 // --- the DirectDraw object ------------------------------------------------------------

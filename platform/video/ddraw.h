@@ -171,6 +171,15 @@ public:
     IDirectDrawSurface7* m_lpNext = nullptr;  // next buffer of a flip chain (owned by the primary)
     IDirectDraw7* m_lpDirectDraw = nullptr;   // the object that made it, referenced while it lives
     bool m_bChainMember = false;              // a back buffer of a flip chain, owned by its primary
+    // What Present last handed over: the store, its generation, the colours and the
+    // presenter's frame generation after it.
+    struct cPresented {
+        const plat::cPixelStore* lpStore = nullptr;
+        std::uint64_t nGeneration = 0, nFrameGeneration = 0;
+        std::uint32_t palette[256] = {};
+        bool operator==(const cPresented&) const = default;
+    };
+    cPresented m_Presented;
 };
 
 class IDirectDraw7 : public IUnknown {

@@ -67,8 +67,8 @@ struct cIndexedFrame {
     bool bPending = false;
 };
 cIndexedFrame s_LastIndexed;
-// A wake of the window thread for new colours was posted and nobody has looked at the
-// frame's generation since: another would find nothing new to draw.
+// A wake of the window thread for new colours was posted and nobody has read the frame
+// since: another would find nothing new to draw.
 bool s_bColoursNoticed = false;
 
 std::array<std::uint32_t, 256> Colours(const std::uint32_t* palette)
@@ -485,6 +485,7 @@ FramePtr LastFramePtr()
 {
     std::lock_guard lock(s_FrameLock);
     TakePendingColours();
+    s_bColoursNoticed = false;
     return s_LastFrame;
 }
 
@@ -531,7 +532,6 @@ void RepaletteLastFrame(const std::uint32_t* palette)
 std::uint64_t LastFrameGeneration()
 {
     std::lock_guard lock(s_FrameLock);
-    s_bColoursNoticed = false;
     return s_nFrameGeneration;
 }
 

@@ -15,6 +15,15 @@ struct cDirectDraw {
         dd->SetDisplayMode(8, 4, bpp, 0, 0);
     }
     ~cDirectDraw() { dd->Release(); }
+    IDirectDrawSurface7* Primary()
+    {
+        DDSURFACEDESC2 desc{};
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        IDirectDrawSurface7* primary = nullptr;
+        dd->CreateSurface(&desc, &primary, nullptr);
+        return primary;
+    }
     IDirectDrawSurface7* Offscreen(int w, int h, bool system = false)
     {
         DDSURFACEDESC2 desc{};
@@ -114,11 +123,8 @@ TEST(DDrawDevice, LossMarksVideoSurfacesUntilRestored)
 TEST(DDrawDevice, APaletteChangeRecoloursTheLastEightBitFrame)
 {
     cDirectDraw d(8);
-    DDSURFACEDESC2 desc{};
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface7* primary = nullptr;
-    ASSERT_EQ(d.dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    IDirectDrawSurface7* primary = d.Primary();
+    ASSERT_TRUE(primary);
     PALETTEENTRY entries[256] = {};
     entries[0] = {0x40, 0x50, 0x60, 0};
     IDirectDrawPalette* palette = nullptr;
@@ -145,6 +151,53 @@ TEST(DDrawDevice, APaletteChangeRecoloursTheLastEightBitFrame)
     other->Release();
     palette->Release();
     primary->Release();
+}
+
+// The primary presented again with the same pixels in the same colours hands the presenter
+// nothing; a changed pixel, new colours or another frame presented between does.
+TEST(DDrawDevice, APrimaryPresentedUnchangedHandsOverNothing)
+{
+    plat::ResetPresenter();
+    cDirectDraw d(8);
+    IDirectDrawSurface7* primary = d.Primary();
+    ASSERT_TRUE(primary);
+    IDirectDrawSurface7* picture = d.Offscreen(8, 4);
+    PALETTEENTRY entries[256] = {};
+    entries[1] = {0x40, 0x50, 0x60, 0};
+    IDirectDrawPalette* palette = nullptr;
+    d.dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr);
+    primary->SetPalette(palette);
+    const BYTE other[8] = {0};
+    struct CASE {
+        const char* what;
+        DWORD fill;            // the picture's pixels, copied whole onto the primary
+        BYTE entry1Red;        // entry 1's red
+        bool presentBetween;   // another frame handed over before
+        bool handed;
+    } cases[] = {
+        {"the first frame", 1, 0x40, false, true},       {"the same again", 1, 0x40, false, false},
+        {"other pixels", 2, 0x40, false, true},          {"the same again", 2, 0x40, false, false},
+        {"other colours", 2, 0x41, false, true},         {"another frame between", 2, 0x41, true, true},
+    };
+    for (const CASE& c : cases) {
+        if (palette->m_Entries[1].peRed != c.entry1Red) {
+            PALETTEENTRY e = entries[1];
+            e.peRed = c.entry1Red;
+            palette->m_Entries[1] = e;
+        }
+        if (c.presentBetween) plat::PresentFrame(other, 8, 1, 8, D3DFMT_P8, nullptr);
+        DDBLTFX fx{};
+        fx.dwFillColor = c.fill;
+        picture->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        const std::uint64_t before = plat::LastFrameGeneration();
+        ASSERT_EQ(primary->BltFast(0, 0, picture, nullptr, 0), DD_OK);
+        EXPECT_EQ(plat::LastFrameGeneration() != before, c.handed) << c.what;
+        EXPECT_EQ(plat::LastFrame().nHeight, 4) << c.what;
+    }
+    palette->Release();
+    picture->Release();
+    primary->Release();
+    plat::ResetPresenter();
 }
 
 }  // namespace
