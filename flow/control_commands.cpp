@@ -105,14 +105,14 @@ void WarpByDirection(cChara& chara, int code, int distance)
     const double d = distance;
     const double q = kQ * d;
     switch (code) {
-    case 2: ShiftX(chara, -d); break;
-    case 3: ShiftX(chara, d); break;
-    case 6: ShiftY(chara, -d); break;
-    case 7: ShiftY(chara, d); break;
-    case 8: ShiftX(chara, -q); ShiftY(chara, -q); break;
-    case 9: ShiftX(chara, -q); ShiftY(chara, q); break;
-    case 10: ShiftX(chara, q); ShiftY(chara, -q); break;
-    case 11: ShiftX(chara, q); ShiftY(chara, q); break;
+    case DIRECTION_LEFT: ShiftX(chara, -d); break;
+    case DIRECTION_RIGHT: ShiftX(chara, d); break;
+    case DIRECTION_UP: ShiftY(chara, -d); break;
+    case DIRECTION_DOWN: ShiftY(chara, d); break;
+    case DIRECTION_UP_LEFT: ShiftX(chara, -q); ShiftY(chara, -q); break;
+    case DIRECTION_DOWN_LEFT: ShiftX(chara, -q); ShiftY(chara, q); break;
+    case DIRECTION_UP_RIGHT: ShiftX(chara, q); ShiftY(chara, -q); break;
+    case DIRECTION_DOWN_RIGHT: ShiftX(chara, q); ShiftY(chara, q); break;
     default: break;
     }
 }

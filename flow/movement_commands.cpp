@@ -29,18 +29,21 @@ int ResolveMoveDirection(const cChara& chara, int choice)
 {
     const bool right = chara.m_nDirection != 0;
     switch (choice) {
-    case 0: return right ? 3 : 2;
-    case 1: return right ? 2 : 3;
-    case 4: return right ? 7 : 6;
-    case 5: return right ? 6 : 7;
-    case 12: {
-        static constexpr int kKeyDirections[9] = {0, 2, 3, 6, 7, 8, 9, 10, 11};
+    case DIRECTION_FORWARD: return right ? DIRECTION_RIGHT : DIRECTION_LEFT;
+    case DIRECTION_BACK: return right ? DIRECTION_LEFT : DIRECTION_RIGHT;
+    case DIRECTION_FORWARD_Y: return right ? DIRECTION_DOWN : DIRECTION_UP;
+    case DIRECTION_BACK_Y: return right ? DIRECTION_UP : DIRECTION_DOWN;
+    case DIRECTION_INPUT: {
+        // Indexed by the recorded key: none, then left, right, up, down and the four diagonals.
+        static constexpr int kKeyDirections[9] = {
+            DIRECTION_FORWARD, DIRECTION_LEFT,      DIRECTION_RIGHT,    DIRECTION_UP,          DIRECTION_DOWN,
+            DIRECTION_UP_LEFT, DIRECTION_DOWN_LEFT, DIRECTION_UP_RIGHT, DIRECTION_DOWN_RIGHT};
         const cPlayStageAccess* scene = PlayStage();
         const int key = (scene && scene->m_lpCurFlow) ? scene->m_lpCurFlow->m_nStartKey : 0;
-        int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? 3 : 2);
+        int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? DIRECTION_RIGHT : DIRECTION_LEFT);
         if (chara.m_bFlying == 0) {
-            if (code == 8 || code == 9) code = 2;
-            if (code == 10 || code == 11) code = 3;
+            if (code == DIRECTION_UP_LEFT || code == DIRECTION_DOWN_LEFT) code = DIRECTION_LEFT;
+            if (code == DIRECTION_UP_RIGHT || code == DIRECTION_DOWN_RIGHT) code = DIRECTION_RIGHT;
         }
         return code;
     }
@@ -50,11 +53,21 @@ int ResolveMoveDirection(const cChara& chara, int choice)
 
 namespace {
 
+bool HeadsLeft(int code)
+{
+    return code == DIRECTION_LEFT || code == DIRECTION_UP_LEFT || code == DIRECTION_DOWN_LEFT;
+}
+
+bool HeadsRight(int code)
+{
+    return code == DIRECTION_RIGHT || code == DIRECTION_UP_RIGHT || code == DIRECTION_DOWN_RIGHT;
+}
+
 int FacingRequestOf(const cChara& chara, int code)
 {
     if (CharaFixedFacing(chara.m_Def) != 0) return 0;
-    if (code == 2 || code == 8 || code == 9) return 1;
-    if (code == 3 || code == 10 || code == 11) return 2;
+    if (HeadsLeft(code)) return 1;
+    if (HeadsRight(code)) return 2;
     return 0;
 }
 
@@ -64,14 +77,14 @@ void VelocityByDirection(const cChara& chara, cFlowCommandEntry& entry, int code
     double vx = 0;
     double vy = 0;
     switch (code) {
-    case 2: vx = -s; break;
-    case 3: vx = s; break;
-    case 6: vy = -s; break;
-    case 7: vy = s; break;
-    case 8: vx = -kQ * s; vy = -kQ * s; break;
-    case 9: vx = -kQ * s; vy = kQ * s; break;
-    case 10: vx = kQ * s; vy = -kQ * s; break;
-    case 11: vx = kQ * s; vy = kQ * s; break;
+    case DIRECTION_LEFT: vx = -s; break;
+    case DIRECTION_RIGHT: vx = s; break;
+    case DIRECTION_UP: vy = -s; break;
+    case DIRECTION_DOWN: vy = s; break;
+    case DIRECTION_UP_LEFT: vx = -kQ * s; vy = -kQ * s; break;
+    case DIRECTION_DOWN_LEFT: vx = -kQ * s; vy = kQ * s; break;
+    case DIRECTION_UP_RIGHT: vx = kQ * s; vy = -kQ * s; break;
+    case DIRECTION_DOWN_RIGHT: vx = kQ * s; vy = kQ * s; break;
     default: break;
     }
     entry.m_dVX = vx;
@@ -81,8 +94,9 @@ void VelocityByDirection(const cChara& chara, cFlowCommandEntry& entry, int code
 
 void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int code)
 {
-    static constexpr int kBase[12] = {0, 0, 0, 180, 0, 0, 90, 270, 45, 315, 135, 225};
-    const int base = (code >= 0 && code < 12) ? kBase[code] : 0;
+    // The base angle of each code in degrees: 0 points left, 90 up.
+    static constexpr int kBase[DIRECTION_INPUT] = {0, 0, 0, 180, 0, 0, 90, 270, 45, 315, 135, 225};
+    const int base = (code >= 0 && code < DIRECTION_INPUT) ? kBase[code] : 0;
     const double a = DegToRad(entry.m_nAngle + base);
     entry.m_dVX = -GameCos(a) * entry.m_dSpeed;
     entry.m_dVY = (chara.m_bFlying != 0) ? -GameSin(a) * entry.m_dSpeed : 0;
@@ -182,11 +196,11 @@ double OffscreenAxisVelocity(const cScrollAxis* axis, int screen, bool back, boo
 void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
 {
     const int choice = entry.m_nDirectionChoice;
-    const int code = (choice == 12) ? 12 : ResolveMoveDirection(chara, choice);
-    const bool left = code == 2 || code == 8 || code == 9;
-    const bool right = code == 3 || code == 10 || code == 11;
-    const bool up = code == 6 || code == 8 || code == 10;
-    const bool down = code == 7 || code == 9 || code == 11;
+    const int code = (choice == DIRECTION_INPUT) ? DIRECTION_INPUT : ResolveMoveDirection(chara, choice);
+    const bool left = HeadsLeft(code);
+    const bool right = HeadsRight(code);
+    const bool up = code == DIRECTION_UP || code == DIRECTION_UP_LEFT || code == DIRECTION_UP_RIGHT;
+    const bool down = code == DIRECTION_DOWN || code == DIRECTION_DOWN_LEFT || code == DIRECTION_DOWN_RIGHT;
     const cPlayStageAccess* scene = PlayStage();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;

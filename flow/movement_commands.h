@@ -4,8 +4,27 @@
 class cChara;
 class cFlowCommandEntry;
 
-// A direction choice made absolute by the chara's facing: 2 left, 3 right, 6 up, 7 down, 8 to
-// 11 the diagonals (12 follows the key that started the running flow).
+// The direction list of the movement and shot parts. The choices from DIRECTION_LEFT on are also
+// the codes a choice resolves to; forward, back and their vertical forms depend on the facing, and
+// the input direction on the key that started the running flow.
+enum MOVEDIRECTION {
+    DIRECTION_FORWARD,
+    DIRECTION_BACK,
+    DIRECTION_LEFT,
+    DIRECTION_RIGHT,
+    DIRECTION_FORWARD_Y,
+    DIRECTION_BACK_Y,
+    DIRECTION_UP,
+    DIRECTION_DOWN,
+    DIRECTION_UP_LEFT,
+    DIRECTION_DOWN_LEFT,
+    DIRECTION_UP_RIGHT,
+    DIRECTION_DOWN_RIGHT,
+    DIRECTION_INPUT
+};
+
+// A direction choice made absolute by the chara's facing: one of the codes from DIRECTION_LEFT to
+// DIRECTION_DOWN_RIGHT except the facing-dependent ones.
 int ResolveMoveDirection(const cChara& chara, int choice);
 
 void InitMoveStraight(cFlowCommandEntry& entry, cChara& chara, int direction);

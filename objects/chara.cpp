@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "objects/chara_hp.h"
@@ -261,9 +262,9 @@ void cChara::LandOnFloor()
     if (m_nKind != 0) m_bCeilingStop = 0;
     m_dY -= WrapAdd(WrapMod(TruncToInt(m_dBottom), kCell), 1);
     OnMovedY();
-    RaiseTrigger(9);
-    RaiseTrigger(13);
-    RaiseTrigger(15);
+    RaiseTrigger(TRIGGER_HIT_BLOCK);
+    RaiseTrigger(TRIGGER_BLOCK_UP_DOWN);
+    RaiseTrigger(TRIGGER_BLOCK_DOWN);
 }
 
 void cChara::HitCeiling()
@@ -276,9 +277,9 @@ void cChara::HitCeiling()
     m_dInertiaY = 0;
     m_dY += WrapSub(kCell, WrapMod(TruncToInt(m_dY), kCell));
     OnMovedY();
-    RaiseTrigger(9);
-    RaiseTrigger(13);
-    RaiseTrigger(14);
+    RaiseTrigger(TRIGGER_HIT_BLOCK);
+    RaiseTrigger(TRIGGER_BLOCK_UP_DOWN);
+    RaiseTrigger(TRIGGER_BLOCK_UP);
 }
 
 void cChara::ClearRideState(int followUp)

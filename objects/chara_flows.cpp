@@ -1,6 +1,7 @@
 // The chara's flow list upkeep, its animation set and the frame update every chara shares.
 #include <cstddef>
 
+#include "data/command_info.h"
 #include "data/database.h"
 #include "data/role_accessors.h"
 #include "objects/chara.h"
@@ -137,11 +138,11 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
             continue;
         }
         if (flow.m_bPaused || flow.m_bStoppedForever) continue;
-        const int trigger = flow.m_lpFlow ? flow.m_lpFlow->m_nTrigger : 0;
-        if (restricted != 0 && trigger != 3) continue;
+        const int trigger = flow.m_lpFlow ? flow.m_lpFlow->m_nTrigger : int{TRIGGER_ALWAYS};
+        if (restricted != 0 && trigger != TRIGGER_DEATH) continue;
         if (flow.Step(*this)) flow.Stop(*this);
         // Died inside its own flow, or asked to be removed.
-        if (restricted == 0 && trigger != 3 && m_nHp < 1) return true;
+        if (restricted == 0 && trigger != TRIGGER_DEATH && m_nHp < 1) return true;
         if (!hero && m_bRemoveRequest) return true;
     }
 

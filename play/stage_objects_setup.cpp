@@ -1,13 +1,12 @@
 #include "play/stage_objects_setup.h"
 
+#include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "objects/hero.h"
 #include "play/block_grid.h"
 #include "play/play_scene.h"
 
 namespace {
-
-constexpr int kTriggerBeforeStageStart = 18;
 
 template <class T>
 void AddValue(const std::function<void(const void*, std::size_t)>& add, T value)
@@ -33,11 +32,11 @@ void RegisterCharaLayers(cPlayScene& scene)
 
 void RaiseStartTriggers(cPlayScene& scene)
 {
-    Player.At(0).RaiseTrigger(kTriggerBeforeStageStart);
+    Player.At(0).RaiseTrigger(TRIGGER_BEFORE_STAGE);
     // A chara that a start flow summons is appended to the list and visited in the same pass.
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
         cStageChara& chara = *it;
-        chara.RaiseTrigger(kTriggerBeforeStageStart);
+        chara.RaiseTrigger(TRIGGER_BEFORE_STAGE);
         if (chara.m_bRemoveRequest) {
             it = scene.UnlinkChara(it);
         } else if (chara.m_nHp <= 0) {
