@@ -27,15 +27,6 @@ HEROATSTART s_HeroAtPrevStageStart;
 
 std::atomic<int> s_nSaveCoolDown{0};
 
-// Sends a request to the window thread and waits for its done flag; a window that is gone (the
-// program closing) answers nothing.
-void SendRequestAndWait(UINT message, WPARAM wParam)
-{
-    g_bRequestDone.store(0);
-    SendMessageA(g_hWnd.load(), message, wParam, 0);
-    while (!g_bRequestDone.load() && g_hWnd.load()) Sleep(1);
-}
-
 bool KeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
@@ -105,7 +96,7 @@ bool CheckReplaySaveKeys()
         return false;
     }
     PlaySe(kSoundDecide);
-    SendRequestAndWait(WM_GAME_SAVEREPLAY, which);
+    SendRequestAndWait(g_bRequestDone, WM_GAME_SAVEREPLAY, which);
     return true;
 }
 
@@ -116,7 +107,7 @@ void ResetReplaySaveCoolDown()
 
 int RequestReplayLoad()
 {
-    SendRequestAndWait(WM_GAME_OPENREPLAY, 0);
+    SendRequestAndWait(g_bRequestDone, WM_GAME_OPENREPLAY);
     return g_bRequestDone.load() && g_bFileChosen.load() ? 1 : 0;
 }
 

@@ -5,8 +5,6 @@
 #include "data/option_data.h"
 #include "data/ranking_data.h"
 #include "data/save_data.h"
-#include "platform/os/messages.h"
-#include "platform/os/timer.h"
 #include "play/game_manager.h"
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
@@ -21,11 +19,7 @@ namespace {
 // The name dialog edits the scene's ranking name on the window thread while this one waits.
 void AskRankingName()
 {
-    g_bNameDialogDone.store(0);
-    SendMessageA(g_hWnd.load(), WM_GAME_NAMEDIALOG, 0, 0);
-    // The window thread sets the flag before the send returns; a window that is gone (the
-    // program closing) answers nothing.
-    while (!g_bNameDialogDone.load() && g_hWnd.load()) Sleep(1);
+    SendRequestAndWait(g_bNameDialogDone, WM_GAME_NAMEDIALOG);
 }
 
 void SaveClearRankings()

@@ -10,8 +10,6 @@
 #include "graphics/device.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
-#include "platform/os/messages.h"
-#include "platform/os/timer.h"
 #include "play/game_manager.h"
 #include "play/menu_cursor.h"
 #include "play/palette_colors.h"
@@ -161,11 +159,7 @@ void cOptionScene::ApplyValue()
 
 void cOptionScene::OpenNameDialog()
 {
-    g_bNameDialogDone.store(0);
-    SendMessageA(g_hWnd.load(), WM_GAME_NAMEDIALOG, 0, 0);
-    // The window thread sets the flag once the dialog has closed; a window that is gone (the
-    // program closing) answers nothing.
-    while (!g_bNameDialogDone.load() && g_hWnd.load()) Sleep(1);
+    SendRequestAndWait(g_bNameDialogDone, WM_GAME_NAMEDIALOG);
     DrawOptionSurface();
 }
 

@@ -11,7 +11,6 @@
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
 #include "platform/os/file_errors.h"
-#include "platform/os/timer.h"
 #include "play/free_play.h"
 #include "play/game_manager.h"
 #include "play/menu_cursor.h"
@@ -129,12 +128,8 @@ void cTitleScene::FadeOut()
 
 int cTitleScene::RequestStageLoad()
 {
-    g_bRequestDone.store(0);
-    SendMessageA(g_hWnd.load(), WM_GAME_OPENSTAGE, 0, 0);
-    // The window thread sets the flag before the send returns; a window that is gone (the
-    // program closing) answers nothing, and nothing was chosen.
-    while (!g_bRequestDone.load() && g_hWnd.load()) Sleep(1);
-    return g_bRequestDone.load() && g_bFileChosen.load() ? 1 : 0;
+    // Unanswered (the program closing), nothing was chosen.
+    return SendRequestAndWait(g_bRequestDone, WM_GAME_OPENSTAGE) && g_bFileChosen.load() ? 1 : 0;
 }
 
 void cTitleScene::StateMainMenu()

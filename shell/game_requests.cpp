@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/os/timer.h"
 #include "shell/shared_flags.h"
 
 namespace {
@@ -15,6 +16,14 @@ void Send(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam)
+{
+    done.store(0);
+    SendMessageA(g_hWnd.load(), msg, wParam, 0);
+    while (!done.load() && g_hWnd.load()) Sleep(1);
+    return done.load() != 0;
+}
 
 void PlaySe(int n) { Send(WM_GAME_PLAYSE, static_cast<WPARAM>(n), 0); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The requests any thread sends to the main window with SendMessageA; the window thread serves
 // each to its end before the sender goes on, and every handler returns 0.
+#include <atomic>
+
 #include "platform/os/messages.h"
 
 constexpr UINT WM_GAME_NAMEDIALOG = WM_USER + 1;     // 0 / 0
@@ -10,6 +12,10 @@ constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;     // 0 the replay being recor
 constexpr UINT WM_GAME_PLAYSE = WM_USER + 5;         // sound-table index / 0
 constexpr UINT WM_GAME_PLAYBGM = WM_USER + 6;        // screen 0..4 / BGM number for screen 4
 constexpr UINT WM_GAME_RESTOREDEVICE = WM_USER + 100;
+
+// Clears a request's done flag, sends the request and waits until the window thread has set the
+// flag; a window that is gone (the program closing) answers nothing. True when it was answered.
+bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam = 0);
 
 // Plays entry n of the sound table (0..16 the built-in sounds).
 void PlaySe(int n);
