@@ -201,8 +201,8 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
     const int target = params.At(1);
     const int id = params.At(2);
     cPlayStageAccess* scene = PlayStage();
-    cRunningFlow* running = scene ? scene->m_lpCurFlow : nullptr;
-    cFlowCommandEntry* runningEntry = scene ? scene->m_lpCurEntry : nullptr;
+    cRunningFlow* running = scene ? scene->CurFlow() : nullptr;
+    cFlowCommandEntry* runningEntry = scene ? scene->CurEntry() : nullptr;
     // By index: a flow started here runs commands of its own, which must not leave this walk
     // holding a stale element.
     for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
@@ -212,8 +212,8 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
         // A flow of the stage-start trigger runs its commands as it starts, taking the scene's
         // current flow and entry: the rest of this step belongs to the flow that runs it.
         if (scene) {
-            scene->m_lpCurFlow = running;
-            scene->m_lpCurEntry = runningEntry;
+            scene->RunFlow(running);
+            scene->RunEntry(runningEntry);
         }
     }
 }

@@ -93,7 +93,7 @@ void ExecCmdRunEffect(cChara& chara, cCommandData& command)
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
     if (id == 0) {
-        scene->m_EffectList.Clear();
+        scene->ClearEffects();
         return;
     }
     const cEffectData& entry = EffectEntry(id);
@@ -101,7 +101,7 @@ void ExecCmdRunEffect(cChara& chara, cCommandData& command)
     const int h = PercentRound(entry.m_nHeight, p.At(6));
     const PLACEDAT at = ResolvePlacement(w, h, chara, p.At(1), p.At(2), p.At(3), p.At(4), p.At(5));
     const int wait = p.At(7);
-    scene->m_EffectList.m_Effects.emplace_back(EFFECTPLACEMENT{id, at.dX, at.dY, w, h, wait});
+    scene->AddEffect(cEffectInstance(EFFECTPLACEMENT{id, at.dX, at.dY, w, h, wait}));
     if (!wait) return;
     // The effect animates while the loop waits and ends by itself when its frames are over.
     int tenths = 0;

@@ -68,7 +68,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
         if (hero) target->m_nHp = 0;
         else target->m_bRemoveRequest = 1;
         if (target != &chara) {
-            if (cPlayStageAccess* scene = PlayStage()) scene->m_bStatusChanged = 1;
+            if (cPlayStageAccess* scene = PlayStage()) scene->MarkStatusChanged();
         }
         break;
     case STATUS2_INVISIBLE: SetCharaInvisible(def, v); break;
@@ -100,7 +100,7 @@ void ExecCmdGetItem(cChara&, cCommandData& command)
     const cSafeVector<cItemData>* items = (source == 0) ? sources.common.items : (source == 1) ? sources.stage.items : nullptr;
     int result = 0;
     if (items) result = AcquireItem(items->At(command.m_Params.At(1)));
-    scene->m_nResult = result;
+    scene->SetResult(result);
 }
 
 void ExecCmdChangeGraphic(cChara& chara, cCommandData& command)
@@ -123,7 +123,7 @@ void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command)
 void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 {
     const cPlayStageAccess* scene = PlayStage();
-    const cRunningFlow* flow = scene ? scene->m_lpCurFlow : nullptr;
+    const cRunningFlow* flow = scene ? scene->CurFlow() : nullptr;
     cCharaAnimation animation;
     animation.nAnime = command.m_Params.At(0);
     animation.nOwner = flow ? flow->m_nSerial : kNoFlowSerial;

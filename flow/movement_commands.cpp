@@ -39,7 +39,7 @@ int ResolveMoveDirection(const cChara& chara, int choice)
             DIRECTION_FORWARD, DIRECTION_LEFT,      DIRECTION_RIGHT,    DIRECTION_UP,          DIRECTION_DOWN,
             DIRECTION_UP_LEFT, DIRECTION_DOWN_LEFT, DIRECTION_UP_RIGHT, DIRECTION_DOWN_RIGHT};
         const cPlayStageAccess* scene = PlayStage();
-        const int key = (scene && scene->m_lpCurFlow) ? scene->m_lpCurFlow->m_nStartKey : 0;
+        const int key = (scene && scene->CurFlow()) ? scene->CurFlow()->m_nStartKey : 0;
         int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? DIRECTION_RIGHT : DIRECTION_LEFT);
         if (chara.m_bFlying == 0) {
             if (code == DIRECTION_UP_LEFT || code == DIRECTION_DOWN_LEFT) code = DIRECTION_LEFT;

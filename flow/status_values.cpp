@@ -183,5 +183,5 @@ void AfterScrollSpeedChange(int axis)
 void NoteHpChange(const cChara& changed, const cChara& running)
 {
     if (&changed == &running || changed.m_nHp > 0) return;
-    if (cPlayStageAccess* scene = PlayStage()) scene->m_bStatusChanged = 1;
+    if (cPlayStageAccess* scene = PlayStage()) scene->MarkStatusChanged();
 }

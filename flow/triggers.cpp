@@ -35,7 +35,7 @@ void cChara::RaiseTrigger(int trigger)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(*this, trigger);
     cPlayStageAccess* scene = PlayStage();
-    if (scene) scene->m_lpCurChara = this;
+    if (scene) scene->RunChara(this);
     // By index: a flow that starts may run commands, but the list itself stays in place.
     for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {
         cRunningFlow& flow = m_RunningFlows[i];
@@ -55,9 +55,5 @@ void cChara::RaiseTrigger(int trigger)
         flow.m_nStartKey = HeldDirectionKey(g_Input.At(player));
         flow.Start(*this);
     }
-    if (scene) {
-        scene->m_lpCurChara = nullptr;
-        scene->m_lpCurFlow = nullptr;
-        scene->m_lpCurEntry = nullptr;
-    }
+    if (scene) scene->EndRun();
 }

@@ -83,16 +83,7 @@ void cChara::ReleaseTargets()
 
 void cChara::ForgetSceneReferences(int firstFlow, bool self)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
-    if (self && scene->m_lpCurChara == this) scene->m_lpCurChara = nullptr;
-    for (std::size_t i = static_cast<std::size_t>(std::max(firstFlow, 0)); i < m_RunningFlows.size(); ++i) {
-        cRunningFlow& flow = m_RunningFlows[i];
-        if (scene->m_lpCurFlow == &flow) scene->m_lpCurFlow = nullptr;
-        for (cFlowCommandEntry& entry : flow.m_Entries) {
-            if (scene->m_lpCurEntry == &entry) scene->m_lpCurEntry = nullptr;
-        }
-    }
+    if (cPlayStageAccess* scene = PlayStage()) scene->ForgetRunning(*this, firstFlow, self);
 }
 
 void cChara::InitFromDefinition(const cCharaData* definition, double homeX, double homeY, int copyIndex,

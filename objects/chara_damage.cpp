@@ -42,7 +42,7 @@ void StartHitEffect(int id, const HITBOX& box, const HITBOX& otherBox, int scale
 {
     cEffectInstance effect;
     effect.InitHit(id, box, otherBox, scale);
-    if (cPlayStageAccess* scene = PlayStage()) scene->m_EffectList.m_Effects.push_back(std::move(effect));
+    if (cPlayStageAccess* scene = PlayStage()) scene->AddEffect(std::move(effect));
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
 {
     cPlayStageAccess* scene = PlayStage();
     if (scene) {
-        scene->m_lpCurChara = this;
+        scene->RunChara(this);
         // The play frame sweeps for the dead after this update only when its flows asked.
-        scene->m_bStatusChanged = 0;
+        scene->ClearStatusChanged();
     }
 
     // A walking chara keeps its vertical velocity in every case.
@@ -146,11 +146,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
         if (!hero && m_bRemoveRequest) return true;
     }
 
-    if (scene) {
-        scene->m_lpCurChara = nullptr;
-        scene->m_lpCurFlow = nullptr;
-        scene->m_lpCurEntry = nullptr;
-    }
+    if (scene) scene->EndRun();
     AfterFlows();
 
     if (m_bFlowRemoval) {

@@ -187,7 +187,7 @@ void cHero::ForgetItem(int serial)
 
 int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
 {
-    if (cPlayStageAccess* scene = PlayStage()) scene->m_bItemActionOnce = 0;
+    if (cPlayStageAccess* scene = PlayStage()) scene->ResetItemActionOnce();
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
         const int result = RunItemAction(*this, const_cast<cCommandData&>(action));

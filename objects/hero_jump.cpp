@@ -58,7 +58,7 @@ void cHero::StartJump(cFlowCommandEntry& entry)
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
     const STAGESPEED speed = CurrentStageSpeed();
     cPlayStageAccess* scene = PlayStage();
-    const cRunningFlow* flow = scene ? scene->m_lpCurFlow : nullptr;
+    const cRunningFlow* flow = scene ? scene->CurFlow() : nullptr;
     const bool keyConditions = flow && !flow->m_KeyConditions.empty() && flow->m_KeyConditions.back() != nullptr;
     const int mode = Param(entry, 0);
 

@@ -41,8 +41,8 @@ int ItemActionMessage(cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
     cPlayStageAccess* scene = PlayStage();
-    ExecCmdMessage(hero, action, scene ? scene->m_bItemActionOnce : 0);
-    if (scene) scene->m_bItemActionOnce = 1;
+    ExecCmdMessage(hero, action, scene ? scene->ItemActionOnce() : 0);
+    if (scene) scene->MarkItemActionShown();
     return 0;
 }
 
@@ -120,7 +120,7 @@ int RunItemAction(cHero& hero, cCommandData& action)
 void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
 {
     const cPlayStageAccess* scene = PlayStage();
-    if (runNow == 0 && scene && scene->m_lpCurChara != nullptr && scene->m_lpCurChara == PlayerOne()) {
+    if (runNow == 0 && scene && scene->CurChara() != nullptr && scene->CurChara() == PlayerOne()) {
         hero.m_PendingFlowChanges.push_back(action);
         return;
     }

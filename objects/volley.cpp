@@ -64,7 +64,7 @@ int VolleyDirectionCode(const cChara& owner, const cEdShot& def)
     case 5: return right ? 6 : 7;
     case 12: {
         const cPlayStageAccess* scene = PlayStage();
-        const int key = (scene && scene->m_lpCurFlow) ? scene->m_lpCurFlow->m_nStartKey : 0;
+        const int key = (scene && scene->CurFlow()) ? scene->CurFlow()->m_nStartKey : 0;
         return DirectionFromChoice(key, right ? 1 : 0);
     }
     default: return def.m_nDirection;   // 6 to 11 name their code; above 12 none the tables have
@@ -165,7 +165,7 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
     SPAWNPARAM spawn = SummonRecord(owner, def, 32);
     // Each toggle summon may switch every cell once.
     if (SummonBlockMode(def) == 2) {
-        if (cPlayStageAccess* scene = PlayStage()) scene->m_ToggledCells.clear();
+        if (cPlayStageAccess* scene = PlayStage()) scene->ClearToggledCells();
     }
     RunFormation(nullptr, owner, entry, def, spawn);
 }

@@ -111,7 +111,7 @@ bool UpdateBlockCharas(cPlayScene& scene)
             if (EndChara(scene, it)) return true;
             continue;
         }
-        if (scene.m_bStatusChanged && scene.CheckPlayerHp()) return true;
+        if (scene.StatusChanged() && scene.CheckPlayerHp()) return true;
         if (SettleChara(scene, it, MoveChara(scene, chara))) return true;
     }
     return false;
@@ -136,7 +136,7 @@ bool UpdateOtherCharas(cPlayScene& scene)
             if (EndChara(scene, it)) return true;
             continue;
         }
-        if (scene.m_bStatusChanged && scene.CheckPlayerHp()) return true;
+        if (scene.StatusChanged() && scene.CheckPlayerHp()) return true;
         if (chara.m_bRiding) scene.FollowRiddenChara(chara, scene.m_Charas);
         eFate fate = MoveChara(scene, chara);
         if (scene.ProcessHits(chara, scene.m_Charas) == kKilled) fate = eFate::Killed;

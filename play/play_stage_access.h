@@ -6,6 +6,7 @@
 // scene, and reach the scene's other parts through the accessors, whose types they include only
 // where they use them.
 #include <atomic>
+#include <utility>
 
 #include "play/effect_list.h"
 #include "play/message_list.h"
@@ -44,6 +45,42 @@ public:
     // it has ended.
     void WaitInModalLoop();
 
+    // The chara, flow and command being run; command handlers read them. Raising a trigger and
+    // a chara's update name the chara, a flow's step and start the flow, a command the entry;
+    // a chara or flow that goes away clears the ones that point at it (ForgetRunning).
+    cChara* CurChara() const { return m_lpCurChara; }
+    cRunningFlow* CurFlow() const { return m_lpCurFlow; }
+    cFlowCommandEntry* CurEntry() const { return m_lpCurEntry; }
+    void RunChara(cChara* chara) { m_lpCurChara = chara; }
+    void RunFlow(cRunningFlow* flow) { m_lpCurFlow = flow; }
+    void RunEntry(cFlowCommandEntry* entry) { m_lpCurEntry = entry; }
+    // Back to no chara, flow and command being run.
+    void EndRun() { m_lpCurChara = nullptr; m_lpCurFlow = nullptr; m_lpCurEntry = nullptr; }
+    // Clears each of the three that points at chara (with self), at one of its running flows
+    // from firstFlow on, or at one of their entries.
+    void ForgetRunning(const cChara& chara, int firstFlow, bool self);
+
+    // Set when a flow leaves a chara other than its own with no HP or makes it vanish: the
+    // play frame then tests player 1's HP. Cleared at the start of each chara's update.
+    int StatusChanged() const { return m_bStatusChanged; }
+    void MarkStatusChanged() { m_bStatusChanged = 1; }
+    void ClearStatusChanged() { m_bStatusChanged = 0; }
+
+    // Set once an item's message action has shown its message; cleared as player 1 runs an
+    // item's actions.
+    int ItemActionOnce() const { return m_bItemActionOnce; }
+    void MarkItemActionShown() { m_bItemActionOnce = 1; }
+    void ResetItemActionOnce() { m_bItemActionOnce = 0; }
+
+    // The result a command or a defeat asks for (kStageCleared, kKilled); the play frame takes
+    // it after the hero's update.
+    void SetResult(int result) { m_nResult = result; }
+    // An effect instance placed over the stage, and every placed effect removed.
+    void AddEffect(cEffectInstance effect) { m_EffectList.m_Effects.push_back(std::move(effect)); }
+    void ClearEffects() { m_EffectList.Clear(); }
+    // A toggle summon of blocks starts with no cell switched yet.
+    void ClearToggledCells() { m_ToggledCells.clear(); }
+
     int m_nResult = 0;              // kPlayGoesOn, kStageCleared or kKilled (the player)
     // The camera: game objects clamp and test themselves against these.
     cScrollAxis m_ScrollX;
@@ -56,19 +93,17 @@ public:
     // runs (the next play frame then posts WM_CLOSE itself), and by a quit from the pause menu
     // in direct play (the fade-out then starts nothing).
     std::atomic<int> m_nQuitRequest{0};
-    // The chara, flow and command being run; command handlers read them. A chara or flow that
-    // goes away clears the ones that point at it.
+    int m_nSubStep = 0;
+    int m_nSubStepTotal = 0;
+    cSafeVector<int> m_StageVars;
+    int m_nFrame = 0;
+
+private:
     cChara* m_lpCurChara = nullptr;
     cRunningFlow* m_lpCurFlow = nullptr;
     cFlowCommandEntry* m_lpCurEntry = nullptr;
     int m_bItemActionOnce = 0;
-    int m_nSubStep = 0;
-    int m_nSubStepTotal = 0;
-    // Set when a flow leaves a chara other than its own with no HP or makes it vanish: the
-    // play frame then tests player 1's HP. Cleared at the start of each chara's update.
     int m_bStatusChanged = 0;
-    cSafeVector<int> m_StageVars;
-    int m_nFrame = 0;
 };
 
 // The running stage-play scene as objects and flows reach it (the scene g_lpPlayScene

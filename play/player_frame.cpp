@@ -97,7 +97,7 @@ bool UpdatePlayerOne(cPlayScene& scene, cHero& hero)
     }
     // What a flow asked for is taken before the player's block effect and moves.
     if (TakeStageResult(scene, hero, scene.m_nResult)) return true;
-    if (scene.m_bStatusChanged && scene.CheckPlayerHp()) return true;
+    if (scene.StatusChanged() && scene.CheckPlayerHp()) return true;
     if (TakeStageResult(scene, hero, scene.ApplyBlockEffect(hero))) return true;
     if (hero.m_bRiding) scene.FollowRiddenChara(hero, scene.m_Charas);
     if (MovePlayer(scene, hero) == kKilled) {

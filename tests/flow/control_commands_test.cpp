@@ -165,7 +165,7 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
     EXPECT_EQ(running.m_bPaused, 1);
     EXPECT_EQ(chara.m_RunningFlows[1].m_bPaused, 0);
     EXPECT_EQ(stage.Scene().m_StageVars.At(1), 0);
-    EXPECT_EQ(stage.Scene().m_lpCurFlow, &running);
+    EXPECT_EQ(stage.Scene().CurFlow(), &running);
 }
 
 TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)

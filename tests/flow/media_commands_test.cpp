@@ -74,14 +74,14 @@ TEST_F(MediaCommandsTest, VanishingEndsTheHerosHpOrAsksForAnotherCharasRemoval)
         SCOPED_TRACE(c.what);
         m_Hero.m_nHp = 10;
         m_Chara.m_bRemoveRequest = 0;
-        m_Stage.Scene().m_bStatusChanged = 0;
+        m_Stage.Scene().ClearStatusChanged();
         m_Hero.m_lpTarget = &m_Chara;
         cChara& runner = c.runnerIsHero ? static_cast<cChara&>(m_Hero) : m_Chara;
         cCommandData command = MediaCommand(COMMAND_STATUS2, {c.subject, 0, 55});
         ExecCmdStatusOperation2(runner, command);
         EXPECT_EQ(m_Hero.m_nHp, c.heroHp);
         EXPECT_EQ(m_Chara.m_bRemoveRequest, c.removeRequest);
-        EXPECT_EQ(m_Stage.Scene().m_bStatusChanged, c.statusChanged);
+        EXPECT_EQ(m_Stage.Scene().StatusChanged(), c.statusChanged);
         m_Hero.m_lpTarget = nullptr;
     }
 }
@@ -184,7 +184,7 @@ TEST_F(MediaCommandsTest, AMissingTargetOrAnUnknownSelectorChangesNothing)
     }
     EXPECT_EQ(m_Chara.m_bRemoveRequest, 0);
     EXPECT_EQ(CharaInvisible(m_Chara.m_Def), CharaInvisible(before));
-    EXPECT_EQ(m_Stage.Scene().m_bStatusChanged, 0);
+    EXPECT_EQ(m_Stage.Scene().StatusChanged(), 0);
     EXPECT_EQ(g_StageData.m_bAutoScrollX + g_StageData.m_bAutoScrollY, 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(MediaCommandsTest, AnAnimeStartedOutsideTheFlowsBelongsToNoFlow)
 {
     qbtest::cRestore<cSafeVector<cSafeVector<ANIMEFRAME>>> patterns{g_AnimePatterns};
     g_AnimePatterns.assign(1, cSafeVector<ANIMEFRAME>{{3, 6, 0}, {kAnimeEnd, 0, 0}});
-    m_Stage.Scene().m_lpCurFlow = nullptr;
+    m_Stage.Scene().RunFlow(nullptr);
     cCommandData action = MediaCommand(COMMAND_ANIME, {0});
     action.m_nKind = static_cast<std::int8_t>(COMMAND_ANIME - kItemActionCommandOffset);
     RunItemAction(m_Hero, action);

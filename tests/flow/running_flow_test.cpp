@@ -274,9 +274,9 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
 
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
     ASSERT_EQ(player.m_nHp, 0);
-    EXPECT_EQ(stage.Scene().m_bStatusChanged, 1) << "its flow left another chara dead";
+    EXPECT_EQ(stage.Scene().StatusChanged(), 1) << "its flow left another chara dead";
     // The flow has ended: the next update changes nothing, and the scene must not go on
     // sweeping for the dead after every chara.
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
-    EXPECT_EQ(stage.Scene().m_bStatusChanged, 0);
+    EXPECT_EQ(stage.Scene().StatusChanged(), 0);
 }

@@ -76,11 +76,11 @@ TEST(CharaFlows, RemovingAFlowForgetsTheSceneEntriesItMoves)
 {
     qbtest::cViewStage view;
     auto chara = CharaWithFlows();
-    view.Scene().m_lpCurFlow = &chara->m_RunningFlows[2];
-    view.Scene().m_lpCurEntry = &chara->m_RunningFlows[2].m_Entries[0];
+    view.Scene().RunFlow(&chara->m_RunningFlows[2]);
+    view.Scene().RunEntry(&chara->m_RunningFlows[2].m_Entries[0]);
     chara->RemoveFlow(1);
-    EXPECT_EQ(view.Scene().m_lpCurFlow, nullptr);
-    EXPECT_EQ(view.Scene().m_lpCurEntry, nullptr);
+    EXPECT_EQ(view.Scene().CurFlow(), nullptr);
+    EXPECT_EQ(view.Scene().CurEntry(), nullptr);
 }
 
 TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
@@ -112,7 +112,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     EXPECT_EQ(chara->m_bGroupEnded, 0);
     EXPECT_EQ(chara->m_nCrushGrace, 1);
     EXPECT_EQ(chara->m_Animator.m_nPattern, 0);   // walking
-    EXPECT_EQ(view.Scene().m_lpCurChara, nullptr);
+    EXPECT_EQ(view.Scene().CurChara(), nullptr);
 
     chara->m_bFlying = 1;
     chara->m_bMoved = 1;   // cleared by the update itself, so the pattern still changes

@@ -283,13 +283,13 @@ TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
     auto chara = std::make_unique<cChara>();
     chara->m_Def = definition;
     MirrorFlows(*chara);
-    view.Scene().m_lpCurChara = chara.get();
-    view.Scene().m_lpCurFlow = &chara->m_RunningFlows[0];
-    view.Scene().m_lpCurEntry = &chara->m_RunningFlows[0].m_Entries[1];
+    view.Scene().RunChara(chara.get());
+    view.Scene().RunFlow(&chara->m_RunningFlows[0]);
+    view.Scene().RunEntry(&chara->m_RunningFlows[0].m_Entries[1]);
     chara.reset();
-    EXPECT_EQ(view.Scene().m_lpCurChara, nullptr);
-    EXPECT_EQ(view.Scene().m_lpCurFlow, nullptr);
-    EXPECT_EQ(view.Scene().m_lpCurEntry, nullptr);
+    EXPECT_EQ(view.Scene().CurChara(), nullptr);
+    EXPECT_EQ(view.Scene().CurFlow(), nullptr);
+    EXPECT_EQ(view.Scene().CurEntry(), nullptr);
 }
 
 TEST(CharaMoveToward, TargetPointAxesAndArrivalSnap)

@@ -164,7 +164,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         condition.m_Keys[11] = 1;   // button 1 held
         cRunningFlow flow;
         flow.m_KeyConditions.push_back(&condition);
-        if (c.mode == 1) stage.Scene().m_lpCurFlow = &flow;
+        if (c.mode == 1) stage.Scene().RunFlow(&flow);
         cInput& input = g_Input.At(0);
         input.ResetKeyHistories();
 
@@ -184,7 +184,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
                 EXPECT_EQ(hero.m_bJumpUsed, 1);
             }
         }
-        stage.Scene().m_lpCurFlow = nullptr;
+        stage.Scene().RunFlow(nullptr);
     }
 }
 

@@ -22,7 +22,7 @@ int s_KillOnKind = -1;
 void RecordItemAction(cHero& hero, const cCommandData& action)
 {
     s_ActionKinds.push_back(action.m_nKind);
-    if (cPlayScene* scene = Scene()) s_MessageOnceSeen.push_back(scene->m_bItemActionOnce);
+    if (cPlayScene* scene = Scene()) s_MessageOnceSeen.push_back(scene->ItemActionOnce());
     if (action.m_nKind == s_KillOnKind) hero.m_nHp = 0;
 }
 
@@ -162,7 +162,7 @@ TEST(ItemActions, AFlowChangeTakenInsideTheHerosFlowsWaitsForItsUpdate)
     cItemActionStage stand;
     GiveHeroFlows(stand.hero);
     cPlayScene& scene = stand.stage.Scene();
-    scene.m_lpCurChara = &stand.hero;
+    scene.RunChara(&stand.hero);
     cSafeVector<cCommandData> actions;
     actions.push_back(FlowChange(2, 1));
     EXPECT_EQ(stand.hero.RunItemActions(actions), 0);
@@ -171,11 +171,11 @@ TEST(ItemActions, AFlowChangeTakenInsideTheHerosFlowsWaitsForItsUpdate)
 
     // Another chara's flow taking it changes the hero's flows at once.
     cStageChara other;
-    scene.m_lpCurChara = &other;
+    scene.RunChara(&other);
     ChangeFlowsByItem(stand.hero, FlowChange(0, 0), 0);
     EXPECT_EQ(FlowOrder(stand.hero), "ABCxy");
 
-    scene.m_lpCurChara = nullptr;
+    scene.RunChara(nullptr);
     stand.hero.Update(0);
     EXPECT_EQ(FlowOrder(stand.hero), "Bxy");
     EXPECT_TRUE(stand.hero.m_PendingFlowChanges.empty());

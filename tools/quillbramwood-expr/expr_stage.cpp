@@ -63,7 +63,7 @@ cExprStage::cExprStage()
     m_lpScene->m_StageVars.assign(kStageVariables, 0);
     m_lpScene->TimeLimit().m_nTimeLeft = 100;
     m_lpScene->TimeLimit().m_bNoTimeLimit = 0;
-    m_lpScene->m_bStatusChanged = 0;
+    m_lpScene->ClearStatusChanged();
     g_SaveData.m_Variables.assign(kCommonVariables, 0);
     g_SaveData.m_nScore = 0;
     g_SaveData.m_nLives = 3;
@@ -175,6 +175,6 @@ std::vector<std::pair<std::string, std::string>> cExprStage::Snapshot() const
     out.emplace_back("scrolly.auto", Text(m_lpScene->m_ScrollY.m_bAuto));
     out.emplace_back("score", Text(g_SaveData.m_nScore));
     out.emplace_back("life", Text(g_SaveData.m_nLives));
-    out.emplace_back("statuschanged", Text(m_lpScene->m_bStatusChanged));
+    out.emplace_back("statuschanged", Text(m_lpScene->StatusChanged()));
     return out;
 }
