@@ -146,6 +146,16 @@ void Lens_Straightforward(benchmark::State& state)
 }
 BENCHMARK(Lens_Straightforward)->Unit(benchmark::kMicrosecond);
 
+// A chara's lens whose offset is 30,000: a disc of radius 42,500 whose centre and source centre
+// lie 30,000 dots off the screen, so that it covers the whole screen and takes no pixel. It
+// should cost no more than the lens on the screen above.
+void Lens_FarOffTheScreen(benchmark::State& state)
+{
+    cScene& scene = cScene::Get(FALSE);
+    for (auto _ : state) DDBltLens(&scene.target, 30320, 240, 42500, kLensDepth, &scene.picture, 30320, 240, 0, FALSE);
+}
+BENCHMARK(Lens_FarOffTheScreen)->Unit(benchmark::kMicrosecond);
+
 // --- the whole screen turned by 45 degrees about its centre --------------------------------
 
 void Rotate_DDBltRotate(benchmark::State& state)

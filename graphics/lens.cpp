@@ -21,11 +21,66 @@ int DirectOffset(i64 a, i64 b, i64 d, i64 R)
     return static_cast<int>(static_cast<double>(a * d) / Z + 0.5);
 }
 
+// DirectOffset where Z is not 0, as a 64-bit value: the same where the offset fits an int, and
+// far outside any surface where it does not (no source pixel either way). It moves one way only
+// as a grows, b and the sign of a staying.
+i64 OrderedOffset(i64 a, i64 b, i64 d, i64 R)
+{
+    constexpr i64 kFar = i64{1} << 40;
+    const double Z = std::sqrt(static_cast<double>(R * R - (a * a + b * b)));
+    const double v = static_cast<double>(a * d) / Z + 0.5;
+    if (v >= 2147483648.0) return kFar;
+    if (v <= -2147483649.0) return -kFar;
+    return static_cast<i64>(v);
+}
+
+// The magnitudes from lo to hi whose value(magnitude) lies in [0, limit), for a value that moves
+// one way only as the magnitude grows: first to last, none when first > last. The two ends
+// tell when all or none are inside; otherwise two searches.
+template <class Value>
+void MagnitudesInside(i64 lo, i64 hi, i64 limit, Value value, i64& first, i64& last)
+{
+    const i64 atLo = value(lo), atHi = value(hi);
+    const bool rising = atLo <= atHi;
+    const i64 least = rising ? atLo : atHi, most = rising ? atHi : atLo;
+    if (most < 0 || least >= limit) {
+        first = lo, last = lo - 1;
+        return;
+    }
+    if (least >= 0 && most < limit) {
+        first = lo, last = hi;
+        return;
+    }
+    // Before the range on the side the magnitudes start from, after it on the other.
+    auto before = [&](i64 a) {
+        const i64 v = value(a);
+        return rising ? v < 0 : v >= limit;
+    };
+    auto after = [&](i64 a) {
+        const i64 v = value(a);
+        return rising ? v >= limit : v < 0;
+    };
+    i64 low = lo, high = hi + 1;
+    while (low < high) {
+        const i64 middle = low + (high - low) / 2;
+        if (before(middle)) low = middle + 1;
+        else high = middle;
+    }
+    first = low;
+    high = hi + 1;
+    while (low < high) {
+        const i64 middle = low + (high - low) / 2;
+        if (after(middle)) high = middle;
+        else low = middle + 1;
+    }
+    last = low - 1;
+}
+
 // The offsets of the disc by row: for row dy, the offsets along x of +|dx| and −|dx| and the
 // offsets along y, each indexed by |dx|. Taken from tables built once per call, one root per
 // magnitude pair (the quotient q of +a gives trunc(q + 0.5); that of −a is −q exactly, giving
 // trunc(−q + 0.5), so each offset is the one its own formula gives); lenses too large for the
-// tables compute their rows directly.
+// tables compute each pixel whose source pixel can lie inside the source directly.
 class cLensOffsets {
 public:
     cLensOffsets(i64 reach, i64 r, i64 d, i64 R) : m_nR(r), m_nD(d), m_nBigR(R), m_nSize(reach + 1)
@@ -48,26 +103,37 @@ public:
                 Set(b, a, Z);
             }
     }
-    // Pointers for row dy, indexed by |dx| from 0 to span; only the entries from used to span
-    // are ever read (the columns the destination holds), and only they are computed when
-    // there are no tables, so that a lens far larger than the screen costs what the screen does.
-    void Row(i64 dy, i64 used, i64 span, const int*& xPlus, const int*& xMinus, const int*& y)
+    bool HasTables() const { return m_nSize > 0; }
+    // With tables: pointers for row dy, indexed by |dx| from 0 to the row's span.
+    void Row(i64 dy, const int*& xPlus, const int*& xMinus, const int*& y) const
+    {
+        const std::size_t row = static_cast<std::size_t>((dy < 0 ? -dy : dy) * m_nSize);
+        xPlus = m_Tables[kXPlus].data() + row;
+        xMinus = m_Tables[kXMinus].data() + row;
+        y = m_Tables[dy < 0 ? kYMinus : kYPlus].data() + row;
+    }
+    // Without tables: the offsets of the pixel dx of row dy.
+    int X(i64 dx, i64 dy) const { return DirectOffset(dx, dy, m_nD, m_nBigR); }
+    int Y(i64 dx, i64 dy) const { return DirectOffset(dy, dx < 0 ? -dx : dx, m_nD, m_nBigR); }
+    // Without tables: of the magnitudes lo to hi of |dx| on the side `sign` of row dy (all
+    // inside the disc), first to last are those whose source pixel may lie inside the source
+    // (scx, scy, srcW x srcH); the others have none. Each source coordinate moves one way only
+    // as the magnitude grows (Z shrinks), so searches find them without a root per pixel, and a
+    // lens whose disc covers the destination from far away costs no more than one on it. The
+    // rim pixel whose Z is 0 (offset the pixel's own) is left to the caller in rim.
+    void SourceColumns(int sign, i64 dy, i64 lo, i64 hi, i64 scx, i64 scy, i64 srcW, i64 srcH, i64& first, i64& last,
+                       i64& rim) const
     {
         const i64 b = dy < 0 ? -dy : dy;
-        if (m_nSize > 0) {
-            const std::size_t row = static_cast<std::size_t>(b * m_nSize);
-            xPlus = m_Tables[kXPlus].data() + row;
-            xMinus = m_Tables[kXMinus].data() + row;
-            y = m_Tables[dy < 0 ? kYMinus : kYPlus].data() + row;
-            return;
-        }
-        for (auto& scratch : m_Row) scratch.resize(static_cast<std::size_t>(span + 1));
-        for (i64 a = used; a <= span; ++a) {
-            m_Row[0][static_cast<std::size_t>(a)] = DirectOffset(a, b, m_nD, m_nBigR);
-            m_Row[1][static_cast<std::size_t>(a)] = DirectOffset(-a, b, m_nD, m_nBigR);
-            m_Row[2][static_cast<std::size_t>(a)] = DirectOffset(dy, a, m_nD, m_nBigR);
-        }
-        xPlus = m_Row[0].data(), xMinus = m_Row[1].data(), y = m_Row[2].data();
+        rim = -1;
+        if (lo <= hi && hi * hi + b * b == m_nBigR * m_nBigR) rim = hi--;
+        first = lo, last = hi;
+        if (lo > hi) return;
+        MagnitudesInside(lo, hi, srcW, [&](i64 a) { return scx + OrderedOffset(sign * a, b, m_nD, m_nBigR); }, first, last);
+        if (first > last) return;
+        i64 yFirst = 0, yLast = -1;
+        MagnitudesInside(first, last, srcH, [&](i64 a) { return scy + OrderedOffset(dy, a, m_nD, m_nBigR); }, yFirst, yLast);
+        first = yFirst, last = yLast;
     }
 
 private:
@@ -90,7 +156,6 @@ private:
     i64 m_nR, m_nD, m_nBigR, m_nSize;
     // The drawing thread's tables, kept between calls.
     static thread_local std::vector<int> m_Tables[4];
-    std::vector<int> m_Row[3];
 };
 
 thread_local std::vector<int> cLensOffsets::m_Tables[4];
@@ -119,13 +184,9 @@ void DrawLens(cSurfaceLock& dst, cSurfaceLock& src, i64 cx, i64 cy, i64 r, i64 d
         while ((span + 1) * (span + 1) + dy * dy <= r * r) ++span;
         for (i64 dx = left; dx < std::min(-span, right + 1); ++dx) miss(row + dx);
         for (i64 dx = std::max(span + 1, left); dx <= right; ++dx) miss(row + dx);
-        // The magnitudes of dx the two loops below read: from the destination's column nearest
-        // the centre to the farthest one inside the disc.
+        // None of the destination's columns nearest the centre lies inside the disc: nothing more.
         const i64 nearest = (left > 0) ? left : (right < 0) ? -right : 0;
-        const i64 farthest = std::min(span, std::max(-left, right));
-        if (nearest > farthest) continue;
-        const int *xPlus = nullptr, *xMinus = nullptr, *yOffset = nullptr;
-        offsets.Row(dy, nearest, farthest, xPlus, xMinus, yOffset);
+        if (nearest > std::min(span, std::max(-left, right))) continue;
         const i64 Y0 = scy;
         auto pixel = [&](i64 dx, i64 ox, i64 oy) {
             const i64 X = scx + ox, Y = Y0 + oy;
@@ -135,8 +196,29 @@ void DrawLens(cSurfaceLock& dst, cSurfaceLock& src, i64 cx, i64 cy, i64 r, i64 d
             }
             put(row + dx, *reinterpret_cast<const T*>(bits + Y * pitch + X * static_cast<i64>(sizeof(T))));
         };
-        for (i64 dx = std::max(-span, left); dx <= std::min<i64>(-1, right); ++dx) pixel(dx, xMinus[-dx], yOffset[-dx]);
-        for (i64 dx = std::max<i64>(0, left); dx <= std::min(span, right); ++dx) pixel(dx, xPlus[dx], yOffset[dx]);
+        if (offsets.HasTables()) {
+            const int *xPlus = nullptr, *xMinus = nullptr, *yOffset = nullptr;
+            offsets.Row(dy, xPlus, xMinus, yOffset);
+            for (i64 dx = std::max(-span, left); dx <= std::min<i64>(-1, right); ++dx) pixel(dx, xMinus[-dx], yOffset[-dx]);
+            for (i64 dx = std::max<i64>(0, left); dx <= std::min(span, right); ++dx) pixel(dx, xPlus[dx], yOffset[dx]);
+            continue;
+        }
+        // The magnitudes of each side of the centre that the destination holds inside the disc.
+        const i64 sides[2][3] = {{-1, std::max<i64>(1, -right), std::min(span, -left)},
+                                 {1, std::max<i64>(0, left), std::min(span, right)}};
+        for (const auto& side : sides) {
+            const int sign = static_cast<int>(side[0]);
+            if (side[1] > side[2]) continue;
+            i64 first = 0, last = -1, rim = -1;
+            offsets.SourceColumns(sign, dy, side[1], side[2], scx, scy, static_cast<i64>(srcW), static_cast<i64>(srcH), first,
+                                  last, rim);
+            const i64 lo = side[1], hi = rim >= 0 ? rim - 1 : side[2];
+            if (first > last) first = hi + 1, last = hi;
+            for (i64 a = lo; a < first; ++a) miss(row + sign * a);
+            for (i64 a = first; a <= last; ++a) pixel(sign * a, offsets.X(sign * a, dy), offsets.Y(sign * a, dy));
+            for (i64 a = last + 1; a <= hi; ++a) miss(row + sign * a);
+            if (rim >= 0) pixel(sign * rim, offsets.X(sign * rim, dy), offsets.Y(sign * rim, dy));
+        }
     }
 }
 

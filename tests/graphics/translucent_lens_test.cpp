@@ -250,10 +250,12 @@ cImage RefLens(const cEffectMode& m, cImage dst, const cImage& src, int cx, int 
 {
     const long R = static_cast<long>(std::sqrt(static_cast<double>(r) * r + static_cast<double>(d) * d));
     const bool clear = m.bDirect3D && m.nBpp == 32 && clearFlag;
-    for (long dy = -r; dy <= r; ++dy)
-        for (long dx = -r; dx <= r; ++dx) {
-            const long X = cx + dx, Y = cy + dy;
-            if (X < 0 || Y < 0 || X >= dst.w || Y >= dst.h) continue;
+    // Every destination pixel (a lens may lie far off the destination), the disc's offsets
+    // from its centre.
+    for (long Y = 0; Y < dst.h; ++Y)
+        for (long X = 0; X < dst.w; ++X) {
+            const long dx = X - cx, dy = Y - cy;
+            if (dx < -r || dx > r || dy < -r || dy > r) continue;   // outside the disc's square
             const long rho2 = dx * dx + dy * dy;
             if (rho2 > static_cast<long>(r) * r) {
                 if (clear) dst.Set(static_cast<int>(X), static_cast<int>(Y), 0);
@@ -297,6 +299,13 @@ TEST_F(MixTest, LensMagnifiesTheDiscByItsFormula)
         struct Case { int cx, cy, r, d, scx, scy; DWORD flags; BOOL clear; } cases[] = {
             {20, 20, 10, 20, 20, 18, 0, FALSE}, {20, 20, 10, 20, 20, 18, 1, TRUE}, {2, 3, 15, 7, 5, 30, 1, FALSE},
             {40, 35, 12, 3, 0, 0, 0, TRUE},     {-5, 10, 9, 1, 39, 35, 0, FALSE},  {21, 19, 30, 29, 10, 10, 1, TRUE},
+            // Discs that cover the destination from far off it: some of their pixels take a
+            // source pixel, the rest none.
+            {5000, 20, 5030, 3, 20, 18, 0, FALSE}, {5000, 20, 5030, 3, 20, 18, 1, TRUE}, {20, 3000, 3010, 2, 20, 30, 1, FALSE},
+            {-30000, 20, 42500, 40, 30020, 20, 0, TRUE},
+            // Depth 1 leaves R = r = 5000: the rim pixel (20, 20), 3000 and 4000 from the centre,
+            // has Z = 0 and takes the source pixel as far off as itself, (25, 15).
+            {-2980, -3980, 5000, 1, -2975, -3985, 0, FALSE},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "centre " << c.cx << "," << c.cy << " r " << c.r << " d " << c.d);
