@@ -1,0 +1,207 @@
+// The CI checks in .ci, run on small trees and on the repository itself: each fails on what it
+// checks for, and passes only having read all it checks (a check whose list of files or tests
+// comes back empty, or whose tool is missing, fails).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CHECKRUN {
+    int status;
+    std::string output;
+};
+
+// Runs a check of .ci with its arguments, its standard error joined to its output; with a
+// search path when one is given.
+CHECKRUN RunCiCheck(const std::string& check, const std::vector<std::string>& arguments, const std::string& path = {})
+{
+    std::string command = path.empty() ? std::string() : "PATH='" + path + "' ";
+    command += std::string("/bin/sh '") + QB_CI_DIR + "/" + check + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " 2>&1";
+    CHECKRUN run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const fs::path& Repository()
+{
+    static const fs::path root = fs::weakly_canonical(fs::path(QB_CI_DIR) / "..");
+    return root;
+}
+
+// The .cpp and .h files of the repository under its folders for which keep(top folder) holds,
+// build folders aside.
+template <class Keep>
+int CountSources(Keep keep)
+{
+    int count = 0;
+    for (const fs::directory_entry& top : fs::directory_iterator(Repository())) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.rfind("build", 0) == 0 || name == ".git" || !keep(name)) continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top.path())) {
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h")) ++count;
+        }
+    }
+    return count;
+}
+
+// The folder of a program on the search path, or empty.
+fs::path ToolFolder(const std::string& tool)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path candidate = fs::path(folders.substr(start, end - start)) / tool;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// A tree of a plain runtime file and one file of the case: the check's status, and the file
+// named in its output when it fails.
+struct TREECASE {
+    const char* name;
+    const char* file;
+    const char* text;
+    int status;
+};
+
+void ExpectTreeVerdicts(const char* check, std::initializer_list<TREECASE> cases)
+{
+    for (const TREECASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::cTempFolder tree;
+        tree.WriteFile("app/main.cpp", "int main() {}\n");
+        tree.WriteFile(c.file, c.text);
+        const CHECKRUN run = RunCiCheck(check, {tree.Path().string()});
+        EXPECT_EQ(run.status, c.status) << run.output;
+        if (c.status != 0) {
+            EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(StandInCheck, FailsOnAStandInOutsideTheTestsAndPassesOtherwise)
+{
+    ExpectTreeVerdicts("check-stand-ins", {
+        {"a stand-in call in the runtime", "play/stage.cpp", "void F() { LogNotBuiltYet(\"x\"); }\n", 1},
+        {"the command counter in a header", "flow/stubs.h", "extern int g_NotBuiltCommandActs[3];\n", 1},
+        {"a mention inside the tests", "tests/play/old_test.cpp", "// LogNotBuiltYet was here\n", 0},
+        {"a plain runtime file", "play/stage.cpp", "void F() {}\n", 0},
+    });
+}
+
+TEST(StandInCheck, TheRepositoryHasNoStandInLeft)
+{
+    const CHECKRUN run = RunCiCheck("check-stand-ins", {Repository().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(LayerCheck, FailsOnAnIncludeOfAHigherLayerOrAForeignHeaderAndPassesOtherwise)
+{
+    ExpectTreeVerdicts("check-layers", {
+        {"shell including app", "shell/a.cpp", "#include \"app/b.h\"\n", 1},
+        {"play including SDL", "play/a.cpp", "#include <SDL2/SDL.h>\n", 1},
+        {"platform including SDL", "platform/a.cpp", "#include <SDL2/SDL.h>\n", 0},
+        {"play including flow, one layer", "play/a.cpp", "#include \"flow/b.h\"\n#include <vector>\n", 0},
+    });
+}
+
+TEST(CiChecks, FindingNothingToCheckFails)
+{
+    qbtest::cTempFolder tree;
+    tree.WriteFile("docs/notes.md", "no source here\n");
+    tree.WriteFile("tests/play/old_test.cpp", "// only tests\n");
+    EXPECT_NE(RunCiCheck("check-layers", {(tree.Path() / "docs").string()}).status, 0);
+    EXPECT_NE(RunCiCheck("check-stand-ins", {tree.Path().string()}).status, 0);
+}
+
+TEST(CiChecks, EachPassesOnlyHavingReadEveryFileItChecksWhicheverToolIsMissing)
+{
+    // A fresh system may lack a tool (git, for one): a check that cannot list or read what it
+    // checks must fail, never pass on an empty list.
+    const std::set<std::string> layerFolders = {"platform", "shell", "graphics", "data", "sound", "objects", "play",
+                                                "flow", "scenes", "app", "tests", "tools", "bench"};
+    struct Check { const char* script; int files; } checks[] = {
+        {"check-layers", CountSources([&](const std::string& top) { return layerFolders.count(top) != 0; })},
+        {"check-stand-ins", CountSources([](const std::string& top) { return top != "tests"; })},
+    };
+    const std::vector<std::string> tools = {"awk", "dirname", "find", "git", "grep", "sed", "wc"};
+    for (const Check& check : checks) {
+        ASSERT_GT(check.files, 0) << check.script;
+        for (const std::string& missing : tools) {
+            SCOPED_TRACE(std::string(check.script) + " without " + missing);
+            qbtest::cTempFolder bin;
+            for (const std::string& tool : tools) {
+                const fs::path found = ToolFolder(tool);
+                if (tool != missing && !found.empty()) fs::create_symlink(found, bin.Path() / tool);
+            }
+            const CHECKRUN run = RunCiCheck(check.script, {Repository().string()}, bin.Path().string());
+            if (run.status != 0) continue;
+            std::smatch counted;
+            ASSERT_TRUE(std::regex_search(run.output, counted, std::regex("passed \\((\\d+) files\\)"))) << run.output;
+            EXPECT_EQ(std::stoi(counted[1]), check.files) << run.output;
+        }
+    }
+}
+
+TEST(LabelCheck, FailsOnATestWithoutALabelCiRunsOrABuildWithoutTests)
+{
+    struct Case {
+        const char* name;
+        const char* tests;     // the build's test list
+        const char* labels;    // .ci/labels
+        int status;
+        const char* named;     // in the output
+    } cases[] = {
+        {"every test labelled", "add_test(one /bin/true)\nset_tests_properties(one PROPERTIES LABELS alpha)\n"
+                                "add_test(two /bin/true)\nset_tests_properties(two PROPERTIES LABELS \"beta;other\")\n",
+         "alpha tsan\nbeta\n", 0, "passed (2 tests)"},
+        {"a test without a label", "add_test(one /bin/true)\nset_tests_properties(one PROPERTIES LABELS alpha)\n"
+                                   "add_test(bare /bin/true)\n",
+         "alpha tsan\n", 1, "bare: no label that CI runs"},
+        {"a test whose label no step names", "add_test(odd /bin/true)\nset_tests_properties(odd PROPERTIES LABELS alphabet)\n",
+         "# alpha only\nalpha tsan\n", 1, "odd: no label that CI runs"},
+        {"a build without tests", "", "alpha\n", 1, "lists no test"},
+        {"a labels file without labels", "add_test(one /bin/true)\n", "# none\n", 1, "names no label"},
+    };
+    // The ctest of this build first on the search path.
+    const char* searchPath = std::getenv("PATH");
+    const std::string path = fs::path(QB_CTEST_COMMAND).parent_path().string() + ":" + (searchPath ? searchPath : "/usr/bin:/bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::cTempFolder build;
+        build.WriteFile("CTestTestfile.cmake", c.tests);
+        build.WriteFile("labels", c.labels);
+        const CHECKRUN run = RunCiCheck("check-labels", {build.Path().string(), (build.Path() / "labels").string()}, path);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+    }
+}
