@@ -46,6 +46,16 @@ cStageData WithHeldItemPastTheList(const cStageData& demo)
     return stage;
 }
 
+// A copy of a demo stage whose first placed block stands at column 4106: one flipped byte,
+// which the reader accepts whole.
+cStageData WithBlockPastTheGrid(const cStageData& demo)
+{
+    cStageData stage(demo);
+    EXPECT_FALSE(stage.m_Blocks.empty()) << "the stage has a placed block";
+    if (!stage.m_Blocks.empty()) stage.m_Blocks[0].m_nColumn = 4106;
+    return stage;
+}
+
 bool WriteStage(const cStageData& stage, const std::string& path)
 {
     cDataWriter writer;
@@ -111,6 +121,15 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
                                         OneFrame(), cSaveData()));
          },
          {}, replayScript, 0, u8"リプレイファイル", "holds item 9495 of 1 placed items", false},
+        {"a placed block past the block grid in a stage named at start",
+         [&] { ASSERT_TRUE(WriteStage(WithBlockPastTheGrid(meadow), meadowPath)) << meadowPath; }, {meadowPath}, close30, 1,
+         u8"が破損しています！", "lies outside the block grid", false},
+        {"a placed block past the block grid in a replay's stage",
+         [&] {
+             ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", WithBlockPastTheGrid(meadow), meadow, OneFrame(),
+                                        cSaveData()));
+         },
+         {}, replayScript, 0, u8"リプレイファイル", "lies outside the block grid", false},
         {"a replay whose runs are all 0",
          [&] { ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", meadow, meadow, AllZero(), cSaveData())); },
          {}, replayScript, 0, u8"リプレイファイル", "the replay holds no frame to play", false},

@@ -459,6 +459,37 @@ TEST(StageFile, TheHeroIsTheFirstPlayerCharaWithAnImage)
     }
 }
 
+TEST(StageFile, APlacedBlockWhoseCellLiesOutsideTheBlockGridIsDamaged)
+{
+    // 40 x 15 blocks: 35 rows of 64 cells, margins included; a block's cell is
+    // (column + 10) + ((row + 10) << 6).
+    struct Case { int column, row; bool accepted; } cases[] = {
+        {0, 0, true},
+        {-10, -10, true},     // cell 0
+        {53, 24, true},       // the last cell
+        {4106, 0, false},     // one flipped byte of a column
+        {54, 24, false},      // one past the last cell
+        {-11, -10, false},    // one before the first
+        {0, 25, false},
+        {0, -32768, false},
+        {32767, 32767, false},
+    };
+    for (const Case& c : cases) {
+        cStageData stage;
+        stage.m_nWidth = 40;
+        stage.m_nHeight = 15;
+        stage.m_Blocks.resize(2);
+        stage.m_Blocks[1].m_nColumn = static_cast<std::int16_t>(c.column);
+        stage.m_Blocks[1].m_nRow = static_cast<std::int16_t>(c.row);
+        std::string why;
+        EXPECT_EQ(stage.CheckPlacedIndices(why), c.accepted) << c.column << ", " << c.row;
+        if (!c.accepted) {
+            EXPECT_EQ(why, "placed block 1 at column " + std::to_string(c.column) + ", row " + std::to_string(c.row) +
+                               " lies outside the block grid of a stage of 40 x 15 blocks");
+        }
+    }
+}
+
 TEST(StageFile, WriteWithSettingsTakesTheSettingsFromOneRecordAndTheObjectsFromThis)
 {
     qbtest::cDataSettingsScope settings(1, kBgmRecords);

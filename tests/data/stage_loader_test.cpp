@@ -116,7 +116,7 @@ TEST_F(StageLoad, TakesTheHighestNumberedFileAndCopiesOnlyTheSettings)
 }
 
 // Stage "a", and stages that are refused: cut, oldcut (too old to be told damaged), fast (a
-// speed level no stage can have) and nohero.
+// speed level no stage can have), far (a block placed past the block grid) and nohero.
 void StageLoad::WriteRefusedStages()
 {
     WriteStage("stg/a.stg4_000", NamedStage("a"));
@@ -131,6 +131,9 @@ void StageLoad::WriteRefusedStages()
     STAGEFILE fast = NamedStage("fast");
     fast.fields[22] = 0x7FFFFFFF;   // speed level: as many sub-steps a frame
     WriteStage("stg/fast.stg4_000", fast);
+    STAGEFILE far = NamedStage("far");
+    far.placed[KIND_BLOCK][1].column = 4106;   // of 40
+    WriteStage("stg/far.stg4_000", far);
 }
 
 TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
@@ -150,6 +153,7 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
         {"stg\\missing.stg4", nullptr, false, "a"},
         {"stg\\cut.stg4", "ステージファイル stg\\cut.stg4_000 が破損しています！", true, "a"},
         {"stg\\fast.stg4", "ステージファイル stg\\fast.stg4_000 が破損しています！", true, "a"},
+        {"stg\\far.stg4", "ステージファイル stg\\far.stg4_000 が破損しています！", true, "a"},
         {"stg\\oldcut.stg4",
          "ステージファイル stg\\oldcut.stg4_000 の読み込みに失敗しました！\n内容が読み込めません (its contents cannot be read)", false,
          "a"},
@@ -185,6 +189,8 @@ TEST_F(StageLoad, AStageTheRunNeedsThatCannotBeLoadedFailsTheRunUnlessItWasOnlyO
         {"stg\\a.stg4", true, 0, false, 0},
         {"stg\\cut.stg4", true, 0, false, 1},
         {"stg\\fast.stg4", true, 0, false, 1},
+        {"stg\\far.stg4", true, 0, false, 1},
+        {"stg\\far.stg4", false, 0, false, 0},
         {"stg\\oldcut.stg4", true, 0, false, 1},
         {"stg\\nohero.stg4", true, 0, false, 1},
         {"stg\\missing.stg4", true, 0, false, 1},
