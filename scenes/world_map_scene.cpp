@@ -78,6 +78,7 @@ void cWorldMapScene::Init()
     SetDataInUse(g_DataPaths[DATAPATH_WORLDMAP]);
     g_MenuCursor.Reset();
     g_SaveData.RecountTotal();
+    ReportSwitchesOutside();
     CURSORPOS& walker = *g_MenuCursor.m_pCurrent;
     walker.nColumn = g_SaveData.m_nMapX;
     walker.nRow = g_SaveData.m_nMapY;

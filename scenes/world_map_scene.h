@@ -28,6 +28,9 @@ public:
 
     // The first entry of the point whose conditions all hold; null for a null point or none.
     static const cWorldStageData* FindOpenEntry(const cWorldPointData* point);
+    // A report line for each entry that requires a switch past the save's switches, which
+    // reads as off, so that the entry is never offered.
+    static void ReportSwitchesOutside();
     static bool IsEntryCleared(const cWorldStageData* entry);
     // Manual, or cleared: the entry waits for the decide key. False for null.
     static bool IsManualEntry(const cWorldStageData* entry);

@@ -6,6 +6,7 @@
 #include "data/world_map_data.h"
 #include "scenes/world_map_scene.h"
 #include "shell/input.h"
+#include "shell/log.h"
 
 namespace {
 
@@ -29,6 +30,21 @@ const cWorldStageData* cWorldMapScene::FindOpenEntry(const cWorldPointData* poin
     for (const cWorldStageData& entry : point->m_Stages)
         if (NamesACommonVariable(entry) && entry.IsOffered(state)) return &entry;
     return nullptr;
+}
+
+void cWorldMapScene::ReportSwitchesOutside()
+{
+    const std::size_t switches = g_SaveData.m_Switches.size();
+    const cSafeVector<cWorldPointData>& points = g_WorldMapData.m_Points;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        const cSafeVector<cWorldStageData>& entries = points[p].m_Stages;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const int n = entries[e].m_nRequiredSwitch;
+            if (n <= 0 || static_cast<std::size_t>(n) < switches) continue;
+            ReportLog("world map: stage entry %zu of point %zu requires switch %d, outside the %zu switches; it reads as off",
+                      e, p, n, switches);
+        }
+    }
 }
 
 bool cWorldMapScene::IsEntryCleared(const cWorldStageData* entry)

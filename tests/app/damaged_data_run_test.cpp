@@ -158,6 +158,16 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
              ASSERT_TRUE(map.Save("data\\WorldMap.dat"));
          },
          {}, "clock virtual\nkeys 60 Z\nkeys 61\nclose 160\n", 0, nullptr, nullptr, false},
+        {"the world map's stages requiring switch 5000",
+         [&] {
+             cWorldMapData map;
+             ASSERT_TRUE(map.Load("data\\WorldMap.dat"));
+             for (cWorldPointData& point : map.m_Points)
+                 for (cWorldStageData& entry : point.m_Stages) entry.m_nRequiredSwitch = 5000;
+             ASSERT_TRUE(map.Save("data\\WorldMap.dat"));
+         },
+         {}, "clock virtual\nkeys 60 Z\nkeys 61\nclose 160\n", 0, nullptr, "requires switch 5000, outside the 1000 switches",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
