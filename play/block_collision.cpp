@@ -41,9 +41,10 @@ int ModeOf(int cell, const cChara& chara)
     return g_BlockGrid.HitModeAt(cell, chara.m_nPassLayer);
 }
 
+// None for a cell outside the grid, which holds no block (its hit mode is 0).
 const cBlockData* CellPointer(int cell)
 {
-    return &g_BlockGrid.At(cell);
+    return g_BlockGrid.HasCell(cell) ? &g_BlockGrid.At(cell) : nullptr;
 }
 
 // The best of the points of a horizontal line at `row`: the highest mode, then the point

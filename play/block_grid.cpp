@@ -81,6 +81,9 @@ void cBlockGrid::ReportOutside(std::int64_t index) const
 
 int cBlockGrid::HitModeAt(int cell, int layer) const
 {
+    // Past the grid lies only what is past the stage's edges, where no block stands: a chara
+    // taller or wider than the stage reaches there, and play goes on.
+    if (!HasCell(cell)) return 0;
     // Reading a hit mode may latch the block's check-once conditions, which the cell keeps.
     return const_cast<cBlockGrid*>(this)->m_Cells.At(cell).GetHitMode(layer);
 }

@@ -46,6 +46,8 @@ public:
     // The checked access's report of an index outside the grid, without the access.
     void ReportOutside(std::int64_t index) const;
 
+    // The hit mode of the cell for a chara of this pass-through layer; 0 (passable, nothing
+    // asked or reported) for a cell outside the grid.
     int HitModeAt(int cell, int layer) const override;
     int RowShift() const override { return m_nShift; }
     bool HasCell(int cell) const override { return cell >= 0 && static_cast<std::size_t>(cell) < m_Cells.size(); }

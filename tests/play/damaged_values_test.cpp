@@ -12,6 +12,7 @@
 #include "flow/running_flow.h"
 #include "objects/shot.h"
 #include "objects/volley.h"
+#include "platform/input/keyboard.h"
 #include "play/game_manager.h"
 #include "tests/stage/chara_effects.h"
 #include "tests/stage/stage_fixture.h"
@@ -102,6 +103,22 @@ public:
         return shot.HitsBlockIn(g_BlockGrid);
     }
 
+    // The frames of 60 in which play goes on with the hero's walking bounds this tall on this
+    // 15-row stage (1,120 dots with its margins).
+    int FramesWithATallHero(int height)
+    {
+        g_StageData.m_nHeroBodyH = height;
+        g_StageData.m_Blocks.push_back(qbtest::PlacedBlock(2, 14, 1));
+        plat::SetKeyState(VK_SPACE, false);
+        cPlayScene& scene = PlayingScene();
+        int playing = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            scene.Run();
+            if (scene.m_nState == PLAYSTATE_PLAY) ++playing;
+        }
+        return playing;
+    }
+
 protected:
     qbtest::cCharaEffects m_Effects;
 };
@@ -127,6 +144,9 @@ TEST_F(DamagedValues, EachOddValueFailsSoftlyAndWithinBounds)
         {"lightning of 2 x 3 columns", [](DamagedValues& t) { return t.LightningShots(2, 3); }, 6},
         // Cells outside the grid are passable and not asked.
         {"a scale-127 shot at x = -976", [](DamagedValues& t) { return t.WideShotHits(127, -976); }, 0},
+        // Its probes reach rows past the grid, where no block stands.
+        {"a hero 1,000 dots tall", [](DamagedValues& t) { return t.FramesWithATallHero(1000); }, 60},
+        {"a hero 5,000 dots tall", [](DamagedValues& t) { return t.FramesWithATallHero(5000); }, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
