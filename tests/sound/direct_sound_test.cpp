@@ -238,7 +238,8 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     const std::size_t first = report.find("gone.wav : ");
     ASSERT_NE(first, std::string::npos) << report;
     EXPECT_EQ(report.find("gone.wav : ", first + 1), std::string::npos) << report;
-    for (DSSOUNDDATA& sound : table) DS_ReleaseSound(sound);
+    // The device keeps the table it loaded until it closes: closed here, before the table goes.
+    DS_UnInit();
 }
 
 TEST_F(DirectSoundTest, TwoThreadsPlayingOneSoundKeepTheCopyInRange)
