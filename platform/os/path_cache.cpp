@@ -14,11 +14,14 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/os/file_stamp.h"
 #include "platform/os/files.h"
 #include "platform/os/lookup_batch.h"
 #include "platform/os/text.h"
 
 namespace {
+
+using plat::cFileStamp;
 
 std::string FoldAsciiCase(std::string_view name)
 {
@@ -73,24 +76,6 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> m_ByFolded;
 };
 
-// When a folder last changed, as its status tells: any name made, removed or renamed in it
-// changes its modification and status-change times (and only the system sets the second).
-struct cFolderStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    timespec changed{};
-
-    static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-    bool operator==(const cFolderStamp& other) const
-    {
-        return device == other.device && inode == other.inode && Same(modified, other.modified) &&
-               Same(changed, other.changed);
-    }
-};
-
-cFolderStamp StampOf(const struct stat& st) { return cFolderStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim}; }
-
 std::atomic<std::uint64_t> s_nListingsRead{0};
 std::atomic<std::uint64_t> s_nStampsChecked{0};
 
@@ -113,7 +98,7 @@ thread_local cThreadBatch t_Batch;
 // not changed for longer than that when the listing was read.
 struct cFolderListing {
     cListing listing;
-    cFolderStamp stamp;
+    cFileStamp stamp;
     bool bStampVouches = false;
     std::uint64_t nCheckedInBatch = 0;   // the look-up run it was read or checked in, 0 none
 };
@@ -133,7 +118,7 @@ std::optional<cFolderListing> ReadListing(const std::string& folder, bool& bGone
     // Taken before the names: a change while they are read leaves a stamp that differs later.
     struct stat st;
     if (fstat(dirfd(dir.get()), &st) == 0) {
-        read.stamp = StampOf(st);
+        read.stamp = cFileStamp(st);
         read.bStampVouches = st.st_mtim.tv_sec + kCoarsestTimestamp < now.tv_sec;
     }
     while (const dirent* entry = readdir(dir.get())) {
@@ -150,7 +135,7 @@ bool Unchanged(const std::string& folder, cFolderListing& read)
     if (t_Batch.nBatch != 0 && read.nCheckedInBatch == t_Batch.nBatch) return true;
     s_nStampsChecked.fetch_add(1, std::memory_order_relaxed);
     struct stat st;
-    const bool unchanged = read.bStampVouches && stat(folder.c_str(), &st) == 0 && StampOf(st) == read.stamp;
+    const bool unchanged = read.bStampVouches && stat(folder.c_str(), &st) == 0 && cFileStamp(st) == read.stamp;
     if (unchanged) read.nCheckedInBatch = t_Batch.nBatch;
     return unchanged;
 }

@@ -6,32 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
+#include "platform/os/file_stamp.h"
 #include "platform/os/files.h"
 
 namespace plat {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-
-// What tells a file from any other, or from itself changed: a file written again has a new
-// change time, or a new size or node.
-struct cFileIdentity {
-    dev_t device = 0;
-    ino_t node = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-
-    explicit cFileIdentity(const struct stat& status)
-        : device(status.st_dev), node(status.st_ino), size(status.st_size), modified(status.st_mtim), changed(status.st_ctim)
-    {
-    }
-    cFileIdentity() = default;
-    bool operator==(const cFileIdentity& o) const
-    {
-        return device == o.device && node == o.node && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
 
 // A file changed this close to the moment it was read may change again without its times
 // moving (the kernel stamps files from a coarse clock): it is compared byte for byte instead.
@@ -45,7 +26,7 @@ constexpr time_t kRacySeconds = 2;
 // that they hold no memory for long.
 constexpr std::size_t kHeldBytes = 65536;
 struct cKnownFile {
-    cFileIdentity identity;
+    cFileStamp identity;
     bool bRacy = true;
     std::weak_ptr<const cBmpFile> file;
 };
@@ -55,7 +36,7 @@ struct cReadFiles {
     std::vector<cKnownFile> known;  // one a file, while its picture lives
 
     // Under the lock: the picture of a file with this identity read before and alive.
-    std::shared_ptr<const cBmpFile> Find(const cFileIdentity& identity, bool& racy)
+    std::shared_ptr<const cBmpFile> Find(const cFileStamp& identity, bool& racy)
     {
         for (const cKnownFile& k : known)
             if (k.identity == identity) {
@@ -64,7 +45,7 @@ struct cReadFiles {
             }
         return nullptr;
     }
-    void Note(const cFileIdentity& identity, bool racy, const std::shared_ptr<const cBmpFile>& file)
+    void Note(const cFileStamp& identity, bool racy, const std::shared_ptr<const cBmpFile>& file)
     {
         std::erase_if(known, [&](const cKnownFile& k) {
             return k.file.expired() || (k.identity.device == identity.device && k.identity.node == identity.node);
@@ -144,7 +125,7 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
     if (!opened) return nullptr;
     struct stat status {};
     const bool stated = fstat(fileno(opened.get()), &status) == 0;
-    const cFileIdentity identity = stated ? cFileIdentity(status) : cFileIdentity();
+    const cFileStamp identity = stated ? cFileStamp(status) : cFileStamp();
     std::shared_ptr<const cBmpFile> last;
     {
         std::lock_guard lock(s_ReadFiles.lock);
