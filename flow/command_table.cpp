@@ -26,13 +26,13 @@ void RunCommandFunction(cChara& chara, cFlowCommandEntry& entry)
 void FlowWrapStageClear(cChara& chara, cFlowCommandEntry& entry)
 {
     const int result = ExecCmdStageClear(chara, *entry.m_lpCommand);
-    if (cPlayStageAccess* scene = PlayStage()) scene->SetResult(result);
+    Stage().SetResult(result);
 }
 
 void FlowWrapMessage(cChara& chara, cFlowCommandEntry& entry)
 {
-    const cPlayStageAccess* scene = PlayStage();
-    const int chain = (scene && scene->CurFlow()) ? scene->CurFlow()->m_bMessageChain : 0;
+    const cRunningFlow* flow = Stage().CurFlow();
+    const int chain = flow ? flow->m_bMessageChain : 0;
     ExecCmdMessage(chara, *entry.m_lpCommand, chain);
 }
 

@@ -148,9 +148,9 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         ShiftY(chara, move.m_nTargetDotY);
         break;
     case 2: {
-        const cPlayStageAccess* scene = PlayStage();
-        const double scrollX = scene ? scene->m_ScrollX.m_dPos : 0;
-        const double scrollY = scene ? scene->m_ScrollY.m_dPos : 0;
+        const cPlayStageAccess& scene = Stage();
+        const double scrollX = scene.m_ScrollX.m_dPos;
+        const double scrollY = scene.m_ScrollY.m_dPos;
         chara.m_dX = chara.m_nDrawOffsetX + scrollX + X;
         chara.OnMovedX();
         chara.m_dY = chara.m_nDrawOffsetY + scrollY + Y;
@@ -200,9 +200,9 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
     const int operation = params.At(0);
     const int target = params.At(1);
     const int id = params.At(2);
-    cPlayStageAccess* scene = PlayStage();
-    cRunningFlow* running = scene ? scene->CurFlow() : nullptr;
-    cFlowCommandEntry* runningEntry = scene ? scene->CurEntry() : nullptr;
+    cPlayStageAccess& scene = Stage();
+    cRunningFlow* running = scene.CurFlow();
+    cFlowCommandEntry* runningEntry = scene.CurEntry();
     // By index: a flow started here runs commands of its own, which must not leave this walk
     // holding a stale element.
     for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
@@ -211,23 +211,20 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
         OperateOnFlow(chara, flow, operation);
         // A flow of the stage-start trigger runs its commands as it starts, taking the scene's
         // current flow and entry: the rest of this step belongs to the flow that runs it.
-        if (scene) {
-            scene->RunFlow(running);
-            scene->RunEntry(runningEntry);
-        }
+        scene.RunFlow(running);
+        scene.RunEntry(runningEntry);
     }
 }
 
 int ExecCmdStageClear(cChara&, cCommandData& command)
 {
     const cSafeVector<std::int32_t>& params = command.m_Params;
-    if (cPlayStageAccess* scene = PlayStage()) {
-        switch (params.At(0)) {
-        case 0: scene->StageClear().m_nNextStage = WrapAdd(g_SaveData.m_nSeriesNumber, 1); break;
-        case 1: scene->StageClear().m_nNextStage = params.At(1); break;
-        case 2: scene->StageClear().m_nNextStage = 0; break;
-        default: break;
-        }
+    int& nextStage = Stage().StageClear().m_nNextStage;
+    switch (params.At(0)) {
+    case 0: nextStage = WrapAdd(g_SaveData.m_nSeriesNumber, 1); break;
+    case 1: nextStage = params.At(1); break;
+    case 2: nextStage = 0; break;
+    default: break;
     }
     if (params.At(2)) {
         const int x = params.At(3);
@@ -275,8 +272,7 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     }
 
     chara.UpdateScreenRect();
-    cPlayStageAccess* scene = PlayStage();
-    if (!chara.IsInsideStage(0) || (scene && scene->IsInSolid(chara))) {
+    if (!chara.IsInsideStage(0) || Stage().IsInSolid(chara)) {
         chara.SetBounds(saved);
         chara.OnMovedY();
         chara.OnMovedX();
@@ -304,22 +300,19 @@ void ExecCmdSetTarget(cChara& chara, cCommandData& command)
     filter.bExcludeBlock = params.At(7);
     const int layer = params.At(1);
     const int allLayers = params.At(2);
-    cPlayStageAccess* scene = PlayStage();
+    cPlayStageAccess& scene = Stage();
 
     cChara* target = nullptr;
     switch (params.At(0)) {
     case 0: target = PlayerOne(); break;
     case 1: target = &chara; break;
-    case 2:
-        if (scene) {
-            const int x = WrapAdd(chara.m_ScreenRect.left, chara.m_nDrawWidth / 2);
-            const int y = WrapAdd(chara.m_ScreenRect.top, chara.m_nDrawHeight / 2);
-            target = NearestInLayers(*scene, layer, allLayers, x, y, params.At(3), filter);
-        }
+    case 2: {
+        const int x = WrapAdd(chara.m_ScreenRect.left, chara.m_nDrawWidth / 2);
+        const int y = WrapAdd(chara.m_ScreenRect.top, chara.m_nDrawHeight / 2);
+        target = NearestInLayers(scene, layer, allLayers, x, y, params.At(3), filter);
         break;
-    case 3:
-        if (scene) target = FirstInLayers(*scene, layer, allLayers, filter);
-        break;
+    }
+    case 3: target = FirstInLayers(scene, layer, allLayers, filter); break;
     default: break;
     }
     chara.m_lpTarget = target;

@@ -31,13 +31,12 @@ constexpr int kFramesPerTenth = 6;
 constexpr int kWaitEffect = 2;
 constexpr int kWaitPicture = 3;
 
-// The stage, unless there is none or the program is closing: then the commands do nothing, so
-// that no modal loop starts during shutdown.
+// The stage, unless the program is closing: then the commands do nothing, so that no modal
+// loop starts during shutdown.
 cPlayStageAccess* SceneForCommand()
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene || scene->m_nQuitRequest.load()) return nullptr;
-    return scene;
+    cPlayStageAccess& scene = Stage();
+    return scene.m_nQuitRequest.load() ? nullptr : &scene;
 }
 
 PLACEDAT CentredOn(const cChara& on, int w, int h, int dx, int dy, double sx, double sy)
@@ -71,9 +70,9 @@ void SetPictureWait(WAITSTATE& wait, int displayMode, int frames)
 
 PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int cx, int cy, int dx, int dy)
 {
-    const cPlayStageAccess* scene = PlayStage();
-    const double sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
-    const double sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
+    const cPlayStageAccess& scene = Stage();
+    const double sx = scene.m_ScrollX.m_dPos;
+    const double sy = scene.m_ScrollY.m_dPos;
     switch (placement) {
     case 0: return {dx + sx + kScreenWidth / 2 - (w >> 1), dy + sy + kScreenHeight / 2 - (h >> 1)};
     case 1: return CentredOn(chara, w, h, dx, dy, sx, sy);

@@ -68,7 +68,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
         if (hero) target->m_nHp = 0;
         else target->m_bRemoveRequest = 1;
         if (target != &chara) {
-            if (cPlayStageAccess* scene = PlayStage()) scene->MarkStatusChanged();
+            Stage().MarkStatusChanged();
         }
         break;
     case STATUS2_INVISIBLE: SetCharaInvisible(def, v); break;
@@ -92,15 +92,13 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
 
 void ExecCmdGetItem(cChara&, cCommandData& command)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
     // Source 0 is the common palette's item list, 1 the stage palette's.
     const TEMPLATESOURCES sources = PlayTemplateSources();
     const int source = command.m_Params.At(0);
     const cSafeVector<cItemData>* items = (source == 0) ? sources.common.items : (source == 1) ? sources.stage.items : nullptr;
     int result = 0;
     if (items) result = AcquireItem(items->At(command.m_Params.At(1)));
-    scene->SetResult(result);
+    Stage().SetResult(result);
 }
 
 void ExecCmdChangeGraphic(cChara& chara, cCommandData& command)
@@ -122,8 +120,7 @@ void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command)
 
 void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 {
-    const cPlayStageAccess* scene = PlayStage();
-    const cRunningFlow* flow = scene ? scene->CurFlow() : nullptr;
+    const cRunningFlow* flow = Stage().CurFlow();
     cCharaAnimation animation;
     animation.nAnime = command.m_Params.At(0);
     animation.nOwner = flow ? flow->m_nSerial : kNoFlowSerial;
@@ -135,10 +132,8 @@ void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 
 void ExecCmdChangeScreenColor(cChara&, cCommandData& command)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
-    scene->ScreenColor().Set(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
+    Stage().ScreenColor().Set(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
 }
 
 void ExecCmdChangeBackground(cChara&, cCommandData& command)
@@ -165,9 +160,7 @@ void ExecCmdPlaySound(cCommandData& command, cChara& chara)
 
 void ExecCmdPlayBgm(cCommandData& command)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
-    scene->RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
+    Stage().RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
 }
 
 void ExecCmdRunCode(cChara& chara, cCommandData& command)

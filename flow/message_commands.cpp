@@ -38,8 +38,8 @@ int FollowedSerial(const cChara& chara, int placement)
 
 void ExecCmdGameWait(cChara&, cCommandData& command)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene || scene->m_nQuitRequest.load() != 0) return;
+    cPlayStageAccess& scene = Stage();
+    if (scene.m_nQuitRequest.load() != 0) return;
     const int frames = WrapMul(command.m_Params.At(0), 6);
     MESSAGESETUP setup;
     setup.nKind = kMessageTimer;
@@ -47,16 +47,16 @@ void ExecCmdGameWait(cChara&, cCommandData& command)
     setup.nDisplayMode = 2;
     setup.nFrames = frames;
     setup.bTimerWhilePaused = 1;
-    std::list<cMessage>& messages = scene->m_MessageList.m_Messages;
+    std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
     messages.emplace_back(setup);
-    scene->m_Wait.Set(0, 0, frames, 0);
-    WaitWithMessage(*scene, std::prev(messages.end()));
+    scene.m_Wait.Set(0, 0, frames, 0);
+    WaitWithMessage(scene, std::prev(messages.end()));
 }
 
 void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene || scene->m_nQuitRequest.load() != 0) return;
+    cPlayStageAccess& scene = Stage();
+    if (scene.m_nQuitRequest.load() != 0) return;
     auto param = [&command](int i) { return command.m_Params.At(i); };
     const int displayMode = param(6);
     const bool wait = param(8) != 0;
@@ -84,7 +84,7 @@ void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
     setup.bHasId = param(12);
     setup.nId = param(13);
 
-    std::list<cMessage>& messages = scene->m_MessageList.m_Messages;
+    std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
     auto shown = messages.end();
     if (param(12) != 0) {
         const int id = param(13);
@@ -117,10 +117,10 @@ void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
 
     if (!wait) return;
     if (displayMode == 0) {
-        scene->m_Wait.Set(1, 1, 0, chain);
+        scene.m_Wait.Set(1, 1, 0, chain);
         if (chain == 0) PlaySe(kSoundMessageOpens);
     } else if (displayMode == 2) {
-        scene->m_Wait.Set(1, 0, WrapMul(param(7), 6), chain);
+        scene.m_Wait.Set(1, 0, WrapMul(param(7), 6), chain);
     }
-    WaitWithMessage(*scene, shown);
+    WaitWithMessage(scene, shown);
 }

@@ -38,8 +38,8 @@ int ResolveMoveDirection(const cChara& chara, int choice)
         static constexpr int kKeyDirections[9] = {
             DIRECTION_FORWARD, DIRECTION_LEFT,      DIRECTION_RIGHT,    DIRECTION_UP,          DIRECTION_DOWN,
             DIRECTION_UP_LEFT, DIRECTION_DOWN_LEFT, DIRECTION_UP_RIGHT, DIRECTION_DOWN_RIGHT};
-        const cPlayStageAccess* scene = PlayStage();
-        const int key = (scene && scene->CurFlow()) ? scene->CurFlow()->m_nStartKey : 0;
+        const cRunningFlow* flow = Stage().CurFlow();
+        const int key = flow ? flow->m_nStartKey : 0;
         int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? DIRECTION_RIGHT : DIRECTION_LEFT);
         if (chara.m_bFlying == 0) {
             if (code == DIRECTION_UP_LEFT || code == DIRECTION_DOWN_LEFT) code = DIRECTION_LEFT;
@@ -103,13 +103,13 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
     entry.m_nFacingRequest = FacingRequestOf(chara, code);
 }
 
-// The stage scroll, or none outside a stage.
+// The stage scroll and its left margin.
 void StageScroll(double& x, double& y, int& margin)
 {
-    const cPlayStageAccess* scene = PlayStage();
-    x = scene ? scene->m_ScrollX.m_dPos : 0;
-    y = scene ? scene->m_ScrollY.m_dPos : 0;
-    margin = scene ? scene->m_ScrollX.m_nMargin : 10;
+    const cPlayStageAccess& scene = Stage();
+    x = scene.m_ScrollX.m_dPos;
+    y = scene.m_ScrollY.m_dPos;
+    margin = scene.m_ScrollX.m_nMargin;
 }
 
 // Velocity toward the target offsets, read by the coordinate mode from the home point, the
@@ -176,17 +176,17 @@ void ApproachByAxes(cChara& chara, cFlowCommandEntry& entry, const cChara* targe
 // One axis of the way back onto the screen: toward the far side (`back`) when the chara is
 // beyond the near edge, or the near side (`forward`). A scrolling axis is followed, and only
 // while it can still move that way.
-double OffscreenAxisVelocity(const cScrollAxis* axis, int screen, bool back, bool forward, int low, int high,
+double OffscreenAxisVelocity(const cScrollAxis& axis, int screen, bool back, bool forward, int low, int high,
                              double s)
 {
-    if (!axis || axis->m_dSpeed == 0 || axis->m_bClamped != 0) {
+    if (axis.m_dSpeed == 0 || axis.m_bClamped != 0) {
         if (back && low > screen - 32) return -s;
         if (forward && high < 32) return s;
         return 0;
     }
-    const double a = axis->m_dSpeed;
-    const double p = axis->m_dPos;
-    const double span = axis->m_nExtent - screen;
+    const double a = axis.m_dSpeed;
+    const double p = axis.m_dPos;
+    const double span = axis.m_nExtent - screen;
     const double lead = std::fabs(a + 1);
     if (back && low > screen - 32 - lead && p > 0 && a + p <= span) return a - s;
     if (forward && high < lead + 32 && a + p > 0 && p < span) return a + s;
@@ -201,12 +201,12 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
     const bool right = HeadsRight(code);
     const bool up = code == DIRECTION_UP || code == DIRECTION_UP_LEFT || code == DIRECTION_UP_RIGHT;
     const bool down = code == DIRECTION_DOWN || code == DIRECTION_DOWN_LEFT || code == DIRECTION_DOWN_RIGHT;
-    const cPlayStageAccess* scene = PlayStage();
+    const cPlayStageAccess& scene = Stage();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;
-    entry.m_dVX = OffscreenAxisVelocity(scene ? &scene->m_ScrollX : nullptr, 640, left, right, r.left, r.right,
+    entry.m_dVX = OffscreenAxisVelocity(scene.m_ScrollX, 640, left, right, r.left, r.right,
                                         entry.m_dSpeed);
-    entry.m_dVY = OffscreenAxisVelocity(scene ? &scene->m_ScrollY : nullptr, 480, up, down, r.top, r.bottom,
+    entry.m_dVY = OffscreenAxisVelocity(scene.m_ScrollY, 480, up, down, r.top, r.bottom,
                                         entry.m_dSpeed);
 }
 
@@ -396,13 +396,11 @@ void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nFacingRequest = facingRight ? 1 : 2;
     entry.m_dVX = -entry.m_dVX;
     const cStageChara* ridden = nullptr;
-    if (const cPlayStageAccess* scene = PlayStage()) {
-        for (const cStageChara& x : scene->m_Charas)
-            if (x.m_nSerial == chara.m_nRideSerial) {
-                ridden = &x;
-                break;
-            }
-    }
+    for (const cStageChara& x : Stage().m_Charas)
+        if (x.m_nSerial == chara.m_nRideSerial) {
+            ridden = &x;
+            break;
+        }
     if (ridden) {
         const double moved = ridden->m_dX - chara.m_RideRect.left;
         if ((facingRight && moved < 0) || (!facingRight && moved > 0)) entry.m_dVX = 2 * moved + entry.m_dVX;

@@ -46,7 +46,7 @@ void cFlowCommandEntry::Reset()
 
 bool cFlowCommandEntry::Execute(cChara& chara)
 {
-    if (cPlayStageAccess* scene = PlayStage()) scene->RunEntry(this);
+    Stage().RunEntry(this);
     DispatchFlowCommand(chara, *this);
     // Read after the handler: a flow operation that restarted this flow has zeroed it.
     m_nRemaining = WrapSub(m_nRemaining, 1);
@@ -70,7 +70,7 @@ void cRunningFlow::Start(cChara& chara)
     }
     if (m_Entries.empty() || Trigger() != TRIGGER_BEFORE_STAGE) return;
 
-    if (cPlayStageAccess* scene = PlayStage()) scene->RunFlow(this);
+    Stage().RunFlow(this);
     m_bAbort = 0;
     for (cFlowCommandEntry& entry : m_Entries) {
         if (KindOf(entry) < COMMAND_FLOW_OPERATION || !IsParallel(entry)) continue;
@@ -83,7 +83,7 @@ void cRunningFlow::Start(cChara& chara)
 
 bool cRunningFlow::Step(cChara& chara)
 {
-    if (cPlayStageAccess* scene = PlayStage()) scene->RunFlow(this);
+    Stage().RunFlow(this);
     m_bAbort = 0;
     const int last = static_cast<int>(m_Entries.size()) - 1;
     // The bound is read again at every turn: a parallel entry at the current index moves it on,

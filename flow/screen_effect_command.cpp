@@ -7,11 +7,10 @@
 
 void ExecCmdRunScreenEffect(cChara&, cCommandData& command)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
+    cScreenEffect& effect = Stage().ScreenEffect();
     cSafeVector<std::int32_t>& p = command.m_Params;
-    scene->ScreenEffect().StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
+    effect.StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
     // Entry 0 stops the effect at once: the frame goes back to the real back buffer now, not
     // at the effect's next draw.
-    if (scene->ScreenEffect().m_nId == 0 && lpDTCon && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(FALSE);
+    if (effect.m_nId == 0 && lpDTCon && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(FALSE);
 }

@@ -47,24 +47,23 @@ void OncePerTenth(cChara& chara, cFlowCommandEntry& entry, Work work)
 void FlowCmdShot(cChara& chara, cFlowCommandEntry& entry)
 {
     OncePerTenth(chara, entry, [&](cEdShot& part) {
-        if (cPlayStageAccess* scene = PlayStage()) FireShotVolley(scene->m_ShotLists, chara, entry, part);
+        FireShotVolley(Stage().m_ShotLists, chara, entry, part);
     });
 }
 
 void FlowCmdSword(cChara& chara, cFlowCommandEntry& entry)
 {
     cEdShot* part = ShotPart(entry);
-    cPlayStageAccess* scene = PlayStage();
     if (entry.m_nStepCounter == 0) {
         PlayCommandSound(chara, entry);
-        if (part && scene) {
+        if (part) {
             const cSwordTypeData& type = g_Database.m_SwordTypes.At(part->m_nTrajectory);
             const cSwordFrameData& first = type.m_Frames.At(0);
             SPAWNPARAM spawn;
             spawn.width = first.m_nWidth;
             spawn.height = first.m_nHeight;
             cShot sword;
-            cShotLists& shots = scene->m_ShotLists;
+            cShotLists& shots = Stage().m_ShotLists;
             sword.InitFromTemplate(shots.m_nShotSerial, chara, kShotObjectSword, *part, spawn);
             // A sword enters its layer's list like a shot, so that it hits and leaves through
             // the same list; it aims at nothing.

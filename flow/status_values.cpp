@@ -99,10 +99,7 @@ void StatusRange(int status, int& low, int& high)
 int* SystemValueField(int index)
 {
     switch (index) {
-    case SYSTEM_TIME: {
-        cPlayStageAccess* scene = PlayStage();
-        return scene ? &scene->TimeLimit().m_nTimeLeft : nullptr;
-    }
+    case SYSTEM_TIME: return &Stage().TimeLimit().m_nTimeLeft;
     case SYSTEM_SCROLLX: return &g_StageData.m_nAutoScrollSpeedX;
     case SYSTEM_SCROLLY: return &g_StageData.m_nAutoScrollSpeedY;
     case SYSTEM_SCORE: return &g_SaveData.m_nScore;
@@ -127,9 +124,9 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 {
     value = 0;
     if (object == 2) {
-        const cPlayStageAccess* scene = PlayStage();
         if (index == SYSTEM_TIME) {
-            if (scene && scene->TimeLimit().m_bNoTimeLimit == 0) value = scene->TimeLimit().m_nTimeLeft;
+            const cTimeLimit& limit = Stage().TimeLimit();
+            if (limit.m_bNoTimeLimit == 0) value = limit.m_nTimeLeft;
         } else if (index == SYSTEM_LIVES) {
             if (!LivesUnlimited()) value = g_SaveData.m_nLives;
         } else if (const int* field = SystemValueField(index)) {
@@ -147,10 +144,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 int* VariableField(int kind, int index)
 {
     if (kind == 0) return &g_SaveData.m_Variables.At(index);
-    if (kind == 1) {
-        cPlayStageAccess* scene = PlayStage();
-        return scene ? &scene->m_StageVars.At(index) : nullptr;
-    }
+    if (kind == 1) return &Stage().m_StageVars.At(index);
     return nullptr;
 }
 
@@ -163,8 +157,7 @@ bool IsHero(const cChara& chara)
 void AfterSightChange(cChara& chara)
 {
     chara.m_nSightRadius = HblToDot(CharaSightRadius(chara.m_Def));
-    if (cPlayStageAccess* scene = PlayStage(); scene && IsHero(chara))
-        scene->StagePictures().BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
+    if (IsHero(chara)) Stage().StagePictures().BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
 }
 
 void AfterStopChange(cChara& chara)
@@ -174,14 +167,13 @@ void AfterStopChange(cChara& chara)
 
 void AfterScrollSpeedChange(int axis)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
-    if (axis == 0) scene->m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
-    else scene->m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);
+    cPlayStageAccess& scene = Stage();
+    if (axis == 0) scene.m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
+    else scene.m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);
 }
 
 void NoteHpChange(const cChara& changed, const cChara& running)
 {
     if (&changed == &running || changed.m_nHp > 0) return;
-    if (cPlayStageAccess* scene = PlayStage()) scene->MarkStatusChanged();
+    Stage().MarkStatusChanged();
 }

@@ -48,7 +48,7 @@ int StatusWidth(int status);
 // The clamp of the status command (HP and SP: 0 to 999999 before the chara's own change).
 void StatusRange(int status, int& low, int& high);
 
-// The field of a system value; null outside the list, and for the time without a stage.
+// The field of a system value; null outside the list.
 int* SystemValueField(int index);
 void SystemRange(int index, int& low, int& high);
 bool LivesUnlimited();
@@ -60,7 +60,7 @@ bool LivesUnlimited();
 bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& value);
 
 // Variable `index` of kind 0 (common) or 1 (stage), through the checked access; null for
-// another kind, and for stage variables without a stage.
+// another kind.
 int* VariableField(int kind, int index);
 
 // Only heroes have a sight.

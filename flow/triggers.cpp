@@ -34,8 +34,8 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
 void cChara::RaiseTrigger(int trigger)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(*this, trigger);
-    cPlayStageAccess* scene = PlayStage();
-    if (scene) scene->RunChara(this);
+    cPlayStageAccess& scene = Stage();
+    scene.RunChara(this);
     // By index: a flow that starts may run commands, but the list itself stays in place.
     for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {
         cRunningFlow& flow = m_RunningFlows[i];
@@ -49,11 +49,11 @@ void cChara::RaiseTrigger(int trigger)
         const int group = flow.Group();
         if (trigger == TRIGGER_ALWAYS && group != 0 && (m_GroupStarted.At(group) || m_GroupThisFrame.At(group)))
             continue;
-        if (!scene || !scene->CheckFlowConditions(flow, *this)) continue;
+        if (!scene.CheckFlowConditions(flow, *this)) continue;
         if (!CheckKeyConditions(flow)) continue;
         const int player = (m_nKind == 0) ? CharaClass(m_Def) : 0;
         flow.m_nStartKey = HeldDirectionKey(g_Input.At(player));
         flow.Start(*this);
     }
-    if (scene) scene->EndRun();
+    scene.EndRun();
 }

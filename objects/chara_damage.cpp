@@ -42,7 +42,7 @@ void StartHitEffect(int id, const HITBOX& box, const HITBOX& otherBox, int scale
 {
     cEffectInstance effect;
     effect.InitHit(id, box, otherBox, scale);
-    if (cPlayStageAccess* scene = PlayStage()) scene->AddEffect(std::move(effect));
+    Stage().AddEffect(std::move(effect));
 }
 
 }  // namespace
@@ -120,8 +120,7 @@ int cChara::Defeat()
 
     int itemResult = 0;
     if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, Player.At(0));
-    const cPlayStageAccess* scene = PlayStage();
-    if ((scene && scene->m_nResult == kStageCleared) || itemResult == kStageCleared) return kStageCleared;
+    if (Stage().m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();
     UnregisterFromTarget();

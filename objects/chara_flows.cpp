@@ -100,12 +100,10 @@ void cChara::ResetFlowFrameFlags()
 
 bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scroll)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (scene) {
-        scene->RunChara(this);
-        // The play frame sweeps for the dead after this update only when its flows asked.
-        scene->ClearStatusChanged();
-    }
+    cPlayStageAccess& scene = Stage();
+    scene.RunChara(this);
+    // The play frame sweeps for the dead after this update only when its flows asked.
+    scene.ClearStatusChanged();
 
     // A walking chara keeps its vertical velocity in every case.
     const bool flying = m_bFlying != 0;
@@ -146,7 +144,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
         if (!hero && m_bRemoveRequest) return true;
     }
 
-    if (scene) scene->EndRun();
+    scene.EndRun();
     AfterFlows();
 
     if (m_bFlowRemoval) {

@@ -10,10 +10,8 @@ cChara* FindCharaBySerial(int serial)
     for (cHero& hero : Player) {
         if (hero.m_nSerial == serial) return &hero;
     }
-    if (cPlayStageAccess* scene = PlayStage()) {
-        for (cStageChara& chara : scene->m_Charas) {
-            if (chara.m_nSerial == serial) return &chara;
-        }
+    for (cStageChara& chara : Stage().m_Charas) {
+        if (chara.m_nSerial == serial) return &chara;
     }
     return nullptr;
 }

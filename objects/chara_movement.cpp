@@ -81,10 +81,9 @@ int DirectionOf(double vx)
 APPROACHSCROLL CurrentApproachScroll()
 {
     APPROACHSCROLL scroll;
-    if (const cPlayStageAccess* scene = PlayStage()) {
-        scroll.dSx = scene->m_ScrollX.CarrySpeed();
-        scroll.dSy = scene->m_ScrollY.CarrySpeed();
-    }
+    const cPlayStageAccess& scene = Stage();
+    scroll.dSx = scene.m_ScrollX.CarrySpeed();
+    scroll.dSy = scene.m_ScrollY.CarrySpeed();
     scroll.bCarry = ScrollCarrySwitch();
     return scroll;
 }

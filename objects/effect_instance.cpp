@@ -102,9 +102,9 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused)
         frame = m_Animator.CurrentFrame();
     }
 
-    const cPlayStageAccess* scene = PlayStage();
-    const double scrollX = scene ? scene->m_ScrollX.m_dPos : 0.0;
-    const double scrollY = scene ? scene->m_ScrollY.m_dPos : 0.0;
+    const cPlayStageAccess& scene = Stage();
+    const double scrollX = scene.m_ScrollX.m_dPos;
+    const double scrollY = scene.m_ScrollY.m_dPos;
     const int sx = TruncToInt(m_dX - scrollX);
     const int sy = TruncToInt(m_dY - scrollY);
     const int cellX = WrapMul(frame, entry.m_nWidth);

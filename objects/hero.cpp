@@ -158,15 +158,15 @@ void cHero::RebuildBoxList()
 
 void cHero::UpdateScreenRect()
 {
-    const cPlayStageAccess* scene = PlayStage();
-    const double sx = scene ? scene->m_ScrollX.m_dPos : 0;
-    const double sy = scene ? scene->m_ScrollY.m_dPos : 0;
-    if (scene && scene->m_ScrollX.m_bAuto != 0) {
+    const cPlayStageAccess& scene = Stage();
+    const double sx = scene.m_ScrollX.m_dPos;
+    const double sy = scene.m_ScrollY.m_dPos;
+    if (scene.m_ScrollX.m_bAuto != 0) {
         m_ScreenRect.left = WrapSub(WrapSub(TruncToInt(m_dX), TruncToInt(sx)), m_nDrawOffsetX);
     } else {
         m_ScreenRect.left = TruncToInt(m_dX - sx - m_nDrawOffsetX);
     }
-    if (scene && scene->m_ScrollY.m_bAuto != 0) {
+    if (scene.m_ScrollY.m_bAuto != 0) {
         m_ScreenRect.top = WrapSub(WrapSub(TruncToInt(m_dY), TruncToInt(sy)), m_nDrawOffsetY);
     } else {
         m_ScreenRect.top = TruncToInt(m_dY - sy - m_nDrawOffsetY);
@@ -187,7 +187,7 @@ void cHero::ForgetItem(int serial)
 
 int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
 {
-    if (cPlayStageAccess* scene = PlayStage()) scene->ResetItemActionOnce();
+    Stage().ResetItemActionOnce();
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
         const int result = RunItemAction(*this, const_cast<cCommandData&>(action));
@@ -199,8 +199,6 @@ int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
 
 void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene) return;
     MESSAGESETUP setup;
     setup.nKind = kMessageItem;
     setup.nIconKind = imageKind;
@@ -211,7 +209,7 @@ void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
     setup.nDisplayMode = 2;
     setup.nFrames = 30;
     setup.nCharaSerial = m_nSerial;
-    AddMessageToList(scene->m_MessageList.m_Messages, cMessage(setup));
+    AddMessageToList(Stage().m_MessageList.m_Messages, cMessage(setup));
 }
 
 void cHero::Draw(DDSURFACEDATA* target, int paused)
@@ -293,8 +291,8 @@ void cHero::UpdateBoxesY()
 int cHero::OnMovedX()
 {
     // The camera moves first, so that the hero is clamped against where it now looks.
-    if (cPlayStageAccess* scene = PlayStage(); scene && scene->m_ScrollX.m_bAuto == 0)
-        Follow(scene->m_ScrollX, m_dX - WrapSub(320, m_nWidth / 2), 640);
+    if (cScrollAxis& axis = Stage().m_ScrollX; axis.m_bAuto == 0)
+        Follow(axis, m_dX - WrapSub(320, m_nWidth / 2), 640);
     const int code = ClampX(m_bFlying ? 0 : 1);
     m_dRight = m_dX + m_nWidth - 1;
     return code;
@@ -302,8 +300,8 @@ int cHero::OnMovedX()
 
 int cHero::OnMovedY()
 {
-    if (cPlayStageAccess* scene = PlayStage(); scene && scene->m_ScrollY.m_bAuto == 0)
-        Follow(scene->m_ScrollY, m_dY - (240.0 - m_nHeight / 2), 480);
+    if (cScrollAxis& axis = Stage().m_ScrollY; axis.m_bAuto == 0)
+        Follow(axis, m_dY - (240.0 - m_nHeight / 2), 480);
     return ClampY(m_bFlying ? 0 : 1);
 }
 

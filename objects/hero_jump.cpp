@@ -57,8 +57,8 @@ void cHero::StartJump(cFlowCommandEntry& entry)
 {
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
     const STAGESPEED speed = CurrentStageSpeed();
-    cPlayStageAccess* scene = PlayStage();
-    const cRunningFlow* flow = scene ? scene->CurFlow() : nullptr;
+    const cPlayStageAccess& scene = Stage();
+    const cRunningFlow* flow = scene.CurFlow();
     const bool keyConditions = flow && !flow->m_KeyConditions.empty() && flow->m_KeyConditions.back() != nullptr;
     const int mode = Param(entry, 0);
 
@@ -93,7 +93,7 @@ void cHero::StartJump(cFlowCommandEntry& entry)
             if (m_bRiding == 0) {
                 m_dVY = entry.m_dSpeed;
                 jumped = true;
-            } else if (scene && scene->m_nSubStep == speed.nSteps) {
+            } else if (scene.m_nSubStep == speed.nSteps) {
                 // Off a ride only in the frame's last sub-step, once the ride has moved.
                 m_bRiding = 0;
                 m_dVY = entry.m_dSpeed * kRideJumpFactor;

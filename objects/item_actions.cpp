@@ -40,9 +40,9 @@ int ItemActionStageClear(cHero& hero, cCommandData& action)
 int ItemActionMessage(cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
-    cPlayStageAccess* scene = PlayStage();
-    ExecCmdMessage(hero, action, scene ? scene->ItemActionOnce() : 0);
-    if (scene) scene->MarkItemActionShown();
+    cPlayStageAccess& scene = Stage();
+    ExecCmdMessage(hero, action, scene.ItemActionOnce());
+    scene.MarkItemActionShown();
     return 0;
 }
 
@@ -119,8 +119,8 @@ int RunItemAction(cHero& hero, cCommandData& action)
 
 void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
 {
-    const cPlayStageAccess* scene = PlayStage();
-    if (runNow == 0 && scene && scene->CurChara() != nullptr && scene->CurChara() == PlayerOne()) {
+    const cChara* running = Stage().CurChara();
+    if (runNow == 0 && running != nullptr && running == PlayerOne()) {
         hero.m_PendingFlowChanges.push_back(action);
         return;
     }

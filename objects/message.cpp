@@ -144,9 +144,8 @@ void cMessage::RemoveSurface()
 
 void cMessage::Refresh()
 {
-    const cPlayStageAccess* scene = PlayStage();
-    if (!scene || !m_bRefresh || m_nRefreshInterval == 0 || !m_bExpand) return;
-    if (WrapMod(scene->m_nFrame, m_nRefreshInterval) != 0) return;
+    if (!m_bRefresh || m_nRefreshInterval == 0 || !m_bExpand) return;
+    if (WrapMod(Stage().m_nFrame, m_nRefreshInterval) != 0) return;
     std::string text = m_strTemplate;
     ExpandMessageVariables(text);
     if (text == m_strText) return;
@@ -164,9 +163,9 @@ void cMessage::Refresh()
 
 bool cMessage::Locate(int& x, int& y)
 {
-    const cPlayStageAccess* scene = PlayStage();
-    const int sx = scene ? ScrollPixels(scene->m_ScrollX) : 0;
-    const int sy = scene ? ScrollPixels(scene->m_ScrollY) : 0;
+    const cPlayStageAccess& scene = Stage();
+    const int sx = ScrollPixels(scene.m_ScrollX);
+    const int sy = ScrollPixels(scene.m_ScrollY);
     x = y = 0;
     switch (m_nPosMode) {
     case 0:
@@ -194,10 +193,10 @@ bool cMessage::Locate(int& x, int& y)
         y = WrapAdd(WrapMul(m_nCellY, 32), m_nOffsetY);
         break;
     case 8: {
-        const int originX = scene ? scene->m_ScrollX.m_nMargin : 0;
-        const int originY = scene ? scene->m_ScrollY.m_nMargin : 0;
-        const double scrollX = scene ? scene->m_ScrollX.m_dPos : 0.0;
-        const double scrollY = scene ? scene->m_ScrollY.m_dPos : 0.0;
+        const int originX = scene.m_ScrollX.m_nMargin;
+        const int originY = scene.m_ScrollY.m_nMargin;
+        const double scrollX = scene.m_ScrollX.m_dPos;
+        const double scrollY = scene.m_ScrollY.m_dPos;
         x = TruncToInt(WrapAdd(WrapMul(WrapAdd(m_nCellX, originX), 32), m_nOffsetX) - scrollX);
         y = TruncToInt(WrapAdd(WrapMul(WrapAdd(m_nCellY, originY), 32), m_nOffsetY) - scrollY);
         break;

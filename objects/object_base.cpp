@@ -8,18 +8,8 @@
 namespace {
 
 // The camera of the running stage; without one, an axis at rest at 0.
-const cScrollAxis& AxisX()
-{
-    static const cScrollAxis none;
-    const cPlayStageAccess* scene = PlayStage();
-    return scene ? scene->m_ScrollX : none;
-}
-const cScrollAxis& AxisY()
-{
-    static const cScrollAxis none;
-    const cPlayStageAccess* scene = PlayStage();
-    return scene ? scene->m_ScrollY : none;
-}
+const cScrollAxis& AxisX() { return Stage().m_ScrollX; }
+const cScrollAxis& AxisY() { return Stage().m_ScrollY; }
 
 // One axis of ClampX / ClampY: the position, the size, the axis, and the codes of its sides.
 struct ClampCodes {

@@ -37,9 +37,9 @@ int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused)
         if (m_nFramesLeft < 0) return 1;
     }
     // Each value is truncated before the subtraction.
-    const cPlayStageAccess* scene = PlayStage();
-    const int scrollX = scene ? TruncToInt(scene->m_ScrollX.m_dPos) : 0;
-    const int scrollY = scene ? TruncToInt(scene->m_ScrollY.m_dPos) : 0;
+    const cPlayStageAccess& scene = Stage();
+    const int scrollX = TruncToInt(scene.m_ScrollX.m_dPos);
+    const int scrollY = TruncToInt(scene.m_ScrollY.m_dPos);
     int px = WrapSub(TruncToInt(m_dX), scrollX);
     int py = WrapSub(TruncToInt(m_dY), scrollY);
     if (m_bScreenFixed) {

@@ -22,10 +22,8 @@ constexpr int kTenthsPerSecond = 6;   // frames in a tenth of a second
 
 const cScrollAxis& ShotAxis(int axis)
 {
-    static const cScrollAxis none;
-    const cPlayStageAccess* scene = PlayStage();
-    if (!scene) return none;
-    return (axis == 0) ? scene->m_ScrollX : scene->m_ScrollY;
+    const cPlayStageAccess& scene = Stage();
+    return (axis == 0) ? scene.m_ScrollX : scene.m_ScrollY;
 }
 
 // The scroll speed a scroll-relative shot is carried by: 0 while its axis is held at a limit.

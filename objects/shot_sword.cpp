@@ -40,8 +40,8 @@ int cShot::FollowOwner()
         m_nDrawHeight = m_nHeight = m_nHitHeight = WrapMul(frame.m_nHeight, scale);
     }
 
-    const double sx = PlayStage() ? PlayStage()->m_ScrollX.m_dPos : 0.0;
-    const double sy = PlayStage() ? PlayStage()->m_ScrollY.m_dPos : 0.0;
+    const double sx = Stage().m_ScrollX.m_dPos;
+    const double sy = Stage().m_ScrollY.m_dPos;
     const INTRECT& r = owner->m_ScreenRect;
     const int ownerW = WrapAdd(WrapSub(r.right, r.left), 1);
     const int ownerH = WrapAdd(WrapSub(r.bottom, r.top), 1);

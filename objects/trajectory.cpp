@@ -39,9 +39,9 @@ bool Alive(const cChara* chara)
 // stage's eight has none.
 cChara* NearestOfLayer(const cShot& shot, int layer)
 {
-    cPlayStageAccess* scene = PlayStage();
-    if (!scene || layer < 0 || layer >= static_cast<int>(scene->m_CharaLayers.size())) return nullptr;
-    return FindNearestCharaToPoint(ScreenCentreX(shot), ScreenCentreY(shot), scene->m_CharaLayers.At(layer),
+    cPlayStageAccess& scene = Stage();
+    if (layer < 0 || layer >= static_cast<int>(scene.m_CharaLayers.size())) return nullptr;
+    return FindNearestCharaToPoint(ScreenCentreX(shot), ScreenCentreY(shot), scene.m_CharaLayers.At(layer),
                                    g_StageData.m_bOnScreenOnly);
 }
 

@@ -63,8 +63,8 @@ int VolleyDirectionCode(const cChara& owner, const cEdShot& def)
     case 4: return right ? 7 : 6;
     case 5: return right ? 6 : 7;
     case 12: {
-        const cPlayStageAccess* scene = PlayStage();
-        const int key = (scene && scene->CurFlow()) ? scene->CurFlow()->m_nStartKey : 0;
+        const cRunningFlow* flow = Stage().CurFlow();
+        const int key = flow ? flow->m_nStartKey : 0;
         return DirectionFromChoice(key, right ? 1 : 0);
     }
     default: return def.m_nDirection;   // 6 to 11 name their code; above 12 none the tables have
@@ -81,9 +81,9 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
 {
     const cChara* target = owner.m_lpTarget;
     if (!target) return owner.m_nDirection == 1 ? 180 : 0;
-    const cPlayStageAccess* scene = PlayStage();
-    const double sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
-    const double sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
+    const cPlayStageAccess& scene = Stage();
+    const double sx = scene.m_ScrollX.m_dPos;
+    const double sy = scene.m_ScrollY.m_dPos;
     const APPROACHSCROLL scroll = CurrentApproachScroll();
     const bool screenMoves = scroll.dSx != 0 || scroll.dSy != 0;
     double angle = 0;
@@ -165,14 +165,14 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
     SPAWNPARAM spawn = SummonRecord(owner, def, 32);
     // Each toggle summon may switch every cell once.
     if (SummonBlockMode(def) == 2) {
-        if (cPlayStageAccess* scene = PlayStage()) scene->ClearToggledCells();
+        Stage().ClearToggledCells();
     }
     RunFormation(nullptr, owner, entry, def, spawn);
 }
 
 void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 {
-    cPlayStageAccess* scene = PlayStage();
+    cPlayStageAccess& scene = Stage();
     switch (CommandKind(entry)) {
     case COMMAND_SHOT: {
         if (!shots) return;
@@ -187,14 +187,12 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
         return;
     }
     case COMMAND_BLOCK_SUMMON: {
-        if (!scene) return;
         const cSafeVector<cBlockData>& list =
             (def.m_nSummonPalette == 0) ? g_CommonPalette.m_Blocks : g_StageData.m_PaletteBlocks;
-        scene->SummonBlock(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
+        scene.SummonBlock(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
         return;
     }
     case COMMAND_CHARA_SUMMON: {
-        if (!scene) return;
         const cSafeVector<cCharaData>& list =
             (def.m_nSummonPalette == 0) ? g_CommonPalette.m_Charas : g_StageData.m_PaletteCharas;
         const cCharaData& chara = list.At(def.m_nSummonIndex);
@@ -205,14 +203,13 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
         int layer = CharaLayer(chara);
         if (def.m_nForceRule == 1) layer = owner.m_nPassLayer;
         else if (def.m_nForceRule == 2) layer = def.m_nForce;
-        scene->SummonChara(spawn.x, spawn.y, layer, facing, def, chara);
+        scene.SummonChara(spawn.x, spawn.y, layer, facing, def, chara);
         return;
     }
     case COMMAND_ITEM_SUMMON: {
-        if (!scene) return;
         const cSafeVector<cItemData>& list =
             (def.m_nSummonPalette == 0) ? g_CommonPalette.m_Items : g_StageData.m_PaletteItems;
-        scene->SummonItem(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
+        scene.SummonItem(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
         return;
     }
     default:

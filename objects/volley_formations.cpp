@@ -38,9 +38,9 @@ OWNERFRAME FrameOf(const cChara& owner)
     f.B = r.bottom;
     f.W = WrapAdd(WrapSub(r.right, r.left), 1);
     f.H = WrapAdd(WrapSub(r.bottom, r.top), 1);
-    const cPlayStageAccess* scene = PlayStage();
-    f.sx = scene ? scene->m_ScrollX.m_dPos : 0.0;
-    f.sy = scene ? scene->m_ScrollY.m_dPos : 0.0;
+    const cPlayStageAccess& scene = Stage();
+    f.sx = scene.m_ScrollX.m_dPos;
+    f.sy = scene.m_ScrollY.m_dPos;
     f.isx = TruncToInt(f.sx);
     f.isy = TruncToInt(f.sy);
     return f;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 #include "data/save_data.h"
 #include "objects/chara.h"
 #include "play/play_scene.h"
 #include "shell/game_requests.h"
+#include "shell/log.h"
 
 namespace {
 
@@ -16,6 +18,17 @@ const cPlayScene& Whole(const cPlayStageAccess& stage) { return static_cast<cons
 } // namespace
 
 cPlayStageAccess* PlayStage() { return g_lpPlayScene.load(std::memory_order_relaxed); }
+
+cPlayStageAccess& Stage()
+{
+    cPlayStageAccess* stage = PlayStage();
+    // A fault of the program, not of a game: stopped here rather than written through.
+    if (!stage) [[unlikely]] {
+        ReportLog("an object or a flow ran with no stage");
+        std::abort();
+    }
+    return *stage;
+}
 
 cStagePictures& cPlayStageAccess::StagePictures() { return Whole(*this).m_StagePictures; }
 cScreenEffect& cPlayStageAccess::ScreenEffect() { return Whole(*this).m_ScreenEffect; }

@@ -106,8 +106,11 @@ private:
     int m_bStatusChanged = 0;
 };
 
-// The running stage-play scene as objects and flows reach it (the scene g_lpPlayScene
-// publishes), or null.
+// The running stage-play scene (the scene g_lpPlayScene publishes), or null. Asked only where
+// an object lives without a stage: a chara copied, given new flows or destroyed outside one.
 cPlayStageAccess* PlayStage();
+// The running stage as objects and flows reach it. They run only inside the stage-play scene
+// (its set-up, play frame and draws), so there is always one: without it the process stops.
+cPlayStageAccess& Stage();
 // Player 1 of the running stage: null while no stage or no hero is set up.
 cChara* PlayerOne();

@@ -108,6 +108,7 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
 
 TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int coordinates, dx, dy, stopAtTarget;
@@ -148,6 +149,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
 
 TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOnArrival)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int speedTenths, endAtTarget;
@@ -247,6 +249,7 @@ TEST(MovementCommands, ACircleMirrorsForACharaFacingRightAndDividesByZeroInDoubl
 
 TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int flying, angle;
@@ -350,6 +353,7 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
 
 TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int delay;
@@ -383,6 +387,7 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
 
 TEST(MovementCommands, AnOffscreenCharaComesBackOnTheSideItsChoiceNames)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int choice, left, top;

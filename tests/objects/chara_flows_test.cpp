@@ -29,6 +29,7 @@ std::vector<int> Serials(const cChara& chara)
 
 TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     auto source = CharaWithFlows();
     source->m_RunningFlows[1].m_bRunning = 1;
     cChara copy(*source);
@@ -129,6 +130,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
 
 TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     struct Case { const char* name; int carry; bool hero; int scrollRelative; int flying; double vx, vy; } cases[] = {
         {"off, scroll-relative walker", 0, false, 1, 0, 0.5, 9},
         {"off, scroll-relative flyer", 0, false, 1, 1, 0.5, 0.25},
@@ -154,6 +156,7 @@ TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
 
 TEST(CharaUpdate, FlowsWithoutEntriesStopAndEndTheirGroup)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     auto chara = std::make_unique<cChara>();
     AddFlow(chara->m_Def, 3, 0);
     MirrorFlows(*chara);

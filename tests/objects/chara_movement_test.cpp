@@ -8,6 +8,7 @@
 #include "objects/chara_movement.h"
 #include "objects/object_base.h"
 #include "tests/objects/stage_speed_fixture.h"
+#include "tests/stage/stage_fixture.h"
 
 TEST(CharaJump, EachLevelRisesStepByStepToTheApex)
 {
@@ -198,6 +199,7 @@ TEST(CharaMotion, DecelerationAndDecayStopExactlyAtZero)
 
 TEST(CharaMotion, SpeedLimitKeepsBoundsAndMovesBeforeTheClamp)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     cGameObject object;
     struct Case { double vx; double limit; double expectedVx; } cases[] = {
         {7, 6, 6}, {-7, 6, -6}, {6, 6, 6}, {-6, 6, -6}, {2.5, 6, 2.5},

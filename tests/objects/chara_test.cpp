@@ -294,6 +294,7 @@ TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
 
 TEST(CharaMoveToward, TargetPointAxesAndArrivalSnap)
 {
+    qbtest::cStageFixture stage;   // charas move and run flows on a stage
     cChara chara;
     chara.m_ScreenRect.left = 100;
     chara.m_ScreenRect.top = 200;
