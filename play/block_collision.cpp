@@ -151,11 +151,11 @@ int WallVerdict(const cChara& chara, int mode)
 namespace {
 
 // The wall probe of one side (0 left, 1 right) along the vertical line of that edge.
-int ProbeWall(cPlayScene& scene, cChara& chara, int side)
+int ProbeWall(cBlockCollision& collision, cChara& chara, int side)
 {
     if (SkipsBlocks(chara)) return kPlayGoesOn;
     const int edge = TruncToInt(side == 0 ? chara.m_dX : chara.m_dRight);
-    const int cell = scene.FindBlockOnLine(chara, edge, TruncToInt(chara.m_dY), edge, TruncToInt(chara.m_dBottom));
+    const int cell = collision.FindBlockOnLine(chara, edge, TruncToInt(chara.m_dY), edge, TruncToInt(chara.m_dBottom));
     const int verdict = WallVerdict(chara, ModeOf(cell, chara));
     if (verdict != kPlayGoesOn) return (verdict == kKilled) ? kKilled : kPlayGoesOn;
     chara.m_dInertiaX = 0;
@@ -177,17 +177,9 @@ int ProbeWall(cPlayScene& scene, cChara& chara, int side)
 
 }  // namespace
 
-int cBlockCollision::ProbeLeft(cChara& chara)
-{
-    cPlayScene& scene = SceneOf(this);
-    return ProbeWall(scene, chara, 0);
-}
+int cBlockCollision::ProbeLeft(cChara& chara) { return ProbeWall(*this, chara, 0); }
 
-int cBlockCollision::ProbeRight(cChara& chara)
-{
-    cPlayScene& scene = SceneOf(this);
-    return ProbeWall(scene, chara, 1);
-}
+int cBlockCollision::ProbeRight(cChara& chara) { return ProbeWall(*this, chara, 1); }
 
 int cBlockCollision::ProbeUp(cChara& chara)
 {

@@ -42,12 +42,11 @@ void RunDeathSequence(cPlayScene& scene)
 
 void cStageDraw::DrawPlayer(int paused)
 {
-    cPlayScene& scene = SceneOf(this);
     if (Player.empty()) return;
     cHero& hero = Player.At(0);
     hero.UpdateScreenRect();
     if (hero.m_bDead) {
-        if (hero.DrawDefeated(&g_BackBuffer, paused)) RunDeathSequence(scene);
+        if (hero.DrawDefeated(&g_BackBuffer, paused)) RunDeathSequence(SceneOf(this));
         return;
     }
     hero.Draw(&g_BackBuffer, paused);
