@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Counts of how far code reaches into a chara's state, to hold a change of ownership against.
+
+Prints:
+- writes into another object's chara fields (the data members of CHARAFIELDS in objects/chara.h
+  and of cGameObject in objects/object_base.h, written through another name: `x->m_f = ...`,
+  `x.m_f += ...`, `++x->m_f`, `x[i].m_f.left = ...`), by folder: play/, flow/, objects/;
+- the public data members of cChara (its public bases' and its own);
+- the direct includers of play/play_scene.h and play/play_stage_access.h in the whole tree.
+
+The writes are found by their text: a field of another struct with the same name counts too, so
+the figures compare one tree with another rather than name every write exactly.
+
+Run from the top of a checkout: python3 tools/house_counts.py [--list]
+"""
+import os
+import re
+import sys
+
+ROOT = os.getcwd()
+SOURCE_SUFFIXES = (".cpp", ".h")
+SKIPPED_DIRS = {"build", ".git"}
+
+
+def read(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def strip_comments(text):
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def class_body(text, head):
+    """The text between the braces of the class or struct whose head matches `head`."""
+    match = re.search(head, text)
+    if not match:
+        sys.exit("not found: " + head)
+    start = text.index("{", match.end() - 1)
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return text[start + 1:i]
+    sys.exit("unbalanced: " + head)
+
+
+def data_members(body, struct):
+    """Data members of a class body, each with whether it is public: declarations at depth 0
+    that end in ';' and are no functions, usings or friends."""
+    members = []
+    public = struct
+    depth = 0
+    statement = ""
+    for ch in body:
+        if ch == "{":
+            depth += 1
+        if depth == 0:
+            statement += ch
+        if ch == "}":
+            depth -= 1
+            if depth == 0:
+                statement = ""  # a function body (or a nested type) ends the statement
+            continue
+        if depth != 0:
+            continue
+        label = re.fullmatch(r"\s*(public|private|protected)\s*:", statement)
+        if label:
+            public = label.group(1) == "public"
+            statement = ""
+            continue
+        if ch != ";":
+            continue
+        decl = " ".join(statement[:-1].split())
+        statement = ""
+        if not decl or re.match(r"(using|friend|typedef|static_assert|enum|class|struct)\b", decl):
+            continue
+        decl = re.sub(r"\s*=.*$", "", decl)  # default member initialiser
+        decl = re.sub(r"\{.*$", "", decl)
+        if "(" in decl or "operator" in decl:
+            continue
+        name = re.search(r"(\w+)\s*(\[[^\]]*\])?$", decl)
+        if name and not decl.startswith("static "):
+            members.append((name.group(1), public))
+    return members
+
+
+def source_files(folders=None):
+    for top, dirs, files in os.walk(ROOT):
+        rel_top = os.path.relpath(top, ROOT)
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not (rel_top == "." and d.startswith(".")))
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                rel = os.path.normpath(os.path.join(rel_top, name))
+                if folders is None or rel.split(os.sep)[0] in folders:
+                    yield rel
+
+
+ASSIGNMENT = r"(?:<<=|>>=|[-+*/%&|^]=|=(?!=)|\+\+|--)"
+
+
+def object_classes():
+    """The classes of objects/ that derive from cGameObject, and which of them are charas."""
+    parents = {}
+    for path in source_files({"objects"}):
+        for name, bases in re.findall(r"class\s+(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{", strip_comments(read(path))):
+            parents[name] = re.findall(r"public\s+(\w+)", bases)
+
+    def derives(name, root):
+        return name == root or any(derives(b, root) for b in parents.get(name, []))
+
+    objects = {n for n in parents if derives(n, "cGameObject")} | {"cGameObject"}
+    charas = {n for n in objects if derives(n, "cChara")}
+    return objects, charas
+
+
+def declared_type(text, root, position):
+    """The class a name was last declared with before `position` (`cChara& chara`, `cShot* s`),
+    or None when the text does not say (auto, a member declared in a header)."""
+    best = None
+    for match in re.finditer(r"\b(\w+)\s*(?:const\s*)?[&*]*\s*(?:const\s*)?\b" + re.escape(root) + r"\b\s*[,;)=:{(\[]", text):
+        if match.start() >= position:
+            break
+        if match.group(1) not in ("return", "auto", "const", "else", "case", "delete", "new"):
+            best = match.group(1)
+    return best
+
+
+def foreign_writes(text, fields, base_fields, objects, charas):
+    """Lines and field names of writes through another name than the object's own: the first
+    member after the receiver's root name is the field written (`a->m_RideRect.left = ` writes
+    m_RideRect; `m_Animator.m_nEntry = ` writes none). A root declared as another class than
+    an object's in the file does not count; one declared as a non-chara object counts only with
+    the game-object fields."""
+    root = r"(?<![\w.>])(?!this\b)([A-Za-z_]\w*)(?:\[[^\]]*\])?"
+    link = r"\s*(?:->|\.)\s*"
+    chain = r"((?:" + link + r"\w+(?:\[[^\]]*\])?)+)"
+    after = re.compile(root + chain + r"\s*" + ASSIGNMENT)
+    before = re.compile(r"(?:\+\+|--)\s*" + root + chain)
+    found = []
+    offset = 0
+    for number, line in enumerate(text.split("\n"), 1):
+        for pattern in (after, before):
+            for match in pattern.finditer(line):
+                if pattern is after and line[match.end() - 2:match.end()] in ("++", "--") and \
+                        re.match(r"\s*(?:->|\.)", line[match.end():]):
+                    continue
+                names = re.findall(r"(?:->|\.)\s*(\w+)", match.group(2))
+                # the member written through another object: the first one that object has as
+                # a chara field, reached through the members before it
+                written = None
+                for i, name in enumerate(names):
+                    if name in fields:
+                        written = name
+                        break
+                if written is None:
+                    continue
+                if i == 0:
+                    kind = declared_type(text, match.group(1), offset + match.start())
+                    if match.group(1).startswith("m_") and kind is None:
+                        kind = None  # a member of the class, a pointer at another object
+                    if kind is not None and kind not in objects:
+                        continue
+                    if kind is not None and kind not in charas and written not in base_fields:
+                        continue
+                found.append((number, written))
+        offset += len(line) + 1
+    return found
+
+
+def includers(header):
+    pattern = re.compile(r'#\s*include\s*"' + re.escape(header) + '"')
+    return [path for path in source_files() if pattern.search(read(path))]
+
+
+def main():
+    listing = "--list" in sys.argv
+    chara_h = strip_comments(read("objects/chara.h"))
+    base_h = strip_comments(read("objects/object_base.h"))
+    fields_members = data_members(class_body(chara_h, r"struct\s+CHARAFIELDS\b[^;{]*\{"), True)
+    base_members = data_members(class_body(base_h, r"class\s+cGameObject\b[^;{]*\{"), False)
+    chara_members = data_members(class_body(chara_h, r"class\s+cChara\b[^;{]*\{"), False)
+    fields = {n for n, _ in fields_members} | {n for n, _ in base_members}
+    base_fields = {n for n, _ in base_members}
+    objects, charas = object_classes()
+
+    bases = re.search(r"class\s+cChara\s*:([^{]*)\{", chara_h).group(1)
+    public_members = [n for n, p in base_members if p]
+    if re.search(r"public\s+CHARAFIELDS", bases):
+        public_members += [n for n, p in fields_members if p]
+    public_members += [n for n, p in chara_members if p]
+    # further public bases of cChara declared in objects/ headers count with their public members
+    for base in re.findall(r"public\s+(\w+)", bases):
+        if base in ("cGameObject", "CHARAFIELDS"):
+            continue
+        for path in source_files({"objects"}):
+            text = strip_comments(read(path))
+            if re.search(r"(class|struct)\s+" + base + r"\b[^;{]*\{", text):
+                is_struct = re.search(r"struct\s+" + base + r"\b", text) is not None
+                body = class_body(text, r"(?:class|struct)\s+" + base + r"\b[^;{]*\{")
+                public_members += [n for n, p in data_members(body, is_struct) if p]
+                break
+
+    print("writes into another object's chara fields:")
+    for folder in ("play", "flow", "objects"):
+        total = 0
+        for path in source_files({folder}):
+            writes = foreign_writes(strip_comments(read(path)), fields, base_fields, objects, charas)
+            total += len(writes)
+            if listing:
+                for number, field in writes:
+                    print("    %s:%d %s" % (path, number, field))
+        print("  %-8s %d" % (folder + "/", total))
+    print("public data members of cChara: %d" % len(public_members))
+    if listing:
+        print("    " + " ".join(public_members))
+    for header in ("play/play_scene.h", "play/play_stage_access.h"):
+        print("direct includers of %s: %d" % (header, len(includers(header))))
+
+
+if __name__ == "__main__":
+    main()
