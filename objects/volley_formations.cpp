@@ -5,6 +5,7 @@
 
 #include "data/role_accessors.h"
 #include "data/shot_part.h"
+#include "flow/movement_commands.h"
 #include "objects/chara.h"
 #include "objects/volley.h"
 #include "play/play_stage_access.h"
@@ -48,7 +49,7 @@ OWNERFRAME FrameOf(const cChara& owner)
 
 bool IsPlacementCode(int code)
 {
-    return code == 2 || code == 3 || (code >= 6 && code <= 11);
+    return code == DIRECTION_LEFT || code == DIRECTION_RIGHT || (code >= DIRECTION_UP && code <= DIRECTION_DOWN_RIGHT);
 }
 
 // The diagonal corners beside the owner.

@@ -1,5 +1,6 @@
 // Charas against the stage's block grid after they moved: the probes along their edges, the
 // push-outs, the contact flags, the floor block, the block triggers and deaths by blocks.
+#include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "objects/chara.h"
@@ -169,9 +170,9 @@ int ProbeWall(cBlockCollision& collision, cChara& chara, int side)
     }
     chara.OnMovedX();
     chara.m_nWallSide = side;
-    chara.RaiseTrigger(9);
-    chara.RaiseTrigger(10);
-    chara.RaiseTrigger(side == 0 ? 11 : 12);
+    chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
+    chara.RaiseTrigger(TRIGGER_BLOCK_LEFT_RIGHT);
+    chara.RaiseTrigger(side == 0 ? TRIGGER_BLOCK_LEFT : TRIGGER_BLOCK_RIGHT);
     return kPlayGoesOn;
 }
 
