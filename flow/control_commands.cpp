@@ -87,14 +87,12 @@ constexpr double kQ = 0.7071067811865476;
 
 void ShiftX(cChara& chara, double dx)
 {
-    chara.m_dX += dx;
-    chara.OnMovedX();
+    chara.MoveToX(chara.m_dX + dx);
 }
 
 void ShiftY(cChara& chara, double dy)
 {
-    chara.m_dY += dy;
-    chara.OnMovedY();
+    chara.MoveToY(chara.m_dY + dy);
 }
 
 // Moves the chara by d dots along direction code `code` (2 left, 3 right, 6 up, 7 down, 8 to 11
@@ -120,12 +118,10 @@ void WarpByDirection(cChara& chara, int code, int distance)
 // The chara's drawn centre onto the target's.
 void CentreOnTarget(cChara& chara, const cChara& target)
 {
-    chara.m_dX = target.m_dX - target.m_nDrawOffsetX + target.m_nDrawWidth / 2 + chara.m_nDrawOffsetX -
-                 chara.m_nDrawWidth / 2;
-    chara.OnMovedX();
-    chara.m_dY = target.m_dY - target.m_nDrawOffsetY + target.m_nDrawHeight / 2 + chara.m_nDrawOffsetY -
-                 chara.m_nDrawHeight / 2;
-    chara.OnMovedY();
+    chara.MoveToX(target.m_dX - target.m_nDrawOffsetX + target.m_nDrawWidth / 2 + chara.m_nDrawOffsetX -
+                  chara.m_nDrawWidth / 2);
+    chara.MoveToY(target.m_dY - target.m_nDrawOffsetY + target.m_nDrawHeight / 2 + chara.m_nDrawOffsetY -
+                  chara.m_nDrawHeight / 2);
 }
 
 void WarpToPoint(cChara& chara, const cEdMove& move)
@@ -151,10 +147,8 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         const cPlayStageAccess& scene = Stage();
         const double scrollX = scene.m_ScrollX.m_dPos;
         const double scrollY = scene.m_ScrollY.m_dPos;
-        chara.m_dX = chara.m_nDrawOffsetX + scrollX + X;
-        chara.OnMovedX();
-        chara.m_dY = chara.m_nDrawOffsetY + scrollY + Y;
-        chara.OnMovedY();
+        chara.MoveToX(chara.m_nDrawOffsetX + scrollX + X);
+        chara.MoveToY(chara.m_nDrawOffsetY + scrollY + Y);
         break;
     }
     default: break;

@@ -121,8 +121,6 @@ public:
     void SetCenterY(int y) override;
     void SnapCenterY(int y, cFlowCommandEntry& state) override;
     virtual cItem* HeldItem() { return nullptr; }
-    virtual int OnMovedX() { return 0; }
-    virtual int OnMovedY() { return 0; }
     virtual int MoveX() { return 0; }
     virtual int MoveY() { return 0; }
     virtual int Update(int /*restricted*/) { return 0; }

@@ -128,6 +128,24 @@ public:
         m_dBottom += dy;
     }
 
+    // What follows a write of the position on one axis: the far edge, the hit boxes and the
+    // cells, for a chara the clamp against the stage (and the hero's camera). The clamp's edge
+    // code is returned.
+    virtual int OnMovedX() { return 0; }
+    virtual int OnMovedY() { return 0; }
+    // The one way to move the position along one axis outside a clamp: the left (top) edge set,
+    // then what follows it.
+    int MoveToX(double x)
+    {
+        m_dX = x;
+        return OnMovedX();
+    }
+    int MoveToY(double y)
+    {
+        m_dY = y;
+        return OnMovedY();
+    }
+
     // Counts a move of the bounds or the hit boxes for the object's kind. Every writer of the
     // position ends in a clamp or one of the bounds' setters above, which call it.
     void NoteMove()

@@ -163,12 +163,11 @@ int ProbeWall(cBlockCollision& collision, cChara& chara, int side)
     if (side == 0) {
         chara.m_bContactLeft = 1;
         // A left edge on a block line moves a whole block.
-        chara.m_dX += WrapSub(kCell, WrapMod(edge, kCell));
+        chara.MoveToX(chara.m_dX + WrapSub(kCell, WrapMod(edge, kCell)));
     } else {
         chara.m_bContactRight = 1;
-        chara.m_dX -= WrapAdd(WrapMod(edge, kCell), 1);
+        chara.MoveToX(chara.m_dX - WrapAdd(WrapMod(edge, kCell), 1));
     }
-    chara.OnMovedX();
     chara.m_nWallSide = side;
     chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
     chara.RaiseTrigger(TRIGGER_BLOCK_LEFT_RIGHT);
@@ -301,12 +300,10 @@ void cBlockCollision::ClampToScreenX(cHero& player)
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.left, player.m_nDrawOffsetX) < 0) {
         player.m_bContactLeft = 1;
-        player.m_dX = scene.m_ScrollX.m_dPos;
-        player.OnMovedX();
+        player.MoveToX(scene.m_ScrollX.m_dPos);
     } else if (WrapAdd(WrapSub(player.m_ScreenRect.right, player.m_nDrawOffsetX), 1) > 639) {
         player.m_bContactRight = 1;
-        player.m_dX = scene.m_ScrollX.m_dPos + 640 - player.m_nWidth - 1;
-        player.OnMovedX();
+        player.MoveToX(scene.m_ScrollX.m_dPos + 640 - player.m_nWidth - 1);
     }
 }
 
@@ -317,12 +314,10 @@ int cBlockCollision::ClampToScreenY(cHero& player)
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.top, player.m_nDrawOffsetY) < 0) {
         player.m_bContactUp = 1;
-        player.m_dY = scene.m_ScrollY.m_dPos;
-        player.OnMovedY();
+        player.MoveToY(scene.m_ScrollY.m_dPos);
     } else if (WrapAdd(WrapSub(player.m_ScreenRect.bottom, player.m_nDrawOffsetY), 1) > 479) {
         player.m_bContactDown = 1;
-        player.m_dY = scene.m_ScrollY.m_dPos + 480 - player.m_nHeight - 1;
-        player.OnMovedY();
+        player.MoveToY(scene.m_ScrollY.m_dPos + 480 - player.m_nHeight - 1);
         // Pushed out at the bottom of the screen: only a flyer survives that.
         if (player.m_bFlying == 0) return kKilled;
     }

@@ -181,8 +181,7 @@ void SetLeftRide(cChara& chara, const RIDECANDIDATE& push)
 void ApplyPushX(cChara& chara, const RIDECANDIDATE& push)
 {
     SetLeftRide(chara, push);
-    chara.m_dX = push.dValue;
-    chara.OnMovedX();
+    chara.MoveToX(push.dValue);
 }
 
 void SetJumpStopped(cChara& chara)
@@ -221,12 +220,10 @@ int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
             return;
         }
         if (horizontal) {
-            chara.m_dX = edge.dValue;
             chara.m_bLeftRide = 1;
-            chara.OnMovedX();
+            chara.MoveToX(edge.dValue);
         } else {
-            chara.m_dY = edge.dValue;
-            chara.OnMovedY();
+            chara.MoveToY(edge.dValue);
         }
     };
     correct(c.pushRight, 1, true, chara.m_bContactLeft);
@@ -301,8 +298,7 @@ void SqueezeDown(cChara& chara, const RIDELOOKUP& from)
         chara.m_dInertiaY = 0;
         SetJumpStopped(chara);
         chara.m_dVY = x.m_dVY;
-        chara.m_dY = x.m_dBottom + 1;
-        chara.OnMovedY();
+        chara.MoveToY(x.m_dBottom + 1);
         return true;
     });
     chara.m_bContactLeft = 0;
@@ -315,11 +311,9 @@ void Unstick(cChara& chara, int flag, double dx, double dy)
     if (flag == 0) return;
     for (int i = 0; i < kRideUnstickSteps && chara.IsInsideBlock(g_BlockGrid); ++i) {
         if (dx != 0) {
-            chara.m_dX += dx;
-            chara.OnMovedX();
+            chara.MoveToX(chara.m_dX + dx);
         } else {
-            chara.m_dY += dy;
-            chara.OnMovedY();
+            chara.MoveToY(chara.m_dY + dy);
         }
     }
 }
@@ -332,8 +326,7 @@ void LandOnBlockChara(cChara& chara, const RIDECANDIDATE& landing, bool& landed)
         chara.m_bRiding = 1;
         RaiseRiddenTriggers(*landing.lpBy, chara);
     }
-    chara.m_dY = landing.dValue;
-    chara.OnMovedY();
+    chara.MoveToY(landing.dValue);
     chara.m_dVY = 0;
     chara.m_nAirborne = 0;
     chara.m_bJumpUsed = 0;
@@ -433,11 +426,10 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             }
         }
         if (!refused) {
-            chara.m_dY = c.ceiling.dValue;
             SetJumpStopped(chara);
             chara.m_dInertiaY = 0;
             chara.m_dVY = c.ceiling.dVelocity;
-            chara.OnMovedY();
+            chara.MoveToY(c.ceiling.dValue);
             scene.CollideYBoth(chara);
         }
     } else if (bothSides && !c.landing.IsSet()) {
@@ -454,8 +446,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             ApplyPushX(chara, *push);
         }
         if (bothSides && !c.landing.IsSet()) {
-            chara.m_dX = entry.left;
-            chara.OnMovedX();
+            chara.MoveToX(entry.left);
             SqueezeDown(chara, from);
         }
     }
@@ -508,8 +499,7 @@ void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& cha
     }
     for (const RIDECANDIDATE* edge : {&c.ceiling, &c.landing}) {
         if (!edge->IsSet()) continue;
-        chara.m_dY = edge->dValue;
-        chara.OnMovedY();
+        chara.MoveToY(edge->dValue);
     }
 }
 
