@@ -140,7 +140,7 @@ bool cChara::TestStateCondition(const cConditionData& condition)
         case 0: result = subject->m_nDirection == 0; break;
         case 1: result = subject->m_nDirection == 1; break;
         case 2:
-            result = !subject->m_bFlying && (subject->m_bRiding || (!subject->m_bFalling && !subject->m_bJumpRise));
+            result = !subject->m_bFlying && (subject->Riding() || (!subject->Falling() && !subject->JumpRise()));
             break;
         case 3: result = (subject->m_nKind == 0) ? subject->IsOnScreen() != 0 : subject->m_bOnScreen != 0; break;
         default: return false;

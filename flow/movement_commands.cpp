@@ -397,16 +397,16 @@ void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
     entry.m_dVX = -entry.m_dVX;
     const cStageChara* ridden = nullptr;
     for (const cStageChara& x : Stage().m_Charas)
-        if (x.m_nSerial == chara.m_nRideSerial) {
+        if (x.m_nSerial == chara.RideSerial()) {
             ridden = &x;
             break;
         }
     if (ridden) {
-        const double moved = ridden->m_dX - chara.m_RideRect.left;
+        const double moved = ridden->m_dX - chara.RideRect().left;
         if ((facingRight && moved < 0) || (!facingRight && moved > 0)) entry.m_dVX = 2 * moved + entry.m_dVX;
         else entry.m_dVX = entry.m_dVX + moved;
     }
-    chara.m_bLeftRide = 0;
+    chara.ClearLeftRide();
 }
 
 // Turns the walker back from the edge of the ground under its feet.
@@ -435,7 +435,7 @@ void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
     entry.m_dVY = 0;
     entry.m_nFacingRequest = 0;
     if (chara.m_Knockback.dSpeedX == 0 && chara.m_Knockback.dSpeedY == 0) {
-        if (chara.m_bLeftRide) TurnBackOffTheRide(chara, entry);
+        if (chara.LeftRide()) TurnBackOffTheRide(chara, entry);
         else TurnBackAtTheLedge(chara, entry);
     }
     ApplyMovementStep(chara, entry, 1);
@@ -580,8 +580,8 @@ void FlowCmdTurn(cChara& chara, cFlowCommandEntry& entry)
             break;
         case 4:
         case 5:
-            if (chara.m_nWallSide == 0 || chara.m_nWallSide == 1)
-                chara.m_nDirection = (mode == 4) ? chara.m_nWallSide : 1 - chara.m_nWallSide;
+            if (chara.WallSide() == 0 || chara.WallSide() == 1)
+                chara.m_nDirection = (mode == 4) ? chara.WallSide() : 1 - chara.WallSide();
             break;
         default: break;
         }

@@ -31,7 +31,7 @@ cChara::cChara()
     m_GroupThisFrame.assign(kFlowGroupFlags, 0);
 }
 
-cChara::cChara(const cChara& source) : cGameObject(source), CHARAFIELDS(source)
+cChara::cChara(const cChara& source) : cGameObject(source), CHARAFIELDS(source), cCharaContacts(source)
 {
     RegisterWithTarget();
     RebindRunningFlows();
@@ -57,6 +57,7 @@ void cChara::Assign(const cChara& source)
     ForgetSceneReferences(0, false);
     cGameObject::Assign(source);
     CHARAFIELDS::operator=(source);
+    cCharaContacts::operator=(source);
     RegisterWithTarget();
     RebindRunningFlows();
 }
@@ -109,16 +110,9 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
     m_bMoved = 0;
     m_Knockback = KNOCKBACK{};
     m_bGravityHold = 0;
-    m_nWallSide = -1;
-    m_bFalling = 1;
-    m_bJumpUsed = m_bJumpRise = m_nJumpSpare = m_bCeilingStop = m_nAirborne = 0;
-    m_lpFloorCell = m_lpFloorCell2 = m_lpPrevFloorCell = nullptr;
-    m_nCrushGrace = 0;
+    ResetContacts();
     m_bFixedScreenX = m_bFixedScreenY = m_nFixedScreenX = m_nFixedScreenY = 0;
     m_bDead = 0;
-    m_bContactLeft = m_bContactRight = m_bContactUp = m_bContactDown = 0;
-    m_bLeftRide = m_bRiding = m_nRideSerial = m_nRideExtra = 0;
-    m_RideRect.Clear();
     m_nHp = m_nSp = 0;
     m_Gauges.Reset();
     m_Vars.assign(kVariables, 0);
@@ -220,7 +214,7 @@ void cChara::SnapCenterY(int y, cFlowCommandEntry& state)
 
 void cChara::ApplyGravity(double gravity)
 {
-    if (m_bFlying == 0 && m_bRiding == 0 && m_bGravityHold == 0 && !(m_Knockback.dSpeedY < 0)) m_dVY += gravity;
+    if (m_bFlying == 0 && Riding() == 0 && m_bGravityHold == 0 && !(m_Knockback.dSpeedY < 0)) m_dVY += gravity;
 }
 
 void cChara::StartKnockback(int strength, double dx, double dy, const STAGESPEED& speed)
@@ -237,22 +231,17 @@ void cChara::KnockbackFromChara(const cChara& attacker, const STAGESPEED& speed)
 
 void cChara::ApplyKnockbackY(bool floorSolid)
 {
-    ::ApplyKnockbackY(*this, m_Knockback, (m_lpFloorCell != nullptr && floorSolid) || m_bRiding != 0);
+    ::ApplyKnockbackY(*this, m_Knockback, (FloorCell() != nullptr && floorSolid) || Riding() != 0);
 }
 
 void cChara::LandOnFloor()
 {
     m_dVY = 0;
     m_dInertiaY = 0;
-    m_bContactDown = 1;
-    m_nAirborne = 0;
-    m_bFalling = 0;
-    m_bJumpRise = 0;
-    m_bJumpUsed = 0;
+    Touch(CONTACT_DOWN);
+    Land(m_nKind != 0);
     m_Knockback.bKnocked = 0;
-    if (m_nKind != 0) m_bCeilingStop = 0;
-    m_dY -= WrapAdd(WrapMod(TruncToInt(m_dBottom), kCell), 1);
-    OnMovedY();
+    MoveToY(m_dY - WrapAdd(WrapMod(TruncToInt(m_dBottom), kCell), 1));
     RaiseTrigger(TRIGGER_HIT_BLOCK);
     RaiseTrigger(TRIGGER_BLOCK_UP_DOWN);
     RaiseTrigger(TRIGGER_BLOCK_DOWN);
@@ -260,14 +249,11 @@ void cChara::LandOnFloor()
 
 void cChara::HitCeiling()
 {
-    m_bJumpUsed = 1;
-    m_bJumpRise = 1;
-    m_bContactUp = 1;
-    m_bCeilingStop = 1;
+    StopJumpAtCeiling();
+    Touch(CONTACT_UP);
     m_dVY = 0;
     m_dInertiaY = 0;
-    m_dY += WrapSub(kCell, WrapMod(TruncToInt(m_dY), kCell));
-    OnMovedY();
+    MoveToY(m_dY + WrapSub(kCell, WrapMod(TruncToInt(m_dY), kCell)));
     RaiseTrigger(TRIGGER_HIT_BLOCK);
     RaiseTrigger(TRIGGER_BLOCK_UP_DOWN);
     RaiseTrigger(TRIGGER_BLOCK_UP);
@@ -275,24 +261,18 @@ void cChara::HitCeiling()
 
 void cChara::ClearRideState(int followUp)
 {
-    m_bRiding = 0;
+    LeaveRide(followUp != 0);
     if (m_Knockback.dSpeedY == 0) m_dVY = 0;
-    if (followUp) m_bLeftRide = 1;
-}
-
-void cChara::ClearContactFlags()
-{
-    m_bContactLeft = m_bContactRight = m_bContactUp = m_bContactDown = 0;
 }
 
 void cChara::SavePosition()
 {
-    m_SavedBounds = Bounds();
+    SaveBounds(Bounds());
 }
 
 void cChara::RestorePosition()
 {
-    SetBounds(m_SavedBounds);
+    SetBounds(SavedBounds());
 }
 
 void cChara::PlaceAtBlock(int column, int row)

@@ -13,6 +13,7 @@
 #include "data/chara_data.h"
 #include "flow/running_flow.h"
 #include "objects/chara_animation.h"
+#include "objects/chara_contacts.h"
 #include "objects/chara_draw_effect.h"
 #include "objects/chara_gauges.h"
 #include "objects/chara_knockback.h"
@@ -59,32 +60,11 @@ struct CHARAFIELDS {
     int m_bMoved = 0;
     KNOCKBACK m_Knockback;
     int m_bGravityHold = 0;
-    int m_nWallSide = -1;
-    int m_bFalling = 1;
-    int m_bJumpUsed = 0;
-    int m_bJumpRise = 0;
-    int m_nJumpSpare = 0;
-    int m_bCeilingStop = 0;
-    int m_nAirborne = 0;
-    const cBlockData* m_lpFloorCell = nullptr;
-    const cBlockData* m_lpFloorCell2 = nullptr;
-    const cBlockData* m_lpPrevFloorCell = nullptr;
-    int m_nCrushGrace = 0;
     int m_bFixedScreenX = 0;
     int m_bFixedScreenY = 0;
     int m_nFixedScreenX = 0;
     int m_nFixedScreenY = 0;
     int m_bDead = 0;
-    int m_bContactLeft = 0;
-    int m_bContactRight = 0;
-    int m_bContactUp = 0;
-    int m_bContactDown = 0;
-    int m_bLeftRide = 0;
-    int m_bRiding = 0;
-    int m_nRideSerial = 0;
-    int m_nRideExtra = 0;
-    DBLRECT m_RideRect;
-    DBLRECT m_SavedBounds;
     int m_nHp = 0;
     int m_nSp = 0;
     cCharaGauges m_Gauges;
@@ -101,7 +81,8 @@ struct CHARAFIELDS {
     HITBOX m_ShotBox;
 };
 
-class cChara : public cGameObject, public CHARAFIELDS {
+// The contact and ride state is its own part, written through its operations only.
+class cChara : public cGameObject, public CHARAFIELDS, public cCharaContacts {
 public:
     cChara();
     // A copy aims at the source's target (and is registered there), and its flows point at its
@@ -184,8 +165,9 @@ public:
     void DecayKnockbackY(const STAGESPEED& speed) { DecayKnockback(m_Knockback.dSpeedY, speed); }
     void LandOnFloor();
     void HitCeiling();
+    // Off the ride: the vertical speed stops unless a knockback carries it; `followUp` tells the
+    // ground turn the chara was pushed off.
     void ClearRideState(int followUp);
-    void ClearContactFlags();
     // A warp to a screen point pins the chara's drawn position there on both axes for the rest
     // of the frame; movements and the next frame let it go.
     void PinToScreen()

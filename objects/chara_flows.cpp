@@ -125,7 +125,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
     m_bDecelY = 1;
     m_bHidden = 0;
     m_bMoved = 0;
-    if (m_nCrushGrace > 0) --m_nCrushGrace;
+    TickCrushGrace();
 
     StartFlowAnimations();
     for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {

@@ -75,7 +75,7 @@ void cHero::Spawn(int serial, const cCharaData& placement, double homeX, double 
     m_nBlockItemCooldown = 0;
     m_nFrameCounter = 0;
     m_bJumpReady = 1;
-    m_bCeilingStop = 0;
+    EndCeilingStop();
     m_dBlockEffectBase = 4 / speed.dSteps;
     m_nDirection = m_nPrevDirection = CharaFacing(m_Def);
 
@@ -99,7 +99,7 @@ void cHero::SetMoveType(int type, int applyScale)
     const int wasFlying = m_bFlying;
     cGameObject::SetMoveType(type);
     if (m_bFlying != wasFlying) {
-        m_nCrushGrace = 2;
+        StartCrushGrace();
         if (wasFlying != 0) m_dVX = m_dVY = m_dInertiaX = m_dInertiaY = 0;
     }
 
@@ -258,9 +258,9 @@ void cHero::DrawOverlayMask(DDSURFACEDATA* target)
 
 int cHero::IsOnGround() const
 {
-    if (m_bRiding != 0) return 1;
-    if (!m_lpFloorCell) return 0;
-    return const_cast<cBlockData*>(m_lpFloorCell)->GetHitMode(m_nPassLayer) == 1 ? 1 : 0;
+    if (Riding() != 0) return 1;
+    if (!FloorCell()) return 0;
+    return const_cast<cBlockData*>(FloorCell())->GetHitMode(m_nPassLayer) == 1 ? 1 : 0;
 }
 
 void cHero::ScaleBoxes(int newScale)
@@ -335,7 +335,7 @@ int cHero::MoveX()
 int cHero::MoveY()
 {
     bool floorSolid = false;
-    if (m_lpFloorCell) floorSolid = const_cast<cBlockData*>(m_lpFloorCell)->GetHitMode(m_nPassLayer) == 1;
+    if (FloorCell()) floorSolid = const_cast<cBlockData*>(FloorCell())->GetHitMode(m_nPassLayer) == 1;
     ApplyKnockbackY(floorSolid);
     if (m_bFlying != 0 && m_Knockback.dSpeedY == 0 && m_dInertiaY != 0) {
         Decelerate(m_dInertiaY, m_bDecelY);
@@ -365,7 +365,7 @@ int cHero::Update(int restricted)
     if (m_bJumpHandled == 0) {
         m_nJumpHold = 0;
         m_bJumpReady = 1;
-        m_bCeilingStop = 0;
+        EndCeilingStop();
     }
     return 0;
 }

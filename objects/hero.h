@@ -42,7 +42,7 @@ public:
     // truncated apart, otherwise their difference is.
     void UpdateScreenRect();
     void RememberDirection() { m_nPrevDirection = m_nDirection; }
-    void RememberFloorBlock() { m_lpPrevFloorCell = m_lpFloorCell2; }
+    void RememberFloorBlock() { RememberFloorCell(); }
     int IsNewItem(int serial) const;
     void ForgetItem(int serial);
     int RunItemActions(const cSafeVector<cCommandData>& actions);

@@ -82,20 +82,20 @@ void cHero::StartJump(cFlowCommandEntry& entry)
 
     if (held && m_bNoJump == 0) {
         m_nJumpHold = WrapAdd(m_nJumpHold, 1);
-        if (m_nJumpHold >= entry.m_nDuration && (m_bJumpUsed == 0 || m_bRiding != 0) && m_bJumpReady != 0 &&
-            m_bCeilingStop == 0 && (m_dVY < 0 || m_bRiding != 0)) {
-            m_bJumpUsed = 1;
+        if (m_nJumpHold >= entry.m_nDuration && (JumpUsed() == 0 || Riding() != 0) && m_bJumpReady != 0 &&
+            CeilingStop() == 0 && (m_dVY < 0 || Riding() != 0)) {
+            UseJump();
             m_bJumpReady = 0;
-        } else if (m_bFalling == 0 && m_nJumpHold <= speed.nSteps && (m_bJumpUsed == 0 || m_bRiding != 0) &&
-                   m_bJumpReady != 0 && m_bCeilingStop == 0 && m_Knockback.bKnocked == 0 && entry.m_bStarted == 0) {
-            m_bJumpRise = 1;
+        } else if (Falling() == 0 && m_nJumpHold <= speed.nSteps && (JumpUsed() == 0 || Riding() != 0) &&
+                   m_bJumpReady != 0 && CeilingStop() == 0 && m_Knockback.bKnocked == 0 && entry.m_bStarted == 0) {
+            RiseInJump();
             bool jumped = false;
-            if (m_bRiding == 0) {
+            if (Riding() == 0) {
                 m_dVY = entry.m_dSpeed;
                 jumped = true;
             } else if (scene.m_nSubStep == speed.nSteps) {
                 // Off a ride only in the frame's last sub-step, once the ride has moved.
-                m_bRiding = 0;
+                LeaveRide(false);
                 m_dVY = entry.m_dSpeed * kRideJumpFactor;
                 jumped = true;
             }
@@ -105,22 +105,22 @@ void cHero::StartJump(cFlowCommandEntry& entry)
             }
         }
     } else {
-        if (m_nJumpHold > 0 && m_nJumpHold < entry.m_nDuration && m_bJumpUsed == 0 && m_bCeilingStop == 0 &&
+        if (m_nJumpHold > 0 && m_nJumpHold < entry.m_nDuration && JumpUsed() == 0 && CeilingStop() == 0 &&
             m_bNoJump == 0 && m_Knockback.bKnocked == 0) {
             // Released early: the jump is cut short, once.
-            m_bRiding = 0;
+            LeaveRide(false);
             if (m_dVY < 0) m_dVY *= kCutJump;
-            m_bJumpUsed = 1;
+            UseJump();
         }
         m_nJumpHold = 0;
         m_bJumpReady = 1;
-        m_bCeilingStop = 0;
+        EndCeilingStop();
     }
 
     if (IsOnGround() != 0 && m_dVY >= 0 && (!keyConditions || !held)) {
         m_nJumpHold = 0;
         m_bJumpReady = 1;
-        m_bCeilingStop = 0;
+        EndCeilingStop();
         m_Knockback.bKnocked = 0;
         if (!keyConditions) entry.m_bStarted = 0;
         else entry.m_nRemaining = 0;

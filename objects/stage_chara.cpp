@@ -130,7 +130,7 @@ int cStageChara::CheckActive(cSafeVector<std::uint8_t>& switches)
 int cStageChara::TryActivate(cSafeVector<std::uint8_t>& switches)
 {
     bool wake = m_bInView != 0 || (CharaWakeSwitchOn(m_Def) && switches.At(CharaWakeSwitch(m_Def)) != 0);
-    if (!wake && m_bFlying == 0) wake = m_bJumpRise != 0 || (m_bActivated != 0 && m_bFalling != 0);
+    if (!wake && m_bFlying == 0) wake = JumpRise() != 0 || (m_bActivated != 0 && Falling() != 0);
     if (!wake) return 0;
     m_bActivated = 1;
     if (CharaKeepAwake(m_Def) == 1) m_bIgnoreX = m_bIgnoreY = 1;
@@ -156,9 +156,9 @@ int cStageChara::MoveX()
 int cStageChara::MoveY()
 {
     bool floorSolid = false;
-    if (m_lpFloorCell) {
+    if (FloorCell()) {
         // A deadly block carries the other charas (kind 1) as a solid one does.
-        const int mode = const_cast<cBlockData*>(m_lpFloorCell)->GetHitMode(m_nPassLayer);
+        const int mode = const_cast<cBlockData*>(FloorCell())->GetHitMode(m_nPassLayer);
         floorSolid = mode == 1 || (mode == 2 && m_nKind == 1);
     }
     ApplyKnockbackY(floorSolid);
@@ -183,12 +183,11 @@ int cStageChara::Update(int restricted)
 
 void cStageChara::StartJump(cFlowCommandEntry& jump)
 {
-    if (m_bFalling != 0 || m_bCeilingStop != 0 || m_Knockback.bKnocked != 0 || m_nAirborne != 0) return;
+    if (Falling() != 0 || CeilingStop() != 0 || m_Knockback.bKnocked != 0 || Airborne() != 0) return;
     PlayDbSe(static_cast<WORD>(jump.m_lpCommand ? jump.m_lpCommand->m_nSound : 0));
     m_dVY = jump.m_dSpeed;
-    m_bJumpRise = 1;
-    m_bJumpUsed = 1;
-    m_bRiding = 0;
+    StartJumpRise();
+    LeaveRide(false);
 }
 
 int cStageChara::StepMarkIcon(int& x, int& y)

@@ -160,15 +160,10 @@ int ProbeWall(cBlockCollision& collision, cChara& chara, int side)
     const int verdict = WallVerdict(chara, ModeOf(cell, chara));
     if (verdict != kPlayGoesOn) return (verdict == kKilled) ? kKilled : kPlayGoesOn;
     chara.m_dInertiaX = 0;
-    if (side == 0) {
-        chara.m_bContactLeft = 1;
-        // A left edge on a block line moves a whole block.
-        chara.MoveToX(chara.m_dX + WrapSub(kCell, WrapMod(edge, kCell)));
-    } else {
-        chara.m_bContactRight = 1;
-        chara.MoveToX(chara.m_dX - WrapAdd(WrapMod(edge, kCell), 1));
-    }
-    chara.m_nWallSide = side;
+    chara.TouchWall(side);
+    // A left edge on a block line moves a whole block.
+    if (side == 0) chara.MoveToX(chara.m_dX + WrapSub(kCell, WrapMod(edge, kCell)));
+    else chara.MoveToX(chara.m_dX - WrapAdd(WrapMod(edge, kCell), 1));
     chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
     chara.RaiseTrigger(TRIGGER_BLOCK_LEFT_RIGHT);
     chara.RaiseTrigger(side == 0 ? TRIGGER_BLOCK_LEFT : TRIGGER_BLOCK_RIGHT);
@@ -197,34 +192,31 @@ int cBlockCollision::ProbeDown(cChara& chara)
     if (SkipsBlocks(chara)) return kPlayGoesOn;
     const int y = TruncToInt(chara.m_dBottom);
     const int cell = FindBlockOnLine(chara, TruncToInt(chara.m_dX), y, TruncToInt(chara.m_dRight), y);
-    chara.m_lpFloorCell = CellPointer(cell);
+    chara.SetFloorCell(CellPointer(cell));
     const int mode = ModeOf(cell, chara);
     if (mode == 1) {
         if (DiesOnBlocks(chara)) return kKilled;
         if (MayLand(chara)) {
-            if (chara.m_nKind == 0) chara.m_lpFloorCell = CellPointer(FindFloorBlock(chara));
-            chara.m_lpFloorCell2 = chara.m_lpFloorCell;
+            chara.StandOnCell(chara.m_nKind == 0 ? CellPointer(FindFloorBlock(chara)) : chara.FloorCell());
             chara.LandOnFloor();
         }
         return kPlayGoesOn;
     }
     if (mode == 2) {
-        chara.m_lpFloorCell2 = chara.m_lpFloorCell;
+        chara.StandOnCell(chara.FloorCell());
         if (chara.m_nKind != 1 || DiesOnBlocks(chara)) return kKilled;
         if (MayLand(chara)) chara.LandOnFloor();
         return kPlayGoesOn;
     }
-    chara.m_lpFloorCell = nullptr;
-    chara.m_nAirborne = WrapAdd(chara.m_nAirborne, 1);
-    if (chara.m_nAirborne >= CurrentStageSpeed().nFallLimit) {
+    if (chara.LeaveFloor() >= CurrentStageSpeed().nFallLimit) {
         if (chara.m_nKind == 0) {
             // A riding hero stands on its ride, not in the air.
-            if (chara.m_bRiding == 0) {
+            if (chara.Riding() == 0) {
                 if (auto* hero = dynamic_cast<cHero*>(&chara)) hero->m_bJumpReady = 1;
-                chara.m_bFalling = 1;
+                chara.StartFalling();
             }
         } else {
-            chara.m_bFalling = 1;
+            chara.StartFalling();
         }
     }
     return kPlayGoesOn;
@@ -252,7 +244,7 @@ int cBlockCollision::CollideXBoth(cChara& chara)
 int cBlockCollision::CollideY(cChara& chara)
 {
     if (SkipsBlocks(chara)) return kPlayGoesOn;
-    chara.m_lpFloorCell = nullptr;
+    chara.SetFloorCell(nullptr);
     if (chara.m_bFlying != 0 && chara.m_byCollision == 1) {
         if (ProbeDown(chara) == kKilled) return kKilled;
         return ProbeUp(chara);
@@ -276,11 +268,11 @@ int cBlockCollision::CollideYBoth(cChara& chara)
         // A rising chara passes through the floor, and the ceiling is not tested then.
         if (!MayLand(chara)) return kPlayGoesOn;
         if (chara.m_nKind == 0) cell = FindFloorBlock(chara);
-        chara.m_lpFloorCell = chara.m_lpFloorCell2 = CellPointer(cell);
+        chara.StandOnCell(CellPointer(cell));
         chara.LandOnFloor();
     } else if (mode == 2) {
         if (chara.m_nKind == 0) cell = FindFloorBlock(chara);
-        chara.m_lpFloorCell = chara.m_lpFloorCell2 = CellPointer(cell);
+        chara.StandOnCell(CellPointer(cell));
         if (chara.m_nKind != 1 || DiesOnBlocks(chara)) return kKilled;
         if (!MayLand(chara)) return kPlayGoesOn;
         chara.LandOnFloor();
@@ -299,10 +291,10 @@ void cBlockCollision::ClampToScreenX(cHero& player)
     if (scene.m_ScrollX.m_bAuto == 0 && player.m_bFlying == 0) return;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.left, player.m_nDrawOffsetX) < 0) {
-        player.m_bContactLeft = 1;
+        player.Touch(CONTACT_LEFT);
         player.MoveToX(scene.m_ScrollX.m_dPos);
     } else if (WrapAdd(WrapSub(player.m_ScreenRect.right, player.m_nDrawOffsetX), 1) > 639) {
-        player.m_bContactRight = 1;
+        player.Touch(CONTACT_RIGHT);
         player.MoveToX(scene.m_ScrollX.m_dPos + 640 - player.m_nWidth - 1);
     }
 }
@@ -313,10 +305,10 @@ int cBlockCollision::ClampToScreenY(cHero& player)
     if (scene.m_ScrollY.m_bAuto == 0 && player.m_bFlying == 0) return kPlayGoesOn;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.top, player.m_nDrawOffsetY) < 0) {
-        player.m_bContactUp = 1;
+        player.Touch(CONTACT_UP);
         player.MoveToY(scene.m_ScrollY.m_dPos);
     } else if (WrapAdd(WrapSub(player.m_ScreenRect.bottom, player.m_nDrawOffsetY), 1) > 479) {
-        player.m_bContactDown = 1;
+        player.Touch(CONTACT_DOWN);
         player.MoveToY(scene.m_ScrollY.m_dPos + 480 - player.m_nHeight - 1);
         // Pushed out at the bottom of the screen: only a flyer survives that.
         if (player.m_bFlying == 0) return kKilled;

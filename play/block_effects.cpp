@@ -28,7 +28,7 @@ constexpr int kBlockItemRepeatFrames = 60;
 // which draw random numbers and set latches, so it is asked only where the rules ask it.
 int BlockFxFloorHitMode(const cHero& hero)
 {
-    return const_cast<cBlockData*>(hero.m_lpFloorCell)->GetHitMode(hero.m_nPassLayer);
+    return const_cast<cBlockData*>(hero.FloorCell())->GetHitMode(hero.m_nPassLayer);
 }
 
 void StartBlockEffect(cHero& hero, const cBlockData& cell, const STAGESPEED& speed)
@@ -39,8 +39,7 @@ void StartBlockEffect(cHero& hero, const cBlockData& cell, const STAGESPEED& spe
         PlaySe(kSoundSpring);
         const double jump = JumpSpeedForHeightHbl(static_cast<std::int8_t>(cell.m_nEffectValue & 0xFF), hero.m_nKind, speed);
         hero.m_dVY = jump;
-        hero.m_bJumpUsed = 1;
-        hero.m_bJumpRise = 1;
+        hero.StartJumpRise();
         hero.m_bJumpReady = 0;
         hero.m_nJumpHold = StepsToApex(jump, speed);
         break;
@@ -75,8 +74,8 @@ int cRidingAndBlockEffects::ApplyBlockEffect(cChara& player)
     auto* hero = dynamic_cast<cHero*>(&player);
     if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
     const STAGESPEED speed = CurrentStageSpeed();
-    if (hero->m_lpFloorCell && hero->m_nBlockEffectSteps == 0 && BlockFxFloorHitMode(*hero) != 0)
-        StartBlockEffect(*hero, *hero->m_lpFloorCell, speed);
+    if (hero->FloorCell() && hero->m_nBlockEffectSteps == 0 && BlockFxFloorHitMode(*hero) != 0)
+        StartBlockEffect(*hero, *hero->FloorCell(), speed);
     if (hero->m_nBlockEffectSteps != 0) {
         switch (hero->m_nBlockEffectKind) {
         case BLOCKEFFECT_SPEED: hero->m_dVX = hero->m_dVX * hero->m_dBlockEffectValue; break;
@@ -101,9 +100,9 @@ int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
     auto* hero = dynamic_cast<cHero*>(&player);
     if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
     bool applied = false;
-    if (hero->m_lpFloorCell && hero->m_nBlockItemCooldown == 0 && BlockFxFloorHitMode(*hero) != 0 &&
-        hero->m_lpFloorCell->m_nItemSource != 0) {
-        if (const cItemData* found = FindItemTemplate(hero->m_lpFloorCell->m_nItemSource, hero->m_lpFloorCell->m_nItemIndex)) {
+    if (hero->FloorCell() && hero->m_nBlockItemCooldown == 0 && BlockFxFloorHitMode(*hero) != 0 &&
+        hero->FloorCell()->m_nItemSource != 0) {
+        if (const cItemData* found = FindItemTemplate(hero->FloorCell()->m_nItemSource, hero->FloorCell()->m_nItemIndex)) {
             // A short-lived item that carries the template's effect; it never joins the stage.
             cItemData definition = *found;
             cItem item;
@@ -115,12 +114,12 @@ int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
         }
     }
     if (hero->m_nBlockItemCooldown != 0) {
-        if (hero->m_bFalling != 0) {
+        if (hero->Falling() != 0) {
             hero->m_nBlockItemCooldown = 0;
         } else {
             if (hero->m_nBlockItemCooldown > 0) hero->m_nBlockItemCooldown -= 1;
             // Stepping onto another block gives its item at once.
-            if (hero->m_lpFloorCell && hero->m_lpFloorCell2 != hero->m_lpPrevFloorCell && !applied) {
+            if (hero->FloorCell() && hero->FloorCell2() != hero->PrevFloorCell() && !applied) {
                 hero->m_nBlockItemCooldown = 0;
                 BlockFxNudgeDown(*hero);
             }

@@ -20,6 +20,6 @@ void TraceHeroStatus(cTraceLine& line, const TRACEFRAME& frame)
     line.Add("hp", hero.m_nHp);
     line.Add("sp", hero.m_nSp);
     line.Add("dead", hero.m_bDead);
-    line.AddText("lrud", std::to_string(hero.m_bContactLeft) + std::to_string(hero.m_bContactRight) +
-                             std::to_string(hero.m_bContactUp) + std::to_string(hero.m_bContactDown));
+    line.AddText("lrud", std::to_string(hero.ContactLeft()) + std::to_string(hero.ContactRight()) +
+                             std::to_string(hero.ContactUp()) + std::to_string(hero.ContactDown()));
 }

@@ -137,7 +137,7 @@ bool UpdateOtherCharas(cPlayScene& scene)
             continue;
         }
         if (scene.StatusChanged() && scene.CheckPlayerHp()) return true;
-        if (chara.m_bRiding) scene.FollowRiddenChara(chara, scene.m_Charas);
+        if (chara.Riding()) scene.FollowRiddenChara(chara, scene.m_Charas);
         eFate fate = MoveChara(scene, chara);
         if (scene.ProcessHits(chara, scene.m_Charas) == kKilled) fate = eFate::Killed;
         scene.CollideXBoth(chara);

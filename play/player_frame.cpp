@@ -24,14 +24,14 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
     };
     // A squeeze kills only once the grace of a block summoned onto the player has run out;
     // the player dies where it stood before the squeeze.
-    auto squeezed = [&hero]() { return Squeezed(hero) && hero.m_nCrushGrace == 0; };
+    auto squeezed = [&hero]() { return Squeezed(hero) && hero.CrushGrace() == 0; };
     auto squeezeDeath = [&](const char* label) {
-        EcLogF("Player[P1].LRUD = %d,%d,%d,%d", hero.m_bContactLeft, hero.m_bContactRight, hero.m_bContactUp,
-               hero.m_bContactDown);
+        EcLogF("Player[P1].LRUD = %d,%d,%d,%d", hero.ContactLeft(), hero.ContactRight(), hero.ContactUp(),
+               hero.ContactDown());
         hero.RestorePosition();
         return dead(label);
     };
-    auto crushedNow = [&hero](int result) { return result == kKilled && !hero.m_bDead && hero.m_nCrushGrace == 0; };
+    auto crushedNow = [&hero](int result) { return result == kKilled && !hero.m_bDead && hero.CrushGrace() == 0; };
 
     const STAGESPEED speed = CurrentStageSpeed();
     hero.MoveX();
@@ -48,8 +48,8 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
     if (scene.ClampToScreenY(hero) == kKilled) return dead("Dead 5");
     if (squeezed()) return squeezeDeath("Dead SP");
     if (crushedNow(scene.ProcessHits(hero, scene.m_Charas))) return dead("Dead 6");
-    if ((hero.m_bContactLeft || hero.m_bContactRight) && crushedNow(scene.CollideXBoth(hero))) return dead("Dead 7");
-    if ((hero.m_bContactUp || hero.m_bContactDown) && crushedNow(scene.CollideYBoth(hero))) return dead("Dead 8");
+    if ((hero.ContactLeft() || hero.ContactRight()) && crushedNow(scene.CollideXBoth(hero))) return dead("Dead 7");
+    if ((hero.ContactUp() || hero.ContactDown()) && crushedNow(scene.CollideYBoth(hero))) return dead("Dead 8");
     if (squeezed()) return squeezeDeath("Dead 9");
     hero.DecayKnockbackX(speed);
     hero.DecayKnockbackY(speed);
@@ -60,7 +60,7 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
 
 bool Squeezed(const cChara& chara)
 {
-    return (chara.m_bContactLeft && chara.m_bContactRight) || (chara.m_bContactUp && chara.m_bContactDown);
+    return (chara.ContactLeft() && chara.ContactRight()) || (chara.ContactUp() && chara.ContactDown());
 }
 
 void ClearStage(cPlayScene& scene)
@@ -99,7 +99,7 @@ bool UpdatePlayerOne(cPlayScene& scene, cHero& hero)
     if (TakeStageResult(scene, hero, scene.m_nResult)) return true;
     if (scene.StatusChanged() && scene.CheckPlayerHp()) return true;
     if (TakeStageResult(scene, hero, scene.ApplyBlockEffect(hero))) return true;
-    if (hero.m_bRiding) scene.FollowRiddenChara(hero, scene.m_Charas);
+    if (hero.Riding()) scene.FollowRiddenChara(hero, scene.m_Charas);
     if (MovePlayer(scene, hero) == kKilled) {
         KillPlayerOne(scene, hero);
         return true;

@@ -102,7 +102,7 @@ cStageChara* FindBySerial(const RIDELOOKUP& from, int serial, Accept accept)
 // The block-like chara the chara rides, while it takes part.
 const cChara* FindRidden(const RIDELOOKUP& from, const cChara& chara)
 {
-    return FindBySerial(from, chara.m_nRideSerial, [&chara](const cChara& x) { return RideTakesPart(x, chara); });
+    return FindBySerial(from, chara.RideSerial(), [&chara](const cChara& x) { return RideTakesPart(x, chara); });
 }
 
 // The overlap of two rectangles in pixels, inclusive, taken in double.
@@ -119,8 +119,7 @@ bool RideTouches(const cChara& other, double x1, double y1, double x2, double y2
 
 void TakeRide(cChara& chara, const cChara& ridden)
 {
-    chara.m_nRideSerial = ridden.m_nSerial;
-    chara.m_RideRect = RideBoundsOf(ridden);
+    chara.TakeRide(ridden.m_nSerial, RideBoundsOf(ridden));
 }
 
 bool RideIsHero(const cChara& chara) { return chara.m_nKind == 0; }
@@ -134,25 +133,25 @@ void RaiseRiddenTriggers(cChara& ridden, const cChara& rider)
 // A block-like chara the chara meets along one edge offers the corrections of that edge.
 void OfferPushRight(cChara& chara, RIDECANDIDATES& c, cChara& x, double extra)
 {
-    chara.m_bContactLeft = 1;
+    chara.Touch(CONTACT_LEFT);
     c.pushRight.Offer(x.m_dRight + 1 + extra, x, x.m_dVX, true);
 }
 
 void OfferPushLeft(cChara& chara, RIDECANDIDATES& c, cChara& x, double extra)
 {
-    chara.m_bContactRight = 1;
+    chara.Touch(CONTACT_RIGHT);
     c.pushLeft.Offer(x.m_dX - chara.m_nWidth - extra, x, x.m_dVX, false);
 }
 
 void OfferCeiling(cChara& chara, RIDECANDIDATES& c, cChara& x)
 {
-    chara.m_bContactUp = 1;
+    chara.Touch(CONTACT_UP);
     c.ceiling.Offer(x.m_dBottom + 1, x, x.m_dVY, true);
 }
 
 void OfferLanding(cChara& chara, RIDECANDIDATES& c, cChara& x)
 {
-    chara.m_bContactDown = 1;
+    chara.Touch(CONTACT_DOWN);
     c.landing.Offer(x.m_dY - chara.m_nHeight, x, x.m_dVY, false);
 }
 
@@ -175,20 +174,13 @@ void TestEdges(cChara& chara, RIDECANDIDATES& c, cChara& x, bool vertical)
 
 void SetLeftRide(cChara& chara, const RIDECANDIDATE& push)
 {
-    if (!(push.lpBy->m_nSerial == chara.m_nRideSerial && chara.m_bRiding)) chara.m_bLeftRide = 1;
+    if (!(push.lpBy->m_nSerial == chara.RideSerial() && chara.Riding())) chara.SetLeftRide();
 }
 
 void ApplyPushX(cChara& chara, const RIDECANDIDATE& push)
 {
     SetLeftRide(chara, push);
     chara.MoveToX(push.dValue);
-}
-
-void SetJumpStopped(cChara& chara)
-{
-    chara.m_bJumpUsed = 1;
-    chara.m_bJumpRise = 1;
-    chara.m_bCeilingStop = 1;
 }
 
 int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
@@ -210,33 +202,33 @@ int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
     }
     // A block-like chara moving away from the flyer does not drag it along: the flyer is only
     // pushed out across the other axis. `sign` is the direction in which the candidate pushes.
-    auto correct = [&](const RIDECANDIDATE& edge, double sign, bool horizontal, int& flag) {
+    auto correct = [&](const RIDECANDIDATE& edge, double sign, bool horizontal, CONTACTSIDE side) {
         if (!edge.IsSet()) return;
         (horizontal ? chara.m_dInertiaX : chara.m_dInertiaY) = 0;
         const double own = horizontal ? chara.m_dVX : chara.m_dVY;
         if (edge.dVelocity * sign < 0 && own * sign >= 0) {
-            flag = 0;
+            chara.Untouch(side);
             scene.PushOutOfBlockCharas(chara, from.charas, horizontal ? 1 : 0);
             return;
         }
         if (horizontal) {
-            chara.m_bLeftRide = 1;
+            chara.SetLeftRide();
             chara.MoveToX(edge.dValue);
         } else {
             chara.MoveToY(edge.dValue);
         }
     };
-    correct(c.pushRight, 1, true, chara.m_bContactLeft);
-    correct(c.pushLeft, -1, true, chara.m_bContactRight);
-    correct(c.ceiling, 1, false, chara.m_bContactUp);
-    correct(c.landing, -1, false, chara.m_bContactDown);
+    correct(c.pushRight, 1, true, CONTACT_LEFT);
+    correct(c.pushLeft, -1, true, CONTACT_RIGHT);
+    correct(c.ceiling, 1, false, CONTACT_UP);
+    correct(c.landing, -1, false, CONTACT_DOWN);
     return kPlayGoesOn;
 }
 
 // The landing offer of a block-like chara under the feet; the one that wins is the ride.
 void OfferFeetLanding(cChara& chara, RIDECANDIDATES& c, cChara& x)
 {
-    if (x.m_dVY < 0) chara.m_bContactDown = 1;
+    if (x.m_dVY < 0) chara.Touch(CONTACT_DOWN);
     if (c.landing.Offer(x.m_dY - chara.m_nHeight, x, x.m_dVY, false)) TakeRide(chara, x);
 }
 
@@ -249,23 +241,23 @@ void TestWalkerAgainst(cChara& chara, RIDECANDIDATES& c, cChara& x, double fast,
     const double right = chara.m_dRight;
     const double bottom = chara.m_dBottom;
     const DBLRECT upperHalf{left, top, right, top + halfHeight};
-    const DBLRECT probe{chara.m_SavedBounds.left, top, chara.m_SavedBounds.right, bottom};
+    const DBLRECT probe{chara.SavedBounds().left, top, chara.SavedBounds().right, bottom};
     const DBLRECT xBounds = RideBoundsOf(x);
     double w = 0;
     double h = 0;
     if (RideOverlaps(x, upperHalf)) {
         RideOverlapSize(upperHalf, xBounds, w, h);
-        const bool probeMeetsSaved = RideRectsOverlap(probe, x.m_SavedBounds);
-        if (chara.m_dVY > fast && probeMeetsSaved && chara.m_SavedBounds.top < x.m_SavedBounds.top) {
+        const bool probeMeetsSaved = RideRectsOverlap(probe, x.SavedBounds());
+        if (chara.m_dVY > fast && probeMeetsSaved && chara.SavedBounds().top < x.SavedBounds().top) {
             // Fallen through the platform's top within one sub-step: it still lands.
             EcLog("D Hit");
             OfferFeetLanding(chara, c, x);
         } else if ((w - h > slack && bottom > x.m_dBottom) ||
-                   (probeMeetsSaved && chara.m_SavedBounds.top > x.m_SavedBounds.top &&
-                    !RideRectsOverlap(chara.m_SavedBounds, xBounds))) {
-            if (x.m_dVY <= 0) chara.m_bContactUp = 1;
+                   (probeMeetsSaved && chara.SavedBounds().top > x.SavedBounds().top &&
+                    !RideRectsOverlap(chara.SavedBounds(), xBounds))) {
+            if (x.m_dVY <= 0) chara.Touch(CONTACT_UP);
             c.ceiling.Offer(x.m_dBottom + 1, x, x.m_dVY, true);
-            if (chara.m_bRiding && chara.m_dVY < 0) chara.m_bContactDown = 1;
+            if (chara.Riding() && chara.m_dVY < 0) chara.Touch(CONTACT_DOWN);
         } else {
             const bool leftHit = RideTouches(x, left, top, left, top + halfHeight);
             const bool rightHit = RideTouches(x, right, top, right, top + halfHeight);
@@ -294,21 +286,21 @@ void SqueezeDown(cChara& chara, const RIDELOOKUP& from)
 {
     const DBLRECT upperHalf{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dY + chara.m_nHeight / 2};
     VisitBlockCharas(from, chara, upperHalf, [&chara](const cChara& x) {
-        if (x.m_dVY <= 0) chara.m_bContactUp = 1;
+        if (x.m_dVY <= 0) chara.Touch(CONTACT_UP);
         chara.m_dInertiaY = 0;
-        SetJumpStopped(chara);
+        chara.StopJumpAtCeiling();
         chara.m_dVY = x.m_dVY;
         chara.MoveToY(x.m_dBottom + 1);
         return true;
     });
-    chara.m_bContactLeft = 0;
-    chara.m_bContactRight = 0;
+    chara.Untouch(CONTACT_LEFT);
+    chara.Untouch(CONTACT_RIGHT);
 }
 
 // Undoes a push that left the chara inside the grid, a tenth of a pixel at a time.
-void Unstick(cChara& chara, int flag, double dx, double dy)
+void Unstick(cChara& chara, int contact, double dx, double dy)
 {
-    if (flag == 0) return;
+    if (contact == 0) return;
     for (int i = 0; i < kRideUnstickSteps && chara.IsInsideBlock(g_BlockGrid); ++i) {
         if (dx != 0) {
             chara.MoveToX(chara.m_dX + dx);
@@ -322,18 +314,14 @@ void LandOnBlockChara(cChara& chara, const RIDECANDIDATE& landing, bool& landed)
 {
     chara.m_dInertiaY = 0;
     landed = true;
-    if (chara.m_bRiding == 0) {
-        chara.m_bRiding = 1;
+    if (chara.Riding() == 0) {
+        chara.Mount();
         RaiseRiddenTriggers(*landing.lpBy, chara);
     }
     chara.MoveToY(landing.dValue);
     chara.m_dVY = 0;
-    chara.m_nAirborne = 0;
-    chara.m_bJumpUsed = 0;
-    chara.m_bJumpRise = 0;
-    chara.m_bFalling = 0;
+    chara.Land(chara.m_nKind == 1);
     chara.m_Knockback.bKnocked = 0;
-    if (chara.m_nKind == 1) chara.m_bCeilingStop = 0;
     if (RideIsHero(chara) && !Player.empty()) Player.At(0).m_bNoJump = 0;
 }
 
@@ -426,7 +414,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             }
         }
         if (!refused) {
-            SetJumpStopped(chara);
+            chara.StopJumpAtCeiling();
             chara.m_dInertiaY = 0;
             chara.m_dVY = c.ceiling.dVelocity;
             chara.MoveToY(c.ceiling.dValue);
@@ -436,7 +424,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
         SqueezeDown(chara, from);
         pushes = false;
     } else if (c.landing.IsSet() && !bothSides) {
-        if (c.landing.dVelocity > 0 && chara.IsInsideBlock(g_BlockGrid)) chara.m_bRiding = 0;
+        if (c.landing.dVelocity > 0 && chara.IsInsideBlock(g_BlockGrid)) chara.LeaveRide(false);
         else LandOnBlockChara(chara, c.landing, landed);
     }
     if (pushes) {
@@ -451,29 +439,29 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
         }
     }
 
-    if (touched || chara.m_bRiding) {
+    if (touched || chara.Riding()) {
         chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
-        if (chara.m_bRiding) chara.RaiseTrigger(TRIGGER_ON_BLOCK_CHARA);
+        if (chara.Riding()) chara.RaiseTrigger(TRIGGER_ON_BLOCK_CHARA);
     }
 
-    if (chara.m_bContactLeft && chara.m_bContactRight) return kKilled;
-    if (chara.m_bContactUp && chara.m_bContactDown) return kKilled;
+    if (chara.ContactLeft() && chara.ContactRight()) return kKilled;
+    if (chara.ContactUp() && chara.ContactDown()) return kKilled;
     if (EnclosedByBlockCharas(stage, chara, entry)) return kKilled;
 
-    Unstick(chara, chara.m_bContactLeft, -kRideUnstickStep, 0);
-    Unstick(chara, chara.m_bContactRight, kRideUnstickStep, 0);
-    Unstick(chara, chara.m_bContactUp, 0, -kRideUnstickStep);
-    Unstick(chara, chara.m_bContactDown, 0, kRideUnstickStep);
+    Unstick(chara, chara.ContactLeft(), -kRideUnstickStep, 0);
+    Unstick(chara, chara.ContactRight(), kRideUnstickStep, 0);
+    Unstick(chara, chara.ContactUp(), 0, -kRideUnstickStep);
+    Unstick(chara, chara.ContactDown(), 0, kRideUnstickStep);
 
-    if (chara.m_bRiding && !landed) {
+    if (chara.Riding() && !landed) {
         if (chara.m_Knockback.dSpeedY < 0) {
             chara.ClearRideState(1);
         } else if (StillOnRiddenChara(stage, chara)) {
-            chara.m_nAirborne = 0;
+            chara.StandOnRide();
             chara.m_Knockback.bKnocked = 0;
-            if (const cChara* ridden = FindRidden(from, chara)) chara.m_RideRect = RideBoundsOf(*ridden);
+            if (const cChara* ridden = FindRidden(from, chara)) TakeRide(chara, *ridden);
         } else if (cChara* under = BlockCharaUnderFeet(stage, chara)) {
-            chara.m_nAirborne = 0;
+            chara.StandOnRide();
             chara.m_Knockback.bKnocked = 0;
             TakeRide(chara, *under);
         } else {
@@ -531,10 +519,10 @@ int cRidingAndBlockEffects::FollowRiddenChara(cChara& chara, cCharaList& charas)
 {
     if (chara.m_bFlying != 0) return 0;
     const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
-    cStageChara* x = FindBySerial(from, chara.m_nRideSerial, [](const cChara&) { return true; });
+    cStageChara* x = FindBySerial(from, chara.RideSerial(), [](const cChara&) { return true; });
     if (!x) return 0;
-    chara.m_dVX += x->m_dX - chara.m_RideRect.left;
-    if (x->m_bFlying != 0 || x->m_bFalling != 0) chara.m_dVY = x->m_dY - chara.m_RideRect.top;
+    chara.m_dVX += x->m_dX - chara.RideRect().left;
+    if (x->m_bFlying != 0 || x->Falling() != 0) chara.m_dVY = x->m_dY - chara.RideRect().top;
     RaiseRiddenTriggers(*x, chara);
     return 0;
 }

@@ -80,12 +80,12 @@ int cStageObjects::MarkCharasInBlock(int cell, int column, int row, const cEdSho
                chara.m_dY <= bottom && chara.m_dBottom >= top;
     };
     if (m_lpPlayerOne && m_lpPlayerOne->m_bDead == 0 && caught(*m_lpPlayerOne)) {
-        m_lpPlayerOne->m_nCrushGrace = 2;
+        m_lpPlayerOne->StartCrushGrace();
         if (SummonCancelOverPlayers(command)) return 1;
     }
     for (cStageChara& chara : m_Charas) {
         if (chara.m_bDead != 0 || chara.m_bActive == 0 || !caught(chara)) continue;
-        chara.m_nCrushGrace = 2;
+        chara.StartCrushGrace();
         if (SummonCancelOverCharas(command)) return 1;
     }
     return 0;

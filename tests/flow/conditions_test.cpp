@@ -137,8 +137,7 @@ TEST(FlowConditions, SwitchesAndStatesOfTheCharaItsTargetOrTheStage)
     target.m_Def.m_nInvincible = 2;
     g_StageData.m_bAutoScrollY = 1;
     chara.m_nDirection = 0;
-    chara.m_bFalling = 0;
-    chara.m_bJumpRise = 0;
+    chara.Land(false);
     chara.m_bOnScreen = 1;
     target.m_nDirection = 1;
     target.m_bFlying = 1;
@@ -163,8 +162,8 @@ TEST(FlowConditions, SwitchesAndStatesOfTheCharaItsTargetOrTheStage)
             << c.kind << " " << c.holder << " " << c.item << " " << c.value << " " << c.op;
     }
     chara.m_lpTarget = nullptr;
-    chara.m_bRiding = 1;
-    chara.m_bFalling = 1;
+    chara.Mount();
+    chara.StartFalling();
     cConditionData standing = Condition(6, 0, 2, 0, 0, 0);
     EXPECT_TRUE(stage.Scene().CheckCondition(standing, chara));   // riding counts as standing
 }

@@ -342,7 +342,7 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
         cChara chara;
         chara.m_Def.m_bFixedFacing = static_cast<decltype(chara.m_Def.m_bFixedFacing)>(c.fixedFacing);
         chara.m_nDirection = 1;
-        chara.m_nWallSide = c.wallSide;
+        if (c.wallSide >= 0) chara.TouchWall(c.wallSide);
         cChara target;
         target.m_dX = 100;
         if (c.target) chara.m_lpTarget = &target;

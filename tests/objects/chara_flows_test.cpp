@@ -101,7 +101,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     chara->m_bFlowRemoval = 1;
     chara->m_GroupStarted[1] = 1;
     chara->m_GroupStarted[2] = 1;
-    chara->m_nCrushGrace = 2;
+    chara->StartCrushGrace();
 
     EXPECT_FALSE(chara->UpdateCommon(0, false, {}));
     EXPECT_EQ(Serials(*chara), (std::vector<int>{1, 3}));
@@ -111,7 +111,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     EXPECT_EQ(chara->m_GroupStarted[1], 0);
     EXPECT_EQ(chara->m_GroupStarted[2], 1);   // not ended: kept
     EXPECT_EQ(chara->m_bGroupEnded, 0);
-    EXPECT_EQ(chara->m_nCrushGrace, 1);
+    EXPECT_EQ(chara->CrushGrace(), 1);
     EXPECT_EQ(chara->m_Animator.m_nPattern, 0);   // walking
     EXPECT_EQ(view.Scene().CurChara(), nullptr);
 

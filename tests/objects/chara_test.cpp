@@ -59,8 +59,8 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     EXPECT_EQ(chara.m_dDecel, 40 * 0.01 / 4.0);
     EXPECT_EQ(chara.m_sCopyIndex, 2);
     EXPECT_EQ(chara.m_dHomeX, 100.5);
-    EXPECT_EQ(chara.m_nWallSide, -1);
-    EXPECT_EQ(chara.m_bFalling, 1);
+    EXPECT_EQ(chara.WallSide(), -1);
+    EXPECT_EQ(chara.Falling(), 1);
     EXPECT_EQ(chara.m_Vars.size(), 9u);
     EXPECT_EQ(chara.m_GroupStarted.size(), 27u);
     EXPECT_EQ(chara.m_lpTarget, &hero);
@@ -184,30 +184,31 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     chara.m_dY = 100;
     chara.m_dBottom = 131.5;      // 131 mod 32 = 3: up by 4, the bottom rests on row 127
     chara.m_dVY = 3;
-    chara.m_bFalling = chara.m_bJumpUsed = chara.m_bJumpRise = chara.m_bCeilingStop = 1;
-    chara.m_nAirborne = 9;
+    chara.StartFalling();
+    chara.StopJumpAtCeiling();   // the jump used, rising, stopped by a ceiling
+    for (int i = 0; i < 9; ++i) chara.LeaveFloor();
     chara.m_Knockback.bKnocked = 1;
     chara.LandOnFloor();
     EXPECT_EQ(running(), (std::vector<int>{1, 1, 0, 1}));
     EXPECT_EQ(chara.m_dY, 96);
     EXPECT_EQ(chara.m_dVY, 0);
-    EXPECT_EQ(chara.m_bContactDown, 1);
-    EXPECT_EQ(chara.m_bFalling + chara.m_bJumpUsed + chara.m_bJumpRise + chara.m_nAirborne, 0);
-    EXPECT_EQ(chara.m_bCeilingStop, 0);
+    EXPECT_EQ(chara.ContactDown(), 1);
+    EXPECT_EQ(chara.Falling() + chara.JumpUsed() + chara.JumpRise() + chara.Airborne(), 0);
+    EXPECT_EQ(chara.CeilingStop(), 0);
     EXPECT_EQ(chara.m_Knockback.bKnocked, 0);
 
     chara.m_dY = 70.25;           // 70 mod 32 = 6: down by 26
     chara.HitCeiling();
     EXPECT_EQ(chara.m_dY, 96.25);
-    EXPECT_EQ(chara.m_bCeilingStop, 1);
-    EXPECT_EQ(chara.m_bContactUp, 1);
+    EXPECT_EQ(chara.CeilingStop(), 1);
+    EXPECT_EQ(chara.ContactUp(), 1);
     EXPECT_EQ(running(), (std::vector<int>{1, 1, 1, 1}));
 
     cChara hero;
     hero.m_nKind = 0;
-    hero.m_bCeilingStop = 1;
+    hero.StopJumpAtCeiling();
     hero.LandOnFloor();
-    EXPECT_EQ(hero.m_bCeilingStop, 1);   // the hero's own frame resets it
+    EXPECT_EQ(hero.CeilingStop(), 1);   // the hero's own frame resets it
 }
 
 TEST(CharaHpOfTemplate, InvincibilityComesFromTheDefinition)

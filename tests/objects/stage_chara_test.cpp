@@ -166,7 +166,7 @@ TEST_F(StageCharaTest, ADownwardKnockBackEndsOnAFloorBlockThatIsSolidForTheChara
         cBlockData floor;
         floor.m_nImageNumber = 1;
         floor.m_nHitMode = static_cast<BYTE>(c.hitMode);
-        chara.m_lpFloorCell = &floor;
+        chara.SetFloorCell(&floor);
         chara.m_Knockback.dSpeedY = 2;
         chara.MoveY();
         EXPECT_EQ(chara.m_Knockback.dSpeedY, c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
@@ -191,16 +191,18 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
         cCharaData definition = Template();
         cStageChara chara;
         chara.Spawn(0, definition, nullptr, 0, 0, 0);
-        chara.m_bFalling = c.falling;
-        chara.m_bCeilingStop = c.ceiling;
+        // A landing keeps a ceiling stop, as the hero's does.
+        if (c.ceiling != 0) chara.StopJumpAtCeiling();
+        chara.Land(false);
+        if (c.falling != 0) chara.StartFalling();
         chara.m_Knockback.bKnocked = c.knocked;
-        chara.m_nAirborne = c.airborne;
-        chara.m_bRiding = 1;
+        for (int i = 0; i < c.airborne; ++i) chara.LeaveFloor();
+        chara.Mount();
         chara.StartJump(jump);
         EXPECT_EQ(chara.m_dVY, c.jumps ? -7.5 : 0) << c.state;
-        EXPECT_EQ(chara.m_bJumpRise, c.jumps ? 1 : 0) << c.state;
-        EXPECT_EQ(chara.m_bJumpUsed, c.jumps ? 1 : 0) << c.state;
-        EXPECT_EQ(chara.m_bRiding, c.jumps ? 0 : 1) << c.state;
+        EXPECT_EQ(chara.JumpRise(), c.jumps ? 1 : 0) << c.state;
+        EXPECT_EQ(chara.JumpUsed(), c.jumps ? 1 : 0) << c.state;
+        EXPECT_EQ(chara.Riding(), c.jumps ? 0 : 1) << c.state;
     }
 }
 

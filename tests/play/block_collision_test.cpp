@@ -70,7 +70,7 @@ TEST(BlockCollision, PushesOutStopsLandsAndKillsAsTheTableSays)
         chara.m_dVX = c.vx;
         chara.m_dVY = c.vy;
         chara.m_dInertiaX = 2;
-        chara.m_lpFloorCell = nullptr;
+        chara.SetFloorCell(nullptr);
         int result = -1;
         switch (c.call) {
         case kCollideX: result = stage.Scene().CollideX(chara); break;
@@ -81,14 +81,14 @@ TEST(BlockCollision, PushesOutStopsLandsAndKillsAsTheTableSays)
         EXPECT_DOUBLE_EQ(chara.m_dX, c.expectX) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dY, c.expectY) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dRight, c.expectX + c.width * c.scale - 1) << c.name;
-        EXPECT_EQ(chara.m_bContactLeft, c.left) << c.name;
-        EXPECT_EQ(chara.m_bContactRight, c.right) << c.name;
-        EXPECT_EQ(chara.m_bContactUp, c.up) << c.name;
-        EXPECT_EQ(chara.m_bContactDown, c.down) << c.name;
+        EXPECT_EQ(chara.ContactLeft(), c.left) << c.name;
+        EXPECT_EQ(chara.ContactRight(), c.right) << c.name;
+        EXPECT_EQ(chara.ContactUp(), c.up) << c.name;
+        EXPECT_EQ(chara.ContactDown(), c.down) << c.name;
         if (c.floorColumn >= 0) {
-            EXPECT_EQ(chara.m_lpFloorCell, &cBlockStage::CellAt(c.floorColumn, c.floorRow)) << c.name;
+            EXPECT_EQ(chara.FloorCell(), &cBlockStage::CellAt(c.floorColumn, c.floorRow)) << c.name;
         } else if (c.floorColumn == -1) {
-            EXPECT_EQ(chara.m_lpFloorCell, nullptr) << c.name;
+            EXPECT_EQ(chara.FloorCell(), nullptr) << c.name;
         }
         if (c.left || c.right) {
             EXPECT_EQ(chara.m_dInertiaX, 0) << c.name;
@@ -158,18 +158,18 @@ TEST(BlockCollision, AirborneSubStepsBeyondTheThresholdSetTheFallingFlag)
     cStageChara walker;
     cBlockStage::SetUpChara(walker, 330, 330, 20, 30, 1);
     for (int i = 1; i <= 15; ++i) stage.Scene().ProbeDown(walker);
-    EXPECT_EQ(walker.m_nAirborne, 15);
-    EXPECT_EQ(walker.m_bFalling, 0);
+    EXPECT_EQ(walker.Airborne(), 15);
+    EXPECT_EQ(walker.Falling(), 0);
     stage.Scene().ProbeDown(walker);
-    EXPECT_EQ(walker.m_bFalling, 1);
+    EXPECT_EQ(walker.Falling(), 1);
 
     for (int riding : {1, 0}) {
         cHero hero;
         cBlockStage::SetUpChara(hero, 330, 330, 20, 30, 0);
-        hero.m_bRiding = riding;
+        if (riding) hero.Mount();
         hero.m_bJumpReady = 0;
         for (int i = 0; i < 16; ++i) stage.Scene().ProbeDown(hero);
-        EXPECT_EQ(hero.m_bFalling, riding ? 0 : 1) << riding;
+        EXPECT_EQ(hero.Falling(), riding ? 0 : 1) << riding;
         EXPECT_EQ(hero.m_bJumpReady, riding ? 0 : 1) << riding;
     }
 
@@ -179,8 +179,8 @@ TEST(BlockCollision, AirborneSubStepsBeyondTheThresholdSetTheFallingFlag)
     walker.ClampY(2);
     walker.m_dVY = 1;
     stage.Scene().ProbeDown(walker);
-    EXPECT_EQ(walker.m_bFalling, 0);
-    EXPECT_EQ(walker.m_nAirborne, 0);
+    EXPECT_EQ(walker.Falling(), 0);
+    EXPECT_EQ(walker.Airborne(), 0);
 }
 
 TEST(BlockCollision, ScreenBottomPushKillsAWalkingPlayerOnly)
@@ -193,7 +193,7 @@ TEST(BlockCollision, ScreenBottomPushKillsAWalkingPlayerOnly)
         cBlockStage::SetUpChara(hero, 400, 790, 20, 30, 0, flying ? 2 : 0);
         hero.m_nDrawOffsetY = 2;
         EXPECT_EQ(stage.Scene().ClampToScreenY(hero), flying ? 0 : 2) << flying;
-        EXPECT_EQ(hero.m_bContactDown, 1) << flying;
+        EXPECT_EQ(hero.ContactDown(), 1) << flying;
         EXPECT_DOUBLE_EQ(hero.m_dY, 320 + 480 - 30 - 1) << flying;
     }
 }

@@ -14,10 +14,9 @@ struct EffectStand {
     explicit EffectStand(int subSteps) : stage(subSteps), hero(stage.AddPlayerOne())
     {
         cBlockStage::DrawBlocks({"#"}, 12, 12);
-        hero.m_lpFloorCell = &cBlockStage::CellAt(12, 12);
-        hero.m_lpFloorCell2 = hero.m_lpFloorCell;
-        hero.m_lpPrevFloorCell = hero.m_lpFloorCell;
-        hero.m_bFalling = 0;
+        hero.StandOnCell(&cBlockStage::CellAt(12, 12));
+        hero.RememberFloorCell();
+        hero.Land(false);
     }
     cBlockCell& Cell() { return cBlockStage::CellAt(12, 12); }
 
@@ -95,12 +94,12 @@ TEST(BlockEffects, ASpringJumpsItsHeightOnceWithItsSound)
         EXPECT_LT(jump, 0) << subSteps;
         EXPECT_DOUBLE_EQ(hero.m_dVY, jump) << subSteps;
         EXPECT_EQ(hero.m_nJumpHold, StepsToApex(jump, speed)) << subSteps;
-        EXPECT_EQ(hero.m_bJumpUsed, 1);
-        EXPECT_EQ(hero.m_bJumpRise, 1);
+        EXPECT_EQ(hero.JumpUsed(), 1);
+        EXPECT_EQ(hero.JumpRise(), 1);
         EXPECT_EQ(hero.m_bJumpReady, 0);
         EXPECT_EQ(cRequestLog::s_Sounds, std::vector<int>{10}) << subSteps;
         // In the air the next sub-step finds no floor.
-        hero.m_lpFloorCell = nullptr;
+        hero.SetFloorCell(nullptr);
         stand.stage.Scene().ApplyBlockEffect(hero);
         EXPECT_EQ(cRequestLog::s_Sounds.size(), 1u) << subSteps;
     }
@@ -177,10 +176,16 @@ TEST(BlockItems, AreGivenOnArrivalEverySecondAndOnANewCellAsTheTableSays)
         cRequestLog requests;
         std::vector<int> applied;
         for (int step = 1; step <= c.steps; ++step) {
-            hero.m_bFalling = c.falling;
+            if (c.falling) hero.StartFalling();
+            else hero.Land(false);
             hero.m_dVY = 0;
-            hero.m_lpPrevFloorCell = hero.m_lpFloorCell2;
-            if (step == c.newCellAt) hero.m_lpFloorCell2 = &otherCell;
+            hero.RememberFloorCell();
+            if (step == c.newCellAt) {
+                // Landed on the other block while the floor probe still finds this one.
+                const cBlockData* floor = hero.FloorCell();
+                hero.StandOnCell(&otherCell);
+                hero.SetFloorCell(floor);
+            }
             const std::size_t before = cRequestLog::s_Sounds.size();
             ASSERT_EQ(stand.stage.Scene().ApplyBlockItemEffect(hero), 0) << c.name;
             if (cRequestLog::s_Sounds.size() != before) applied.push_back(step);

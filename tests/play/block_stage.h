@@ -69,7 +69,7 @@ public:
         chara.InitCommon(serial, kind, 0, 0, 0, nullptr, 0, 0, 0, width, height, 32, 32, 1, moveType, 0);
         chara.m_nWidth = width * (scale < 1 ? 1 : scale);
         chara.m_nHeight = height * (scale < 1 ? 1 : scale);
-        chara.m_bFalling = 0;
+        chara.Land(false);
         chara.m_dX = x;
         chara.m_dY = y;
         chara.ClampX(2);

@@ -141,18 +141,18 @@ TEST_F(CharaActivation, WalkingCharasStayAwakeWhileRisingOrFallingAfterWaking)
 {
     Scene().PlaceChara(0, 0, CharaTemplate(), nullptr);
     cStageChara& walker = Scene().m_Charas.back();
-    walker.m_bFalling = 0;
+    walker.Land(false);
     MoveTo(walker, kOutOfView);
     Scene().UpdateCharaActivation();
     EXPECT_EQ(walker.m_bAwake, 0);
-    walker.m_bJumpRise = 1;     // a jump wakes it even before it was ever seen
+    walker.RiseInJump();        // a jump wakes it even before it was ever seen
     Scene().UpdateCharaActivation();
     EXPECT_EQ(walker.m_bAwake, 1);
-    walker.m_bJumpRise = 0;
-    walker.m_bFalling = 1;      // and, woken once, a fall keeps it awake
+    walker.Land(false);
+    walker.StartFalling();      // and, woken once, a fall keeps it awake
     Scene().UpdateCharaActivation();
     EXPECT_EQ(walker.m_bAwake, 1);
-    walker.m_bFalling = 0;
+    walker.Land(false);
     Scene().UpdateCharaActivation();
     EXPECT_EQ(walker.m_bAwake, 0);
 }

@@ -71,15 +71,14 @@ TEST(GroundTurnMove, AWalkerThatLeftARideTurnsBackCarriedByHowFarItsRideMoved)
         cStageChara chara;
         cBlockStage::SetUpChara(chara, 360, 322, 20, 30, 1);
         chara.m_nDirection = c.facingRight ? 1 : 0;
-        chara.m_bLeftRide = 1;
-        chara.m_nRideSerial = c.moved ? 21 : 22;
-        chara.m_RideRect = DBLRECT{400 - c.moved.value_or(0), 352, 431, 367};
+        chara.SetLeftRide();
+        chara.TakeRide(c.moved ? 21 : 22, DBLRECT{400 - c.moved.value_or(0), 352, 431, 367});
         cGroundTurnStep command;
         chara.m_dVX = 0;
         FlowCmdMoveGroundTurn(chara, command.entry);
         const std::string label = std::to_string(c.facingRight) + " " + std::to_string(c.moved.value_or(99));
         EXPECT_EQ(chara.m_nDirection, c.facingRight ? 0 : 1) << label;
         EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << label;
-        EXPECT_EQ(chara.m_bLeftRide, 0) << label;
+        EXPECT_EQ(chara.LeftRide(), 0) << label;
     }
 }

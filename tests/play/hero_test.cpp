@@ -129,9 +129,9 @@ TEST(Hero, FallsFrameByFrameAndLandsOnTheBlockLineOnce)
     }
     ASSERT_TRUE(landed);
     EXPECT_DOUBLE_EQ(hero.m_dBottom, 16 * 32 - 1);
-    EXPECT_EQ(hero.m_bContactDown, 1);
+    EXPECT_EQ(hero.ContactDown(), 1);
     EXPECT_EQ(hero.m_dVY, 0);
-    EXPECT_EQ(hero.m_lpFloorCell, &cBlockStage::CellAt(11, 16));
+    EXPECT_EQ(hero.FloorCell(), &cBlockStage::CellAt(11, 16));
 }
 
 TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
@@ -145,8 +145,8 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         cBlockStage::DrawBlocks({"#####"}, 10, 16);
         cHero hero;
         SpawnHero(hero, 1, 5);   // just above row 16
-        for (int i = 0; i < 5 && hero.m_bContactDown == 0; ++i) FallStep(stage.Scene(), hero);
-        ASSERT_EQ(hero.m_bContactDown, 1);
+        for (int i = 0; i < 5 && hero.ContactDown() == 0; ++i) FallStep(stage.Scene(), hero);
+        ASSERT_EQ(hero.ContactDown(), 1);
 
         cCommandData command;
         command.m_Params.assign(5, 0);
@@ -181,7 +181,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
             FallStep(stage.Scene(), hero);
             ASSERT_DOUBLE_EQ(hero.m_dY, y) << "mode " << c.mode << " frame " << frame;
             if (c.mode == 1 && frame == c.heldFrames + 1) {
-                EXPECT_EQ(hero.m_bJumpUsed, 1);
+                EXPECT_EQ(hero.JumpUsed(), 1);
             }
         }
         stage.Scene().RunFlow(nullptr);
@@ -193,8 +193,8 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     cBlockStage stage(2);
     cHero hero;
     SpawnHero(hero, 1, 5);
-    hero.m_bRiding = 1;
-    hero.m_bFalling = 0;
+    hero.Mount();
+    hero.Land(false);
     cCommandData command;
     command.m_Params.assign(5, 0);
     cFlowCommandEntry entry;
@@ -205,14 +205,14 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     stage.Scene().m_nSubStep = 1;
     hero.StartJump(entry);
     EXPECT_EQ(hero.m_dVY, 0);
-    EXPECT_EQ(hero.m_bRiding, 1);
+    EXPECT_EQ(hero.Riding(), 1);
     EXPECT_EQ(entry.m_bStarted, 0);
     hero.m_bJumpHandled = 0;
     hero.m_nJumpHold = 0;
     stage.Scene().m_nSubStep = 2;
     hero.StartJump(entry);
     EXPECT_EQ(hero.m_dVY, -3 * 1.0199999809265137);
-    EXPECT_EQ(hero.m_bRiding, 0);
+    EXPECT_EQ(hero.Riding(), 0);
     EXPECT_EQ(entry.m_bStarted, 1);
 }
 

@@ -149,8 +149,8 @@ std::string Describe(const cChara& chara)
 {
     char line[256];
     std::snprintf(line, sizeof line, "#%d %.17g %.17g ride %d/%d contacts %d%d%d%d dead %d hp %d", chara.m_nSerial,
-                  chara.m_dX, chara.m_dY, chara.m_bRiding, chara.m_nRideSerial, chara.m_bContactLeft,
-                  chara.m_bContactRight, chara.m_bContactUp, chara.m_bContactDown, chara.m_bDead, chara.m_nHp);
+                  chara.m_dX, chara.m_dY, chara.Riding(), chara.RideSerial(), chara.ContactLeft(),
+                  chara.ContactRight(), chara.ContactUp(), chara.ContactDown(), chara.m_bDead, chara.m_nHp);
     return line;
 }
 
@@ -191,7 +191,7 @@ CROWDRUN PlayCrowd(bool fullScan, int frames)
         run.lines.push_back(Describe(Player.At(0)));
         for (const cStageChara& chara : scene.m_Charas) {
             run.lines.push_back(Describe(chara));
-            riding = riding || chara.m_bRiding != 0;
+            riding = riding || chara.Riding() != 0;
         }
         if (riding) ++run.riddenFrames;
         ++run.frames;

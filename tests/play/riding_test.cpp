@@ -157,8 +157,8 @@ TEST(Riding, HitsWithBlockLikeCharasMoveLandAndCrushAsTheTableSays)
         AddPlatforms(scene, c.platforms);
         cStageChara rider;
         PlaceRider(rider, c.rider, 1);
-        rider.m_bRiding = c.riding;
-        rider.m_nRideSerial = c.rideSerial;
+        if (c.riding) rider.Mount();
+        rider.TakeRide(c.rideSerial, rider.RideRect());
         rider.ResetFlowFrameFlags();
         for (cStageChara& x : scene.m_Charas) x.ResetFlowFrameFlags();
 
@@ -166,12 +166,12 @@ TEST(Riding, HitsWithBlockLikeCharasMoveLandAndCrushAsTheTableSays)
         EXPECT_NEAR(rider.m_dX, c.x, 1e-9) << c.name;
         EXPECT_NEAR(rider.m_dY, c.y, 1e-9) << c.name;
         EXPECT_DOUBLE_EQ(rider.m_dVY, c.vy) << c.name;
-        EXPECT_EQ(rider.m_bContactLeft, c.left) << c.name;
-        EXPECT_EQ(rider.m_bContactRight, c.right) << c.name;
-        EXPECT_EQ(rider.m_bContactUp, c.up) << c.name;
-        EXPECT_EQ(rider.m_bContactDown, c.down) << c.name;
-        EXPECT_EQ(rider.m_bRiding, c.ridingAfter) << c.name;
-        EXPECT_EQ(rider.m_nRideSerial, c.rideSerialAfter) << c.name;
+        EXPECT_EQ(rider.ContactLeft(), c.left) << c.name;
+        EXPECT_EQ(rider.ContactRight(), c.right) << c.name;
+        EXPECT_EQ(rider.ContactUp(), c.up) << c.name;
+        EXPECT_EQ(rider.ContactDown(), c.down) << c.name;
+        EXPECT_EQ(rider.Riding(), c.ridingAfter) << c.name;
+        EXPECT_EQ(rider.RideSerial(), c.rideSerialAfter) << c.name;
         EXPECT_EQ(log.Has("D Hit"), c.dHit) << c.name;
         EXPECT_EQ(cBlockStage::StartedTriggers(rider), c.riderTriggers) << c.name;
         EXPECT_EQ(cBlockStage::StartedTriggers(scene.m_Charas.front()), c.firstPlatformTriggers) << c.name;
@@ -189,7 +189,7 @@ TEST(Riding, TheHeroLandingOnAPlatformRaisesBothRiddenTriggersAndClearsTheNoJump
     scene.m_Charas.front().ResetFlowFrameFlags();
 
     EXPECT_EQ(scene.ProcessHits(hero, scene.m_Charas), 0);
-    EXPECT_EQ(hero.m_bRiding, 1);
+    EXPECT_EQ(hero.Riding(), 1);
     EXPECT_EQ(hero.m_bNoJump, 0);
     EXPECT_EQ(cBlockStage::StartedTriggers(scene.m_Charas.front()), (std::vector<int>{16, 17}));
 }
@@ -218,13 +218,13 @@ TEST(Riding, FollowingAPlatformTakesItsDisplacementSinceItWasLastSeen)
         cPlayScene& scene = stage.Scene();
         AddPlatforms(scene, {c.platform});
         cStageChara& platform = scene.m_Charas.front();
-        platform.m_bFalling = c.platformFalling;
+        if (c.platformFalling) platform.StartFalling();
+        else platform.Land(false);
         platform.ResetFlowFrameFlags();
         cStageChara rider;
         PlaceRider(rider, {410, 470, 20, 30, 410, 470, 0.5, 1, c.riderMoveType}, c.riderKind);
-        rider.m_bRiding = 1;
-        rider.m_nRideSerial = platform.m_nSerial;
-        rider.m_RideRect = platform.m_SavedBounds;
+        rider.Mount();
+        rider.TakeRide(platform.m_nSerial, platform.SavedBounds());
 
         EXPECT_EQ(scene.FollowRiddenChara(rider, scene.m_Charas), 0) << c.name;
         EXPECT_DOUBLE_EQ(rider.m_dVX, c.vx) << c.name;

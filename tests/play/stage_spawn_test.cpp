@@ -235,7 +235,7 @@ TEST_F(StageSpawn, APlacementOverACharaIsCancelledByItsOptionAndACancelledToggle
 
     Scene().SummonBlock(384, 384, 0, SummonCommand(0), SolidBlock(9));
     EXPECT_EQ(CellAt(12, 12).m_nImageNumber, 9);
-    EXPECT_EQ(caught.m_nCrushGrace, 2);
+    EXPECT_EQ(caught.CrushGrace(), 2);
 
     g_BlockGrid.Build(kWidth, kHeight);
     CellAt(12, 12).m_byOwn = 5;
