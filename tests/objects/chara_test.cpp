@@ -276,6 +276,46 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     EXPECT_TRUE(heroCopy.m_TargetedBy.empty());
 }
 
+// The contact and ride state is a part of its own: a copy and an assignment carry it, and a
+// new set-up resets it but for the bounds saved at the start of the sub-step.
+TEST(CharaContacts, CopiesCarryTheContactAndRideStateAndASetUpResetsIt)
+{
+    const STAGESPEED speed = SpeedOfLevel(1);
+    const cCharaData definition = CharaTemplate();
+    const cBlockData floor;
+    const DBLRECT ride{10, 20, 41, 35};
+    cChara source;
+    source.InitFromDefinition(&definition, 0, 0, 0, nullptr, speed);
+    source.TouchWall(1);
+    source.Touch(CONTACT_DOWN);
+    source.StandOnCell(&floor);
+    source.Land(true);
+    source.Mount();
+    source.TakeRide(21, ride);
+    source.SaveBounds(ride);
+    auto expectCarried = [&](const cChara& chara, const char* how) {
+        EXPECT_EQ(chara.ContactRight() + chara.ContactDown(), 2) << how;
+        EXPECT_EQ(chara.WallSide(), 1) << how;
+        EXPECT_EQ(chara.FloorCell(), &floor) << how;
+        EXPECT_EQ(chara.Falling(), 0) << how;
+        EXPECT_EQ(chara.Riding(), 1) << how;
+        EXPECT_EQ(chara.RideSerial(), 21) << how;
+        EXPECT_EQ(chara.RideRect().right, 41) << how;
+    };
+    const cChara copy(source);
+    expectCarried(copy, "copy");
+    cChara assigned;
+    assigned = source;
+    expectCarried(assigned, "assignment");
+
+    assigned.InitFromDefinition(&definition, 0, 0, 0, nullptr, speed);
+    EXPECT_EQ(assigned.ContactRight() + assigned.ContactDown() + assigned.Riding() + assigned.RideSerial(), 0);
+    EXPECT_EQ(assigned.WallSide(), -1);
+    EXPECT_EQ(assigned.FloorCell(), nullptr);
+    EXPECT_EQ(assigned.Falling(), 1);
+    EXPECT_EQ(assigned.SavedBounds().bottom, 35);
+}
+
 TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
 {
     qbtest::cViewStage view;
