@@ -33,6 +33,7 @@ cChara::cChara()
 
 cChara::cChara(const cChara& source) : cGameObject(source), CHARAFIELDS(source), cCharaContacts(source)
 {
+    CopyOwnState(source);
     RegisterWithTarget();
     RebindRunningFlows();
 }
@@ -58,8 +59,17 @@ void cChara::Assign(const cChara& source)
     cGameObject::Assign(source);
     CHARAFIELDS::operator=(source);
     cCharaContacts::operator=(source);
+    CopyOwnState(source);
     RegisterWithTarget();
     RebindRunningFlows();
+}
+
+void cChara::CopyOwnState(const cChara& source)
+{
+    m_bFixedScreenX = source.m_bFixedScreenX;
+    m_bFixedScreenY = source.m_bFixedScreenY;
+    m_nFixedScreenX = source.m_nFixedScreenX;
+    m_nFixedScreenY = source.m_nFixedScreenY;
 }
 
 void cChara::RegisterWithTarget()

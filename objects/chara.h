@@ -60,10 +60,6 @@ struct CHARAFIELDS {
     int m_bMoved = 0;
     KNOCKBACK m_Knockback;
     int m_bGravityHold = 0;
-    int m_bFixedScreenX = 0;
-    int m_bFixedScreenY = 0;
-    int m_nFixedScreenX = 0;
-    int m_nFixedScreenY = 0;
     int m_bDead = 0;
     int m_nHp = 0;
     int m_nSp = 0;
@@ -178,6 +174,11 @@ public:
         m_bFixedScreenY = 1;
     }
     void ReleaseScreenPin() { m_bFixedScreenX = m_bFixedScreenY = 0; }
+    // Whether the drawn position is pinned on the x (y) axis, and where, in screen pixels.
+    int FixedScreenX() const { return m_bFixedScreenX; }
+    int FixedScreenY() const { return m_bFixedScreenY; }
+    int FixedScreenLeft() const { return m_nFixedScreenX; }
+    int FixedScreenTop() const { return m_nFixedScreenY; }
     void SavePosition();
     void RestorePosition();
 
@@ -248,4 +249,12 @@ private:
     // Clears the play scene's current chara, flow and entry where they point into this chara's
     // flows from `firstFlow` on (and at the chara itself when `self`).
     void ForgetSceneReferences(int firstFlow, bool self);
+    // Copies what a copy and an assignment take beyond the bases.
+    void CopyOwnState(const cChara& source);
+
+    // The screen pin, set and released only through PinToScreen and ReleaseScreenPin.
+    int m_bFixedScreenX = 0;
+    int m_bFixedScreenY = 0;
+    int m_nFixedScreenX = 0;
+    int m_nFixedScreenY = 0;
 };

@@ -305,8 +305,11 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
         chara.UnregisterFromTarget();
         chara.m_lpTarget = target;
         chara.RegisterWithTarget();
-        chara.m_bFixedScreenX = chara.m_bFixedScreenY = 1;
-        chara.m_nFixedScreenX = chara.m_nFixedScreenY = 7;
+        // Pinned at (7, 7) by an earlier warp.
+        const INTRECT shown = chara.m_ScreenRect;
+        chara.m_ScreenRect.left = chara.m_ScreenRect.top = 7;
+        chara.PinToScreen();
+        chara.m_ScreenRect = shown;
         cCommandData command = FlowCommand(COMMAND_WARP);
         cEdMove::Create(command.m_pMove);
         cEdMove& move = *command.m_pMove;
@@ -330,11 +333,11 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
         EXPECT_EQ(chara.m_ScreenRect.left, static_cast<int>(c.x - 320)) << c.name;
         EXPECT_EQ(chara.m_ScreenRect.top, static_cast<int>(c.y - 320)) << c.name;
         EXPECT_EQ(chara.m_dVY, c.vy) << c.name;
-        EXPECT_EQ(chara.m_bFixedScreenX, c.fixed) << c.name;
-        EXPECT_EQ(chara.m_bFixedScreenY, c.fixed) << c.name;
+        EXPECT_EQ(chara.FixedScreenX(), c.fixed) << c.name;
+        EXPECT_EQ(chara.FixedScreenY(), c.fixed) << c.name;
         if (c.fixed) {
-            EXPECT_EQ(chara.m_nFixedScreenX, c.fixedX) << c.name;
-            EXPECT_EQ(chara.m_nFixedScreenY, c.fixedY) << c.name;
+            EXPECT_EQ(chara.FixedScreenLeft(), c.fixedX) << c.name;
+            EXPECT_EQ(chara.FixedScreenTop(), c.fixedY) << c.name;
         }
     }
 }
@@ -415,7 +418,7 @@ TEST_F(WarpAndTarget, ItemActionsTwoFiveAndSixAreTheStageClearWarpAndTargetOnThe
     warp.m_pMove->m_nMode = 2;
     warp.m_pMove->m_nCoordinates = 2;
     EXPECT_EQ(RunItemAction(m_Player, warp), 0);
-    EXPECT_EQ(m_Player.m_bFixedScreenX, 1);
+    EXPECT_EQ(m_Player.FixedScreenX(), 1);
 
     cCommandData target = FlowCommand(COMMAND_SET_TARGET);
     target.m_nKind = 6;

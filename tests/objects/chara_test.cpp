@@ -276,9 +276,10 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     EXPECT_TRUE(heroCopy.m_TargetedBy.empty());
 }
 
-// The contact and ride state is a part of its own: a copy and an assignment carry it, and a
-// new set-up resets it but for the bounds saved at the start of the sub-step.
-TEST(CharaContacts, CopiesCarryTheContactAndRideStateAndASetUpResetsIt)
+// The contact and ride state is a part of its own and the screen pin is private: a copy and an
+// assignment carry them, and a new set-up resets the contacts but for the bounds saved at the
+// start of the sub-step.
+TEST(CharaContacts, CopiesCarryTheContactRideAndPinStateAndASetUpResetsIt)
 {
     const STAGESPEED speed = SpeedOfLevel(1);
     const cCharaData definition = CharaTemplate();
@@ -293,6 +294,8 @@ TEST(CharaContacts, CopiesCarryTheContactAndRideStateAndASetUpResetsIt)
     source.Mount();
     source.TakeRide(21, ride);
     source.SaveBounds(ride);
+    source.m_ScreenRect.left = 5;
+    source.PinToScreen();
     auto expectCarried = [&](const cChara& chara, const char* how) {
         EXPECT_EQ(chara.ContactRight() + chara.ContactDown(), 2) << how;
         EXPECT_EQ(chara.WallSide(), 1) << how;
@@ -301,6 +304,8 @@ TEST(CharaContacts, CopiesCarryTheContactAndRideStateAndASetUpResetsIt)
         EXPECT_EQ(chara.Riding(), 1) << how;
         EXPECT_EQ(chara.RideSerial(), 21) << how;
         EXPECT_EQ(chara.RideRect().right, 41) << how;
+        EXPECT_EQ(chara.FixedScreenX(), 1) << how;
+        EXPECT_EQ(chara.FixedScreenLeft(), 5) << how;
     };
     const cChara copy(source);
     expectCarried(copy, "copy");

@@ -51,8 +51,8 @@ TEST_F(CharaDraw, ABlinkShowsTheCharaForItsIntervalAfterHidingItOneFrameLonger)
     ClearSurfaceData(&target);
     ASSERT_TRUE(DDCreateSurface(&target, 64, 64, FALSE, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE));
     cStageChara& chara = MakeChara(0, 0);
-    chara.m_bFixedScreenX = chara.m_bFixedScreenY = 1;
-    chara.m_nFixedScreenX = chara.m_nFixedScreenY = 16;
+    chara.m_ScreenRect.left = chara.m_ScreenRect.top = 16;
+    chara.PinToScreen();
     StartEffect(chara, 6, {10, 2});
     const auto shown = [&](int paused) {
         qbtest::WriteImage(&target, cImage{64, 64, std::vector<std::uint32_t>(64 * 64, kDrawBackdrop)});
