@@ -54,7 +54,7 @@ bool Resolve(const char* path, plat::cResolvedPath& resolved)
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    resolved = plat::ResolvePath(path);
+    plat::ResolvePath(path, resolved);
     if (!resolved.native.empty()) return true;
     SetLastError(*path ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
     return false;
@@ -158,7 +158,7 @@ bool ResolveForOpen(const char* path, cResolvedPath& resolved)
         errno = EINVAL;
         return false;
     }
-    resolved = ResolvePath(path);
+    ResolvePath(path, resolved);
     if (!resolved.native.empty()) return true;
     errno = ENOENT;
     return false;
@@ -183,7 +183,8 @@ FILE* OpenFile(const char* path, const char* mode)
 
 FILE* OpenRegularFile(const char* path)
 {
-    cResolvedPath resolved;
+    // The thread's own: a table of sounds opens thousands of files, most of them missing.
+    thread_local cResolvedPath resolved;
     if (!ResolveForOpen(path, resolved)) {
         NoteFileError(errno);
         return nullptr;

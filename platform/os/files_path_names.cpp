@@ -1,6 +1,8 @@
 // Path names worked out as text, in the program's form: nothing here touches the disk
 // except for reading the working folder.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/os/files.h"
 #include "platform/os/path_cache.h"
@@ -31,6 +33,26 @@ bool SameComponent(std::string_view a, std::string_view b)
     return true;
 }
 
+// "." dropped, ".." taking back the part before it; the parts kept move towards the front.
+template <class PART>
+void NormaliseInPlace(std::vector<PART>& parts, bool keepLeadingParent)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == ".") continue;
+        if (parts[i] == "..") {
+            if (kept > 0 && parts[kept - 1] != "..") {
+                --kept;
+                continue;
+            }
+            if (!keepLeadingParent) continue;
+        }
+        if (kept != i) parts[kept] = std::move(parts[i]);
+        ++kept;
+    }
+    parts.resize(kept);
+}
+
 // Copies text and its NUL when they fit; the Windows rule for the result is the length
 // without the NUL, or the size needed with it.
 DWORD CopyOut(const std::string& text, DWORD size, char* buffer)
@@ -44,42 +66,50 @@ DWORD CopyOut(const std::string& text, DWORD size, char* buffer)
 
 namespace plat {
 
-cProgramPath SplitProgramPath(std::string_view path)
+void SplitProgramPath(std::string_view path, cProgramPathViews& out)
 {
-    cProgramPath result;
-    result.bAbsolute = !path.empty() && IsSeparator(path.front());
-    // Each part is made once, whole: a path is split for every file the runtime opens.
+    out.parts.clear();
+    out.bAbsolute = !path.empty() && IsSeparator(path.front());
     std::size_t partStart = 0;
     bool bLastWasSeparator = false;
     for (std::size_t i = 0; i < path.size();) {
-        const std::size_t n = Cp932CharLength(path, i);
-        bLastWasSeparator = n == 1 && IsSeparator(path[i]);
-        if (bLastWasSeparator) {
-            if (i > partStart) result.parts.emplace_back(path.substr(partStart, i - partStart));
-            partStart = i + n;
+        const BYTE c = static_cast<BYTE>(path[i]);
+        // Below 0x81 no byte starts a double-byte character.
+        if (c >= 0x81) {
+            i += Cp932CharLength(path, i);
+            bLastWasSeparator = false;
+            continue;
         }
-        i += n;
+        bLastWasSeparator = IsSeparator(static_cast<char>(c));
+        if (bLastWasSeparator) {
+            if (i > partStart) out.parts.push_back(path.substr(partStart, i - partStart));
+            partStart = i + 1;
+        }
+        ++i;
     }
-    if (path.size() > partStart) result.parts.emplace_back(path.substr(partStart));
-    result.bTrailingSeparator = bLastWasSeparator;
+    if (path.size() > partStart) out.parts.push_back(path.substr(partStart));
+    out.bTrailingSeparator = bLastWasSeparator;
+}
+
+cProgramPath SplitProgramPath(std::string_view path)
+{
+    cProgramPathViews views;
+    SplitProgramPath(path, views);
+    cProgramPath result;
+    result.bAbsolute = views.bAbsolute;
+    result.bTrailingSeparator = views.bTrailingSeparator;
+    result.parts.assign(views.parts.begin(), views.parts.end());
     return result;
 }
 
 void NormaliseParts(std::vector<std::string>& parts, bool keepLeadingParent)
 {
-    std::vector<std::string> out;
-    for (std::string& part : parts) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!out.empty() && out.back() != "..")
-                out.pop_back();
-            else if (keepLeadingParent)
-                out.push_back(part);
-            continue;
-        }
-        out.push_back(std::move(part));
-    }
-    parts = std::move(out);
+    NormaliseInPlace(parts, keepLeadingParent);
+}
+
+void NormaliseParts(std::vector<std::string_view>& parts, bool keepLeadingParent)
+{
+    NormaliseInPlace(parts, keepLeadingParent);
 }
 
 }  // namespace plat

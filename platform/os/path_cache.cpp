@@ -48,7 +48,7 @@ class cListing {
 public:
     // The name on disk for a wanted name: the same spelling when it exists, else the first
     // that differs only in case.
-    const std::string* Find(const std::string& name) const
+    const std::string* Find(std::string_view name) const
     {
         const auto it = m_ByFolded.find(FoldedForLookup(name));
         if (it == m_ByFolded.end()) return nullptr;
@@ -167,7 +167,8 @@ enum class eLookup { Found, Missing, Unlisted, FolderGone };
 // threads open files, so every access holds the mutex (listing a folder too, which is rare).
 class cPathCache {
 public:
-    eLookup Lookup(const std::string& folder, std::string& name)
+    // `onDisk` gets the name as the folder spells it when it is there.
+    eLookup Lookup(const std::string& folder, std::string_view name, std::string& onDisk)
     {
         std::lock_guard lock(m_Mutex);
         auto it = m_Listings.find(folder);
@@ -179,7 +180,7 @@ public:
             listing->nCheckedInBatch = t_Batch.nBatch;
             it = m_Listings.emplace(folder, std::move(*listing)).first;
         }
-        if (FindIn(it->second.listing, name)) return eLookup::Found;
+        if (FindIn(it->second.listing, name, onDisk)) return eLookup::Found;
         // Something else may have made the name since the listing was read; a folder whose
         // stamp vouches that nothing changed is not read again for each name it lacks.
         if (fresh || Unchanged(folder, it->second)) return eLookup::Missing;
@@ -190,7 +191,7 @@ public:
         }
         it->second = std::move(*listing);
         it->second.nCheckedInBatch = t_Batch.nBatch;
-        return FindIn(it->second.listing, name) ? eLookup::Found : eLookup::Missing;
+        return FindIn(it->second.listing, name, onDisk) ? eLookup::Found : eLookup::Missing;
     }
 
     // Brings the listing of the parent up to date with the disk for this one name; a name
@@ -234,11 +235,11 @@ public:
     }
 
 private:
-    static bool FindIn(const cListing& listing, std::string& name)
+    static bool FindIn(const cListing& listing, std::string_view name, std::string& onDisk)
     {
-        const std::string* onDisk = listing.Find(name);
-        if (onDisk) name = *onDisk;
-        return onDisk != nullptr;
+        const std::string* found = listing.Find(name);
+        if (found) onDisk = *found;
+        return found != nullptr;
     }
 
     std::mutex m_Mutex;
@@ -252,28 +253,44 @@ cPathCache& Cache()
     return cache;
 }
 
-// One pass of the mapping. bStale is set when a cached name turned out to be gone from the
-// disk (renamed or removed behind the runtime's back), so the caller reads the listings again.
-plat::cResolvedPath ResolveOnce(const plat::cProgramPath& path, bool& bStale)
+// One pass of the mapping into `result`, whose strings keep their room. bStale is set when a
+// cached name turned out to be gone from the disk (renamed or removed behind the runtime's
+// back), so the caller reads the listings again.
+void ResolveOnce(const plat::cProgramPathViews& path, bool& bStale, plat::cResolvedPath& result)
 {
     bStale = false;
-    plat::cResolvedPath result;
-    std::string native = "/";
+    result.bFound = false;
+    result.bListedMissing = false;
+    std::string& native = result.native;
     std::size_t first = 0;
-    if (!path.bAbsolute) {
+    if (path.bAbsolute) {
+        native.assign("/");
+    } else {
         std::string scratch;
-        native = WorkingFolder(scratch);
-        if (native.empty()) return result;
+        native.assign(WorkingFolder(scratch));
+        if (native.empty()) return;
         for (; first < path.parts.size() && path.parts[first] == ".."; ++first) native = ParentOf(native);
     }
+    // The thread's own buffers: a part's UTF-8 form (an ASCII part is its own), and its
+    // spelling on disk.
+    thread_local std::string t_Utf8, t_OnDisk;
     bool bExists = true;
     bool bAnyCached = false;
     for (std::size_t i = first; i < path.parts.size(); ++i) {
-        std::string name;
-        if (!plat::Cp932ToUtf8Strict(path.parts[i], name)) return {};
+        std::string_view name = path.parts[i];
+        if (!plat::IsAscii(name)) {
+            if (!plat::Cp932ToUtf8Strict(name, t_Utf8)) {
+                native.clear();
+                return;
+            }
+            name = t_Utf8;
+        }
         if (bExists) {
-            switch (Cache().Lookup(native, name)) {
-            case eLookup::Found: bAnyCached = true; break;
+            switch (Cache().Lookup(native, name, t_OnDisk)) {
+            case eLookup::Found:
+                bAnyCached = true;
+                name = t_OnDisk;
+                break;
             case eLookup::Missing:
                 bExists = false;
                 result.bListedMissing = true;
@@ -293,10 +310,8 @@ plat::cResolvedPath ResolveOnce(const plat::cProgramPath& path, bool& bStale)
         bExists = false;
         bStale = true;
     }
-    result.native = std::move(native);
     result.bFound = bExists;
     if (bExists) result.bListedMissing = false;
-    return result;
 }
 
 }  // namespace
@@ -321,16 +336,26 @@ bool CurrentProgramFolder(std::string& out)
 
 cResolvedPath ResolvePath(const char* path)
 {
-    if (!path || !*path) return {};
-    cProgramPath parts = SplitProgramPath(path);
-    NormaliseParts(parts.parts, !parts.bAbsolute);
-    bool bStale = false;
-    cResolvedPath result = ResolveOnce(parts, bStale);
-    if (bStale) {
-        Cache().ForgetAncestors(result.native);
-        result = ResolveOnce(parts, bStale);
-    }
+    cResolvedPath result;
+    ResolvePath(path, result);
     return result;
+}
+
+void ResolvePath(const char* path, cResolvedPath& resolved)
+{
+    resolved.native.clear();
+    resolved.bFound = false;
+    resolved.bListedMissing = false;
+    if (!path || !*path) return;
+    thread_local cProgramPathViews t_Parts;
+    SplitProgramPath(path, t_Parts);
+    NormaliseParts(t_Parts.parts, !t_Parts.bAbsolute);
+    bool bStale = false;
+    ResolveOnce(t_Parts, bStale, resolved);
+    if (bStale) {
+        Cache().ForgetAncestors(resolved.native);
+        ResolveOnce(t_Parts, bStale, resolved);
+    }
 }
 
 std::string NativePath(const char* path)

@@ -17,10 +17,20 @@ struct cProgramPath {
 };
 cProgramPath SplitProgramPath(std::string_view path);
 
+// The same split as views into the path, for the look-ups of every open: `parts` keeps its
+// room from one call to the next, so a split takes no allocation.
+struct cProgramPathViews {
+    bool bAbsolute = false;
+    bool bTrailingSeparator = false;
+    std::vector<std::string_view> parts;
+};
+void SplitProgramPath(std::string_view path, cProgramPathViews& out);
+
 // Drops "." and takes ".." back a component. A ".." with nothing before it is kept when
 // keepLeadingParent is set (a relative path going above its folder) and dropped otherwise
 // (nothing is above the root).
 void NormaliseParts(std::vector<std::string>& parts, bool keepLeadingParent);
+void NormaliseParts(std::vector<std::string_view>& parts, bool keepLeadingParent);
 
 // The working folder as a Linux path; empty when it cannot be read.
 std::string CurrentNativeFolder();
@@ -38,6 +48,9 @@ struct cResolvedPath {
 // Maps a program path to the Linux path: every component is matched without regard to ASCII
 // case against the cached listing of its folder; missing components keep their spelling.
 cResolvedPath ResolvePath(const char* path);
+// The same into `resolved`, whose native path keeps its room: the opens of a run of look-ups
+// (thousands of missing sounds) take no allocation for their paths.
+void ResolvePath(const char* path, cResolvedPath& resolved);
 
 // How many times a folder's names have been read from the disk, for the tests that check that
 // names a folder lacks do not read it again.

@@ -70,17 +70,12 @@ cThreadConverters& Converters()
     return converters;
 }
 
-bool IsAscii(std::string_view s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<BYTE>(c) < 0x80; });
-}
-
 // Converts CP932 to UTF-8; each character without a Unicode form becomes U+FFFD when
 // replace is set, or ends the conversion with false when it is not.
 bool ConvertCp932(std::string_view in, std::string& out, bool replace)
 {
     out.clear();
-    if (IsAscii(in)) {
+    if (plat::IsAscii(in)) {
         out.assign(in);
         return true;
     }
@@ -105,6 +100,11 @@ BOOL IsDBCSLeadByte(BYTE c)
 }
 
 namespace plat {
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<BYTE>(c) < 0x80; });
+}
 
 bool IsCp932TrailByte(BYTE c)
 {
@@ -133,7 +133,7 @@ bool Cp932ToUtf8Strict(std::string_view cp932, std::string& out)
 bool Utf8ToCp932(std::string_view utf8, std::string& out)
 {
     out.clear();
-    if (IsAscii(utf8)) {
+    if (plat::IsAscii(utf8)) {
         out.assign(utf8);
         return true;
     }

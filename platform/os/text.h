@@ -9,6 +9,9 @@ BOOL IsDBCSLeadByte(BYTE c);
 
 namespace plat {
 
+// True when every byte is below 0x80: the text is the same in CP932 and UTF-8.
+bool IsAscii(std::string_view text);
+
 // True when c can be the second byte of a CP932 double-byte character (0x40..0x7E, 0x80..0xFC).
 bool IsCp932TrailByte(BYTE c);
 
