@@ -1,10 +1,11 @@
 #include "sound/direct_sound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/os/lookup_batch.h"
 #include "shell/log.h"
@@ -129,7 +130,8 @@ void DS_UnInit()
 bool DS_LoadWave(const char* file, DSWAVEDATA& wave)
 {
     plat::cWaveData read;
-    std::string why;
+    // The thread's own: a table naming thousands of missing files reads each of them.
+    thread_local std::string why;
     if (!plat::ReadWaveFile(file, read, &why)) {
         // The error-check log is off in normal play: the report says why the sound is absent.
         cReportBatch::Report(file, why.c_str());
@@ -188,23 +190,23 @@ bool LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume, IDi
 {
     DS_ReleaseSound(sound);
     sound = DSSOUNDDATA{};
+    if (!file) file = "";
     // An entry asking for no copy still gets its one buffer.
     const int wanted = std::max(copies, 1);
     sound.lpBuffers.resize(static_cast<std::size_t>(wanted));
-    sound.strFile = file ? file : "";
     if (samples) {
         if (!DS_DuplicateBuffer(sound.lpBuffers[0], samples)) {
-            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.strFile.c_str());
+            EcLogF("%sのメモリ共用バッファの生成失敗！", file);
             return false;
         }
-    } else if (!DS_CreateBufferFromFile(sound.lpBuffers[0], sound.strFile.c_str())) {
+    } else if (!DS_CreateBufferFromFile(sound.lpBuffers[0], file)) {
         return false;
     }
     bool ok = true;
     int made = 1;
     for (; made < wanted; ++made) {
         if (!DS_DuplicateBuffer(sound.lpBuffers[static_cast<std::size_t>(made)], sound.lpBuffers[0].get())) {
-            EcLogF("%sのメモリ共用バッファの生成失敗！", sound.strFile.c_str());
+            EcLogF("%sのメモリ共用バッファの生成失敗！", file);
             ok = false;
             break;
         }
@@ -245,33 +247,69 @@ void DS_ReleaseSound(DSSOUNDDATA& sound)
     sound.lpBuffers.clear();
 }
 
+namespace {
+
+// The first entry of the file table naming each file, by the name as written (a case fold would
+// merge the trail bytes of different double-byte characters): open addressing over the table's
+// own names, in one block, where a map would allocate a node for each entry.
+class cFirstNaming {
+public:
+    cFirstNaming(const cSafeVector<DSSOUNDFILE>& files, std::size_t entries) : m_Files(files), m_nEntries(entries)
+    {
+        std::size_t slots = 16;
+        while (slots < entries + entries / 2) slots *= 2;
+        m_Slots.assign(slots, 0);
+    }
+
+    // The first entry naming `name`, the file of `entry`: `entry` itself when none did before.
+    // Only entries of the file table are kept (an entry past its end takes a name of entry 0).
+    std::size_t Of(const std::string& name, std::size_t entry)
+    {
+        const std::size_t mask = m_Slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask) {
+            std::uint32_t& held = m_Slots[slot];
+            if (held == 0) {
+                if (entry < m_nEntries) held = static_cast<std::uint32_t>(entry + 1);
+                return entry;
+            }
+            if (m_Files[held - 1].strFile == name) return held - 1;
+        }
+    }
+
+private:
+    const cSafeVector<DSSOUNDFILE>& m_Files;
+    std::size_t m_nEntries;
+    std::vector<std::uint32_t> m_Slots;   // entry + 1; 0 for a free slot
+};
+
+}  // namespace
+
 bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>& files, int volume)
 {
     if (!g_DirectSound.lpDS) return true;
     g_DirectSound.lpSoundTable = &table;
     g_DirectSound.lpFileTable = &files;
     // Each file is read once: the entries that name it after the first share its samples, and
-    // a file that could not be read is not looked for again. Names are compared as written (a
-    // case fold would merge the trail bytes of different double-byte characters).
-    // Keyed by the file table's own names, which stay put while the table loads.
-    std::unordered_map<std::string_view, std::size_t> firstNaming;
-    firstNaming.reserve(table.size());
+    // a file that could not be read is not looked for again.
+    const std::size_t entries = std::min(table.size(), files.size());
+    cFirstNaming firstNaming(files, entries);
     cReportBatch report;
     // The table's files are looked up together: a table naming thousands of missing files
     // would otherwise read the working folder and check its sounds' folder for each of them.
     plat::cLookupBatch lookups;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const DSSOUNDFILE& file = files.At(static_cast<int>(i));
+        // Past the file table's end the checked access reports the entry, as before.
+        const DSSOUNDFILE& file = i < entries ? files[i] : files.At(static_cast<int>(i));
         // An entry with no file name is an unused slot, not a fault worth a report line.
         if (file.strFile.empty()) continue;
-        const auto [first, isFirst] = firstNaming.try_emplace(file.strFile, i);
+        const std::size_t first = firstNaming.Of(file.strFile, i);
         if (!table[i].lpBuffers.empty()) continue;
         const int entryVolume = volume != 0 ? volume : file.nVolume;
-        if (isFirst) {
+        if (first == i) {
             DS_LoadSound(table[i], file.strFile.c_str(), file.nCopies, entryVolume);
             continue;
         }
-        const DSSOUNDDATA& earlier = table[first->second];
+        const DSSOUNDDATA& earlier = table[first];
         IDirectSoundBuffer* samples = earlier.lpBuffers.empty() ? nullptr : earlier.lpBuffers[0].get();
         if (samples) {
             LoadSound(table[i], file.strFile.c_str(), file.nCopies, entryVolume, samples);
@@ -279,7 +317,6 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
             // As a failed read leaves an entry.
             DS_ReleaseSound(table[i]);
             table[i] = DSSOUNDDATA{};
-            table[i].strFile = file.strFile;
             table[i].lpBuffers.resize(static_cast<std::size_t>(std::max(file.nCopies, 1)));
         }
     }

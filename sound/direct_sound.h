@@ -11,6 +11,7 @@
 #include "platform/audio/wave_reader.h"
 #include "platform/os/windows_types.h"
 #include "shell/safe_container.h"
+#include "sound/sound_buffers.h"
 
 // What to load for one entry of the sound table.
 // The names are strings, not buffers of MAX_PATH bytes: a database may name thousands of
@@ -22,13 +23,13 @@ struct DSSOUNDFILE {
     int nFlag = 0;
 };
 
-// One loaded sound effect of the sound table. Not loaded while lpBuffers is empty.
+// One loaded sound effect of the sound table. Not loaded while lpBuffers is empty. Its file's
+// name is the one its entry of the file table holds: an entry keeps no copy of it.
 struct DSSOUNDDATA {
-    std::string strFile;
     // Element 0 holds the samples (or duplicates those of an earlier entry naming the same
     // file), elements 1 on are duplicates sharing them; an element can be null when its buffer
     // could not be made.
-    std::vector<std::unique_ptr<IDirectSoundBuffer>> lpBuffers;
+    cSoundBuffers lpBuffers;
     int nCopies = 0;     // buffers actually made
     int nNextCopy = 0;   // the copy the next play uses
 };

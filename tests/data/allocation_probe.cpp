@@ -19,6 +19,7 @@ static_assert(sizeof(BLOCKHEADER) == alignof(std::max_align_t));
 
 thread_local std::size_t t_nProbe = 0;     // the armed probe, 0 when none
 std::atomic<std::size_t> g_nProbes{0};     // probes ever armed, so each has a number of its own
+thread_local std::size_t t_nCount = 0;
 thread_local std::size_t t_nLargest = 0;
 thread_local std::size_t t_nTotal = 0;
 thread_local std::size_t t_nHeld = 0;
@@ -30,6 +31,7 @@ void* Allocate(std::size_t size) noexcept
     if (!header) return nullptr;
     *header = BLOCKHEADER{size, t_nProbe};
     if (t_nProbe) {
+        ++t_nCount;
         if (size > t_nLargest) t_nLargest = size;
         t_nTotal += size;
         t_nHeld += size;
@@ -71,6 +73,7 @@ namespace qbtest {
 cAllocationProbe::cAllocationProbe()
 {
     t_nProbe = ++g_nProbes;
+    t_nCount = 0;
     t_nLargest = 0;
     t_nTotal = 0;
     t_nHeld = 0;
@@ -80,6 +83,11 @@ cAllocationProbe::cAllocationProbe()
 cAllocationProbe::~cAllocationProbe()
 {
     t_nProbe = 0;
+}
+
+std::size_t cAllocationProbe::Count() const
+{
+    return t_nCount;
 }
 
 std::size_t cAllocationProbe::Largest() const

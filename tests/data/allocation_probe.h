@@ -1,6 +1,6 @@
 #pragma once
 // Watches what the program asks operator new for on this thread while a probe lives: the
-// largest request, the total of all requests, and the most memory held at once.
+// number of requests, the largest, the total of all, and the most memory held at once.
 #include <cstddef>
 
 namespace qbtest {
@@ -12,6 +12,8 @@ public:
     cAllocationProbe(const cAllocationProbe&) = delete;
     cAllocationProbe& operator=(const cAllocationProbe&) = delete;
 
+    // The requests since the probe began.
+    std::size_t Count() const;
     // The largest single request since the probe began.
     std::size_t Largest() const;
     // The bytes of every request since the probe began, freed or not.

@@ -7,6 +7,7 @@
 
 #include "shell/log.h"
 #include "sound/direct_sound.h"
+#include "tests/data/allocation_probe.h"
 #include "tests/sound/audio_test_support.h"
 #include "tests/sound/wave_builder.h"
 #include "tests/support/temp_folder.h"
@@ -240,6 +241,47 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     EXPECT_EQ(report.find("gone.wav : ", first + 1), std::string::npos) << report;
     // The device keeps the table it loaded until it closes: closed here, before the table goes.
     DS_UnInit();
+}
+
+// A database may name thousands of sounds whose files are gone: each is reported on a line of
+// its own, and the entries cost no allocation each (the start of such a game was several times
+// that of the game without them).
+TEST_F(DirectSoundTest, MissingFilesAreReportedALineEachWithoutAnAllocationAnEntry)
+{
+    m_Folder.WriteFile("wave/here.wav", qbtest::SineWave(kSine8));
+    std::size_t allocations[2] = {};
+    const int counts[2] = {200, 2000};
+    for (int run = 0; run < 2; ++run) {
+        cSafeVector<DSSOUNDDATA> table(static_cast<std::size_t>(counts[run]) + 1);
+        cSafeVector<DSSOUNDFILE> files(table.size());
+        files[0].strFile = "wave\\here.wav";
+        for (int i = 1; i <= counts[run]; ++i)
+            files[static_cast<std::size_t>(i)].strFile = "wave\\gone" + std::to_string(run) + "_" + std::to_string(i) + ".wav";
+        {
+            qbtest::cAllocationProbe probe;
+            DS_LoadSoundTable(table, files, 0);
+            allocations[run] = probe.Count();
+        }
+        EXPECT_EQ(table[0].nCopies, 1) << run;
+        for (std::size_t i = 1; i < table.size(); ++i) {
+            ASSERT_EQ(table[i].lpBuffers.size(), 1u) << "tried, as a failed read leaves an entry: " << i;
+            ASSERT_EQ(table[i].lpBuffers[0], nullptr) << i;
+        }
+        DS_UnInit();  // lets go of the table before it goes
+        ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+    }
+    // The report's blocks and the tables the run makes grow with the table, but not a call an entry.
+    EXPECT_LT(allocations[1], allocations[0] + 100) << allocations[0];
+    const std::string report = m_Folder.ReadFile("Report_Game.txt");
+    for (int run = 0; run < 2; ++run) {
+        for (int i = 1; i <= counts[run]; ++i) {
+            const std::string line = "wave\\gone" + std::to_string(run) + "_" + std::to_string(i) + ".wav : cannot open the file\n";
+            const std::size_t at = report.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            ASSERT_TRUE(at == 0 || report[at - 1] == '\n') << line;
+            ASSERT_EQ(report.find(line, at + 1), std::string::npos) << line;
+        }
+    }
 }
 
 TEST_F(DirectSoundTest, TwoThreadsPlayingOneSoundKeepTheCopyInRange)
