@@ -24,9 +24,7 @@ void FillSoundTable()
     for (std::size_t i = 0; i < entries; ++i) {
         DSSOUNDFILE& file = g_SoundFileTable[i];
         const int entry = static_cast<int>(i);
-        const char* name = entry < kBuiltInSounds ? g_SystemData.m_SoundFiles.At(entry).c_str()
-                                                  : g_Database.m_Sounds.At(entry - 16).m_strFile.c_str();
-        file.strFile = name ? name : "";
+        file.strFile = entry < kBuiltInSounds ? g_SystemData.m_SoundFiles.At(entry) : g_Database.m_Sounds.At(entry - 16).m_strFile;
         file.nCopies = 1;
         file.nVolume = 0;
         file.nFlag = 1;

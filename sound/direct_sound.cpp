@@ -263,7 +263,7 @@ public:
 
     // The first entry naming `name`, the file of `entry`: `entry` itself when none did before.
     // Only entries of the file table are kept (an entry past its end takes a name of entry 0).
-    std::size_t Of(const std::string& name, std::size_t entry)
+    std::size_t Of(std::string_view name, std::size_t entry)
     {
         const std::size_t mask = m_Slots.size() - 1;
         for (std::size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask) {
@@ -297,6 +297,8 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
     // The table's files are looked up together: a table naming thousands of missing files
     // would otherwise read the working folder and check its sounds' folder for each of them.
     plat::cLookupBatch lookups;
+    // The name of the entry being loaded, as the file functions take it; its room is kept.
+    std::string name;
     for (std::size_t i = 0; i < table.size(); ++i) {
         // Past the file table's end the checked access reports the entry, as before.
         const DSSOUNDFILE& file = i < entries ? files[i] : files.At(static_cast<int>(i));
@@ -305,14 +307,15 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
         const std::size_t first = firstNaming.Of(file.strFile, i);
         if (!table[i].lpBuffers.empty()) continue;
         const int entryVolume = volume != 0 ? volume : file.nVolume;
+        name.assign(file.strFile);
         if (first == i) {
-            DS_LoadSound(table[i], file.strFile.c_str(), file.nCopies, entryVolume);
+            DS_LoadSound(table[i], name.c_str(), file.nCopies, entryVolume);
             continue;
         }
         const DSSOUNDDATA& earlier = table[first];
         IDirectSoundBuffer* samples = earlier.lpBuffers.empty() ? nullptr : earlier.lpBuffers[0].get();
         if (samples) {
-            LoadSound(table[i], file.strFile.c_str(), file.nCopies, entryVolume, samples);
+            LoadSound(table[i], name.c_str(), file.nCopies, entryVolume, samples);
         } else {
             // As a failed read leaves an entry.
             DS_ReleaseSound(table[i]);

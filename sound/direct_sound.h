@@ -5,6 +5,7 @@
 // the next copy in turn from its start.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/dsound.h"
@@ -14,10 +15,12 @@
 #include "sound/sound_buffers.h"
 
 // What to load for one entry of the sound table.
-// The names are strings, not buffers of MAX_PATH bytes: a database may name thousands of
-// sounds, and both tables are made and written whole at each start.
+// The name is a view of the text that names the file (the System data's built-in sounds, the
+// Sound database), not a buffer of MAX_PATH bytes nor a copy: a database may name thousands of
+// sounds, and the table is made whole at each start. That text outlives the table's loading
+// (DS_LoadSoundTable), the one reader of the name.
 struct DSSOUNDFILE {
-    std::string strFile;
+    std::string_view strFile;
     int nCopies = 0;     // buffers to make; 0 (or less) makes 1
     int nVolume = 0;     // hundredths of a decibel, -10000..0
     int nFlag = 0;

@@ -254,9 +254,11 @@ TEST_F(DirectSoundTest, MissingFilesAreReportedALineEachWithoutAnAllocationAnEnt
     for (int run = 0; run < 2; ++run) {
         cSafeVector<DSSOUNDDATA> table(static_cast<std::size_t>(counts[run]) + 1);
         cSafeVector<DSSOUNDFILE> files(table.size());
-        files[0].strFile = "wave\\here.wav";
-        for (int i = 1; i <= counts[run]; ++i)
-            files[static_cast<std::size_t>(i)].strFile = "wave\\gone" + std::to_string(run) + "_" + std::to_string(i) + ".wav";
+        std::vector<std::string> names(table.size(), "wave\\here.wav");
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (i > 0) names[i] = "wave\\gone" + std::to_string(run) + "_" + std::to_string(i) + ".wav";
+            files[i].strFile = names[i];
+        }
         {
             qbtest::cAllocationProbe probe;
             DS_LoadSoundTable(table, files, 0);
