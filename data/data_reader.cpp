@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdarg>
 #include <cstring>
 #include <memory>
 
@@ -68,10 +69,8 @@ bool cDataReader::Fetch(std::size_t n)
     const std::size_t got = m_File ? std::fread(m_Buffer.data() + kept, 1, want, m_File.get()) : 0;
     m_Buffer.resize(kept + got);
     if (got >= n - buffered) return true;
-    std::string why;
-    FormatString(why, "the file %s while its value of %zu bytes was read",
-                 m_File && std::ferror(m_File.get()) ? "could not be read" : "ended", n);
-    Fail(why);
+    FailFormat("the file %s while its value of %zu bytes was read",
+               m_File && std::ferror(m_File.get()) ? "could not be read" : "ended", n);
     return false;
 }
 
@@ -81,14 +80,23 @@ void cDataReader::Fail(const std::string& why)
     FormatString(m_strError, "%s (at byte %zu of %zu)", why.c_str(), m_nPosition, m_nSize);
 }
 
+void cDataReader::FailFormat(const char* format, ...)
+{
+    if (Failed()) return;
+    std::string why;
+    va_list args;
+    va_start(args, format);
+    VFormatString(why, format, args);
+    va_end(args);
+    Fail(why);
+}
+
 bool cDataReader::Charge(std::size_t bytes, const char* what)
 {
     if (Failed()) return false;
     if (bytes > m_nBudget - m_nCharged) {
-        std::string why;
-        FormatString(why, "%s would take %zu bytes of memory, more than the %zu left of what a file of %zu bytes may take",
-                     what, bytes, m_nBudget - m_nCharged, m_nSize);
-        Fail(why);
+        FailFormat("%s would take %zu bytes of memory, more than the %zu left of what a file of %zu bytes may take",
+                   what, bytes, m_nBudget - m_nCharged, m_nSize);
         return false;
     }
     m_nCharged += bytes;
@@ -99,9 +107,7 @@ const char* cDataReader::ReadSpan(std::size_t n)
 {
     if (Failed()) return nullptr;
     if (n > Remaining()) {
-        std::string why;
-        FormatString(why, "the file ends inside a value of %zu bytes", n);
-        Fail(why);
+        FailFormat("the file ends inside a value of %zu bytes", n);
         return nullptr;
     }
     if (!Fetch(n)) return nullptr;
@@ -120,10 +126,11 @@ bool cDataReader::ReadBytes(void* out, std::size_t n)
 
 bool cDataReader::ReadInt32(std::int32_t& value)
 {
-    std::uint8_t bytes[4];
-    if (!ReadBytes(bytes, 4)) return false;
-    value = static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                                      (static_cast<std::uint32_t>(bytes[3]) << 24));
+    const char* bytes = ReadSpan(4);
+    if (!bytes) return false;
+    std::uint32_t stored;
+    std::memcpy(&stored, bytes, 4);
+    value = static_cast<std::int32_t>(stored);
     return true;
 }
 
@@ -132,15 +139,12 @@ bool cDataReader::ReadCount(int& value, std::size_t bytesEach, const char* what)
     value = 0;
     std::int32_t n = 0;
     if (!ReadInt32(n)) return false;
-    std::string why;
     if (n < 0) {
-        FormatString(why, "%s %d is negative", what, n);
-        Fail(why);
+        FailFormat("%s %d is negative", what, n);
         return false;
     }
     if (static_cast<std::uint64_t>(n) * bytesEach > Remaining()) {
-        FormatString(why, "%s %d needs more than the %zu bytes left", what, n, Remaining());
-        Fail(why);
+        FailFormat("%s %d needs more than the %zu bytes left", what, n, Remaining());
         return false;
     }
     value = n;
@@ -151,15 +155,12 @@ bool cDataReader::ReadString(std::string& text)
 {
     std::int32_t length = 0;
     if (!ReadInt32(length)) return false;
-    std::string why;
     if (length < 1) {
-        FormatString(why, "string length %d is below 1", length);
-        Fail(why);
+        FailFormat("string length %d is below 1", length);
         return false;
     }
     if (length > 1 && static_cast<std::size_t>(length) > Remaining()) {
-        FormatString(why, "string length %d runs past the end", length);
-        Fail(why);
+        FailFormat("string length %d runs past the end", length);
         return false;
     }
     if (length == 1) {

@@ -39,6 +39,8 @@ public:
 
     // Records the first failure (later ones are dropped: the first tells the cause).
     void Fail(const std::string& why);
+    // The same with the reason formatted, out of the way of the reads that succeed.
+    [[gnu::cold]] void FailFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Copies n bytes; false (and failed) when fewer are left.
     bool ReadBytes(void* out, std::size_t n);

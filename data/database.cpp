@@ -6,6 +6,7 @@
 
 #include "data/record_tails.h"
 #include "platform/os/file_errors.h"
+#include "platform/os/page_prefault.h"
 #include "shell/error_box.h"
 #include "shell/format.h"
 #include "shell/log.h"
@@ -75,6 +76,9 @@ bool cDatabase::ReadList(int file, cDataReader& reader)
         if (!ChargeRecords<RECORD>(reader, count)) return false;
         if (list.size() > count) list.resize(count);
         list.reserve(count);
+        // A list of thousands of entries takes megabytes: their pages are faulted in by one
+        // call rather than one trap a page.
+        plat::PrefaultForWriting(list.data() + list.size(), (count - list.size()) * sizeof(RECORD));
         for (std::uint32_t i = 0; i < count && !reader.Failed(); ++i) {
             if (i == list.size()) list.emplace_back();
             list[i].Read(reader);
