@@ -6,7 +6,7 @@
 // also counts the CPU time its process took (user and system, all threads, to its end).
 // The game and the peer also run by turns, so that a shared machine's load falls on both alike.
 // A copy of the demo whose Sound database names 20,000 more files, none of which exists, starts
-// by turns with the demo itself: the start's price of a table of missing sounds.
+// by turns with the demo itself: the start's price of a table of missing sounds (medians).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,7 @@ const DEMORUN& Demo()
         // (a picture dump would add its encoding to the game's side only).
         std::ofstream(d.root / "first.txt") << "clock virtual\ntrace frames.txt\nclose 2\n";
         std::ofstream(d.root / "one.txt") << "clock virtual\nclose 1\n";
+        std::ofstream(d.root / "two.txt") << "clock virtual\nclose 2\n";
         d.executable = QB_GAME_EXECUTABLE;
         return d;
     }();
@@ -230,29 +232,48 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpAgainstBareWindowByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// The demo and the demo with 20,000 missing sound files, by turns, to the first frame: the time
-// is the second's; the counters give the CPU time of each a run and their ratio.
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    const double upper = values[middle];
+    if (values.size() % 2) return upper;
+    return (upper + *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle))) / 2;
+}
+
+// The demo and the demo with 20,000 missing sound files, by turns, each through its first two
+// frames to its end (no trace: the harness's trace line lists every loaded sound's volume, which
+// a player's start does not make). Nothing polls while they run, so that the bench takes no CPU
+// beside them. The time is the second's; the counters give the medians of the CPU time of each
+// run, their ratio, and the median of the ratios of the pairs (a shared machine's load moves
+// single runs by a quarter).
 void BM_StartUpWithMissingSoundsByTurns(benchmark::State& state)
 {
     const DEMORUN& demo = Demo();
-    double demoCpuMs = 0, missingCpuMs = 0;
+    std::vector<double> demoCpu, missingCpu, pairRatios;
+    auto run = [&demo](const fs::path& folder, double& cpuMs) {
+        cpuMs = 0;
+        return Ended(Start(demo.executable, folder, demo.root / "two.txt"), cpuMs);
+    };
     for (auto _ : state) {
+        double missing = 0, plain = 0;
         const auto start = std::chrono::steady_clock::now();
-        const pid_t missing = StartToMark(demo.executable, demo.missingSounds, demo.root / "first.txt",
-                                          demo.missingSounds / "frames.txt", 1, nullptr);
+        const bool missingClean = run(demo.missingSounds, missing);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        const bool missingClean = Ended(missing, missingCpuMs);
-        const pid_t plain =
-            StartToMark(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr);
-        if (!Ended(plain, demoCpuMs) || !missingClean) state.SkipWithError("a run did not end cleanly");
+        if (!run(demo.game, plain) || !missingClean) state.SkipWithError("a run did not end cleanly");
+        missingCpu.push_back(missing);
+        demoCpu.push_back(plain);
+        if (plain > 0) pairRatios.push_back(missing / plain);
         state.SetIterationTime(took.count());
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["missing_cpu_ms"] = missingCpuMs / n;
-    state.counters["demo_cpu_ms"] = demoCpuMs / n;
-    state.counters["ratio"] = demoCpuMs > 0 ? missingCpuMs / demoCpuMs : 0;
+    const double missingMedian = Median(missingCpu), demoMedian = Median(demoCpu);
+    state.counters["missing_cpu_ms"] = missingMedian;
+    state.counters["demo_cpu_ms"] = demoMedian;
+    state.counters["ratio"] = demoMedian > 0 ? missingMedian / demoMedian : 0;
+    state.counters["pair_ratio"] = Median(pairRatios);
 }
-BENCHMARK(BM_StartUpWithMissingSoundsByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartUpWithMissingSoundsByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 // The floor: starting and ending a process that does nothing.
 void BM_ProcessStartFloor(benchmark::State& state)
