@@ -10,6 +10,7 @@
 #include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/video/d3dx9.h"
+#include "platform/video/bmp_reader.h"
 #include "platform/video/gdi.h"
 #include "shell/error_box.h"
 #include "shell/log.h"
@@ -226,6 +227,9 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTransmit, i
     }
     BITMAP bm{};
     GetObjectA(bitmap.get(), sizeof bm, &bm);
+    // A mirror record is measured before the record whose picture it shows loads it: what was
+    // read is kept for that load.
+    if (lpMirrorSD) plat::KeepBmpFileForLoad(plat::BitmapFile(bitmap.get()));
     bitmap.reset();
     if (lpMirrorSD) {
         lpSD->nWidth = lpSD->nTexWidth = bm.bmWidth;

@@ -189,5 +189,7 @@ int DDCheckBitmapSize(int* lpbTooBig, const char* szFile, int nMaxW, int nMaxH)
     BITMAP bm{};
     GetObjectA(bitmap.get(), sizeof bm, &bm);
     if (lpbTooBig) *lpbTooBig = bm.bmWidth > nMaxW || bm.bmHeight > nMaxH;
+    // The picture is measured ahead of its load: what was read is kept for it.
+    plat::KeepBmpFileForLoad(plat::BitmapFile(bitmap.get()));
     return 1;
 }

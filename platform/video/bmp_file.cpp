@@ -2,6 +2,8 @@
 #include "platform/video/bmp_reader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 #include <cstdio>
 #include <ctime>
@@ -30,10 +32,21 @@ struct cKnownFile {
     bool bRacy = true;
     std::weak_ptr<const cBmpFile> file;
 };
+// Pictures whose size was asked for ahead of their load (KeepBmpFileForLoad), held until they
+// are opened again; the oldest goes when more are kept.
+constexpr std::size_t kKeptForLoad = 16;
 struct cReadFiles {
     std::mutex lock;
     std::shared_ptr<const cBmpFile> last;
     std::vector<cKnownFile> known;  // one a file, while its picture lives
+    std::vector<std::shared_ptr<const cBmpFile>> keptForLoad;
+
+    // Under the lock: the picture is given out again, so a hold for its load ends; it is then
+    // held as a picture just read is (its load may open it twice: for its size, then its pixels).
+    void GivenOut(const std::shared_ptr<const cBmpFile>& file)
+    {
+        if (std::erase(keptForLoad, file)) last = file;
+    }
 
     // Under the lock: the picture of a file with this identity read before and alive.
     std::shared_ptr<const cBmpFile> Find(const cFileStamp& identity, bool& racy)
@@ -54,6 +67,7 @@ struct cReadFiles {
     }
 };
 cReadFiles s_ReadFiles;
+std::atomic<std::uint64_t> s_nPicturesRead{0};
 
 enum class cRead { kFailed, kRead, kSame };
 
@@ -133,6 +147,7 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
         std::shared_ptr<const cBmpFile> known = stated ? s_ReadFiles.Find(identity, racy) : nullptr;
         if (known && !racy) {
             if (s_ReadFiles.last == known && known->Bytes().size() > kHeldBytes) s_ReadFiles.last.reset();
+            s_ReadFiles.GivenOut(known);
             return known;
         }
         // Compared byte for byte as it is read: this file as it was, or the file read last.
@@ -150,16 +165,33 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
         cBmpHeader header;
         if (!CheckBmp(bytes.data(), bytes.size(), header, error)) return nullptr;
         file = std::make_shared<const cBmpFile>(std::move(bytes), std::move(header));
+        s_nPicturesRead.fetch_add(1, std::memory_order_relaxed);
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::lock_guard lock(s_ReadFiles.lock);
     // Held for the next open unless it was the same bytes again, which was that open.
     s_ReadFiles.last = read == cRead::kSame && file->Bytes().size() > kHeldBytes ? nullptr : file;
+    s_ReadFiles.GivenOut(file);
     if (stated)
         s_ReadFiles.Note(identity, status.st_ctim.tv_sec >= now.tv_sec - kRacySeconds || status.st_mtim.tv_sec >= now.tv_sec - kRacySeconds,
                          file);
     return file;
+}
+
+void KeepBmpFileForLoad(std::shared_ptr<const cBmpFile> file)
+{
+    if (!file) return;
+    std::lock_guard lock(s_ReadFiles.lock);
+    std::vector<std::shared_ptr<const cBmpFile>>& kept = s_ReadFiles.keptForLoad;
+    std::erase(kept, file);
+    if (kept.size() >= kKeptForLoad) kept.erase(kept.begin());
+    kept.push_back(std::move(file));
+}
+
+std::uint64_t BmpFilesRead()
+{
+    return s_nPicturesRead.load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error)

@@ -121,6 +121,13 @@ private:
 // file opened twice in a row with the same bytes gives the same object the second time, so
 // that a picture opened for its size and again for its pixels is decoded once.
 std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error = nullptr);
+// A picture whose size was read ahead of its load (a stage's backgrounds are measured before
+// its pictures load, a mirror record before the picture it shows): held until it is opened
+// again, so that its file is not read twice. At most 16 are held; the oldest goes first.
+void KeepBmpFileForLoad(std::shared_ptr<const cBmpFile> file);
+// How many times a bitmap file was read into a new picture (not found again as it was), for
+// the tests that check that a file is read once.
+std::uint64_t BmpFilesRead();
 // Reads a bitmap by program path.
 bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error = nullptr);
 // The same, shared; a file read twice in a row with the same bytes is decoded once.
