@@ -239,7 +239,10 @@ void DS_ReleaseSound(DSSOUNDDATA& sound)
     // Duplicates first, then the buffer that made the samples.
     for (std::size_t j = sound.lpBuffers.size(); j-- > 1;) sound.lpBuffers[j].reset();
     sound.lpBuffers[0].reset();
-    if (g_DirectSound.lpDS) {
+    // The count changes only on the thread that loads and releases the table (DS_Play reads it,
+    // and leaves the next copy alone while it is 0): an entry whose file could not be read, a
+    // missing file's, takes no lock.
+    if (g_DirectSound.lpDS && sound.nCopies != 0) {
         plat::cAudioLock lock(g_DirectSound.lpDS->Device());
         sound.nCopies = 0;
         sound.nNextCopy = 0;
