@@ -16,7 +16,7 @@ constexpr long long kMaxSearchCells = 64;
 
 // floor(v / kCellSize) clamped to the limit, without a call to floor: the division by a power
 // of two is exact, and the conversion truncates toward zero.
-int CellOf(double v)
+inline int CellOf(double v)
 {
     const double cell = v * (1 / kCellSize);
     if (!(cell > -kCellLimit)) return -static_cast<int>(kCellLimit);
@@ -27,14 +27,14 @@ int CellOf(double v)
 
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-bool Meets(const DBLRECT& a, const DBLRECT& r)
+inline bool Meets(const DBLRECT& a, const DBLRECT& r)
 {
     return a.left <= r.right && r.left <= a.right && a.top <= r.bottom && r.top <= a.bottom;
 }
 
 }  // namespace
 
-bool cRectGrid::HasNan(const DBLRECT& r)
+inline bool cRectGrid::HasNan(const DBLRECT& r)
 {
     return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
 }
@@ -42,13 +42,13 @@ bool cRectGrid::HasNan(const DBLRECT& r)
 // The cells between the smaller and the larger edge on each axis: a rectangle whose edges are
 // the wrong way round still meets a larger one that spans both, and the search asks the cells
 // of its own rectangle the same way.
-cRectGrid::SPAN cRectGrid::CellsOf(const DBLRECT& r)
+inline cRectGrid::SPAN cRectGrid::CellsOf(const DBLRECT& r)
 {
     return SPAN{CellOf(std::min(r.left, r.right)), CellOf(std::min(r.top, r.bottom)), CellOf(std::max(r.left, r.right)),
                 CellOf(std::max(r.top, r.bottom))};
 }
 
-int cRectGrid::BucketOf(int x, int y) const
+inline int cRectGrid::BucketOf(int x, int y) const
 {
     const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     return static_cast<int>(h & static_cast<std::uint32_t>(m_Buckets.size() - 1));
@@ -67,7 +67,7 @@ void cRectGrid::Reset(std::size_t count)
     m_Found.reserve(count);
     std::size_t buckets = 64;
     while (buckets < count * 4) buckets *= 2;
-    m_Buckets.assign(buckets, -1);
+    m_Buckets.assign(buckets, BUCKET{});
 }
 
 void cRectGrid::Add(const DBLRECT& r)
@@ -86,9 +86,12 @@ bool cRectGrid::Update(int n, const DBLRECT& r)
     e.rect = r;
     if (wasFiled && !HasNan(r)) {
         const SPAN cells = CellsOf(r);
-        // Within the same cells only the rectangle changes.
-        if (cells.x0 == e.cells.x0 && cells.y0 == e.cells.y0 && cells.x1 == e.cells.x1 && cells.y1 == e.cells.y1)
+        // Within the same cells only the rectangle changes, in the entry and its nodes.
+        if (cells.x0 == e.cells.x0 && cells.y0 == e.cells.y0 && cells.x1 == e.cells.x1 && cells.y1 == e.cells.y1) {
+            for (int node = e.nFirstNode; node >= 0; node = m_Nodes[static_cast<std::size_t>(node)].nNextOfEntry)
+                m_Nodes[static_cast<std::size_t>(node)].rect = r;
             return true;
+        }
     }
     Unfile(n);
     File(n);
@@ -119,10 +122,20 @@ void cRectGrid::File(int n)
                 m_Nodes.emplace_back();
             }
             const int bucket = BucketOf(x, y);
-            const int head = m_Buckets[static_cast<std::size_t>(bucket)];
-            m_Nodes[static_cast<std::size_t>(node)] = NODE{n, bucket, -1, head, e.nFirstNode};
-            if (head >= 0) m_Nodes[static_cast<std::size_t>(head)].nPrev = node;
-            m_Buckets[static_cast<std::size_t>(bucket)] = node;
+            BUCKET& b = m_Buckets[static_cast<std::size_t>(bucket)];
+            // Its place in the bucket's order, found from the end: Add files each entry after
+            // those already there.
+            int before = -1;
+            int after = b.nLast;
+            while (after >= 0 && m_Nodes[static_cast<std::size_t>(after)].nEntry > n) {
+                before = after;
+                after = m_Nodes[static_cast<std::size_t>(after)].nPrev;
+            }
+            m_Nodes[static_cast<std::size_t>(node)] = NODE{e.rect, n, bucket, after, before, e.nFirstNode};
+            if (after >= 0) m_Nodes[static_cast<std::size_t>(after)].nNext = node;
+            else b.nFirst = node;
+            if (before >= 0) m_Nodes[static_cast<std::size_t>(before)].nPrev = node;
+            else b.nLast = node;
             e.nFirstNode = node;
         }
     }
@@ -133,9 +146,11 @@ void cRectGrid::Unfile(int n)
     ENTRY& e = m_Entries[static_cast<std::size_t>(n)];
     for (int node = e.nFirstNode; node >= 0;) {
         NODE& d = m_Nodes[static_cast<std::size_t>(node)];
+        BUCKET& b = m_Buckets[static_cast<std::size_t>(d.nBucket)];
         if (d.nPrev >= 0) m_Nodes[static_cast<std::size_t>(d.nPrev)].nNext = d.nNext;
-        else m_Buckets[static_cast<std::size_t>(d.nBucket)] = d.nNext;
+        else b.nFirst = d.nNext;
         if (d.nNext >= 0) m_Nodes[static_cast<std::size_t>(d.nNext)].nPrev = d.nPrev;
+        else b.nLast = d.nPrev;
         const int next = d.nNextOfEntry;
         d.nNext = m_nFreeNode;
         m_nFreeNode = node;
@@ -151,7 +166,7 @@ void cRectGrid::Unfile(int n)
     }
 }
 
-void cRectGrid::Meet(int n, const DBLRECT& r, int after)
+inline void cRectGrid::Meet(int n, const DBLRECT& r, int after)
 {
     ENTRY& e = m_Entries[static_cast<std::size_t>(n)];
     if (e.nMark == m_nMark) return;
@@ -159,14 +174,75 @@ void cRectGrid::Meet(int n, const DBLRECT& r, int after)
     if (n > after && Meets(e.rect, r)) m_Found.push_back(n);
 }
 
-const std::vector<int>& cRectGrid::Search(const DBLRECT& r, int after)
+void cRectGrid::SearchMarking(const DBLRECT& r, const SPAN& cells, int after)
 {
-    m_Found.clear();
-    if (HasNan(r)) return m_Found;   // the full test meets nothing either
     if (++m_nMark == 0) {
         for (ENTRY& e : m_Entries) e.nMark = 0;
         m_nMark = 1;
     }
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+        for (int x = cells.x0; x <= cells.x1; ++x) {
+            const BUCKET& b = m_Buckets[static_cast<std::size_t>(BucketOf(x, y))];
+            for (int node = b.nFirst; node >= 0;) {
+                const NODE& d = m_Nodes[static_cast<std::size_t>(node)];
+                Meet(d.nEntry, r, after);
+                node = d.nNext;
+            }
+        }
+    }
+    for (int n : m_Wide) Meet(n, r, after);
+    std::sort(m_Found.begin(), m_Found.end());
+}
+
+// The few buckets' lists in entry order: an entry filed in several of the cells (in one
+// bucket or several) comes up once for each, one right after the other when the lists are
+// merged. One or two lists are merged as they run; from three, what meets is sorted.
+void cRectGrid::SearchMerging(const DBLRECT& r, const SPAN& cells, int after)
+{
+    int heads[kMergedCells];
+    int lists = 0;
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+        for (int x = cells.x0; x <= cells.x1; ++x) {
+            const int first = m_Buckets[static_cast<std::size_t>(BucketOf(x, y))].nFirst;
+            if (first >= 0 && std::find(heads, heads + lists, first) == heads + lists) heads[lists++] = first;
+        }
+    }
+    const NODE* nodes = m_Nodes.data();
+    int last = after;
+    auto take = [&](const NODE& d) {
+        if (d.nEntry <= last) return;
+        last = d.nEntry;
+        if (Meets(d.rect, r)) m_Found.push_back(d.nEntry);
+    };
+    if (lists > 2) {
+        for (int i = 0; i < lists; ++i) {
+            for (int node = heads[i]; node >= 0; node = nodes[node].nNext) {
+                const NODE& d = nodes[node];
+                if (d.nEntry > after && Meets(d.rect, r)) m_Found.push_back(d.nEntry);
+            }
+        }
+        std::sort(m_Found.begin(), m_Found.end());
+        m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
+        return;
+    }
+    int a = lists > 0 ? heads[0] : -1;
+    int b = lists > 1 ? heads[1] : -1;
+    while (a >= 0 && b >= 0) {
+        if (nodes[a].nEntry <= nodes[b].nEntry) {
+            take(nodes[a]);
+            a = nodes[a].nNext;
+        } else {
+            take(nodes[b]);
+            b = nodes[b].nNext;
+        }
+    }
+    for (int node = a >= 0 ? a : b; node >= 0; node = nodes[node].nNext) take(nodes[node]);
+}
+
+const std::vector<int>& cRectGrid::Search(const DBLRECT& r, int after)
+{
+    m_Found.clear();
+    if (HasNan(r)) return m_Found;   // the full test meets nothing either
     const SPAN cells = CellsOf(r);
     const long long width = static_cast<long long>(cells.x1) - cells.x0 + 1;
     const long long height = static_cast<long long>(cells.y1) - cells.y0 + 1;
@@ -176,16 +252,7 @@ const std::vector<int>& cRectGrid::Search(const DBLRECT& r, int after)
             if (Meets(m_Entries[static_cast<std::size_t>(n)].rect, r)) m_Found.push_back(n);
         return m_Found;
     }
-    for (int y = cells.y0; y <= cells.y1; ++y) {
-        for (int x = cells.x0; x <= cells.x1; ++x) {
-            for (int node = m_Buckets[static_cast<std::size_t>(BucketOf(x, y))]; node >= 0;) {
-                const NODE& d = m_Nodes[static_cast<std::size_t>(node)];
-                Meet(d.nEntry, r, after);
-                node = d.nNext;
-            }
-        }
-    }
-    for (int n : m_Wide) Meet(n, r, after);
-    std::sort(m_Found.begin(), m_Found.end());
+    if (width * height <= kMergedCells && m_Wide.empty()) SearchMerging(r, cells, after);
+    else SearchMarking(r, cells, after);
     return m_Found;
 }

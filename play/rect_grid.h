@@ -7,6 +7,11 @@
 // that a caller that numbers its objects in list order meets them as a walk over the whole
 // list would. It only narrows: the caller still tests each object in full.
 //
+// Each cell's list is kept in entry order, so that a search of the few cells a small rectangle
+// covers merges them as they stand (no marks, no sort); a search over more cells, or while a
+// large rectangle is kept apart, marks what it met and sorts it. Each list holds the rectangles
+// themselves, so that a search reads only its cells' lists.
+//
 // Room for the entries, their cells and a search's results is made by Reset, so that filing,
 // moving and searching allocate nothing while each entry covers at most nine cells (a larger
 // rectangle is kept apart and met by every search).
@@ -39,24 +44,35 @@ private:
         int nWideSlot;        // its place in m_Wide, -1 when it is filed in cells
         std::uint32_t nMark;  // the last search that met it
     };
+    // An entry in one bucket's list, which runs in increasing entry order.
     struct NODE {
+        DBLRECT rect;         // the entry's
         int nEntry;
         int nBucket;
         int nPrev;            // in the bucket; -1 the first
         int nNext;
         int nNextOfEntry;
     };
+    struct BUCKET {
+        int nFirst = -1;
+        int nLast = -1;
+    };
+    // The most cells a search merges; more are marked and sorted.
+    static constexpr int kMergedCells = 4;
+
     static bool HasNan(const DBLRECT& r);
     static SPAN CellsOf(const DBLRECT& r);
     int BucketOf(int x, int y) const;
     void File(int n);
     void Unfile(int n);
     void Meet(int n, const DBLRECT& r, int after);
+    void SearchMarking(const DBLRECT& r, const SPAN& cells, int after);
+    void SearchMerging(const DBLRECT& r, const SPAN& cells, int after);
 
     std::vector<ENTRY> m_Entries;
     std::vector<NODE> m_Nodes;
     int m_nFreeNode = -1;
-    std::vector<int> m_Buckets;
+    std::vector<BUCKET> m_Buckets;
     std::vector<int> m_Wide;
     std::vector<int> m_Found;
     std::uint32_t m_nMark = 0;

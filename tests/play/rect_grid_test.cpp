@@ -40,7 +40,10 @@ private:
 
 // Mostly boxes of a crowd on a stage of 2,000 x 600 pixels; now and then one of the odd ones
 // a game can make (no width, edges the wrong way round, huge, past the int range, not a number).
-DBLRECT SomeGridRect(cGridNumbers& numbers)
+// With `small`, only boxes of a chara's size or less, so that no rectangle is kept apart from
+// the cells and the searches of a few cells merge them (the stage's cells outnumber the hashed
+// lists, so an entry's cells often share a list).
+DBLRECT SomeGridRect(cGridNumbers& numbers, bool small = false)
 {
     static const DBLRECT kOdd[] = {
         {100, 100, 99, 131},                 // no width: right = left - 1
@@ -53,10 +56,10 @@ DBLRECT SomeGridRect(cGridNumbers& numbers)
         {-2147483648.0, 0, -2147483617.0, 31},
         {64, 64, 64, 64},                    // one pixel on a cell's corner
     };
-    if (numbers.Below(10) == 0) return kOdd[numbers.Below(static_cast<int>(std::size(kOdd)))];
+    if (!small && numbers.Below(10) == 0) return kOdd[numbers.Below(static_cast<int>(std::size(kOdd)))];
     const double x = numbers.Below(2000) - 100;
     const double y = numbers.Below(600) - 50;
-    const double w = 1 + numbers.Below(numbers.Below(4) == 0 ? 300 : 48);
+    const double w = 1 + numbers.Below(!small && numbers.Below(4) == 0 ? 300 : 48);
     const double h = 1 + numbers.Below(48);
     return DBLRECT{x, y, x + w - 1, y + h - 1};
 }
@@ -64,13 +67,15 @@ DBLRECT SomeGridRect(cGridNumbers& numbers)
 TEST(RectGrid, FindsWhatTheWalkOverEveryRectangleFindsInItsOrderAsRectanglesMove)
 {
     cGridNumbers numbers;
-    for (int round = 0; round < 20; ++round) {
-        const int count = 1 + numbers.Below(300);
+    // Odd rectangles among the crowd, then a crowd of small ones alone.
+    for (int round = 0; round < 40; ++round) {
+        const bool small = round >= 20;
+        const int count = small ? 100 + numbers.Below(200) : 1 + numbers.Below(300);
         std::vector<DBLRECT> rects;
         cRectGrid grid;
         grid.Reset(static_cast<std::size_t>(count));
         for (int n = 0; n < count; ++n) {
-            rects.push_back(SomeGridRect(numbers));
+            rects.push_back(SomeGridRect(numbers, small));
             grid.Add(rects.back());
         }
         int searches = 0;
@@ -81,7 +86,7 @@ TEST(RectGrid, FindsWhatTheWalkOverEveryRectangleFindsInItsOrderAsRectanglesMove
                 const int n = numbers.Below(count);
                 DBLRECT& r = rects[static_cast<std::size_t>(n)];
                 if (numbers.Below(3) == 0) {
-                    r = SomeGridRect(numbers);
+                    r = SomeGridRect(numbers, small);
                 } else {
                     const double dx = numbers.Below(9) - 4;
                     const double dy = numbers.Below(9) - 4;
@@ -89,7 +94,7 @@ TEST(RectGrid, FindsWhatTheWalkOverEveryRectangleFindsInItsOrderAsRectanglesMove
                 }
                 grid.Update(n, r);
             }
-            const DBLRECT asked = SomeGridRect(numbers);
+            const DBLRECT asked = SomeGridRect(numbers, small);
             const int after = numbers.Below(4) == 0 ? numbers.Below(count) : -1;
             const std::vector<int> expected = GridWalk(rects, asked, after);
             ASSERT_EQ(grid.Search(asked, after), expected)
