@@ -31,6 +31,8 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
     s_Observer.store(observer);
 }
 
+bool TriggerObserved() { return s_Observer.load(std::memory_order_relaxed) != nullptr; }
+
 void cChara::RaiseTrigger(int trigger)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(*this, trigger);

@@ -6,3 +6,5 @@ class cChara;
 using TRIGGEROBSERVER = void (*)(const cChara& chara, int trigger);
 // Null stops watching.
 void SetTriggerObserver(TRIGGEROBSERVER observer);
+// True while an observer watches.
+bool TriggerObserved();

@@ -32,7 +32,7 @@ bool CanBeShot(const cChara& chara, const cShot& shot)
 {
     return TakesPart(chara) && chara.m_bActive != 0 && chara.m_bDead == 0 &&
            CharaInvincibility(chara.m_Def) != kShotsPass && chara.m_ShotBox.rect.Intersects(shot.m_HitRect) &&
-           !shot.HasHit(chara.m_nSerial);
+           (shot.m_HitSerials.empty() || !shot.HasHit(chara.m_nSerial));   // most have hit nothing
 }
 
 bool CanTouch(const cChara& chara)
@@ -81,20 +81,34 @@ int cContacts::SettleTouch(bool hit, int gone, cChara& target, const cChara& att
     }
     if (target.m_nKind == 1) PlaySe(kSoundCharaDeath);
     const int result = ResolveDefeat(target);
+    // A defeat runs flows, which may change any chara's.
+    m_HitTriggers.Forget();
     return (result == kStageCleared || result == kKilled) ? result : kPlayGoesOn;
+}
+
+inline void cContacts::RaiseHitTrigger(cChara& chara, int trigger)
+{
+    if (m_bFullScan) chara.RaiseTrigger(trigger);
+    else m_HitTriggers.Raise(chara, chara.m_nSerial, trigger);
 }
 
 // One shot against one chara it may hit: the trigger, then the hit unless the shot is
 // harmless or the chara invincible. `changed` when the hit may have moved charas or changed the
 // layer lists (a knock-back, a defeat and what its flows do, an item); 1 or 2 end the contacts.
-int cContacts::ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed)
+inline int cContacts::ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed)
 {
-    chara.RaiseTrigger(TRIGGER_HIT_SHOT);
+    RaiseHitTrigger(chara, TRIGGER_HIT_SHOT);
     if (IsHarmless(shot) || chara.IsInvincible()) return 0;
+    return ShotHitsChara(shot, chara, vanish, changed);
+}
+
+int cContacts::ShotHitsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed)
+{
     changed = true;
     if (chara.TakeShotHit(shot) != 0) {
         if (chara.m_nKind == 1) PlaySe(kSoundCharaDeath);
         const int result = ResolveDefeat(chara);
+        m_HitTriggers.Forget();
         if (result == kStageCleared || result == kKilled) return result;
     } else {
         PlaySe(kSoundHit);
@@ -103,7 +117,10 @@ int cContacts::ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& ch
     if (Pierces(shot, chara)) shot.AddHit(chara.m_nSerial);
     else vanish = true;
     if (shot.ItemKind() != 0) {
-        if (const int result = GiveShotItem(shot); result != 0) return result;
+        // As may an item's effect.
+        const int result = GiveShotItem(shot);
+        m_HitTriggers.Forget();
+        if (result != 0) return result;
     }
     return 0;
 }
@@ -112,8 +129,8 @@ int cContacts::ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& ch
 // invincibility starts. `changed` as above.
 int cContacts::CharasMeet(cChara& a, cChara& b, bool& changed)
 {
-    a.RaiseTrigger(TRIGGER_HIT_CHARA);
-    b.RaiseTrigger(TRIGGER_HIT_CHARA);
+    RaiseHitTrigger(a, TRIGGER_HIT_CHARA);
+    RaiseHitTrigger(b, TRIGGER_HIT_CHARA);
     const bool aHit = Hurts(b, a);
     const int aGone = aHit ? a.TakeCharaHit(b) : 0;
     const bool bHit = Hurts(a, b);
@@ -173,8 +190,10 @@ int cContacts::ProcessContacts()
     const int shotLayers = static_cast<int>(scene.m_ShotLists.m_ShotLayers.size());
     const int charaLayers = static_cast<int>(scene.m_CharaLayers.size());
     const bool fullScan = ContactsFullScan();
+    m_bFullScan = fullScan;
     // The charas have moved since the last pass.
     ForgetSweeps();
+    m_HitTriggers.Begin();
     // Shots against charas, in the sub-steps the stage's hit-test rate marks.
     const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(scene.m_nSubStep - 1) != 0;
     for (int k = 0; shotsHit && k < shotLayers; ++k) {

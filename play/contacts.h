@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "play/contact_sweep.h"
+#include "play/hit_triggers.h"
 #include "shell/safe_container.h"
 
 class cChara;
@@ -34,6 +35,8 @@ public:
 
 private:
     int ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed);
+    // The hit itself, when the shot can hurt the chara.
+    int ShotHitsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed);
     int CharasMeet(cChara& a, cChara& b, bool& changed);
     // The broad phase of one chara layer for one kind of box, brought up to date when first
     // asked for in a pass and again after anything that moved a chara or changed a layer list.
@@ -43,6 +46,9 @@ private:
     // did, the sweeps then being brought up to date before they are asked again.
     bool SweepsMoved();
     void BreakShots(std::list<cShot*>& lower, std::list<cShot*>& upper);
+    // A hit trigger of the pair being tested: in full on the full walk, which the tests hold
+    // the broad phase against.
+    void RaiseHitTrigger(cChara& chara, int trigger);
 
     // The breakable shots of the upper layer of the pair being tested, in its order; kept
     // between passes so that its room is made once.
@@ -52,4 +58,6 @@ private:
     // The charas' count of moves and the list stamp when the sweeps were last forgotten.
     std::uint64_t m_nSweepMoves = 0;
     std::uint64_t m_nSweepStamp = 0;
+    cHitTriggers m_HitTriggers;
+    bool m_bFullScan = false;
 };

@@ -3,6 +3,7 @@
 // allocation once its room is made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,8 +62,16 @@ protected:
         }
     }
 
+    // A flow of no commands, started by `trigger`.
+    cFlowData& FlowOn(int trigger)
+    {
+        m_Flows.at(static_cast<std::size_t>(trigger)).m_nTrigger = static_cast<std::int8_t>(trigger);
+        return m_Flows.at(static_cast<std::size_t>(trigger));
+    }
+
     cSweepNumbers m_Numbers;
     int m_nShotSerial = 0;
+    std::vector<cFlowData> m_Flows = std::vector<cFlowData>(TRIGGER_KINDS);
 };
 
 TEST_F(ContactSweep, MeetsThePairsTheFullWalkMeetsPassAfterPassAsTheCrowdMovesAndChanges)
@@ -106,6 +115,57 @@ TEST_F(ContactSweep, MeetsThePairsTheFullWalkMeetsPassAfterPassAsTheCrowdMovesAn
     int hits = 0;
     for (const std::string& line : full) hits += line == Sound(7);
     EXPECT_GT(hits, 100) << "the crowd hit and was hit";
+    const std::vector<std::string> swept = play(false);
+    ASSERT_EQ(swept.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) ASSERT_EQ(swept[i], full[i]) << "line " << i;
+}
+
+// Unwatched, the broad phase raises a hit trigger in full only on the charas with a flow of
+// it: the same flows start, on the same hits, as the full walk starts them.
+TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
+{
+    SetBoxes(Hero(), -10000, 0);
+    SetTriggerObserver(nullptr);
+    // Charas with no flow, one on shots, one on charas, one on damage, and both hit triggers.
+    const std::vector<std::vector<int>> kFlowSets = {
+        {}, {TRIGGER_HIT_SHOT}, {TRIGGER_HIT_CHARA}, {TRIGGER_DAMAGED}, {TRIGGER_ALWAYS, TRIGGER_HIT_CHARA, TRIGGER_HIT_SHOT}};
+    auto play = [&](bool fullScan) {
+        m_Numbers = cSweepNumbers();
+        const int firstSerial = Scene().m_nCharaSerial;
+        for (int i = 0; i < 160; ++i) {
+            cStageChara& chara = AddChara(1 + i % 4, m_Numbers.Below(600), 1000, i % 3 == 0 ? 1 : 0);
+            Place(chara, chara.m_BodyBox.rect.left, m_Numbers.Below(300));
+            for (const int trigger : kFlowSets[static_cast<std::size_t>(i) % kFlowSets.size()]) {
+                chara.m_RunningFlows.push_back(cRunningFlow());
+                chara.m_RunningFlows.back().m_lpFlow = &FlowOn(trigger);
+            }
+        }
+        std::vector<std::string> seen;
+        SetContactsFullScan(fullScan);
+        for (int pass = 0; pass < 8; ++pass) {
+            AddShots(40);
+            seen.push_back("result " + std::to_string(Scene().ProcessContacts()));
+            seen.push_back(std::string("running ") + (Scene().CurChara() ? "a chara" : "none"));
+            for (cStageChara& chara : Scene().m_Charas) {
+                std::string flows;
+                for (cRunningFlow& flow : chara.m_RunningFlows) {
+                    flows += flow.m_bStartedThisFrame ? 'S' : '-';
+                    flow.m_bRunning = 0;
+                }
+                chara.ResetFlowFrameFlags();
+                seen.push_back("@" + std::to_string(chara.m_nSerial - firstSerial) + " hp " + std::to_string(chara.m_nHp) + " " + flows);
+            }
+            MoveCrowd();
+            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+        }
+        SetContactsFullScan(false);
+        for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
+        return seen;
+    };
+    const std::vector<std::string> full = play(true);
+    int started = 0;
+    for (const std::string& line : full) started += static_cast<int>(std::count(line.begin(), line.end(), 'S'));
+    EXPECT_GT(started, 100) << "hits started flows";
     const std::vector<std::string> swept = play(false);
     ASSERT_EQ(swept.size(), full.size());
     for (std::size_t i = 0; i < full.size(); ++i) ASSERT_EQ(swept[i], full[i]) << "line " << i;

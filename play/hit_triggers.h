@@ -1,0 +1,51 @@
+#pragma once
+// The hit triggers the contacts raise, pair after pair. Raising a trigger on a chara with no
+// flow of that trigger only names the chara as being run and lets it go again, so that is all
+// such a chara gets: its flows are not walked for each shot that meets it. Which triggers a
+// chara's flows have is looked up once and kept until Forget; the contacts begin each pass with
+// Begin and forget after what runs flows or items (a defeat, an item a shot gives). A hit alone
+// changes no chara's flows: the triggers it raises start flows, whose commands run later, in
+// the charas' updates. With an observer watching the triggers, every one is raised in full.
+#include <array>
+#include <cstdint>
+
+#include "play/play_stage_access.h"
+
+class cChara;
+
+class cHitTriggers {
+public:
+    // For a pass: forgets, and sees whether an observer watches.
+    void Begin();
+    void Forget();
+    // As chara.RaiseTrigger(trigger), for a trigger below 32; `serial` is the chara's.
+    void Raise(cChara& chara, int serial, int trigger)
+    {
+        const SLOT& slot = m_Slots[static_cast<std::uint32_t>(serial) & (kSlots - 1)];
+        if (slot.nEpoch != m_nEpoch || slot.nSerial != serial) {
+            RaiseLookingUp(chara, trigger);
+        } else if ((slot.nTriggers >> trigger & 1u) != 0) {
+            RaiseInFull(chara, trigger);
+        } else if (m_lpScene) {
+            // What raising it leaves when none of the chara's flows answers.
+            m_lpScene->EndRun();
+        }
+    }
+
+private:
+    void RaiseLookingUp(cChara& chara, int trigger);
+    static void RaiseInFull(cChara& chara, int trigger);
+
+    struct SLOT {
+        int nSerial;
+        std::uint32_t nEpoch;      // 0: never filled
+        std::uint32_t nTriggers;   // bit t: a flow of the chara has trigger t
+    };
+    // Charas by serial, one a slot: a chara that finds its slot taken looks its flows up again.
+    // Slots are filled only while no observer watches.
+    static constexpr std::size_t kSlots = 2048;
+    std::array<SLOT, kSlots> m_Slots{};
+    std::uint32_t m_nEpoch = 1;
+    bool m_bObserved = true;
+    cPlayStageAccess* m_lpScene = nullptr;
+};
