@@ -223,6 +223,11 @@ int cContacts::ProcessContacts()
                     const std::vector<int>* found = &sweep->Candidates(asked, -1);
                     for (std::size_t i = 0; i < found->size(); ++i) {
                         cChara* chara = sweep->At((*found)[i]);
+                        // A pair whose trigger nothing answers and whose hit cannot land
+                        // changes nothing: most pairs of a crowd, once its charas were hit.
+                        if ((chara->IsInvincible() || IsHarmless(shot)) &&
+                            m_HitTriggers.Unanswered(*chara, chara->m_nSerial, TRIGGER_HIT_SHOT))
+                            continue;
                         bool changed = false;
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;

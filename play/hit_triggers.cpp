@@ -20,19 +20,13 @@ void cHitTriggers::Forget()
 
 void cHitTriggers::RaiseInFull(cChara& chara, int trigger) { chara.RaiseTrigger(trigger); }
 
-void cHitTriggers::RaiseLookingUp(cChara& chara, int trigger)
+std::uint32_t cHitTriggers::LookUp(const cChara& chara)
 {
-    if (m_bObserved) {
-        chara.RaiseTrigger(trigger);
-        return;
-    }
     std::uint32_t triggers = 0;
     for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
-        const int flowTrigger = chara.m_RunningFlows[i].Trigger();
-        // A trigger past the mask's bits counts as every one: always raised in full.
-        triggers |= (flowTrigger >= 0 && flowTrigger < 32) ? 1u << flowTrigger : ~0u;
+        const int trigger = chara.m_RunningFlows[i].Trigger();
+        triggers |= (trigger >= 0 && trigger < 32) ? 1u << trigger : ~0u;
     }
     m_Slots[static_cast<std::uint32_t>(chara.m_nSerial) & (kSlots - 1)] = SLOT{chara.m_nSerial, m_nEpoch, triggers};
-    if ((triggers >> trigger & 1u) != 0) chara.RaiseTrigger(trigger);
-    else if (m_lpScene) m_lpScene->EndRun();
+    return triggers;
 }

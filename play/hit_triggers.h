@@ -21,28 +21,34 @@ public:
     // As chara.RaiseTrigger(trigger), for a trigger below 32; `serial` is the chara's.
     void Raise(cChara& chara, int serial, int trigger)
     {
-        const SLOT& slot = m_Slots[static_cast<std::uint32_t>(serial) & (kSlots - 1)];
-        if (slot.nEpoch != m_nEpoch || slot.nSerial != serial) {
-            RaiseLookingUp(chara, trigger);
-        } else if ((slot.nTriggers >> trigger & 1u) != 0) {
-            RaiseInFull(chara, trigger);
-        } else if (m_lpScene) {
-            // What raising it leaves when none of the chara's flows answers.
-            m_lpScene->EndRun();
-        }
+        if (m_bObserved || (TriggersOf(chara, serial) >> trigger & 1u) != 0) RaiseInFull(chara, trigger);
+        // What raising it leaves when none of the chara's flows answers.
+        else if (m_lpScene) m_lpScene->EndRun();
+    }
+    // True when raising `trigger` (below 32) on the chara would change nothing: no observer
+    // watches, none of its flows has the trigger, and no chara, flow or command is being run.
+    bool Unanswered(const cChara& chara, int serial, int trigger)
+    {
+        if (m_bObserved || (TriggersOf(chara, serial) >> trigger & 1u) != 0) return false;
+        return !m_lpScene || (!m_lpScene->CurChara() && !m_lpScene->CurFlow() && !m_lpScene->CurEntry());
     }
 
 private:
-    void RaiseLookingUp(cChara& chara, int trigger);
+    // Bit t: a flow of the chara has trigger t (every bit for a trigger past them).
+    std::uint32_t TriggersOf(const cChara& chara, int serial)
+    {
+        const SLOT& slot = m_Slots[static_cast<std::uint32_t>(serial) & (kSlots - 1)];
+        return slot.nEpoch == m_nEpoch && slot.nSerial == serial ? slot.nTriggers : LookUp(chara);
+    }
+    std::uint32_t LookUp(const cChara& chara);
     static void RaiseInFull(cChara& chara, int trigger);
 
     struct SLOT {
         int nSerial;
         std::uint32_t nEpoch;      // 0: never filled
-        std::uint32_t nTriggers;   // bit t: a flow of the chara has trigger t
+        std::uint32_t nTriggers;
     };
     // Charas by serial, one a slot: a chara that finds its slot taken looks its flows up again.
-    // Slots are filled only while no observer watches.
     static constexpr std::size_t kSlots = 2048;
     std::array<SLOT, kSlots> m_Slots{};
     std::uint32_t m_nEpoch = 1;
