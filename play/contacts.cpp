@@ -221,16 +221,19 @@ int cContacts::ProcessContacts()
                     DBLRECT asked = shot.m_HitRect;
                     cCharaSweep* sweep = &SweepOf(c, cCharaSweep::SHOT);
                     const std::vector<int>* found = &sweep->Candidates(asked, -1);
+                    bool harmless = IsHarmless(shot);
                     for (std::size_t i = 0; i < found->size(); ++i) {
                         cChara* chara = sweep->At((*found)[i]);
                         // A pair whose trigger nothing answers and whose hit cannot land
                         // changes nothing: most pairs of a crowd, once its charas were hit.
-                        if ((chara->IsInvincible() || IsHarmless(shot)) &&
+                        if ((harmless || chara->IsInvincible()) &&
                             m_HitTriggers.Unanswered(*chara, chara->m_nSerial, TRIGGER_HIT_SHOT))
                             continue;
                         bool changed = false;
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
+                        // What a hit ran may have changed the shot as well.
+                        if (changed) harmless = IsHarmless(shot);
                         if (!changed || (!SweepsMoved() && SameRect(asked, shot.m_HitRect))) continue;
                         sweep = &SweepOf(c, cCharaSweep::SHOT);
                         asked = shot.m_HitRect;
