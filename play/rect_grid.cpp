@@ -225,18 +225,19 @@ void cRectGrid::SearchMerging(const DBLRECT& r, const SPAN& cells, int after)
         m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
         return;
     }
-    int a = lists > 0 ? heads[0] : -1;
-    int b = lists > 1 ? heads[1] : -1;
-    while (a >= 0 && b >= 0) {
-        if (nodes[a].nEntry <= nodes[b].nEntry) {
-            take(nodes[a]);
-            a = nodes[a].nNext;
+    auto next = [nodes](const NODE* d) { return d->nNext >= 0 ? nodes + d->nNext : nullptr; };
+    const NODE* a = lists > 0 ? nodes + heads[0] : nullptr;
+    const NODE* b = lists > 1 ? nodes + heads[1] : nullptr;
+    while (a && b) {
+        if (a->nEntry <= b->nEntry) {
+            take(*a);
+            a = next(a);
         } else {
-            take(nodes[b]);
-            b = nodes[b].nNext;
+            take(*b);
+            b = next(b);
         }
     }
-    for (int node = a >= 0 ? a : b; node >= 0; node = nodes[node].nNext) take(nodes[node]);
+    for (const NODE* d = a ? a : b; d; d = next(d)) take(*d);
 }
 
 const std::vector<int>& cRectGrid::Search(const DBLRECT& r, int after)

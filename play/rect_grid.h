@@ -44,8 +44,8 @@ private:
         int nWideSlot;        // its place in m_Wide, -1 when it is filed in cells
         std::uint32_t nMark;  // the last search that met it
     };
-    // An entry in one bucket's list, which runs in increasing entry order.
-    struct NODE {
+    // An entry in one bucket's list, which runs in increasing entry order; a cache line each.
+    struct alignas(64) NODE {
         DBLRECT rect;         // the entry's
         int nEntry;
         int nBucket;
