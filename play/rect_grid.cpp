@@ -114,6 +114,12 @@ void cRectGrid::File(int n)
     }
     for (int y = e.cells.y0; y <= e.cells.y1; ++y) {
         for (int x = e.cells.x0; x <= e.cells.x1; ++x) {
+            // Once a bucket, though two of its cells share one: a list holds each entry once.
+            const int bucket = BucketOf(x, y);
+            bool filed = false;
+            for (int k = e.nFirstNode; k >= 0 && !filed; k = m_Nodes[static_cast<std::size_t>(k)].nNextOfEntry)
+                filed = m_Nodes[static_cast<std::size_t>(k)].nBucket == bucket;
+            if (filed) continue;
             int node = m_nFreeNode;
             if (node >= 0) {
                 m_nFreeNode = m_Nodes[static_cast<std::size_t>(node)].nNext;
@@ -121,7 +127,6 @@ void cRectGrid::File(int n)
                 node = static_cast<int>(m_Nodes.size());
                 m_Nodes.emplace_back();
             }
-            const int bucket = BucketOf(x, y);
             BUCKET& b = m_Buckets[static_cast<std::size_t>(bucket)];
             // Its place in the bucket's order, found from the end: Add files each entry after
             // those already there.
@@ -194,9 +199,9 @@ void cRectGrid::SearchMarking(const DBLRECT& r, const SPAN& cells, int after)
     std::sort(m_Found.begin(), m_Found.end());
 }
 
-// The few buckets' lists in entry order: an entry filed in several of the cells (in one
-// bucket or several) comes up once for each, one right after the other when the lists are
-// merged. One or two lists are merged as they run; from three, what meets is sorted.
+// The few buckets' lists in entry order: an entry filed in several of the buckets comes up
+// once in each, one right after the other when the lists are merged. One list is walked and
+// two merged as they run; from three, what meets is sorted.
 void cRectGrid::SearchMerging(const DBLRECT& r, const SPAN& cells, int after)
 {
     int heads[kMergedCells];
@@ -226,6 +231,11 @@ void cRectGrid::SearchMerging(const DBLRECT& r, const SPAN& cells, int after)
         return;
     }
     auto next = [nodes](const NODE* d) { return d->nNext >= 0 ? nodes + d->nNext : nullptr; };
+    if (lists == 1) {
+        for (const NODE* d = nodes + heads[0]; d; d = next(d))
+            if (d->nEntry > after && Meets(d->rect, r)) m_Found.push_back(d->nEntry);
+        return;
+    }
     const NODE* a = lists > 0 ? nodes + heads[0] : nullptr;
     const NODE* b = lists > 1 ? nodes + heads[1] : nullptr;
     while (a && b) {
