@@ -33,8 +33,12 @@ void cCharaSweep::Build(const cSafeList<cChara*>& charas, Box box)
 {
     m_Box = box;
     m_InOrder.assign(charas.begin(), charas.end());
+    m_Serials.clear();
     m_Grid.Reset(m_InOrder.size());
-    for (const cChara* chara : m_InOrder) m_Grid.Add(BoxOf(*chara, box));
+    for (const cChara* chara : m_InOrder) {
+        m_Serials.push_back(chara->m_nSerial);
+        m_Grid.Add(BoxOf(*chara, box));
+    }
 }
 
 void cCharaSweep::Sync(const cSafeList<cChara*>& charas, Box box)

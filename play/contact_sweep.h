@@ -25,6 +25,8 @@ public:
     // reused by the next search.
     const std::vector<int>& Candidates(const DBLRECT& r, int after) { return m_Grid.Search(r, after); }
     cChara* At(int position) const { return m_InOrder[static_cast<std::size_t>(position)]; }
+    // The serial of the chara At(position), without reaching the chara.
+    int SerialAt(int position) const { return m_Serials[static_cast<std::size_t>(position)]; }
     // The position of a chara in the list as last brought up to date, -1 when it is not in it.
     int PositionOf(const cChara* chara) const;
 
@@ -34,6 +36,7 @@ private:
 
     cRectGrid m_Grid;
     std::vector<cChara*> m_InOrder;
+    std::vector<int> m_Serials;
     Box m_Box = BODY;
 };
 

@@ -223,11 +223,14 @@ int cContacts::ProcessContacts()
                     const std::vector<int>* found = &sweep->Candidates(asked, -1);
                     bool harmless = IsHarmless(shot);
                     for (std::size_t i = 0; i < found->size(); ++i) {
-                        cChara* chara = sweep->At((*found)[i]);
+                        const int position = (*found)[i];
+                        cChara* chara = sweep->At(position);
                         // A pair whose trigger nothing answers and whose hit cannot land
                         // changes nothing: most pairs of a crowd, once its charas were hit.
+                        // Asked by the serial the sweep keeps, so that a harmless shot does
+                        // not reach the chara itself.
                         if ((harmless || chara->IsInvincible()) &&
-                            m_HitTriggers.Unanswered(*chara, chara->m_nSerial, TRIGGER_HIT_SHOT))
+                            m_HitTriggers.Unanswered(*chara, sweep->SerialAt(position), TRIGGER_HIT_SHOT))
                             continue;
                         bool changed = false;
                         if (!CanBeShot(*chara, shot)) continue;
