@@ -14,15 +14,16 @@ constexpr long long kMaxCells = 9;
 // A search over more cells than this (and than there are entries) walks the entries instead.
 constexpr long long kMaxSearchCells = 64;
 
-// floor(v / kCellSize) clamped to the limit, without a call to floor: the division by a power
-// of two is exact, and the conversion truncates toward zero.
+// About floor(v / kCellSize), clamped to the limit: shifted above zero, where the conversion's
+// truncation is a floor. The sum may round up to the next cell within a few billionths of it;
+// that does no harm, as the cells only need to keep the order of the coordinates (a rectangle
+// and a search that meet then share a cell).
 inline int CellOf(double v)
 {
     const double cell = v * (1 / kCellSize);
     if (!(cell > -kCellLimit)) return -static_cast<int>(kCellLimit);
     if (!(cell < kCellLimit)) return static_cast<int>(kCellLimit);
-    const int truncated = static_cast<int>(cell);
-    return truncated - (truncated > cell ? 1 : 0);
+    return static_cast<int>(cell + kCellLimit) - static_cast<int>(kCellLimit);
 }
 
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
