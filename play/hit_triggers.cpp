@@ -13,6 +13,7 @@ void cHitTriggers::Begin()
 
 void cHitTriggers::Forget()
 {
+    m_bRunClear = false;
     if (++m_nEpoch != 0) return;
     m_Slots.fill(SLOT{});
     m_nEpoch = 1;

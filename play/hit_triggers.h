@@ -30,7 +30,9 @@ public:
     bool Unanswered(const cChara& chara, int serial, int trigger)
     {
         if (m_bObserved || (TriggersOf(chara, serial) >> trigger & 1u) != 0) return false;
-        return !m_lpScene || (!m_lpScene->CurChara() && !m_lpScene->CurFlow() && !m_lpScene->CurEntry());
+        if (!m_bRunClear)
+            m_bRunClear = !m_lpScene || (!m_lpScene->CurChara() && !m_lpScene->CurFlow() && !m_lpScene->CurEntry());
+        return m_bRunClear;
     }
 
 private:
@@ -53,5 +55,8 @@ private:
     std::array<SLOT, kSlots> m_Slots{};
     std::uint32_t m_nEpoch = 1;
     bool m_bObserved = true;
+    // Nothing is being run, as seen since the last Forget: until what runs flows, every
+    // trigger raised and every hit ends with nothing being run.
+    bool m_bRunClear = false;
     cPlayStageAccess* m_lpScene = nullptr;
 };
