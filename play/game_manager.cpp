@@ -15,7 +15,6 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/surface.h"
 #include "platform/os/timer.h"
-#include "play/play_scene.h"
 #include "shell/error_box.h"
 #include "shell/game_requests.h"
 #include "shell/key_config.h"
@@ -139,7 +138,6 @@ bool cGameManager::RunFrame()
 
     const DWORD fps = CountFps(true);
     const DWORD work = StopwatchLap(true);
-    if (cPlayScene* play = g_lpPlayScene.load()) play->m_nFrameRate = static_cast<int>(fps);
     if (g_SystemIni.ShowFps != 0) DrawFrameRateText(fps, work);
     Present();
     CallFrameEndHook();
@@ -179,7 +177,7 @@ void cGameManager::ChangeScene(int n)
         OutOfMemoryBox();
         return;
     }
-    if (n == SCENE_PLAY) g_lpPlayScene.store(dynamic_cast<cPlayScene*>(m_lpScenes[n].get()));
+    if (n == SCENE_PLAY) g_lpPlayScene.store(m_lpScenes[n]->AsPlayScene());
 }
 
 void cGameManager::DeleteScenes()

@@ -24,8 +24,6 @@
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
 
-std::atomic<cPlayScene*> g_lpPlayScene{nullptr};
-
 cChara* PlayerOne()
 {
     const cPlayScene* scene = g_lpPlayScene.load();

@@ -52,6 +52,7 @@ public:
     void Init() override;
     void FadeIn() override;
     void FadeOut() override;
+    cPlayScene* AsPlayScene() override { return this; }
 
     void StateReady();
     void StatePlay();
@@ -94,8 +95,6 @@ public:
     cStageClear m_StageClear;
     int m_bStatusBar = 1;
 
-    // The published frames per second, written by the game manager every frame.
-    int m_nFrameRate = 0;
     // Set when a set-up could not build the stage: the scene then does nothing until the
     // program closes.
     int m_bSetUpFailed = 0;
@@ -103,9 +102,6 @@ public:
     int m_nSetUpCount = 0;
 };
 
-// The stage-play scene while it exists, null otherwise. Set by the game thread; the window
-// thread reads it when WM_CLOSE comes during the stage's modal loop.
-extern std::atomic<cPlayScene*> g_lpPlayScene;
 // The running stage-play scene, or null: what play/ reaches the whole stage through.
 inline cPlayScene* Scene() { return g_lpPlayScene.load(std::memory_order_relaxed); }
 

@@ -18,6 +18,8 @@
 #include "shell/input.h"
 #include "shell/shared_flags.h"
 
+std::atomic<cPlayScene*> g_lpPlayScene{nullptr};
+
 void cScene::RunState()
 {
     if (m_nState < 0 || m_nState >= static_cast<int>(m_States.size())) return;

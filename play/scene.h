@@ -4,11 +4,15 @@
 // becomes current and deletes it through the virtual destructor; Run runs one frame and
 // calls Init on the first. Each scene is a table of states: entry 0 fades in, the last fades
 // out and hands over, the ones between are the scene's own.
+#include <atomic>
 #include <vector>
 
 #include "platform/os/windows_types.h"
 
 struct DDSURFACEDATA;
+// The stage-play scene, defined by the stage's runtime, which stands above this layer: here it
+// is only published and reached through cScene.
+class cPlayScene;
 
 // Scene types: the index of each scene in the game manager.
 enum SCENE {
@@ -36,6 +40,9 @@ public:
     virtual void Init() {}
     virtual void FadeIn() {}
     virtual void FadeOut() {}
+    // The stage-play scene as itself, null for every other scene: what the game manager
+    // publishes in g_lpPlayScene when it makes the scene of SCENE_PLAY.
+    virtual cPlayScene* AsPlayScene() { return nullptr; }
 
     // The state table's first and last entries.
     void CallFadeIn() { FadeIn(); }
@@ -51,6 +58,11 @@ public:
     int m_nSubState = 0;
     std::vector<STATEHANDLER> m_States;
 };
+
+// The stage-play scene while it exists, null otherwise. Set by the game thread (the game
+// manager as it makes and deletes the scene); the window thread reads it when WM_CLOSE comes
+// during the stage's modal loop.
+extern std::atomic<cPlayScene*> g_lpPlayScene;
 
 // What the front-end scenes share: their music, their standard pictures, their one work
 // surface in g_SceneSurface and their fades.
