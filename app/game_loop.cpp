@@ -4,8 +4,8 @@
 
 #include "app/harness.h"
 #include "platform/os/messages.h"
-#include "play/game_manager.h"
 #include "play/play_scene.h"
+#include "session/game_manager.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
 

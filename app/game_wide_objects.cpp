@@ -3,7 +3,7 @@
 #include "objects/database_working_tables.h"
 #include "objects/hero.h"
 #include "play/block_grid.h"
-#include "play/menu_cursor.h"
+#include "session/menu_cursor.h"
 
 // The menus' cursor: one zeroed entry.
 cMenuCursor g_MenuCursor;

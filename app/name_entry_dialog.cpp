@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "data/option_data.h"
-#include "play/game_manager.h"
 #include "play/play_scene.h"
+#include "session/game_manager.h"
 #include "shell/system_ini.h"
 
 cNameEntryDialog* g_lpNameEntryDialog = nullptr;

@@ -4,7 +4,7 @@
 #include "app/scene_factory.h"
 #include "data/block_data.h"
 #include "play/block_draw.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 
 void RegisterProgramHooks()
 {

@@ -16,7 +16,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/window.h"
 #include "platform/video/gdi.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"

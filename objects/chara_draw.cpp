@@ -11,8 +11,8 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/image_source.h"
-#include "play/game_manager.h"
-#include "play/palette_colors.h"
+#include "session/game_manager.h"
+#include "session/palette_colors.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

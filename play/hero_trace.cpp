@@ -1,7 +1,7 @@
 // Player 1: the exact bits of its position and velocity, then its gauges, whether it is dead and
 // its four contact flags.
 #include "objects/hero.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 void TraceHeroMotion(cTraceLine& line, const TRACEFRAME& frame)
 {

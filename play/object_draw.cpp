@@ -6,8 +6,8 @@
 #include "data/system_data.h"
 #include "graphics/device.h"
 #include "objects/hero.h"
-#include "play/game_manager.h"
 #include "play/play_scene.h"
+#include "session/game_manager.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "play/block_collision.h"
 #include "play/contacts.h"
 #include "play/play_stage_access.h"
-#include "play/replay_state.h"
 #include "play/riding_and_block_effects.h"
-#include "play/scene.h"
 #include "play/screen_colour.h"
 #include "play/screen_effect.h"
 #include "play/stage_clear.h"
 #include "play/stage_draw.h"
 #include "play/stage_pictures.h"
+#include "session/replay_state.h"
+#include "session/scene.h"
 
 class cChara;
 class cTimeLimit;

@@ -1,6 +1,6 @@
 // The play scene's state and its counts of set-ups, sub-steps and play frames.
 #include "play/play_scene.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 void TracePlayState(cTraceLine& line, const TRACEFRAME& frame)
 {

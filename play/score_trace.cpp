@@ -1,6 +1,6 @@
 // The stage score and the lives left, from the save data.
 #include "data/save_data.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 void TraceScoreAndLives(cTraceLine& line, const TRACEFRAME& frame)
 {

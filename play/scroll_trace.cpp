@@ -1,6 +1,6 @@
 // The stage pixel at the screen's left and top edge, as the exact bits of the doubles.
 #include "play/play_scene.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 void TraceScroll(cTraceLine& line, const TRACEFRAME& frame)
 {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "play/play_scene.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "objects/hero.h"
 #include "objects/shot.h"
 #include "platform/os/messages.h"
-#include "play/palette_colors.h"
 #include "play/play_scene.h"
+#include "session/palette_colors.h"
 #include "shell/thread.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "objects/hero.h"
 #include "play/play_scene.h"
 #include "play/stage_objects_setup.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 namespace {
 

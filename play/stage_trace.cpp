@@ -1,10 +1,10 @@
 #include "play/stage_trace.h"
 
 #include "objects/hero.h"
-#include "play/game_manager.h"
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
-#include "play/trace_line.h"
+#include "session/game_manager.h"
+#include "session/trace_line.h"
 
 // The fields of each concern, defined in the file named after it.
 void TracePlayState(cTraceLine& line, const TRACEFRAME& frame);     // play_state_trace.cpp

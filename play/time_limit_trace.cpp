@@ -1,7 +1,7 @@
 // The seconds left of the stage's time limit.
 #include "play/play_scene.h"
 #include "play/time_limit.h"
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 void TraceTimeLimit(cTraceLine& line, const TRACEFRAME& frame)
 {

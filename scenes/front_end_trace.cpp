@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "platform/os/random.h"
-#include "play/game_manager.h"
-#include "play/menu_cursor.h"
-#include "play/trace_line.h"
+#include "session/game_manager.h"
+#include "session/menu_cursor.h"
+#include "session/trace_line.h"
 #include "sound/bgm.h"
 #include "sound/direct_sound.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cursors and yes/no questions that the front-end scenes draw, from the menu pictures of
 // "bmp\Accessory.bmp".
-#include "play/menu_cursor.h"
+#include "session/menu_cursor.h"
 
 // The standard pictures of the front-end scenes (the menu pictures are kAccessoryPicture).
 constexpr int kWindowPicture = 45;      // "bmp\Window.bmp", the window face

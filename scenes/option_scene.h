@@ -5,7 +5,7 @@
 // switch takes effect, and the options are saved, when the scene fades out to the title.
 #include <string>
 
-#include "play/scene.h"
+#include "session/scene.h"
 
 class cOptionScene : public cScene {
 public:

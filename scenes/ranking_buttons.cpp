@@ -2,7 +2,7 @@
 
 #include "data/save_data.h"
 #include "data/system_data.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"
 

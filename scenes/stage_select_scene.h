@@ -5,7 +5,7 @@
 // where the last started stage left it.
 #include <string>
 
-#include "play/scene.h"
+#include "session/scene.h"
 
 class cStageSelectScene : public cScene {
 public:

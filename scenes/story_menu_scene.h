@@ -2,7 +2,7 @@
 // The story menu (scene type 2), opened by cancel on the world map: saving the progress into
 // a story slot, switching automatic saving on or off, back to the map, back to the title; and
 // the story's total score.
-#include "play/scene.h"
+#include "session/scene.h"
 
 class cStoryMenuScene : public cScene {
 public:

@@ -3,7 +3,7 @@
 // picture with a menu of the enabled game modes. Choosing one sets the game and play modes,
 // prepares the progress record and hands over to the world map, the stage select, the stage
 // play or the options; continue opens the list of story slots, and quit ends the program.
-#include "play/scene.h"
+#include "session/scene.h"
 
 class cTitleScene : public cScene {
 public:

@@ -14,9 +14,9 @@
 #include "graphics/font.h"
 #include "graphics/sprite_batch.h"
 #include "graphics/standard_surfaces.h"
-#include "play/game_manager.h"
 #include "scenes/menu_drawing.h"
 #include "scenes/world_map_scene.h"
+#include "session/game_manager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // onto or choosing a stage entry asks whether to play it. Cancel opens the story menu. It shows
 // the lives, the entry's name and best value and the ranking of its stage, and saves the
 // progress when reached from a stage with automatic saving on.
-#include "play/menu_cursor.h"
-#include "play/scene.h"
+#include "session/menu_cursor.h"
+#include "session/scene.h"
 
 class cWorldPointData;
 class cWorldStageData;

@@ -12,7 +12,7 @@
 #include "app/game_loop.h"
 #include "app/scene_factory.h"
 #include "platform/os/messages.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/shared_flags.h"
 #include "shell/thread.h"
 #include "tests/support/temp_folder.h"

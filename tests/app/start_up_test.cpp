@@ -29,7 +29,7 @@
 #include "platform/video/d3d9.h"
 #include "platform/video/d3d9_faults.h"
 #include "platform/video/presenter.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/window.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/presenter.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/system_data.h"
 #include "graphics/fill.h"
 #include "objects/image_source.h"
-#include "play/palette_colors.h"
+#include "session/palette_colors.h"
 #include "tests/play/chara_draw_fixture.h"
 
 namespace {

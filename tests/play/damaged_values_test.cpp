@@ -13,7 +13,7 @@
 #include "objects/shot.h"
 #include "objects/volley.h"
 #include "platform/input/keyboard.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "tests/stage/chara_effects.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/index_reports.h"

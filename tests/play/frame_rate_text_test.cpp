@@ -7,7 +7,7 @@
 
 #include "graphics/fill.h"
 #include "graphics/font.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/system_ini.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "play/free_play.h"
+#include "session/free_play.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
 #include "platform/os/messages.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/shared_flags.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/restore.h"

@@ -11,7 +11,7 @@
 
 #include "graphics/font_digit_surfaces.h"
 #include "graphics/stage_picture_surfaces.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/shared_flags.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/graphics/graphics_fixture.h"

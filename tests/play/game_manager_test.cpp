@@ -1,4 +1,4 @@
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 
 #include <gtest/gtest.h>
 

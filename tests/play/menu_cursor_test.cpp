@@ -7,7 +7,7 @@
 #include "data/system_data.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
-#include "play/menu_cursor.h"
+#include "session/menu_cursor.h"
 #include "tests/graphics/font_test_support.h"
 #include "tests/support/restore.h"
 

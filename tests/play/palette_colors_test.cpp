@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "data/system_data.h"
-#include "play/palette_colors.h"
+#include "session/palette_colors.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "graphics/surface.h"
 #include "platform/input/keyboard.h"
 #include "platform/os/message_box.h"
-#include "play/menu_cursor.h"
+#include "session/menu_cursor.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_game.h"

@@ -12,7 +12,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/timer.h"
-#include "play/replay_state.h"
+#include "session/replay_state.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/demo-game/demo_templates.h"

@@ -1,7 +1,7 @@
 // The frame every front-end scene runs: player 1's input filtered for menus (the direction
 // repeat, then the scene's one-shot buttons), Init once on the first frame, then the handler
 // of the current state.
-#include "play/scene.h"
+#include "session/scene.h"
 
 #include <gtest/gtest.h>
 

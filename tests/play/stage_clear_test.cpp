@@ -15,7 +15,7 @@
 #include "play/message_list.h"
 #include "play/modal_loop.h"
 #include "play/time_limit.h"
-#include "play/world_entry.h"
+#include "session/world_entry.h"
 #include "shell/log.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/scenes/front_end_fixture.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/os/random.h"
-#include "play/game_manager.h"
 #include "play/play_scene.h"
 #include "play/stage_trace.h"
+#include "session/game_manager.h"
 
 TEST(StageTrace, OutsideAStageHoldsTheFrameTheSceneTheSeedAndTheSounds)
 {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/os/files.h"
-#include "play/free_play.h"
 #include "scenes/title_scene.h"
+#include "session/free_play.h"
 #include "tests/scenes/front_end_fixture.h"
 
 namespace {

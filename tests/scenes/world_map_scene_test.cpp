@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "data/stage_loader.h"
-#include "play/world_entry.h"
 #include "scenes/world_map_scene.h"
+#include "session/world_entry.h"
 #include "shell/log.h"
 #include "tests/scenes/front_end_fixture.h"
 

@@ -131,6 +131,9 @@ TEST(LayerCheck, FailsOnAnIncludeOfAHigherLayerOrAForeignHeaderAndPassesOtherwis
         {"play including SDL", "play/a.cpp", "#include <SDL2/SDL.h>\n", 1},
         {"platform including SDL", "platform/a.cpp", "#include <SDL2/SDL.h>\n", 0},
         {"play including flow, one layer", "play/a.cpp", "#include \"flow/b.h\"\n#include <vector>\n", 0},
+        {"session including play", "session/a.cpp", "#include \"play/b.h\"\n", 1},
+        {"play including session", "play/a.cpp", "#include \"session/b.h\"\n", 0},
+        {"app including SDL", "app/a.cpp", "#include <SDL2/SDL.h>\n", 1},
     });
 }
 
@@ -147,8 +150,8 @@ TEST(CiChecks, EachPassesOnlyHavingReadEveryFileItChecksWhicheverToolIsMissing)
 {
     // A fresh system may lack a tool (git, for one): a check that cannot list or read what it
     // checks must fail, never pass on an empty list.
-    const std::set<std::string> layerFolders = {"platform", "shell", "graphics", "data", "sound", "objects", "play",
-                                                "flow", "scenes", "app", "tests", "tools", "bench"};
+    const std::set<std::string> layerFolders = {"platform", "shell", "graphics", "data", "sound", "session", "objects",
+                                                "play", "flow", "scenes", "app", "tests", "tools", "bench"};
     struct Check { const char* script; int files; } checks[] = {
         {"check-layers", CountSources([&](const std::string& top) { return layerFolders.count(top) != 0; })},
         {"check-stand-ins", CountSources([](const std::string& top) { return top != "tests"; })},

@@ -1,4 +1,4 @@
-#include "play/scene.h"
+#include "session/scene.h"
 
 #include <cstddef>
 
@@ -12,8 +12,8 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
-#include "play/game_manager.h"
-#include "play/menu_cursor.h"
+#include "session/game_manager.h"
+#include "session/menu_cursor.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"
 #include "shell/shared_flags.h"

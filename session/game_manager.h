@@ -9,7 +9,7 @@
 #include "data/game_modes.h"
 #include "graphics/surface_data.h"
 #include "platform/os/windows_types.h"
-#include "play/scene.h"
+#include "session/scene.h"
 #include "shell/input.h"
 #include "shell/safe_container.h"
 

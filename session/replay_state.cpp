@@ -1,4 +1,4 @@
-#include "play/replay_state.h"
+#include "session/replay_state.h"
 
 #include <atomic>
 
@@ -8,7 +8,7 @@
 #include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/error_box.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"

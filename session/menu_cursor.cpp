@@ -1,4 +1,4 @@
-#include "play/menu_cursor.h"
+#include "session/menu_cursor.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "play/free_play.h"
+#include "session/free_play.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "data/system_data.h"
 #include "data/world_map_data.h"
 #include "platform/os/windows_types.h"
-#include "play/game_manager.h"
-#include "play/world_entry.h"
+#include "session/game_manager.h"
+#include "session/world_entry.h"
 #include "shell/path_utils.h"
 #include "shell/shared_flags.h"
 

@@ -1,4 +1,4 @@
-#include "play/trace_line.h"
+#include "session/trace_line.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "play/palette_colors.h"
+#include "session/palette_colors.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "graphics/device.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
-#include "play/game_manager.h"
+#include "session/game_manager.h"
 #include "shell/format.h"
 #include "shell/log.h"
 

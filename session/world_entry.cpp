@@ -1,4 +1,4 @@
-#include "play/world_entry.h"
+#include "session/world_entry.h"
 
 #include <cstddef>
 
