@@ -4,6 +4,7 @@
 #include "graphics/device.h"
 #include "graphics/dialog_mode.h"
 #include "graphics/fill.h"
+#include "graphics/palette.h"
 #include "graphics/sprite_batch.h"
 #include "graphics/surface.h"
 #include "platform/video/gdi.h"
@@ -359,6 +360,7 @@ void DDUninit()
         ReleaseStandardSurfaces();
         plat::SafeRelease(g_lpDDClipper);
         plat::SafeRelease(g_lpDDPalette);
+        DDReleasePalettePicture();
         DDReleaseSurface(&g_BackBuffer);
         DDReleaseSurface(&g_Primary);
         DDReleaseSurface(&g_DDWork);

@@ -10,6 +10,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
 #include "platform/os/files.h"
+#include "platform/video/bmp_reader.h"
 #include "platform/video/gdi.h"
 #include "platform/video/pixel_format.h"
 #include "shell/error_box.h"
@@ -36,7 +37,16 @@ struct cTemporarySurface {
     ~cTemporarySurface() { DDReleaseSurfaceData(&sd); }
 };
 
+// Under 8-bit DirectDraw the palette is taken from its picture again at each change of blend
+// table: the picture is held while that display lives, so that its file is read once.
+std::shared_ptr<const plat::cBmpFile> s_EightBitPalettePicture;
+
 }  // namespace
+
+void DDReleasePalettePicture()
+{
+    s_EightBitPalettePicture.reset();
+}
 
 bool DDLoadPaletteFromFile(PALETTEENTRY* lpPal, const char* szFile)
 {
@@ -61,7 +71,10 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* lpPal, const char* szFile)
             }
         }
     }
-    if (lpDDCon && g_nBpp == 8 && g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 256, lpPal);
+    if (lpDDCon && g_nBpp == 8 && g_lpDDPalette) {
+        g_lpDDPalette->SetEntries(0, 0, 256, lpPal);
+        s_EightBitPalettePicture = plat::BitmapFile(bitmap.get());
+    }
     if (g_nBpp == 16 || g_nBpp == 24 || g_nBpp == 32) {
         cTemporarySurface temporary(szFile);
         if (DDCheckSurfaceResult(temporary.code)) DDSetPalette_UnPal(lpPal, &temporary.sd);

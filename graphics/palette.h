@@ -8,6 +8,8 @@ extern PALETTEENTRY g_Palette[256];
 extern PALETTEENTRY g_DisplayPalette[256];
 
 bool DDLoadPaletteFromFile(PALETTEENTRY* lpPal, const char* szFile);
+// Lets go of the palette picture held for the 8-bit display's reloads (with the display).
+void DDReleasePalettePicture();
 int DDSetTransmitFromFile(const char* szFile);
 void DDSetTransmit(BYTE cbRed, BYTE cbGreen, BYTE cbBlue);
 // One byte per pixel (rows of the pitch in pixels): the first g_Palette entry of the pixel's

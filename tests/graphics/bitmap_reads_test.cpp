@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/palette.h"
 #include "platform/video/bmp_reader.h"
 
 namespace {
@@ -60,6 +61,31 @@ TEST_F(BitmapReadsTest, PicturesMeasuredForTheirMirrorRecordsAreReadOnce)
     for (int k = 0; k < 4; ++k)
         if (sheet[k].mirrorOf >= 0) records[k].lpMirrorSD = &records[sheet[k].mirrorOf];
     for (DDSURFACEDATA& record : records) DDReleaseSurface(&record);
+}
+
+// Under 8-bit DirectDraw the palette is taken from its picture again at each change of blend
+// table (the first at start, after the other start pictures were read).
+TEST_F(BitmapReadsTest, ThePalettePictureOfEightBitDirectDrawIsReadOnce)
+{
+    ASSERT_TRUE(Init({FALSE, 8, 0}));
+    std::vector<std::uint32_t> table;
+    for (std::uint32_t i = 0; i < 256; ++i) table.push_back(i << 16 | (255 - i) << 8 | i / 2);
+    Write("Palette.bmp", qbtest::BuildBmp8(16, 24, table, std::vector<std::uint32_t>(16 * 24, 7)));
+    Write("Debug.bmp", Picture(0x123456));
+    const std::uint64_t before = plat::BmpFilesRead();
+    PALETTEENTRY palette[256];
+    ASSERT_TRUE(DDLoadPaletteFromFile(palette, "Palette.bmp"));
+    ASSERT_EQ(DDSetTransmitFromFile("Palette.bmp"), 1);
+    DDSURFACEDATA debug;
+    ASSERT_EQ(Load(debug, "Debug.bmp", 0, nullptr), 0);
+    for (int reload = 0; reload < 2; ++reload) {
+        std::fill(std::begin(palette), std::end(palette), PALETTEENTRY{});
+        ASSERT_TRUE(DDLoadPaletteFromFile(palette, "Palette.bmp")) << reload;
+        EXPECT_EQ(palette[200].peRed, 200) << reload;
+        EXPECT_EQ(palette[200].peGreen, 55) << reload;
+    }
+    EXPECT_EQ(plat::BmpFilesRead() - before, 2u);
+    DDReleaseSurface(&debug);
 }
 
 }  // namespace
