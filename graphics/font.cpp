@@ -24,9 +24,33 @@ DWORD TextColorOf(int nColorNum)
     return RGB(e.peRed, e.peGreen, e.peBlue);
 }
 
+// Under DirectDraw a font draws a text into its work surface and copies it out at once, having
+// cleared the block it uses: the fonts share one surface of the back buffer's size (1.2 MB at
+// 32 bits) instead of holding one each. One made with another colour key is not taken.
+bool ShareWorkSurface(DDSURFACEDATA* lpSD)
+{
+    if (!lpDDCon) return false;
+    for (const cFont* font : g_FontList) {
+        const DDSURFACEDATA& work = font->m_WorkSD;
+        IDirectDrawSurface7* surface = work.lpDDraw ? work.lpDDraw->lpDDS : nullptr;
+        if (&work == lpSD || !surface || surface->m_bLost || work.nWidth != g_BackBuffer.nWidth ||
+            work.nHeight != g_BackBuffer.nHeight || !surface->m_bKeyed || surface->m_dwColorKey != g_dwColorKey)
+            continue;
+        lpSD->AllocDevicePart();
+        plat::SafeRelease(lpSD->lpDDraw->lpDDS);
+        surface->AddRef();
+        lpSD->lpDDraw->lpDDS = surface;
+        lpSD->nWidth = lpSD->nTexWidth = work.nWidth;
+        lpSD->nHeight = lpSD->nTexHeight = work.nHeight;
+        lpSD->nMemType = work.nMemType;
+        return true;
+    }
+    return false;
+}
+
 bool CreateWorkSurface(DDSURFACEDATA* lpSD)
 {
-    if (HasDeviceSurface(lpSD)) return true;
+    if (HasDeviceSurface(lpSD) || ShareWorkSurface(lpSD)) return true;
     if (DDCreateSurface(lpSD, g_BackBuffer.nWidth, g_BackBuffer.nHeight, TRUE, 0, 0, nullptr, FALSE)) return true;
     EcLog("DDCreateSurface Font::Work");
     return false;

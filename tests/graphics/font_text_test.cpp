@@ -2,7 +2,9 @@
 // windows, digit surfaces, fonts whose sheets cannot be made, DirectDraw surface loss and the
 // 8-bit text colour.
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 #include "graphics/fill.h"
 #include "graphics/font.h"
 #include "graphics/font_digit_surfaces.h"
@@ -272,6 +274,49 @@ TEST_F(FontText, DirectDrawCachedTextUsesTheWorkSurfaceOnlyWhereItShows)
         DDReleaseSurface(&m_Dst);
         DDUninit();
     }
+}
+
+// Under DirectDraw the fonts draw through one work surface: a text drawn after another font's
+// shows nothing of it, with the glyph cache or without, and a font let go leaves the surface
+// to the others.
+TEST_F(FontText, DirectDrawFontsShareOneWorkSurfaceAndShowNothingOfEachOther)
+{
+    ASSERT_TRUE(Start({FALSE, 32, 1}));
+    DDSURFACEDATA elsewhere{};
+    ClearSurfaceData(&elsewhere);
+    ASSERT_TRUE(DDCreateSurface(&elsewhere, 640, 120, FALSE, 0, 0, nullptr, FALSE));
+    const char* texts[] = {"Ａ　a", "漢b\nc"};
+    std::vector<cImage> alone;
+    for (const char* text : texts) {
+        DDFillSurfacePal(&m_Dst, kBackground);
+        m_Font.DrawText(&m_Dst, 10, 20, text, FALSE);
+        alone.push_back(qbtest::ReadImage(&m_Dst));
+    }
+    for (BOOL cache : {TRUE, FALSE}) {
+        cFont other;
+        ASSERT_TRUE(other.Create("ＭＳ ゴシック", 0, 30, 32, 32, kInk + 1, nullptr, 0, 0, nullptr, cache));
+        ASSERT_NE(other.m_WorkSD.lpDDraw, nullptr);
+        EXPECT_EQ(other.m_WorkSD.lpDDraw->lpDDS, m_Font.m_WorkSD.lpDDraw->lpDDS) << cache;
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            other.DrawText(&elsewhere, 0, 0, "ＷＷＷＷＷＷ\nＷＷＷＷＷＷ\nＷ", FALSE);
+            DDFillSurfacePal(&m_Dst, kBackground);
+            m_Font.DrawText(&m_Dst, 10, 20, texts[i], FALSE);
+            EXPECT_EQ(qbtest::ReadImage(&m_Dst), alone[i]) << cache << " " << texts[i];
+        }
+        if (!cache) {
+            DDFillSurfacePal(&elsewhere, kBackground);
+            const cImage blank = qbtest::ReadImage(&elsewhere);
+            other.DrawText(&elsewhere, 0, 0, "Ｗa", FALSE);
+            const cImage shared = qbtest::ReadImage(&elsewhere);
+            m_Font.Release();
+            DDFillSurfacePal(&elsewhere, kBackground);
+            other.DrawText(&elsewhere, 0, 0, "Ｗa", FALSE);
+            EXPECT_EQ(qbtest::ReadImage(&elsewhere), shared);
+            EXPECT_NE(shared, blank);
+        }
+        other.Release();
+    }
+    DDReleaseSurface(&elsewhere);
 }
 
 }  // namespace
