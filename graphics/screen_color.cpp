@@ -91,6 +91,10 @@ BYTE Fade(double& angleD3D, double& angleDD, double from, double to, PALETTEENTR
     }
     if (*angle == to) {
         *angle = from;
+        // No fade under way: the saved picture is not read again before the next fade saves
+        // the back buffer over it whole, so its memory goes back meanwhile.
+        if (lpDDCon && s_dFadeInAngleDD == 0.0 && s_dFadeOutAngleDD == 90.0 && g_DDWork.lpDDraw)
+            plat::ReleaseDDrawSurfacePixels(g_DDWork.lpDDraw->lpDDS);
         return 1;
     }
     *angle = to < from ? std::max(*angle - dStep, to) : std::min(*angle + dStep, to);

@@ -178,6 +178,13 @@ void Copy(cPixelStore& dest, RECT d, const cPixelStore& src, RECT s, bool keyed,
 
 }  // namespace
 
+void ReleaseDDrawSurfacePixels(IDirectDrawSurface7* surface)
+{
+    if (!surface || surface->m_bLocked) return;
+    ++surface->m_Store->nGeneration;
+    surface->m_Store->bytes.Release();
+}
+
 void SimulateDDrawSurfaceLoss()
 {
     std::lock_guard lock(s_DirectDrawLock);

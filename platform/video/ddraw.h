@@ -213,6 +213,10 @@ namespace plat {
 // DirectDraw object is lost until restored; restoring leaves its pixels cleared to 0.
 void SimulateDDrawSurfaceLoss();
 
+// A surface whose pixels are not read again before it is written whole: its memory goes back
+// to the system, and it holds 0 everywhere until drawn (not while locked).
+void ReleaseDDrawSurfacePixels(IDirectDrawSurface7* surface);
+
 // Video memory for DirectDraw surfaces in bytes; creations past it fail with
 // DDERR_OUTOFVIDEOMEMORY. 0: no limit.
 void SetDDrawVideoMemoryLimit(std::size_t bytes);

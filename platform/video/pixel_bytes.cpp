@@ -103,6 +103,13 @@ void cPixelBytes::FillAll(std::uint32_t pixel)
     else WriteRows(m_lpBytes.get(), pixel);
 }
 
+void cPixelBytes::Release()
+{
+    m_lpBytes.reset();
+    m_nPixel = 0;
+    m_Fill = nullptr;
+}
+
 void cPixelBytes::FillWhenTaken(cFill fill)
 {
     if (m_lpBytes) {

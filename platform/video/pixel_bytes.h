@@ -39,6 +39,9 @@ public:
     // when they are first taken, unless a whole fill comes first.
     using cFill = std::function<void(BYTE* bytes, int pitch)>;
     void FillWhenTaken(cFill fill);
+    // Lets the bytes go back to the system: every pixel is 0 again, as when made, and takes no
+    // memory until reached again.
+    void Release();
     // Whether the bytes have been taken from the system yet.
     bool Taken() const { return m_lpBytes != nullptr; }
 

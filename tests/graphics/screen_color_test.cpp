@@ -140,6 +140,40 @@ TEST_F(ScreenColor, DirectDrawFadeMixesTheSavedPictureWithTheColour)
     }
 }
 
+// The picture a DirectDraw fade saved is read by its calls alone: once no fade is under way its
+// memory goes back, and the next fade saves and shows its own picture.
+TEST_F(ScreenColor, AnEndedDirectDrawFadeHoldsNoSavedPicture)
+{
+    for (int depth : {32, 16}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits");
+        ASSERT_TRUE(Init({FALSE, depth, 0}));
+        EndFades();
+        auto saved = [] { return g_DDWork.lpDDraw->lpDDS->m_Store->bytes.Taken(); };
+        // At 16 bits full weight gives back the components that survive a round trip through 8
+        // bits: white does.
+        const cImage first = qbtest::Pattern(640, 480, 0x0F0E0D);
+        const cImage second = depth == 32 ? qbtest::Pattern(640, 480, 0x30201)
+                                          : cImage{640, 480, std::vector<std::uint32_t>(640 * 480, 0xFFFFu)};
+        PALETTEENTRY work[256] = {};
+        qbtest::WriteImage(&g_BackBuffer, first);
+        EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
+        // A fade in run to its end while the fade out is under way leaves the picture saved.
+        for (int call = 0; call < 3; ++call) DDFadeIn(work, 0, 255, 0, 0, 0, 45, g_Palette, 0);
+        EXPECT_TRUE(saved());
+        EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
+        EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 1);
+        EXPECT_FALSE(saved());
+        // The next fade at its full weight shows the picture it saved itself.
+        qbtest::WriteImage(&g_BackBuffer, second);
+        const cImage shown = Rgb(qbtest::ReadImage(&g_BackBuffer));
+        EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
+        EXPECT_EQ(Rgb(qbtest::ReadImage(&g_BackBuffer)), shown);
+        EXPECT_TRUE(saved());
+        EndFades();
+        DDUninit();
+    }
+}
+
 TEST_F(ScreenColor, SixteenBitFadePixelsByHand)
 {
     ASSERT_TRUE(Init({FALSE, 16, 0}));
