@@ -13,4 +13,8 @@ constexpr std::size_t kPrefaultMinimumBytes = std::size_t{64} << 10;
 // unchanged either way.
 void PrefaultForWriting(void* begin, std::size_t bytes);
 
+// A block about to be freed whose bytes are not wanted: its whole pages go back to the system
+// now, even where the allocator keeps the block for later (they read as zero when next used).
+void ReleasePages(void* begin, std::size_t bytes);
+
 }  // namespace plat

@@ -105,6 +105,7 @@ void cPixelBytes::FillAll(std::uint32_t pixel)
 
 void cPixelBytes::Release()
 {
+    if (m_lpBytes) ReleasePages(m_lpBytes.get(), m_nSize);
     m_lpBytes.reset();
     m_nPixel = 0;
     m_Fill = nullptr;
