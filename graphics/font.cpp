@@ -157,7 +157,13 @@ bool cFont::CreateSheets(BOOL bFastFont)
     }
     BuildHalfGlyphs();
     BuildFullGlyphs(FALSE);
+    ReleaseWorkPixels();
     return true;
+}
+
+void cFont::ReleaseWorkPixels()
+{
+    if (m_WorkSD.lpDDraw) plat::ReleaseDDrawSurfacePixels(m_WorkSD.lpDDraw->lpDDS);
 }
 
 void cFont::Release()

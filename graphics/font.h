@@ -113,6 +113,10 @@ public:
     void DrawLetterImages(DDSURFACEDATA* lpDst, int x, int y, const char* text);
     void BuildHalfGlyphs();
     void BuildFullGlyphs(BOOL bRebuild);
+    // DirectDraw: after drawings made once (the sheets, the digit surfaces) the work surface's
+    // memory goes back until a text is next drawn through it; each text clears the block it
+    // uses first, so no pixel shown changes.
+    void ReleaseWorkPixels();
 
     int m_nSerial = 0;
     HFONT m_hFont = nullptr;

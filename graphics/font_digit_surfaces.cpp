@@ -17,6 +17,7 @@ bool CreateNumberSurfaces(DDSURFACEDATA* lpSurfaces, const SURFACEINFO* lpSurfac
             return false;
         }
         DrawDigitsToSurface(&lpSurfaces[i], &lpFonts[i]);
+        lpFonts[i].ReleaseWorkPixels();
     }
     return true;
 }

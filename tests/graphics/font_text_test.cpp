@@ -60,6 +60,15 @@ protected:
         FontText::cFontTest::TearDown();
     }
     std::optional<unsigned> Code(int x, int y) { return CodeAt(qbtest::ReadImage(&m_Dst), x, y, m_Background); }
+    // The digit surface of the font, on its pitch.
+    bool MakeDigits(DDSURFACEDATA& digits)
+    {
+        FONTINFO info{};
+        info.nPitchX = 16;
+        info.nPitchY = 20;
+        ClearSurfaceData(&digits);
+        return CreateNumberSurfaces(&digits, g_FontDigitSurfaceInfo, 1, &m_Font, &info);
+    }
 
     DDSURFACEDATA m_Dst{}, m_Window{};
     std::uint32_t m_Background = 0;
@@ -135,12 +144,8 @@ TEST_F(FontText, AReleasedFontDrawsNoWindowFromAPictureThatIsGone)
 TEST_F(FontText, DigitSurfacesHoldTheTenDigitsOnePitchApartAndComeBackAfterALoss)
 {
     ASSERT_TRUE(Start({FALSE, 32, 1}));
-    FONTINFO info{};
-    info.nPitchX = 16;
-    info.nPitchY = 20;
     DDSURFACEDATA digits;
-    ClearSurfaceData(&digits);
-    ASSERT_TRUE(CreateNumberSurfaces(&digits, g_FontDigitSurfaceInfo, 1, &m_Font, &info));
+    ASSERT_TRUE(MakeDigits(digits));
     EXPECT_EQ(digits.nWidth, 160);
     EXPECT_EQ(digits.nHeight, 20);
     auto check = [&] {
@@ -155,6 +160,29 @@ TEST_F(FontText, DigitSurfacesHoldTheTenDigitsOnePitchApartAndComeBackAfterALoss
     DrawDigitsToSurface(&digits, &m_Font);
     check();
     DDReleaseSurface(&digits);
+}
+
+// Under DirectDraw the glyph sheets and the digit surfaces are drawn through the work surface
+// once: it holds no memory after them, and a text drawn through it later is drawn whole.
+TEST_F(FontText, TheDirectDrawWorkSurfaceHoldsNoPixelsAfterTheDrawingsMadeOnce)
+{
+    for (BOOL cache : {TRUE, FALSE}) {
+        SCOPED_TRACE(testing::Message() << "cache " << cache);
+        ASSERT_TRUE(Start({FALSE, 32, 1}, cache));
+        auto held = [&] { return m_Font.m_WorkSD.lpDDraw->lpDDS->m_Store->bytes.Taken(); };
+        EXPECT_EQ(held(), false);
+        DDSURFACEDATA digits;
+        ASSERT_TRUE(MakeDigits(digits));
+        EXPECT_EQ(held(), false);
+        m_Font.DrawText(&m_Dst, 10, 20, "Ａ　a", FALSE);
+        EXPECT_EQ(Code(10, 20), 0x8260u);
+        EXPECT_EQ(Code(44, 20), unsigned('a'));
+        DDReleaseSurface(&digits);
+        m_Font.Release();
+        DDReleaseSurface(&m_Dst);
+        DDReleaseSurface(&m_Window);
+        DDUninit();
+    }
 }
 
 TEST_F(FontText, LostDirectDrawSheetsAreDrawnAgain)
