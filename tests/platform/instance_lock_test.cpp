@@ -118,7 +118,8 @@ TEST_F(InstanceLock, TakingOverEndsTheOwnerAndWritesTheNewId)
 namespace {
 
 // A child process, ended and reaped with the test. Hold: it takes the lock (its own open file),
-// writes its id and, with another program, runs /bin/sleep still holding it.
+// writes its id and, with another program, runs /bin/sleep still holding it. It is ready only
+// once /bin/sleep runs: a taker that looked before the exec would see this program.
 class cLockChild {
 public:
     enum eKind { IDLE, HOLDER, HOLDER_OF_ANOTHER_PROGRAM };
@@ -129,10 +130,12 @@ public:
         if (pipe(ready) != 0) return;
         m_Pid = fork();
         if (m_Pid != 0) {
-            // Once the child holds what it should, it says so.
+            // Once the child holds what it should, it says so; the one of another program by
+            // closing the pipe as its exec succeeds, so that it runs that program by then.
             close(ready[1]);
             char byte = 0;
-            m_bReady = m_Pid > 0 && read(ready[0], &byte, 1) == 1;
+            const ssize_t got = m_Pid > 0 ? read(ready[0], &byte, 1) : -1;
+            m_bReady = kind == HOLDER_OF_ANOTHER_PROGRAM ? got == 0 : (got == 1 && byte == 'y');
             close(ready[0]);
             return;
         }
@@ -145,10 +148,11 @@ public:
         if (kind == HOLDER_OF_ANOTHER_PROGRAM) {
             const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
             const std::string pid = std::to_string(getpid()) + "\n";
-            if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0 ||
-                pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()) || write(ready[1], "y", 1) != 1)
-                _exit(1);
-            execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+            if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && ftruncate(fd, 0) == 0 &&
+                pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()) &&
+                fcntl(ready[1], F_SETFD, FD_CLOEXEC) == 0)
+                execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+            [[maybe_unused]] const ssize_t said = write(ready[1], "n", 1);
             _exit(1);
         }
         if (write(ready[1], "y", 1) != 1) _exit(1);
