@@ -220,25 +220,23 @@ void cRectGrid::SearchMerging(const DBLRECT& r, const SPAN& cells, int after)
         last = d.nEntry;
         if (Meets(d.rect, r)) m_Found.push_back(d.nEntry);
     };
-    if (lists > 2) {
+    if (lists != 2) {
         for (int i = 0; i < lists; ++i) {
             for (int node = heads[i]; node >= 0; node = nodes[node].nNext) {
                 const NODE& d = nodes[node];
                 if (d.nEntry > after && Meets(d.rect, r)) m_Found.push_back(d.nEntry);
             }
         }
-        std::sort(m_Found.begin(), m_Found.end());
-        m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
+        // A list holds each entry once, in order.
+        if (lists > 1) {
+            std::sort(m_Found.begin(), m_Found.end());
+            m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
+        }
         return;
     }
     auto next = [nodes](const NODE* d) { return d->nNext >= 0 ? nodes + d->nNext : nullptr; };
-    if (lists == 1) {
-        for (const NODE* d = nodes + heads[0]; d; d = next(d))
-            if (d->nEntry > after && Meets(d->rect, r)) m_Found.push_back(d->nEntry);
-        return;
-    }
-    const NODE* a = lists > 0 ? nodes + heads[0] : nullptr;
-    const NODE* b = lists > 1 ? nodes + heads[1] : nullptr;
+    const NODE* a = nodes + heads[0];
+    const NODE* b = nodes + heads[1];
     while (a && b) {
         if (a->nEntry <= b->nEntry) {
             take(*a);
