@@ -236,9 +236,8 @@ bool DS_LoadSound(DSSOUNDDATA& sound, const char* file, int copies, int volume)
 void DS_ReleaseSound(DSSOUNDDATA& sound)
 {
     if (sound.lpBuffers.empty()) return;
-    // Duplicates first, then the buffer that made the samples.
-    for (std::size_t j = sound.lpBuffers.size(); j-- > 1;) sound.lpBuffers[j].reset();
-    sound.lpBuffers[0].reset();
+    // Duplicates first, then the buffer that made the samples, as the buffers' clear does.
+    sound.lpBuffers.clear();
     // The count changes only on the thread that loads and releases the table (DS_Play reads it,
     // and leaves the next copy alone while it is 0): an entry whose file could not be read, a
     // missing file's, takes no lock.
@@ -247,7 +246,6 @@ void DS_ReleaseSound(DSSOUNDDATA& sound)
         sound.nCopies = 0;
         sound.nNextCopy = 0;
     }
-    sound.lpBuffers.clear();
 }
 
 namespace {
