@@ -67,6 +67,29 @@ TEST(BlockCharaIndex, FindsTheBlockLikeCharasWhereEveryKindOfMoveLeftThem)
     }
 }
 
+// A chara moved along one axis alone: each axis's clamp counts the move on its own.
+TEST(BlockCharaIndex, FindsABlockLikeCharaMovedAlongOneAxisAlone)
+{
+    struct MOVE {
+        const char* how;
+        void (*move)(cStageChara&);
+        DBLRECT there;   // where the second platform (500, 400) now stands, and nothing else
+    } moves[] = {
+        {"a horizontal write and its clamp", [](cStageChara& x) { x.m_dX = 1000; x.OnMovedX(); }, {1000, 400, 1063, 415}},
+        {"a vertical write and its clamp", [](cStageChara& x) { x.m_dY = 600; x.OnMovedY(); }, {500, 600, 563, 615}},
+    };
+    for (const MOVE& m : moves) {
+        cBlockStage stage;
+        cCharaList& charas = stage.Scene().m_Charas;
+        AddRow(charas);
+        cBlockCharaIndex index;
+        EXPECT_TRUE(SerialsMeeting(index, charas, 1, m.there).empty()) << m.how;
+        m.move(*std::next(charas.begin()));
+        EXPECT_EQ(SerialsMeeting(index, charas, 1, m.there), (std::vector<int>{2})) << m.how;
+        EXPECT_TRUE(SerialsMeeting(index, charas, 1, DBLRECT{500, 400, 563, 415}).empty()) << m.how;
+    }
+}
+
 TEST(BlockCharaIndex, FollowsTheListAsCharasJoinAndLeaveAndFindsThemBySerial)
 {
     cBlockStage stage;

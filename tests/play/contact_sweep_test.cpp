@@ -1,18 +1,23 @@
 // The contacts' broad phase over several passes of a crowd that moves, hits and changes its
 // layers between them: the same hits in the same order as the walk over every pair, and no
 // allocation once its room is made.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/command_info.h"
+#include "data/move_part.h"
 #include "flow/triggers.h"
 #include "play/contact_sweep.h"
 #include "shell/game_requests.h"
 #include "tests/data/allocation_probe.h"
 #include "tests/play/contacts_fixture.h"
+#include "tests/stage/chara_effects.h"
 
 namespace {
 
@@ -169,6 +174,161 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
     const std::vector<std::string> swept = play(false);
     ASSERT_EQ(swept.size(), full.size());
     for (std::size_t i = 0; i < full.size(); ++i) ASSERT_EQ(swept[i], full[i]) << "line " << i;
+}
+
+// Small scenes in which what one hit runs changes what the pairs after it must do: a defeat or
+// an item that gives player 1 a flow the triggers it had cached lacked, a defeat that moves
+// player 1 onto the rest of a shot's path or a chara's, and a chara left named as being run,
+// which a trigger raised in full lets go. Unwatched, the broad phase must end each scene as the
+// full walk does.
+TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfterItDo)
+{
+    // Defeats show the chara effect 0, none.
+    qbtest::cCharaEffects effects;
+    effects.Set(0, 0, {});
+    constexpr int kFlowsAdd = 0;
+    constexpr int kWarp = 5;
+    constexpr int kRight = 3;
+    // Item actions: player 1 gets a flow of no commands on `trigger`; player 1 moves `blocks`
+    // blocks to the right.
+    auto flowFor = [](int trigger) {
+        cCommandData action;
+        action.m_bItemAction = 1;
+        action.m_nKind = ITEMACTION_CHANGE_FLOWS;
+        action.m_Params.assign(2, 0);
+        action.m_Params.At(0) = kFlowsAdd;
+        cFlowData flow;
+        flow.m_nTrigger = static_cast<std::int8_t>(trigger);
+        action.m_Flows.push_back(flow);
+        return action;
+    };
+    auto warp = [](int blocks) {
+        cCommandData action;
+        action.m_bItemAction = 1;
+        action.m_nKind = kWarp;
+        action.m_Params.assign(static_cast<std::size_t>(g_ItemActionInfo[kWarp].count), 0);
+        cEdMove::Create(action.m_pMove);
+        action.m_pMove->m_nMode = 0;
+        action.m_pMove->m_nDirection = kRight;
+        action.m_pMove->m_nDistance = static_cast<std::int16_t>(blocks);
+        return action;
+    };
+    auto holding = [](cStageChara& chara, const cCommandData& action) -> cStageChara& {
+        chara.m_HeldItem.m_bActive = 1;
+        chara.m_HeldItem.m_nImage = 1;
+        chara.m_HeldItem.m_Def.m_Actions.push_back(action);
+        return chara;
+    };
+    // Player 1's boxes follow its moves.
+    auto followingBoxes = [this] {
+        for (HITBOX* box : {&Hero().m_BodyBox, &Hero().m_ShotBox}) box->nWidth = box->nHeight = 32;
+    };
+    // Player 1 moved from layer 0 to the end of `layer`.
+    auto heroLast = [this](int layer) {
+        Scene().m_CharaLayers.At(0).remove(&Hero());
+        Scene().m_CharaLayers.At(layer).push_back(&Hero());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::string shows;   // a line the full walk's record holds
+    };
+    const Case cases[] = {
+        {"a defeat by a shot gives player 1 a flow on shot hits, which the next shot starts",
+         [&] {
+             AddShot(2, 0, 0, 1);                                            // harmless, on player 1
+             holding(AddChara(1, 100, 1), flowFor(TRIGGER_HIT_SHOT));
+             AddShot(2, 100, 5, 2);                                          // defeats the chara
+             AddShot(3, 0, 0, 3);                                            // harmless, on player 1
+         },
+         "@hero hp 10 x 0 S"},
+        {"a defeat by a touch gives player 1 a flow on chara hits, which the next chara starts",
+         [&] {
+             Hero().m_Def.m_nBodyAttack = 5;
+             holding(AddChara(1, 10, 1), flowFor(TRIGGER_HIT_CHARA));
+             AddChara(2, 20, 1000);
+         },
+         "@hero hp 10 x 0 S"},
+        {"an item a shot gives adds player 1 a flow on shot hits, which the next shot starts",
+         [&] {
+             cItemData item = ItemTemplate();
+             item.m_Actions.push_back(flowFor(TRIGGER_HIT_SHOT));
+             g_CommonPalette.m_Items.assign(2, item);
+             AddShot(2, 0, 0, 1);
+             AddChara(1, 100, 1000);
+             cShot& giving = AddShot(2, 100, 5, 2);
+             giving.m_Def.m_nItemSource = 1;
+             giving.m_Def.m_nItemIndex = 1;
+             AddShot(3, 0, 0, 3);
+         },
+         "@hero hp 10 x 0 S"},
+        {"a chara left named as being run when the pass begins",
+         [&] {
+             cStageChara& named = AddChara(2, 300, 1000);
+             AddChara(1, 100, 1000);
+             AddShot(2, 100, 0, 1);                                          // harmless
+             Scene().RunChara(&named);
+         },
+         "running none"},
+        // Inside the playfield, where a warp may land: player 1 at (352, 352) goes to 448.
+        {"a defeat by a shot moves player 1, after it in the layer, onto the shot's path",
+         [&] {
+             m_Stage.BuildBlockGrid();
+             SetBoxes(Hero(), 352, 352);
+             followingBoxes();
+             SetBoxes(holding(AddChara(1, 0, 1), warp(6)), 440, 352);
+             heroLast(1);
+             cShot& shot = AddShot(2, 448, 1, 1);
+             shot.m_dY = 360;
+             shot.m_dBottom = 375;
+             shot.m_HitRect = shot.Bounds();
+         },
+         "@hero hp 9 x 448"},
+        {"a defeat by a touch moves player 1 onto a chara it had not met",
+         [&] {
+             m_Stage.BuildBlockGrid();
+             SetBoxes(Hero(), 352, 352);
+             followingBoxes();
+             Hero().m_Def.m_nBodyAttack = 5;
+             SetBoxes(holding(AddChara(1, 0, 1), warp(6)), 362, 352);
+             SetBoxes(AddChara(1, 0, 1000), 460, 352);
+         },
+         "@1 hp 100 x 460"},
+    };
+    for (const Case& c : cases) {
+        auto play = [&](bool fullScan) {
+            const cHero saved = Hero();
+            SetTriggerObserver(nullptr);
+            const int firstSerial = Scene().m_nCharaSerial;
+            c.build();
+            TakeLog();
+            SetContactsFullScan(fullScan);
+            std::vector<std::string> seen{"result " + std::to_string(Scene().ProcessContacts())};
+            SetContactsFullScan(false);
+            seen.push_back(std::string("running ") + (Scene().CurChara() ? "a chara" : "none"));
+            for (const std::string& line : TakeLog()) seen.push_back(line);
+            auto describe = [&](const cChara& chara, const std::string& name) {
+                std::string line = name + " hp " + std::to_string(chara.m_nHp) + " x " + std::to_string(static_cast<int>(chara.m_dX));
+                if (!chara.m_RunningFlows.empty()) line += ' ';
+                for (const cRunningFlow& flow : chara.m_RunningFlows) line += flow.m_bStartedThisFrame ? 'S' : '-';
+                seen.push_back(line);
+            };
+            describe(Hero(), "@hero");
+            for (const cStageChara& chara : Scene().m_Charas) describe(chara, "@" + std::to_string(chara.m_nSerial - firstSerial));
+            // Back to the fixture's scene: player 1 alone on layer 0, no shots, nothing run.
+            for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
+            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+            for (cSafeList<cChara*>& layer : Scene().m_CharaLayers) layer.clear();
+            Hero() = saved;
+            Hero().RebindRunningFlows();
+            Scene().m_CharaLayers.At(0).push_back(&Hero());
+            Scene().EndRun();
+            return seen;
+        };
+        const std::vector<std::string> full = play(true);
+        EXPECT_THAT(full, ::testing::Contains(c.shows)) << c.name << ": the scene does what it is for";
+        EXPECT_EQ(play(false), full) << c.name;
+    }
 }
 
 TEST_F(ContactSweep, APassAllocatesNothingOnceTheSweepsAndImmunitiesHaveTheirRoom)
