@@ -134,7 +134,9 @@ bool ParseTracks(const BYTE* data, std::size_t size, std::vector<cParsedEvent>& 
     cCursor file(data + 14, size - 14);
     std::uint64_t songEnd = 0;
     for (int track = 0; track < trackCount;) {
-        if (file.Left() < 8) return Fail(error, "a track is missing");
+        // No track chunk where the first belongs is not a standard file; one missing later is a
+        // file cut short.
+        if (file.Left() < 8) return Fail(error, track == 0 ? "標準MIDIでない(4)" : "a track is missing");
         const BYTE* chunk = file.At();
         const std::uint32_t length = BigEndian32(chunk + 4);
         file.Skip(8);

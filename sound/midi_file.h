@@ -6,7 +6,7 @@
 // track end. The MIDI stream player streams that image.
 //
 // Reading is bounded: every track is read inside its chunk length, chunks other than "MTrk" are
-// skipped, and a file that breaks the format (no tracks, no time division, a number or an event
+// skipped (before the first track as well: a file with no track at all is not standard), and a file that breaks the format (no tracks, no time division, a number or an event
 // that runs past its track, a gap between events too long for the image) is refused with a
 // reason, never read past its end.
 #include <cstddef>
