@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/os/lookup_batch.h"
+#include "shell/game_requests.h"
 #include "shell/log.h"
 
 namespace {
@@ -144,12 +145,28 @@ bool DS_LoadWave(const char* file, DSWAVEDATA& wave)
 
 void DS_FreeWave(DSWAVEDATA& wave) { std::vector<BYTE>().swap(wave.data); }
 
+namespace {
+
+// Why the last buffer made from a file on this thread could not be made: the entries of the
+// table that name the same file write its error-check line again.
+enum BUFFERFAILURE : std::uint8_t { BUFFER_MADE, BUFFER_NOT_READ, BUFFER_NOT_CREATED };
+thread_local BUFFERFAILURE t_nBufferFailure = BUFFER_MADE;
+
+void LogBufferFailure(BUFFERFAILURE failure, const char* file)
+{
+    t_nBufferFailure = failure;
+    if (failure == BUFFER_NOT_READ) EcLogF("%s読み込み失敗！", file);
+    if (failure == BUFFER_NOT_CREATED) EcLogF("%s生成失敗！", file);
+}
+
+}  // namespace
+
 bool DS_CreateBufferFromFile(std::unique_ptr<IDirectSoundBuffer>& buffer, const char* file)
 {
     if (!g_DirectSound.lpDS) return true;
     DSWAVEDATA wave;
     if (!DS_LoadWave(file, wave)) {
-        EcLogF("%s読み込み失敗！", file);
+        LogBufferFailure(BUFFER_NOT_READ, file);
         return false;
     }
     DSBUFFERDESC desc{};
@@ -160,7 +177,7 @@ bool DS_CreateBufferFromFile(std::unique_ptr<IDirectSoundBuffer>& buffer, const 
     desc.lpwfxFormat = &wave.wfx;
     std::unique_ptr<IDirectSoundBuffer> made;
     if (FAILED(g_DirectSound.lpDS->CreateSoundBuffer(&desc, &made, nullptr))) {
-        EcLogF("%s生成失敗！", file);
+        LogBufferFailure(BUFFER_NOT_CREATED, file);
         cReportBatch::Report(file, "the sound buffer could not be made");
         return false;
     }
@@ -294,6 +311,8 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
     // a file that could not be read is not looked for again.
     const std::size_t entries = std::min(table.size(), files.size());
     cFirstNaming firstNaming(files, entries);
+    // Why the buffers of each entry that was first to name its file could not be made.
+    std::vector<BUFFERFAILURE> failures(entries, BUFFER_MADE);
     cReportBatch report;
     // The table's files are looked up together: a table naming thousands of missing files
     // would otherwise read the working folder and check its sounds' folder for each of them.
@@ -310,7 +329,9 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
         const int entryVolume = volume != 0 ? volume : file.nVolume;
         name.assign(file.strFile);
         if (first == i) {
+            t_nBufferFailure = BUFFER_MADE;
             DS_LoadSound(table[i], name.c_str(), file.nCopies, entryVolume);
+            if (i < failures.size()) failures[i] = t_nBufferFailure;
             continue;
         }
         const DSSOUNDDATA& earlier = table[first];
@@ -318,7 +339,9 @@ bool DS_LoadSoundTable(cSafeVector<DSSOUNDDATA>& table, cSafeVector<DSSOUNDFILE>
         if (samples) {
             LoadSound(table[i], name.c_str(), file.nCopies, entryVolume, samples);
         } else {
-            // As a failed read leaves an entry.
+            // As a failed read leaves an entry, with its line in the error-check log; the
+            // report has said once why the file is absent.
+            LogBufferFailure(failures[first], name.c_str());
             DS_ReleaseSound(table[i]);
             table[i] = DSSOUNDDATA{};
             table[i].lpBuffers.resize(static_cast<std::size_t>(std::max(file.nCopies, 1)));
@@ -367,7 +390,10 @@ int DS_GetVolume(DSSOUNDDATA& sound, int copy)
 
 void DS_PlayOnDirectionKey(int keys, int axes, int n)
 {
-    if (!g_DirectSound.lpDS || !g_DirectSound.lpSoundTable) return;
-    if ((axes & 1) && (keys & (1 | 2))) DS_Play(g_DirectSound.lpSoundTable->At(n), 0);
-    if ((axes & 2) && (keys & (4 | 8))) DS_Play(g_DirectSound.lpSoundTable->At(n), 0);
+    const int plays = ((axes & 1) && (keys & (1 | 2)) ? 1 : 0) + ((axes & 2) && (keys & (4 | 8)) ? 1 : 0);
+    for (int i = 0; i < plays; ++i) {
+        // Noted as a request would be, silent or not, so that the trace lists it.
+        NoteSePlayed(n);
+        if (g_DirectSound.lpDS && g_DirectSound.lpSoundTable) DS_Play(g_DirectSound.lpSoundTable->At(n), 0);
+    }
 }

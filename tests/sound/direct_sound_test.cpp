@@ -203,7 +203,9 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     for (int i = 0; i < 6; ++i) files[i].strFile = names[i];
     files[0].nCopies = 2;
     files[5].nVolume = -500;
+    SetEcLogFile(1, "EC_Game.txt");
     DS_LoadSoundTable(table, files, 0);
+    SetEcLogFile(0, "EC_Game.txt");
 
     const plat::cSampleBlock* a = table[0].lpBuffers[0]->SampleBlock();
     ASSERT_NE(a, nullptr);
@@ -230,7 +232,16 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     EXPECT_EQ(played, 0u);
     table[0].lpBuffers[0]->GetCurrentPosition(&played, &written);
     EXPECT_GT(played, 0u);
-    // A file that cannot be read is looked for and reported once, and both entries stay silent.
+    // A file that cannot be read is looked for and reported once, and both entries stay silent;
+    // the error-check log has the line of each entry.
+    const std::string checked = m_Folder.ReadFile("EC_Game.txt");
+    const std::string failed = "wave\\gone.wav読み込み失敗！";
+    const std::size_t line = checked.find(failed);
+    ASSERT_NE(line, std::string::npos) << checked;
+    const std::size_t second = checked.find(failed, line + 1);
+    ASSERT_NE(second, std::string::npos) << checked;
+    EXPECT_EQ(checked.find(failed, second + 1), std::string::npos) << checked;
+    EXPECT_EQ(checked.find("a.wav"), std::string::npos) << checked;
     for (int i : {3, 4}) {
         EXPECT_EQ(table[i].nCopies, 0) << i;
         EXPECT_TRUE(table[i].lpBuffers.empty() || !table[i].lpBuffers[0]) << i;
