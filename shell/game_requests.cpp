@@ -9,9 +9,14 @@ namespace {
 
 std::atomic<REQUESTOBSERVER> s_Observer{nullptr};
 
-void Send(UINT msg, WPARAM wParam, LPARAM lParam)
+void Observe(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (REQUESTOBSERVER observer = s_Observer.load()) observer(msg, wParam, lParam);
+}
+
+void Send(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Observe(msg, wParam, lParam);
     SendMessageA(g_hWnd.load(), msg, wParam, lParam);
 }
 
@@ -26,6 +31,8 @@ bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam)
 }
 
 void PlaySe(int n) { Send(WM_GAME_PLAYSE, static_cast<WPARAM>(n), 0); }
+
+void NoteSePlayed(int n) { Observe(WM_GAME_PLAYSE, static_cast<WPARAM>(n), 0); }
 
 void PlayDbSe(WORD n)
 {

@@ -42,7 +42,11 @@ void PlayDbSe(WORD n);
 // Asks for the BGM of a screen (0..3 front-end screens, 4 the stage with BGM number n).
 void PlayBgm(int screen, int n);
 
-// Sees every sound and BGM request above as it is sent (the harness trace and the tests);
-// null: none.
+// A sound-table entry that the calling thread plays itself, without a request (a menu's
+// cursor): the observer sees it as it sees a request for it.
+void NoteSePlayed(int n);
+
+// Sees every sound and BGM request above as it is sent, and every sound noted as played (the
+// harness trace and the tests); null: none.
 using REQUESTOBSERVER = void (*)(UINT msg, WPARAM wParam, LPARAM lParam);
 void SetRequestObserver(REQUESTOBSERVER observer);

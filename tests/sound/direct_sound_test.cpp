@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/game_requests.h"
 #include "shell/log.h"
 #include "sound/direct_sound.h"
 #include "tests/data/allocation_probe.h"
@@ -190,6 +191,30 @@ TEST_F(DirectSoundTest, TheTableLoadsWithTheOptionVolumeAndDirectionKeysPlayTheC
     const std::vector<float> two = qbtest::Render(1000);
     for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(two[i], 2 * one[i]) << i;
     DS_UnInit();  // releases the remembered table before it goes
+}
+
+// The menus play their cursor sound themselves, without a request: the trace (the requests'
+// observer) still sees each play, with a device or without one.
+std::vector<int> s_NotedSounds;
+
+TEST_F(DirectSoundTest, DirectionKeysNoteEachCursorSoundTheyPlayAsARequestWouldBe)
+{
+    cSafeVector<DSSOUNDDATA> table;
+    table.resize(1);
+    cSafeVector<DSSOUNDFILE> files(1);
+    DS_LoadSoundTable(table, files, 0);
+    s_NotedSounds.clear();
+    SetRequestObserver([](UINT msg, WPARAM wParam, LPARAM) {
+        if (msg == WM_GAME_PLAYSE) s_NotedSounds.push_back(static_cast<int>(wParam));
+    });
+    DS_PlayOnDirectionKey(4, 1, kSoundCursor);   // up on a left-right menu: nothing
+    DS_PlayOnDirectionKey(1, 1, kSoundCursor);
+    DS_PlayOnDirectionKey(2 | 8, 3, kSoundCursor);   // a diagonal on a two-axis menu: two plays
+    EXPECT_EQ(s_NotedSounds, (std::vector<int>{0, 0, 0}));
+    DS_UnInit();
+    DS_PlayOnDirectionKey(8, 2, kSoundCursor);
+    SetRequestObserver(nullptr);
+    EXPECT_EQ(s_NotedSounds, (std::vector<int>{0, 0, 0, 0})) << "silent, as without a device";
 }
 
 TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVolumeApart)
