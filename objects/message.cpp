@@ -347,7 +347,9 @@ void MeasureMessageText(int* width, int* height, const char* text)
 {
     cFont& font = g_Font[kMessageFont];
     SIZE size{};
-    if (lpDTCon) {
+    // A font with a pitch lays its text out on the pitch in both back ends, and so is measured
+    // on it: the typeface's own extent of such a text is narrower than the text drawn.
+    if (lpDTCon || (font.m_nPitchX > 0 && font.m_nPitchY > 0)) {
         font.GetTextBlockSize(&size, text);
     } else {
         // Through the font's own device context: the widest line that has text, and a line

@@ -260,3 +260,24 @@ TEST_F(MessageMeasure, UnderDirectDrawALineHeightCountsForEveryLineAndTheWidestL
     g_Font[1].Release();
     DDReleaseSurface(&window);
 }
+
+// The typeface's extent of a text is narrower than the text DrawText lays out on a pitch: a
+// window sized by it cut its text.
+TEST_F(MessageMeasure, UnderDirectDrawAFontWithAPitchMeasuresTheTextOnItsCells)
+{
+    ASSERT_TRUE(Init({FALSE, 16, 1}));
+    DDSURFACEDATA window{};
+    ASSERT_TRUE(DDCreateSurface(&window, 64, 64, FALSE, 0, 0, nullptr, FALSE));
+    ASSERT_TRUE(g_Font[1].Create("ＭＳ ゴシック", 0, 16, 18, 20, kInk, &window, 2, kBackground, nullptr, FALSE));
+    struct Case { const char* text; int cells; int lines; } cases[] = {
+        {"AB", 2, 1}, {"旅 Ｚキー", 5, 1}, {"A\nABC", 3, 2}, {"ABCD\n", 4, 2},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        MeasureMessageText(&width, &height, c.text);
+        EXPECT_EQ(width, c.cells * 18 + 2) << c.text;
+        EXPECT_EQ(height, c.lines * 20 + 2) << c.text;
+    }
+    g_Font[1].Release();
+    DDReleaseSurface(&window);
+}
