@@ -221,6 +221,8 @@ public:
     // Drawing (objects/chara_draw.cpp). Draw draws the frame of this tick; DrawDefeated the
     // death display, 1 once it has ended. CurrentFrame ticks the animation unless paused.
     void Draw(DDSURFACEDATA* target, int paused);
+    // The screen rectangle the frame is drawn at: the general rounding, the hero's its own.
+    virtual void UpdateDrawnScreenRect() { UpdateScreenRect(); }
     int DrawDefeated(DDSURFACEDATA* target, int paused);
     int CurrentFrame(int paused);
     void RunHiddenEffect(int paused);

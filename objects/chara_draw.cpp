@@ -87,7 +87,7 @@ void cChara::Draw(DDSURFACEDATA* target, int paused)
         RunHiddenEffect(paused);
         return;
     }
-    UpdateScreenRect();
+    UpdateDrawnScreenRect();
     if (m_bFixedScreenX) {
         m_ScreenRect.left = m_nFixedScreenX;
         m_ScreenRect.right = WrapSub(WrapAdd(m_nFixedScreenX, m_nDrawWidth), 1);

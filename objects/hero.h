@@ -41,6 +41,8 @@ public:
     // The screen rectangle: on an auto-scrolling axis the position and the scroll are
     // truncated apart, otherwise their difference is.
     void UpdateScreenRect();
+    // Player 1 is drawn, with its overlays, by its own rounding.
+    void UpdateDrawnScreenRect() override { UpdateScreenRect(); }
     void RememberDirection() { m_nPrevDirection = m_nDirection; }
     void RememberFloorBlock() { RememberFloorCell(); }
     int IsNewItem(int serial) const;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/role_accessors.h"
 #include "data/system_data.h"
 #include "graphics/device.h"
 #include "graphics/palette.h"
@@ -48,7 +49,8 @@ std::vector<OVERLAYREF> HeroOverlayPlaces(int left, int top)
     };
 }
 
-// The screen after the overlays with colour `shade` added, each pixel given by `pixelOf`.
+// The screen after the overlays with colour `shade` added, each pixel given by `pixelOf`,
+// clipped to the screen.
 cImage PaintHeroOverlays(cImage screen, const std::vector<OVERLAYREF>& overlays, int shade,
                          const std::function<std::uint32_t(int)>& pixelOf)
 {
@@ -57,7 +59,8 @@ cImage PaintHeroOverlays(cImage screen, const std::vector<OVERLAYREF>& overlays,
         for (int y = o.y; y < o.y + o.h; ++y)
             for (int x = o.x; x < o.x + o.w; ++x) {
                 const bool edge = x == o.x || x == o.x + o.w - 1 || y == o.y || y == o.y + o.h - 1;
-                if (o.mode == 1 || edge) screen.Set(x, y, pixel);
+                const bool inside = x >= 0 && x < screen.w && y >= 0 && y < screen.h;
+                if (inside && (o.mode == 1 || edge)) screen.Set(x, y, pixel);
             }
     }
     return screen;
@@ -143,6 +146,28 @@ TEST_F(HeroOverlayDraw32, BoxesAreFilledOrFramedLargestFirstInFourShadesOf32Fram
         const cImage expected = PaintHeroOverlays(backdrop, overlays, (frame % 32) / 8, OverlayPaletteRgb);
         ASSERT_EQ(OverlayMismatch(DrawHeroFrame(), expected), "") << "frame " << frame;
     }
+}
+
+// Pushed against the left edge of a horizontally auto-scrolling screen, the hero's position
+// and the scroll are truncated apart: trunc(320.5) - trunc(320.5) - 6 puts the cell at -6,
+// where truncating their difference, trunc(320.5 - 6 - 320), put it one pixel right. The
+// vertical axis does not scroll by itself and keeps the general rounding.
+TEST_F(HeroOverlayDraw32, AtTheLeftEdgeOfAnAutoScrollingAxisTheHeroAndItsBoxesTruncateApart)
+{
+    // Drawn, so that the chara's own drawing places the cell the boxes follow; its sheet is
+    // empty here, so only the boxes show.
+    SetCharaInvisible(Player.At(0).m_Def, 0);
+    m_Scene->m_ScrollX.m_bAuto = 1;
+    m_Scene->m_ScrollX.m_dPos = 320.5;
+    Player.At(0).m_dX = 320.5;
+    Player.At(0).m_dY = 320.5 + 60;
+    const cImage backdrop{640, 480, std::vector<std::uint32_t>(640 * 480, kOverlayBackdrop)};
+    const cImage expected = PaintHeroOverlays(backdrop, HeroOverlayPlaces(-6, 56), 0, OverlayPaletteRgb);
+    ClearScreen(0xFF000000u | kOverlayBackdrop);
+    Player.At(0).UpdateScreenRect();
+    Player.At(0).Draw(&g_BackBuffer, 0);
+    EXPECT_EQ(Player.At(0).m_ScreenRect.left, -6);
+    EXPECT_EQ(OverlayMismatch(Screen(), expected), "");
 }
 
 TEST_F(HeroOverlayDraw8, EightBitColourKeepsTheBaseColourWhileThePaletteAnimates)
