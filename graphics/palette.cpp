@@ -189,6 +189,13 @@ int DDSetTransmitFromFile(const char* szFile)
             g_dwColorKey = at[0];
         } else if (g_nBpp == 16) {
             g_dwColorKey = plat::ReadPixel(at, 2);
+            // 24- and 32-bit pictures name the transparent colour in 8-bit components: the
+            // palette picture's own, or black would become transparent in them and the real
+            // transparent colour opaque. A full-colour game puts its settings' colour here after.
+            std::shared_ptr<const plat::cBmpFile> file = plat::OpenBmpFile(szFile);
+            if (!file) return 0;
+            const std::uint32_t c = file->Image().Pixel(0, 0);
+            lpDDCon->rgbTransmitFile = RGBTRIPLE{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16)};
         } else if (g_nBpp == 32) {
             g_dwColorKey = plat::ReadPixel(at, 4);
             lpDDCon->rgbTransmit = RGBTRIPLE{at[0], at[1], at[2]};

@@ -259,6 +259,37 @@ TEST_F(DepthTest, DirectDrawSixteenBitBlitsSkipTheKeyValue)
     DDReleaseSurface(&target);
 }
 
+// A 256-colour game takes its transparent colour from the palette picture's top-left pixel
+// (magenta here), and its 24-bit pictures are keyed by that colour too: black stays an opaque
+// black and the magenta of the file becomes the key, where a key left unset keyed black and
+// drew the magenta as (31, 0, 30).
+TEST_F(DepthTest, DirectDrawSixteenBitsKeysTwentyFourBitPicturesByThePalettePicturesColour)
+{
+    ASSERT_TRUE(Init({FALSE, 16, 0}));
+    std::vector<std::uint32_t> table(256, 0);
+    table[5] = kKey;
+    table[6] = 0x00FF00;
+    Write("pal.bmp", qbtest::BuildBmp8(2, 1, table, {5, 6}));
+    ASSERT_EQ(DDSetTransmitFromFile("pal.bmp"), 1);
+    EXPECT_EQ(g_dwColorKey, 0xF81Fu);
+    const RGBTRIPLE& file = lpDDCon->rgbTransmitFile;
+    EXPECT_EQ((std::vector<int>{file.rgbtRed, file.rgbtGreen, file.rgbtBlue}), (std::vector<int>{0xFF, 0x00, 0xFF}));
+    const std::vector<std::uint32_t> rgb = {kKey, 0x000000, 0xFFFFFF, kKey};
+    Write("pic.bmp", qbtest::BuildBmp24(4, 1, rgb));
+    DDSURFACEDATA picture, target;
+    ClearSurfaceData(&picture);
+    ClearSurfaceData(&target);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&picture, "pic.bmp", TRUE, 16, 1, 0, nullptr, nullptr, 0, 0, FALSE), 0);
+    EXPECT_EQ(qbtest::ReadImage(&picture).px, (std::vector<std::uint32_t>{0xF81F, 0x0000, 0xFFFF, 0xF81F}));
+    ASSERT_TRUE(DDCreateSurface(&target, 4, 1, FALSE, 1, 0, nullptr, FALSE));
+    WriteImage(&target, Pattern16(4, 1, 0x0F0F));
+    DDBltFast(&target, 0, 0, 4, 1, &picture, 0, 0, 1);
+    const std::uint32_t kept = Pattern16(4, 1, 0x0F0F).At(0, 0), keptLast = Pattern16(4, 1, 0x0F0F).At(3, 0);
+    EXPECT_EQ(qbtest::ReadImage(&target).px, (std::vector<std::uint32_t>{kept, 0x0000, 0xFFFF, keptLast}));
+    DDReleaseSurface(&picture);
+    DDReleaseSurface(&target);
+}
+
 TEST_F(DepthTest, DirectDrawEightBitSurfacesHoldPaletteIndices)
 {
     ASSERT_TRUE(Init({FALSE, 8, 0}));
