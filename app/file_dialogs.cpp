@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/palette.h"
 #include "shell/system_report.h"
 
 namespace {
 
-bool EightBitDirectDraw() { return lpDDCon && g_nBpp == 8 && g_lpDDPalette; }
+bool EightBitDirectDraw() { return DDBackEnd().PaletteIndexed() && g_lpDDPalette; }
 
 // Entry 0 of the display palette black while the chooser is open.
 class cBlackEntryZero {

@@ -10,6 +10,7 @@
 #include "data/system_data.h"
 #include "data/window_data.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
@@ -89,7 +90,7 @@ int PlaceMainWindow(int showCommand)
     if (g_SystemIni.WindowMode == 0 || !g_WindowData.Load(g_DataPaths[DATAPATH_WINDOW])) return showCommand;
     g_MainWindow.SetPosition(g_WindowData.m_nX, g_WindowData.m_nY);
     // The saved size never goes below the framework's smallest client area.
-    if (lpDTCon && g_SystemIni.WindowMode == 2)
+    if (DDBackEnd().Direct3D() && g_SystemIni.WindowMode == 2)
         g_MainWindow.SetClientSize(std::max(g_WindowData.m_nWidth, g_MainWindow.m_nMinWidth),
                                    std::max(g_WindowData.m_nHeight, g_MainWindow.m_nMinHeight));
     return g_WindowData.m_bMaximized ? SW_SHOWMAXIMIZED : showCommand;
@@ -107,7 +108,7 @@ bool SetTransparentColourFromPalettePicture(const char* paletteFile)
 
 bool SetPaletteAndTransparentColour()
 {
-    if (!lpDTCon && !g_lpDDPalette) return true;
+    if (!DDBackEnd().Direct3D() && !g_lpDDPalette) return true;
     const char* paletteFile = g_SurfaceInfo[0].szFileName;
     if (!DDLoadPaletteFromFile(g_Palette, paletteFile)) {
         EcLog("DDLoadPaletteFromFile失敗");
@@ -121,9 +122,7 @@ bool SetPaletteAndTransparentColour()
     } else if (g_nBpp == 16) {
         if (!SetTransparentColourFromPalettePicture(paletteFile)) return false;
         // Image files keep the game's own transparent colour, in 8-bit components.
-        const RGBTRIPLE fileColour{b, g, r};
-        if (lpDTCon) lpDTCon->rgbTransmitFile = fileColour;
-        else if (lpDDCon) lpDDCon->rgbTransmitFile = fileColour;
+        DDSetTransmitFileColour(r, g, b);
     } else {
         DDSetTransmit(r, g, b);
     }
@@ -144,7 +143,7 @@ DWORD MonitorFrequency()
 
 void ChooseDirectDrawPresentation()
 {
-    if (lpDTCon || !lpDDCon) return;
+    if (!DDBackEnd().DirectDraw()) return;
     if (g_bWindowed) {
         g_bPresentByBlt = 1;
         return;
@@ -183,15 +182,15 @@ bool InitScreen(int showCommand)
         EcLog("DDInit失敗");
         return false;
     }
-    if (lpDTCon) {
-        lpDTCon->strTextureError =
+    if (DDBackEnd().Direct3D()) {
+        DDSetTextureErrorText(
             "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
-            "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+            "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
         LinkStandardMirrors();
     }
 
     const int show = PlaceMainWindow(showCommand);
-    ShowWindow(hWnd, lpDTCon || g_bWindowed ? show : SW_MAXIMIZE);
+    ShowWindow(hWnd, DDBackEnd().Direct3D() || g_bWindowed ? show : SW_MAXIMIZE);
     WriteDisplayReport(1);
     EcLog("DDInit成功");
 

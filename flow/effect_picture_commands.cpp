@@ -11,6 +11,7 @@
 #include "flow/media_commands.h"
 #include "flow/status_ops.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "objects/chara.h"
 #include "objects/effect_instance.h"
 #include "objects/hero.h"
@@ -50,7 +51,7 @@ PLACEDAT CentredOn(const cChara& on, int w, int h, int dx, int dy, double sx, do
 // when less than a fifth of the video memory is free.
 int PictureMemoryType(int zoom)
 {
-    if (lpDTCon) return 0;
+    if (DDBackEnd().Direct3D()) return 0;
     if (zoom != 100 && !g_SystemIni.DD_VideoStretch) return 1;
     DWORD total = 0;
     DWORD free = 0;

@@ -10,6 +10,7 @@
 #include "graphics/blit.h"
 #include "graphics/blur.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
 #include "graphics/mosaic.h"
@@ -40,14 +41,14 @@ void DrawRotateB(const CHARAEFFECTFRAME& f)
     }
     // DirectDraw draws no colour change here.
     std::optional<cColourState> colour;
-    if (lpDTCon) colour.emplace(f.source);
+    if (DDBackEnd().Direct3D()) colour.emplace(f.source);
     DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), f.EffectSurface(), f.sx, f.sy, kEffectKeyed);
 }
 
 // Under DirectDraw a giant chara is turned at its picture's size and the result scaled.
 void DrawRotateA(const CHARAEFFECTFRAME& f)
 {
-    if (lpDTCon) {
+    if (DDBackEnd().Direct3D()) {
         DrawRotateB(f);
         return;
     }
@@ -73,7 +74,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int r = TruncToInt((f.w / 2 + m) * Root2());
     int depth = f.IntValue();
     DDSURFACEDATA* large = LargeWork();
-    const int cleared = (!lpDTCon && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
+    const int cleared = (!DDBackEnd().Direct3D() && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
     DDFillRectPal(large, 0, 0, cleared, cleared, 0);
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
@@ -84,7 +85,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     }
     const int scx = WrapAdd(f.w / 2, dx);
     const int scy = WrapAdd(f.h / 2, dy);
-    if (lpDTCon && (f.source.m_bColorChange || lpDTCon->bVirBackBuffer)) {
+    if (DDBackEnd().Direct3D() && (f.source.m_bColorChange || DDBackEnd().bVirBackBuffer)) {
         DDSURFACEDATA* staging = StagingSurface();
         DDFillRectPal(staging, 0, 0, WrapMul(4, r), WrapMul(4, r), 0);
         const BOOL clear = f.source.m_bColorChange || (g_nWindowMode == 1 && g_nBpp == 32);
@@ -116,7 +117,7 @@ void DrawHalf(const CHARAEFFECTFRAME& f)
     DDSURFACEDATA* work = TintWork();
     if (f.scaled) {
         f.chara.DrawEffectSurface(work, f.source);
-    } else if (lpDTCon && f.source.m_bColorChange) {
+    } else if (DDBackEnd().Direct3D() && f.source.m_bColorChange) {
         f.chara.DrawEffectSurfaceRaw(work, f.source);
     } else {
         DDBltHalf(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, kEffectKeyed, g_BlendTable);
@@ -152,11 +153,11 @@ void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
     DDSURFACEDATA* large = LargeWork();
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
-        if (lpDTCon && (f.source.m_bColorChange || lpDTCon->bVirBackBuffer)) FilterThroughStaging(f, filter, large);
+        if (DDBackEnd().Direct3D() && (f.source.m_bColorChange || DDBackEnd().bVirBackBuffer)) FilterThroughStaging(f, filter, large);
         else filter(f.target, f.x, f.y, f.w, f.h, large, 0, 0, f.IntValue());
         return;
     }
-    if (!lpDTCon) {
+    if (!DDBackEnd().Direct3D()) {
         filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, f.IntValue());
         return;
     }

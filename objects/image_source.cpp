@@ -4,6 +4,7 @@
 #include "data/stage_geometry.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/object_base.h"
@@ -229,7 +230,7 @@ IMAGESHEETS StageImageSheets()
     sheets.lpSurfaces = g_StdSurface;
     sheets.nSurfaces = kStdSurfaceCount;
     sheets.lpBitmaps = &g_Database.m_BmpCharaExcs;
-    sheets.bVideoStretch = (lpDTCon == nullptr && g_SystemIni.DD_VideoStretch) ? 1 : 0;
+    sheets.bVideoStretch = (!DDBackEnd().Direct3D() && g_SystemIni.DD_VideoStretch) ? 1 : 0;
     return sheets;
 }
 

@@ -7,6 +7,7 @@
 #include "flow/status_values.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
@@ -349,7 +350,7 @@ void MeasureMessageText(int* width, int* height, const char* text)
     SIZE size{};
     // A font with a pitch lays its text out on the pitch in both back ends, and so is measured
     // on it: the typeface's own extent of such a text is narrower than the text drawn.
-    if (lpDTCon || (font.m_nPitchX > 0 && font.m_nPitchY > 0)) {
+    if (DDBackEnd().Direct3D() || (font.m_nPitchX > 0 && font.m_nPitchY > 0)) {
         font.GetTextBlockSize(&size, text);
     } else {
         // Through the font's own device context: the widest line that has text, and a line

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/fill.h"
 #include "graphics/palette.h"
 #include "graphics/screen_color.h"
@@ -31,8 +32,8 @@ void cScreenColor::Set(int red, int green, int blue, int strength, int restore, 
     if (restore) {
         // Nothing to restore: no colour is on the screen (Direct3D), or none was ever started
         // on the palette.
-        if (lpDTCon && !m_bActive) return;
-        if (lpDDCon && g_nBpp == 8 && !m_bStarted) return;
+        if (DDBackEnd().Direct3D() && !m_bActive) return;
+        if (DDBackEnd().PaletteIndexed() && !m_bStarted) return;
     }
     m_bySavedRed = m_byRed;
     m_bySavedGreen = m_byGreen;
@@ -108,9 +109,9 @@ void cStageDraw::DrawScreenColor(int paused)
     cPlayScene& scene = SceneOf(this);
     cScreenColor& colour = scene.m_ScreenColor;
     if (!colour.m_bActive) return;
-    if (lpDTCon) {
+    if (DDBackEnd().Direct3D()) {
         const cScreenColor::FRAME frame = colour.Advance(paused);
-        if (lpDTCon->bVirBackBuffer) {
+        if (DDBackEnd().bVirBackBuffer) {
             DDSURFACEDATA* work = &g_StdSurface[kWorkPicture];
             const DWORD argb = 0xFF000000u | (DWORD{frame.byRed} << 16) | (DWORD{frame.byGreen} << 8) | frame.byBlue;
             DDFillRect(work, 0, 0, 640, 480, argb);
@@ -121,7 +122,7 @@ void cStageDraw::DrawScreenColor(int paused)
         }
         return;
     }
-    if (!lpDDCon || paused) return;
+    if (!DDBackEnd().DirectDraw() || paused) return;
     if (g_nBpp != 8) {
         colour.m_bActive = 0;
         return;

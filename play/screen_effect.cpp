@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
@@ -80,7 +81,7 @@ int FarSide(int c, int length) { return c >= length / 2 ? c : WrapSub(length, c)
 
 int ScreenEffectNone(cPlayScene&, int)
 {
-    if (lpDTCon && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(FALSE);
+    if (DDBackEnd().bVirBackBuffer) DDSetVirBackBuffer(FALSE);
     return 0;
 }
 

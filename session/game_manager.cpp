@@ -8,6 +8,7 @@
 #include "data/stage_data.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/font.h"
 #include "graphics/font_digit_surfaces.h"
 #include "graphics/present.h"
@@ -187,12 +188,12 @@ void cGameManager::DeleteScenes()
 
 void cGameManager::Present()
 {
-    if (lpDTCon) {
+    if (DDBackEnd().Direct3D()) {
         // A lost device is reset on the window thread before the send returns.
         if (DDPresent(m_nFps, 0, nullptr) == 0) SendMessageA(g_hWnd.load(), WM_GAME_RESTOREDEVICE, 0, 0);
         return;
     }
-    if (lpDDCon) {
+    if (DDBackEnd().DirectDraw()) {
         PresentDirectDraw();
         return;
     }
@@ -204,7 +205,7 @@ void cGameManager::Present()
 bool cGameManager::RestoreLostSurfaces()
 {
     // Only DirectDraw loses surfaces, and the primary is lost whenever anything is.
-    if (lpDTCon || !lpDDCon) return true;
+    if (!DDBackEnd().DirectDraw()) return true;
     IDirectDrawSurface7* primary = DirectDrawSurfaceOf(g_Primary);
     if (!primary || primary->IsLost() != DDERR_SURFACELOST) return true;
     if (!DDRestore()) return false;
@@ -252,7 +253,7 @@ void cGameManager::PollInput(cSafeVector<cInput>& inputs)
 void WaitFrameRate()
 {
     // Direct3D paces inside its present instead.
-    if (!lpDTCon && lpDDCon) WaitForFrameGate(g_GameManager.m_nFps);
+    if (DDBackEnd().DirectDraw()) WaitForFrameGate(g_GameManager.m_nFps);
 }
 
 bool PingPongStep(int& value, int& falling, int step, int min, int max)

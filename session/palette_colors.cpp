@@ -4,6 +4,7 @@
 #include <string>
 #include "data/system_data.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "session/game_manager.h"
@@ -51,7 +52,7 @@ FLASHCOLOR FlashColor(int k, int c)
 
 bool LoadHbtPalette(int nNumber)
 {
-    if (lpDTCon || !lpDDCon || g_nBpp != 8) return true;
+    if (!DDBackEnd().PaletteIndexed()) return true;
     // The options record holds 0 to 23; others would read past the palette's rows.
     const int n = std::clamp(nNumber, 0, 23);
     std::string name;
@@ -80,7 +81,7 @@ bool LoadHbtPalette(int nNumber)
 
 void AnimatePaletteColors()
 {
-    if (lpDTCon) {
+    if (DDBackEnd().Direct3D()) {
         const int step = g_SystemData.m_nColorAnimStep;
         for (int k = 1; k <= 9; ++k) {
             const int c = s_anLevel[k];
@@ -90,7 +91,7 @@ void AnimatePaletteColors()
         }
         return;
     }
-    if (!lpDDCon || !g_SystemData.m_bColorAnim || g_nBpp != 8) return;
+    if (!DDBackEnd().PaletteIndexed() || !g_SystemData.m_bColorAnim) return;
     if (++s_bAnimCounter != 6) return;
     s_bAnimCounter = 0;
     for (int i = 0; i < 8; ++i) DDRotatePalette(g_DisplayPalette, 208 + 4 * i, 211 + 4 * i, 1, 1, g_DisplayPalette);
