@@ -2,15 +2,18 @@
 // (headless), each beside a straightforward per-pixel version of the same effect written here
 // in the plainest form, run in the same program so that each ratio comes from one run:
 // a full-screen blur of radius 4 and the lens, rotation and fade under DirectDraw at 32 bits,
-// and the screen colour under Direct3D at 32 bits.
+// and the screen colour under Direct3D at 32 bits. The screen rotation of the stage is drawn
+// by each device as the stage draws it, so that the devices compare in one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include "graphics/blit.h"
 #include "graphics/blur.h"
 #include "graphics/device.h"
+#include "graphics/fill.h"
 #include "graphics/lens.h"
 #include "graphics/rotate.h"
 #include "graphics/screen_color.h"
@@ -27,32 +30,37 @@ std::uint32_t PicturePixel(int x, int y) { return static_cast<std::uint32_t>((x 
 // The graphics device of one back end with a screen-size picture and a target.
 class cScene {
 public:
-    static cScene& Get(BOOL direct3D)
+    static cScene& Get(BOOL direct3D, int bpp = 32)
     {
         static cScene* scene = nullptr;
-        if (scene && scene->m_bDirect3D != direct3D) {
+        if (scene && (scene->m_bDirect3D != direct3D || scene->m_nBpp != bpp)) {
             delete scene;
             scene = nullptr;
         }
-        if (!scene) scene = new cScene(direct3D);
+        if (!scene) scene = new cScene(direct3D, bpp);
         return *scene;
     }
     DDSURFACEDATA picture{}, target{};
+    // The stage's work picture: a render-target texture under Direct3D, a keyed surface in
+    // system memory under DirectDraw.
+    DDSURFACEDATA work{};
 
 private:
-    explicit cScene(BOOL direct3D) : m_bDirect3D(direct3D)
+    cScene(BOOL direct3D, int bpp) : m_bDirect3D(direct3D), m_nBpp(bpp)
     {
-        DDInit(direct3D, nullptr, kW, kH, 32, FALSE, direct3D ? 1 : 0, 1, 60, FALSE, nullptr, nullptr, 0, 0);
+        DDInit(direct3D, nullptr, kW, kH, bpp, FALSE, direct3D ? 1 : 0, 1, 60, FALSE, nullptr, nullptr, 0, 0);
         g_dwColorKey = 0xFF00FF;
         DDCreateSurface(&picture, kW, kH, FALSE, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE);
         DDCreateSurface(&target, kW, kH, FALSE, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE);
+        DDCreateSurface(&work, kW, kH, TRUE, direct3D ? 0 : 1, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE);
         for (DDSURFACEDATA* sd : {&picture, &target, &g_BackBuffer, &g_DDWork}) {
             cSurfaceLock lock;
             if (!lock.Lock(sd)) continue;
+            const int bytes = lock.m_nBytesPerPixel;
             for (int y = 0; y < lock.Locked()->nHeight; ++y)
                 for (int x = 0; x < lock.Locked()->nWidth; ++x) {
                     const std::uint32_t p = 0xFF000000u | PicturePixel(x, y);
-                    std::memcpy(lock.PixelAddress(x, y), &p, 4);
+                    std::memcpy(lock.PixelAddress(x, y), &p, static_cast<std::size_t>(bytes));
                 }
         }
         if (direct3D) DDSetVirBackBuffer(TRUE);
@@ -62,9 +70,11 @@ private:
         if (m_bDirect3D) DDSetVirBackBuffer(FALSE);
         DDReleaseSurface(&picture);
         DDReleaseSurface(&target);
+        DDReleaseSurface(&work);
         DDUninit();
     }
     BOOL m_bDirect3D;
+    int m_nBpp;
 };
 
 // Both records locked for a straightforward version: 32-bit pixels by row.
@@ -194,6 +204,30 @@ void Rotate_Straightforward(benchmark::State& state)
     }
 }
 BENCHMARK(Rotate_Straightforward)->Unit(benchmark::kMicrosecond);
+
+// --- the stage's screen rotation, drawn by each device ------------------------------------
+// What the stage draws each frame of its rotation effect: the finished picture captured into
+// the work picture, the screen cleared, the picture drawn back turned by 45 degrees about the
+// screen's centre with its texture alpha ignored.
+
+void ScreenRotation(benchmark::State& state, BOOL direct3D, int bpp)
+{
+    cScene& scene = cScene::Get(direct3D, bpp);
+    for (auto _ : state) {
+        DDBltFast(&scene.work, 0, 0, kW, kH, &g_BackBuffer, 0, 0, 0);
+        DDFillRectPal(&g_BackBuffer, 0, 0, kW, kH, 16);
+        DDSetAlphaOp(D3DTOP_DISABLE);
+        DDBltRotate(&g_BackBuffer, kW / 2, kH / 2, kW, kH, kW / 2, kH / 2, kAngle, &scene.work, 0, 0, 0);
+        DDResetAlphaOp();
+        DDEndScene();
+    }
+}
+void ScreenRotation_Direct3D32(benchmark::State& state) { ScreenRotation(state, TRUE, 32); }
+void ScreenRotation_Direct3D16(benchmark::State& state) { ScreenRotation(state, TRUE, 16); }
+void ScreenRotation_DirectDraw32(benchmark::State& state) { ScreenRotation(state, FALSE, 32); }
+BENCHMARK(ScreenRotation_Direct3D32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScreenRotation_Direct3D16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScreenRotation_DirectDraw32)->Unit(benchmark::kMicrosecond);
 
 // --- the fade: the saved picture pulled half way toward a colour ---------------------------
 
