@@ -7,15 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "platform/video/d3d9_raster_ops.h"
+#include "platform/video/d3d9_raster_rows.h"
 #include "platform/video/pixel_rows.h"
 
 namespace plat {
 namespace {
-
-// What a texture row's alphas are, noted once per content of the texture: every pixel 255,
-// every pixel 0, or none between (keyed pictures).
-constexpr BYTE kRowOpaque = 1, kRowClear = 2, kRowKeyed = 4;
 
 // A value within tolerance of a whole number, and that number (rounded in registers: the
 // library's rounding functions are calls without SSE4.1).
@@ -24,123 +20,6 @@ bool Whole(double v, double tolerance, std::int64_t& whole)
     if (!(std::fabs(v) < 4.0e15)) return false;
     whole = static_cast<std::int64_t>(v < 0 ? v - 0.5 : v + 0.5);
     return std::fabs(v - static_cast<double>(whole)) < tolerance;
-}
-
-// The value an argument selector gives for the constant inputs (the texel aside).
-DWORD ConstantArgument(DWORD selector, DWORD diffuse, DWORD factor)
-{
-    return (selector & 0xF) == kTaTFactor ? factor : diffuse;
-}
-
-// True when an operation passes the texel's channels under `mask` through unchanged.
-bool PassesTexel(DWORD op, DWORD arg1, DWORD arg2, DWORD diffuse, DWORD factor, DWORD mask)
-{
-    const bool first = (arg1 & 0xF) == kTaTexture, second = (arg2 & 0xF) == kTaTexture;
-    if (op == kTopSelect1) return first;
-    if (op == kTopSelect2) return second;
-    if (op != kTopModulate || first == second) return false;
-    // Modulating by 255 gives the other operand back: (t × 255 + 127) / 255 = t.
-    const DWORD other = ConstantArgument(first ? arg2 : arg1, diffuse, factor);
-    return (other & mask) == mask;
-}
-
-// Alpha = (texel alpha × factor + 127) / 255, colour unchanged (translucent blits), in a loop
-// the compiler vectorises; x / 255 = (x + 1 + (x >> 8)) >> 8 for every x up to 255 × 255 + 127.
-[[gnu::noinline]] void ModulateAlphaRow(const DWORD* __restrict in, DWORD* __restrict out, int n, DWORD factor)
-{
-    for (int i = 0; i < n; ++i) {
-        const DWORD x = (in[i] >> 24) * factor + 127;
-        out[i] = (in[i] & 0x00FFFFFFu) | ((x + 1 + (x >> 8)) >> 8) << 24;
-    }
-}
-
-// Stage 0 with one vertex colour is a function of each texel channel alone: four tables.
-struct cShadeTables {
-    bool bIdentity = true;
-    BYTE abTable[4][256];
-
-    bool bColorIdentity = true;
-    bool bAlphaIdentity = true;
-    DWORD dwAlphaFactor = 0;  // non-zero: alpha = texel alpha modulated by it, colour as it is
-
-    void Build(const cRasterState& s, DWORD diffuse)
-    {
-        bColorIdentity = s.texture && s.colorOp != 1 &&
-                         PassesTexel(s.colorOp, s.colorArg1, s.colorArg2, diffuse, s.textureFactor, 0x00FFFFFFu);
-        bAlphaIdentity = s.texture && s.alphaOp != 1 &&
-                         PassesTexel(s.alphaOp, s.alphaArg1, s.alphaArg2, diffuse, s.textureFactor, 0xFF000000u);
-        bIdentity = bColorIdentity && bAlphaIdentity;
-        if (bIdentity) return;
-        dwAlphaFactor = 0;
-        const bool first = (s.alphaArg1 & 0xF) == kTaTexture, second = (s.alphaArg2 & 0xF) == kTaTexture;
-        if (bColorIdentity && s.alphaOp == kTopModulate && first != second)
-            dwAlphaFactor = ConstantArgument(first ? s.alphaArg2 : s.alphaArg1, diffuse, s.textureFactor) >> 24;
-        if (dwAlphaFactor != 0) return;
-        // The tables of the last state drawn with are kept: a drawing thread repeats its states.
-        struct cKey {
-            DWORD values[9];
-            bool operator==(const cKey&) const = default;
-        };
-        const cKey key{{s.colorOp, s.colorArg1, s.colorArg2, s.alphaOp, s.alphaArg1, s.alphaArg2, s.textureFactor,
-                        diffuse, s.texture ? 1u : 0u}};
-        thread_local cKey lastKey{};
-        thread_local bool haveLast = false;
-        thread_local BYTE lastTable[4][256];
-        if (!haveLast || !(lastKey == key)) {
-            for (DWORD t = 0; t < 256; ++t) {
-                const DWORD texel = s.texture ? t * 0x01010101u : 0xFF000000u;
-                const DWORD out = ShadeTexel(s, texel, diffuse);
-                for (int c = 0; c < 4; ++c) lastTable[c][t] = static_cast<BYTE>(out >> (8 * c));
-            }
-            lastKey = key;
-            haveLast = true;
-        }
-        std::memcpy(abTable, lastTable, sizeof abTable);
-    }
-
-    void Apply(const DWORD* in, DWORD* out, int n) const
-    {
-        if (dwAlphaFactor != 0) {
-            ModulateAlphaRow(in, out, n, dwAlphaFactor);
-            return;
-        }
-        if (bColorIdentity) {
-            for (int i = 0; i < n; ++i) out[i] = (in[i] & 0x00FFFFFFu) | static_cast<DWORD>(abTable[3][in[i] >> 24]) << 24;
-            return;
-        }
-        for (int i = 0; i < n; ++i) {
-            const DWORD p = in[i];
-            out[i] = static_cast<DWORD>(abTable[0][p & 0xFF]) | static_cast<DWORD>(abTable[1][(p >> 8) & 0xFF]) << 8 |
-                     static_cast<DWORD>(abTable[2][(p >> 16) & 0xFF]) << 16 | static_cast<DWORD>(abTable[3][p >> 24]) << 24;
-        }
-    }
-};
-
-// (s × a + d × (255 − a) + 127) / 255 on every channel, two channels per 32-bit lane pair;
-// x / 255 = (x + 1 + (x >> 8)) >> 8 holds for every x up to 255 × 255 + 127.
-inline DWORD BlendArgb(DWORD s, DWORD d)
-{
-    const DWORD a = s >> 24, na = 255 - a;
-    DWORD rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na + 0x007F007Fu;
-    DWORD ag = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * na + 0x007F007Fu;
-    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    return rb | ag << 8;
-}
-
-// One row of shaded ARGB pixels into a 32-bit target row (X8R8G8B8: a pixel read lacks its
-// alpha, which reads as 255, and is written without it). The row's alphas are looked
-// at first, so that each case runs as one loop the compiler vectorises. Returns true when
-// every pixel was written whole (alpha 255), so that the row does not depend on the target.
-// A row written whole (X8R8G8B8 without its alpha byte).
-template <bool kX8>
-[[gnu::noinline]] void CopyRow32(const DWORD* __restrict src, DWORD* __restrict dst, int n)
-{
-    if constexpr (kX8) {
-        for (int i = 0; i < n; ++i) dst[i] = src[i] & 0x00FFFFFFu;
-    } else {
-        std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
-    }
 }
 
 // Each texel written twice, as one 64-bit pair; with phase 1 the row starts on a texel's
@@ -160,121 +39,6 @@ template <bool kX8>
         std::memcpy(dst + i, &pair, 8);
     }
     if (i < n) dst[i] = *src & keep;
-}
-
-// Kept out of line: the vectoriser handles the row on its own, not inside the loop of rows.
-// Every pixel of the row with one alpha between 0 and 255 (translucent pictures and fills):
-// each byte on its own, (s × a + d × (255 − a) + 127) / 255, in 16-bit lanes the compiler
-// vectorises. The alpha byte of an X8R8G8B8 target is then cleared.
-template <bool kX8>
-[[gnu::noinline]] void BlendRowConstant(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD alpha)
-{
-    const BYTE* __restrict s = reinterpret_cast<const BYTE*>(src);
-    BYTE* __restrict d = reinterpret_cast<BYTE*>(dst);
-    const std::uint16_t a = static_cast<std::uint16_t>(alpha), na = static_cast<std::uint16_t>(255 - alpha);
-    for (int i = 0; i < 4 * n; ++i) {
-        const std::uint16_t x = static_cast<std::uint16_t>(s[i] * a + d[i] * na + 127);
-        d[i] = static_cast<BYTE>((x + 1 + (x >> 8)) >> 8);
-    }
-    if constexpr (kX8)
-        for (int i = 0; i < n; ++i) dst[i] &= 0x00FFFFFFu;
-}
-
-// The alphas of a row of ARGB pixels: `all` ANDed, `any` ORed, and whether one lies between
-// 0 and 255. kinds: what is known of them already (0: nothing).
-struct cRowAlphas {
-    DWORD all = 255, any = 0, partial = 0;
-    cRowAlphas(const DWORD* __restrict src, int n, BYTE kinds)
-    {
-        if (kinds & (kRowOpaque | kRowClear | kRowKeyed)) {
-            all = (kinds & kRowOpaque) ? 255 : 0;
-            any = (kinds & kRowClear) ? 0 : 255;
-            return;
-        }
-        for (int i = 0; i < n; ++i) {
-            const DWORD a = src[i] >> 24;
-            all &= a;
-            any |= a;
-            partial |= (a - 1) < 254 ? 1u : 0u;  // 1 to 254
-        }
-    }
-};
-
-template <bool kX8>
-[[gnu::noinline]] bool BlendRow32(const DWORD* __restrict src, DWORD* __restrict dst, int n, BYTE kinds)
-{
-    constexpr DWORD fill = kX8 ? 0xFF000000u : 0, keep = kX8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-    const cRowAlphas alphas(src, n, kinds);
-    const DWORD all = alphas.all, any = alphas.any, partial = alphas.partial;
-    if (all == 255) {
-        CopyRow32<kX8>(src, dst, n);
-        return true;
-    }
-    if (any == 0) {
-        // Untouched, but a pixel read from X8R8G8B8 is written back without its alpha byte.
-        if constexpr (kX8)
-            for (int i = 0; i < n; ++i) dst[i] &= keep;
-        return false;
-    }
-    if (all == any) {
-        BlendRowConstant<kX8>(src, dst, n, all);
-        return false;
-    }
-    if (!partial) {
-        // Keyed pixels: alpha 0 keeps the target, alpha 255 replaces it.
-        for (int i = 0; i < n; ++i) {
-            const DWORD mask = static_cast<DWORD>(static_cast<std::int32_t>(src[i]) >> 31);
-            dst[i] = ((src[i] & mask) | (dst[i] & ~mask)) & keep;
-        }
-        return false;
-    }
-    for (int i = 0; i < n; ++i) dst[i] = BlendArgb(src[i], dst[i] | fill) & keep;
-    return false;
-}
-
-// Any other target format, or blend factors other than source alpha over its inverse.
-bool BlendRowGeneral(const cRasterState& s, const DWORD* src, BYTE* dst, int n)
-{
-    const D3DFORMAT format = s.target->format;
-    const int bpp = BytesPerPixel(format);
-    for (int i = 0; i < n; ++i) {
-        BYTE* at = dst + i * bpp;
-        const DWORD under = s.blend ? UnpackToArgb(format, ReadPixel(at, bpp)) : 0;
-        WritePixel(at, bpp, PackFromArgb(format, BlendPixel(s, src[i], under)));
-    }
-    return !s.blend;
-}
-
-// One row of shaded ARGB pixels into a 16-bit target row, source alpha over its inverse or
-// no blend: what BlendRowGeneral writes, with the target row unpacked into `under`, blended
-// as a 32-bit row and packed again, each step one loop over the row. A pixel of alpha 0
-// leaves its target as it was but for the unused bit of X1R5G5B5, which every write clears.
-bool BlendRow16(D3DFORMAT format, bool blend, const DWORD* src, BYTE* dst, int n, BYTE kinds, DWORD* under)
-{
-    if (!blend) {
-        PackRow16(format, src, n, dst);
-        return true;
-    }
-    const cRowAlphas alphas(src, n, kinds);
-    if (alphas.all == 255) {
-        PackRow16(format, src, n, dst);
-        return true;
-    }
-    if (alphas.any == 0) {
-        if (format == D3DFMT_X1R5G5B5) {
-            for (int i = 0; i < n; ++i) {
-                std::uint16_t p;
-                std::memcpy(&p, dst + 2 * i, 2);
-                p &= 0x7FFF;
-                std::memcpy(dst + 2 * i, &p, 2);
-            }
-        }
-        return false;
-    }
-    UnpackRow16(format, dst, n, under);
-    BlendRow32<false>(src, under, n, kinds);
-    PackRow16(format, under, n, dst);
-    return false;
 }
 
 // The texel indices of successive pixels of a span (SpanTexel of k, k + 1, ...), stepped
@@ -456,14 +220,6 @@ template <D3DFORMAT F>
             }
         }
     }
-}
-
-// Scratch rows of the drawing thread.
-std::vector<DWORD>& Scratch(int which, int n)
-{
-    thread_local std::vector<DWORD> rows[4];
-    if (rows[which].size() < static_cast<std::size_t>(n)) rows[which].resize(static_cast<std::size_t>(n));
-    return rows[which];
 }
 
 }  // namespace
