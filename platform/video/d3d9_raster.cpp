@@ -164,10 +164,24 @@ std::int64_t SpanTexel(std::int64_t start, std::int64_t extent, std::int64_t siz
     return FloorDiv(4096 * (2 * start * size + (2 * k + 1) * extent) + 2 * size, 4096 * 2 * size);
 }
 
-namespace {
+cTriangleSample SampleTriangle(const cD3DVertex* const vert[3], const double w[3], double area, double tw, double th,
+                               bool oneColor)
+{
+    const double l0 = w[0] / area, l1 = w[1] / area, l2 = w[2] / area;
+    const double u = (l0 * vert[0]->u + l1 * vert[1]->u + l2 * vert[2]->u) * tw;
+    const double t = (l0 * vert[0]->v + l1 * vert[1]->v + l2 * vert[2]->v) * th;
+    DWORD color = vert[0]->color;
+    if (!oneColor) {
+        color = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            double c = l0 * Channel(vert[0]->color, shift) + l1 * Channel(vert[1]->color, shift) + l2 * Channel(vert[2]->color, shift);
+            color |= static_cast<DWORD>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+        }
+    }
+    return {static_cast<std::int64_t>(std::floor(u + kTexelBias)), static_cast<std::int64_t>(std::floor(t + kTexelBias)), color};
+}
 
-// Positions in 1/256 pixel; pixel centres at whole coordinates.
-struct cFixedPoint { std::int64_t x, y; };
+namespace {
 
 // Edge products of positions within this bound fit in 64 bits: a difference stays under 2^31,
 // a product under 2^62 and the difference of two products under 2^63.
@@ -176,68 +190,31 @@ constexpr std::int64_t kNarrowBound = std::int64_t{1} << 30;
 // pixels), so that the 128-bit products stay far from overflowing too.
 constexpr double kWideBound = 4503599627370496.0 * 256.0;
 
-// Rasterises with edge functions in Int: 64 bits for every triangle on or near the target,
-// 128 bits when a vertex lies far off it. Flattened so that the texel fetch and the pixel
-// writer stay inlined in both versions: the 64-bit one keeps the speed of a single version.
+// Rasterises pixel by pixel over the bounding box, with edge functions in Int: 64 bits for
+// every triangle on or near the target, 128 bits when a vertex lies far off it. Flattened so
+// that the texel fetch and the pixel writer stay inlined.
 template <class Int>
-[[gnu::flatten]] void FillTriangle(const cRasterState& s, const cD3DVertex* const corners[3], const cFixedPoint q[3])
+[[gnu::flatten]] void FillTrianglePerPixel(const cRasterState& s, const cTriangleSetup<Int>& t)
 {
-    const cD3DVertex* vert[3] = {corners[0], corners[1], corners[2]};
-    struct P { Int x, y; };
-    P p[3] = {{q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}};
-    auto edge = [](const P& a, const P& b, Int px, Int py) {
-        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-    };
-    Int area = edge(p[0], p[1], p[2].x, p[2].y);
-    if (area == 0) return;
-    if (area < 0) {
-        std::swap(p[1], p[2]);
-        std::swap(vert[1], vert[2]);
-        area = -area;
-    }
-    auto topLeft = [](const P& a, const P& b) {
-        const Int dy = b.y - a.y, dx = b.x - a.x;
-        return dy < 0 || (dy == 0 && dx > 0);
-    };
-    const bool incl[3] = {topLeft(p[1], p[2]), topLeft(p[2], p[0]), topLeft(p[0], p[1])};
-    auto ceilDiv256 = [](std::int64_t v) { return FloorDiv(v + 255, 256); };
-    const int minX = static_cast<int>(std::max<std::int64_t>(0, ceilDiv256(std::min({q[0].x, q[1].x, q[2].x}))));
-    const int maxX = static_cast<int>(std::min<std::int64_t>(s.target->nWidth - 1, FloorDiv(std::max({q[0].x, q[1].x, q[2].x}), 256)));
-    const int minY = static_cast<int>(std::max<std::int64_t>(0, ceilDiv256(std::min({q[0].y, q[1].y, q[2].y}))));
-    const int maxY = static_cast<int>(std::min<std::int64_t>(s.target->nHeight - 1, FloorDiv(std::max({q[0].y, q[1].y, q[2].y}), 256)));
-    const bool oneColor = vert[0]->color == vert[1]->color && vert[0]->color == vert[2]->color;
+    if (t.area == 0) return;
     const double tw = s.texture ? s.texture->nWidth : 1, th = s.texture ? s.texture->nHeight : 1;
+    const double area = static_cast<double>(t.area);
     cPixelWriter writer(s);
-    for (int y = minY; y <= maxY; ++y) {
-        for (int x = minX; x <= maxX; ++x) {
+    for (int y = t.minY; y <= t.maxY; ++y) {
+        for (int x = t.minX; x <= t.maxX; ++x) {
             const Int px = Int{x} * 256, py = Int{y} * 256;
-            const Int w[3] = {edge(p[1], p[2], px, py), edge(p[2], p[0], px, py), edge(p[0], p[1], px, py)};
-            bool inside = true;
-            for (int i = 0; i < 3; ++i) inside = inside && (w[i] > 0 || (w[i] == 0 && incl[i]));
-            if (!inside) continue;
-            const double l0 = static_cast<double>(w[0]) / static_cast<double>(area), l1 = static_cast<double>(w[1]) / static_cast<double>(area),
-                         l2 = static_cast<double>(w[2]) / static_cast<double>(area);
-            const double u = (l0 * vert[0]->u + l1 * vert[1]->u + l2 * vert[2]->u) * tw;
-            const double t = (l0 * vert[0]->v + l1 * vert[1]->v + l2 * vert[2]->v) * th;
-            DWORD color = vert[0]->color;
-            if (!oneColor) {
-                color = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    double c = l0 * Channel(vert[0]->color, shift) + l1 * Channel(vert[1]->color, shift) +
-                               l2 * Channel(vert[2]->color, shift);
-                    color |= static_cast<DWORD>(std::clamp(std::lround(c), 0L, 255L)) << shift;
-                }
-            }
-            const DWORD texel = Texel(s.texture, static_cast<std::int64_t>(std::floor(u + kTexelBias)),
-                                      static_cast<std::int64_t>(std::floor(t + kTexelBias)));
-            writer.Put(x, y, texel, color);
+            const Int w[3] = {t.EdgeAt(0, px, py), t.EdgeAt(1, px, py), t.EdgeAt(2, px, py)};
+            if (!t.Inside(0, w[0]) || !t.Inside(1, w[1]) || !t.Inside(2, w[2])) continue;
+            const double wd[3] = {static_cast<double>(w[0]), static_cast<double>(w[1]), static_cast<double>(w[2])};
+            const cTriangleSample sample = SampleTriangle(t.vert, wd, area, tw, th, t.oneColor);
+            writer.Put(x, y, Texel(s.texture, sample.tx, sample.ty), sample.color);
         }
     }
 }
 
-}  // namespace
-
-void DrawTriangle(const cRasterState& s, const cD3DVertex& va, const cD3DVertex& vb, const cD3DVertex& vc)
+// Draws a triangle by spans or pixel by pixel; a triangle with a corner beyond 64-bit edge
+// values always pixel by pixel.
+void DrawTriangleWith(const cRasterState& s, const cD3DVertex& va, const cD3DVertex& vb, const cD3DVertex& vc, bool spans)
 {
     const cD3DVertex* vert[3] = {&va, &vb, &vc};
     cFixedPoint p[3];
@@ -248,8 +225,22 @@ void DrawTriangle(const cRasterState& s, const cD3DVertex& va, const cD3DVertex&
         p[i] = {std::llround(std::clamp(x, -kWideBound, kWideBound)), std::llround(std::clamp(y, -kWideBound, kWideBound))};
         narrow = narrow && std::max(std::abs(p[i].x), std::abs(p[i].y)) < kNarrowBound;
     }
-    if (narrow) FillTriangle<std::int64_t>(s, vert, p);
-    else FillTriangle<__int128>(s, vert, p);
+    const int w = s.target->nWidth, h = s.target->nHeight;
+    if (!narrow) FillTrianglePerPixel(s, cTriangleSetup<__int128>(vert, p, w, h));
+    else if (spans) FillTriangleSpans(s, cTriangleSetup<std::int64_t>(vert, p, w, h));
+    else FillTrianglePerPixel(s, cTriangleSetup<std::int64_t>(vert, p, w, h));
+}
+
+}  // namespace
+
+void DrawTriangle(const cRasterState& s, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c)
+{
+    DrawTriangleWith(s, a, b, c, true);
+}
+
+void DrawTrianglePerPixel(const cRasterState& s, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c)
+{
+    DrawTriangleWith(s, a, b, c, false);
 }
 
 void DrawTriangleStrip(const cRasterState& s, const cD3DVertex* vertices, int count)

@@ -28,7 +28,13 @@ struct cRasterState {
 // forming an axis-aligned rectangle on whole pixels and whole texels takes an integer path
 // with the same results as the general one.
 void DrawTriangleStrip(const cRasterState& state, const cD3DVertex* vertices, int count);
+// A triangle within reach of 64-bit edge values (every one on or near the target) is drawn by
+// spans, each row's pixels found from its edges, its texels stepped along the row and checked
+// against the per-pixel arithmetic wherever they come near a texel edge.
 void DrawTriangle(const cRasterState& state, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c);
+// The same pixels found and sampled one by one over the bounding box: the general path that the
+// span path must match.
+void DrawTrianglePerPixel(const cRasterState& state, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c);
 
 // Whether texture stage 0 takes the texture as an argument of an operation it performs: when
 // it does not, the pixels do not depend on the texture, which then need not be read at all.
