@@ -1,8 +1,8 @@
 #include "platform/video/pixel_rows.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace plat {
@@ -39,12 +39,97 @@ int UnpackEights(const BYTE* row, int n, std::uint32_t* out)
 }
 #endif
 
+#if defined(__x86_64__)
+// Whether the processor has AVX2, and AVX-512 with its byte permutes: the rows below take them
+// where they are, with the same results.
+const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+const bool s_bAvx512Vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi");
+
+// UnpackEights sixteen pixels a step. The 16-bit interleaves work within each half, so the
+// halves are put in order at the end.
+template <D3DFORMAT F>
+[[gnu::target("avx2")]] int UnpackSixteens(const BYTE* row, int n, std::uint32_t* out)
+{
+    const __m256i f8 = _mm256_set1_epi16(0xF8), seven = _mm256_set1_epi16(7);
+    const __m256i opaque = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 2 * i));
+        __m256i r, g, a = opaque;
+        if constexpr (F == D3DFMT_R5G6B5) {
+            r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), f8), _mm256_srli_epi16(p, 13));
+            g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), _mm256_set1_epi16(0xFC)),
+                                _mm256_and_si256(_mm256_srli_epi16(p, 9), _mm256_set1_epi16(3)));
+        } else {
+            r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 7), f8), _mm256_and_si256(_mm256_srli_epi16(p, 12), seven));
+            g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 2), f8), _mm256_and_si256(_mm256_srli_epi16(p, 7), seven));
+            if constexpr (F == D3DFMT_A1R5G5B5) a = _mm256_and_si256(_mm256_srai_epi16(p, 15), opaque);
+        }
+        const __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(p, 3), f8), _mm256_and_si256(_mm256_srli_epi16(p, 2), seven));
+        const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8)), ra = _mm256_or_si256(r, a);
+        const __m256i lo = _mm256_unpacklo_epi16(bg, ra), hi = _mm256_unpackhi_epi16(bg, ra);  // 0-3 8-11, 4-7 12-15
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return i;
+}
+
+// Sixty-four 8-bit pixels a step through a table of 256 values held as four planes of bytes
+// in registers: each byte of the values looked up by two byte permutes of 128 entries, chosen
+// by the index's top bit, and the four bytes of each value interleaved again.
+class cTablePlanes {
+public:
+    [[gnu::target("avx512f,avx512bw,avx512vbmi")]] explicit cTablePlanes(const std::uint32_t* table)
+    {
+        alignas(64) BYTE planes[4][256];
+        for (int i = 0; i < 256; ++i)
+            for (int c = 0; c < 4; ++c) planes[c][i] = static_cast<BYTE>(table[i] >> (8 * c));
+        for (int c = 0; c < 4; ++c)
+            for (int q = 0; q < 4; ++q) m_Planes[c][q] = _mm512_load_si512(planes[c] + 64 * q);
+    }
+
+    [[gnu::target("avx512f,avx512bw,avx512vbmi")]] int Convert(const BYTE* indices, int n, std::uint32_t* out) const
+    {
+        int i = 0;
+        for (; i + 64 <= n; i += 64) {
+            const __m512i index = _mm512_loadu_si512(indices + i);
+            const __mmask64 high = _mm512_movepi8_mask(index);
+            __m512i bytes[4];
+            for (int c = 0; c < 4; ++c)
+                bytes[c] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(m_Planes[c][0], index, m_Planes[c][1]),
+                                                  _mm512_permutex2var_epi8(m_Planes[c][2], index, m_Planes[c][3]));
+            const __m512i bgLo = _mm512_unpacklo_epi8(bytes[0], bytes[1]), bgHi = _mm512_unpackhi_epi8(bytes[0], bytes[1]);
+            const __m512i raLo = _mm512_unpacklo_epi8(bytes[2], bytes[3]), raHi = _mm512_unpackhi_epi8(bytes[2], bytes[3]);
+            // Quarter j holds, in its lane L, the values of pixels 16 L + 4 j to 16 L + 4 j + 3.
+            const __m512i q0 = _mm512_unpacklo_epi16(bgLo, raLo), q1 = _mm512_unpackhi_epi16(bgLo, raLo);
+            const __m512i q2 = _mm512_unpacklo_epi16(bgHi, raHi), q3 = _mm512_unpackhi_epi16(bgHi, raHi);
+            // (The lane shuffles take a full mask: GCC 12's header warns of the unmasked form.)
+            const __mmask16 all = 0xFFFF;
+            const __m512i a = _mm512_maskz_shuffle_i32x4(all, q0, q1, 0x44), b = _mm512_maskz_shuffle_i32x4(all, q0, q1, 0xEE);
+            const __m512i c = _mm512_maskz_shuffle_i32x4(all, q2, q3, 0x44), d = _mm512_maskz_shuffle_i32x4(all, q2, q3, 0xEE);
+            _mm512_storeu_si512(out + i, _mm512_maskz_shuffle_i32x4(all, a, c, 0x88));
+            _mm512_storeu_si512(out + i + 16, _mm512_maskz_shuffle_i32x4(all, a, c, 0xDD));
+            _mm512_storeu_si512(out + i + 32, _mm512_maskz_shuffle_i32x4(all, b, d, 0x88));
+            _mm512_storeu_si512(out + i + 48, _mm512_maskz_shuffle_i32x4(all, b, d, 0xDD));
+        }
+        return i;
+    }
+
+private:
+    __m512i m_Planes[4][4];
+};
+#endif
+
 template <D3DFORMAT F>
 [[gnu::noinline]] void UnpackRow(const BYTE* __restrict row, int n, std::uint32_t* __restrict out)
 {
     int first = 0;
+#if defined(__x86_64__)
+    if (s_bAvx2) first = UnpackSixteens<F>(row, n, out);
+#endif
 #if defined(__SSE2__)
-    first = UnpackEights<F>(row, n, out);
+    first += UnpackEights<F>(row + 2 * first, n - first, out + first);
 #endif
     for (int i = first; i < n; ++i) {
         std::uint16_t p;
@@ -93,6 +178,45 @@ void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns
     case D3DFMT_A1R5G5B5: GatherRow<D3DFMT_A1R5G5B5>(row, columns, n, out); break;
     default: break;
     }
+}
+
+namespace {
+
+// One load of the table and one store a pixel, four pixels a step: the compiler's vector
+// version of this loop takes several times the instructions.
+[[gnu::optimize("no-tree-loop-vectorize", "no-tree-slp-vectorize")]] void ConvertThroughTable(
+    const BYTE* __restrict indices, int n, const std::uint32_t* __restrict table, std::uint32_t* __restrict out)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, indices + i, 4);
+        const std::uint32_t a = table[four & 0xFF], b = table[(four >> 8) & 0xFF], c = table[(four >> 16) & 0xFF],
+                            d = table[four >> 24];
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+    }
+    for (; i < n; ++i) out[i] = table[indices[i]];
+}
+
+}  // namespace
+
+void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows, const std::uint32_t* table,
+                             std::uint32_t* out)
+{
+#if defined(__x86_64__)
+    if (s_bAvx512Vbmi) {
+        const cTablePlanes planes(table);
+        for (int y = 0; y < rows; ++y, indices += pitch, out += width) {
+            const int done = planes.Convert(indices, width, out);
+            ConvertThroughTable(indices + done, width - done, table, out + done);
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < rows; ++y, indices += pitch, out += width) ConvertThroughTable(indices, width, table, out);
 }
 
 void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row)

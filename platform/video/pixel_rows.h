@@ -38,6 +38,10 @@ inline std::uint16_t Pack16(std::uint32_t argb)
 void UnpackRow16(D3DFORMAT format, const BYTE* row, int n, std::uint32_t* out);
 // The texels row[columns[i]] of a 16-bit format to ARGB.
 void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out);
+// Rows of 8-bit pixels (`pitch` bytes apart) to the 32-bit values table[index], into rows of
+// `width` values one after the other.
+void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows, const std::uint32_t* table,
+                             std::uint32_t* out);
 // n ARGB pixels packed into a 16-bit format at `row`.
 void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row);
 

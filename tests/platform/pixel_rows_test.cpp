@@ -13,6 +13,7 @@
 #include "platform/video/d3d9_raster.h"
 #include "platform/video/ddraw.h"
 #include "platform/video/pixel_format.h"
+#include "platform/video/pixel_rows.h"
 #include "tests/platform/raster_test_support.h"
 
 namespace {
@@ -164,6 +165,28 @@ TEST(PixelRows, TheScreenConversionMatchesTheArithmeticAtSixteenAndEightBits)
         ASSERT_EQ(out[i], 0xFF000000u | (palette[indices[i]] & 0xFFFFFF)) << i;
     plat::ConvertRowToScreenArgb(D3DFMT_P8, indices.data(), 700, out.data(), nullptr);
     for (std::size_t i = 0; i < indices.size(); ++i) ASSERT_EQ(out[i], 0xFF000000u) << "no palette: black";
+}
+
+// Rows of 8-bit pixels through a table of any 32-bit values, at widths around the 64 pixels a
+// step that the processor may take, with a pitch wider than the row: each row's values land
+// one row after the other.
+TEST(PixelRows, IndicesTakeTheirValuesFromTheTableAtEveryWidth)
+{
+    std::mt19937 random(65);
+    std::uint32_t table[256];
+    for (std::uint32_t& value : table) value = random();
+    for (int width : {1, 3, 63, 64, 65, 127, 128, 200, 700}) {
+        const int pitch = width + 5, rows = 3;
+        std::vector<BYTE> indices(static_cast<std::size_t>(pitch) * rows);
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<BYTE>(i * 7 + i / 256);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * rows + 1, 0xDEADBEEFu);
+        plat::ConvertRowsThroughTable(indices.data(), pitch, width, rows, table, out.data());
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(out[static_cast<std::size_t>(y) * width + x], table[indices[static_cast<std::size_t>(y) * pitch + x]])
+                    << "width " << width << " at " << x << "," << y;
+        EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the rows, width " << width;
+    }
 }
 
 // DirectDraw's keyed blits at their own size and its fills of part of a surface, at 8, 16 and
