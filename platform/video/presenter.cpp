@@ -13,6 +13,7 @@
 #include "platform/os/messages.h"
 #include "platform/os/page_prefault.h"
 #include "platform/os/timer.h"
+#include "platform/video/pixel_rows.h"
 #include "platform/video/png_writer.h"
 #include "platform/ui/sdl_window.h"
 #include "platform/ui/window.h"
@@ -59,9 +60,10 @@ bool s_bVSync = false;
 // frame shows, and the ones the display palette has now when they differ. New colours are
 // taken into the kept frame only when someone reads it: a text drawn through a palette of
 // its own swaps the palette in and back, which leaves the frame's colours as they were.
+using IndicesPtr = std::shared_ptr<const std::vector<BYTE>>;
 struct cIndexedFrame {
     int nWidth = 0, nHeight = 0;
-    std::vector<BYTE> indices;
+    IndicesPtr indices;  // rows of nWidth; the drawing thread that made them compares with them
     std::array<std::uint32_t, 256> shown{};
     std::array<std::uint32_t, 256> pending{};
     bool bPending = false;
@@ -84,35 +86,55 @@ FramePtr s_OnWindow;
 std::uint64_t s_nFrameGeneration = 0;
 bool s_bFullScreen = false;
 
-// The bytes of the last frame narrower than 32 bits that a drawing thread handed over, as
-// they came, and the frame made from them while it lives.
+// The palette indices of the last 8-bit frame that a drawing thread handed over, as they
+// came (shared with the kept indexed frame), and the frame made from them while it lives.
 struct cRawFrame {
     std::weak_ptr<const cFrame> made;
-    D3DFORMAT format = D3DFMT_UNKNOWN;
     int nWidth = 0, nHeight = 0;
     std::array<std::uint32_t, 256> colours{};
-    std::vector<BYTE> bytes;
+    IndicesPtr indices;
 
-    // Whether `kept` is the frame made from these bytes, in these colours.
-    bool Describes(const FramePtr& kept, D3DFORMAT f, int width, int height, const std::uint32_t* palette) const
+    // Whether `kept` is the frame made from these indices, in these colours.
+    bool Describes(const FramePtr& kept, int width, int height, const std::uint32_t* palette) const
     {
-        return made.lock() == kept && format == f && nWidth == width && nHeight == height &&
-               (f != D3DFMT_P8 || colours == Colours(palette));
+        return indices && made.lock() == kept && nWidth == width && nHeight == height && colours == Colours(palette);
     }
-    // Notes the bytes of `frame`; the rows before `from` are the ones kept already.
-    void Take(const FramePtr& frame, D3DFORMAT f, int width, int height, const BYTE* pixels, int pitch,
-              const std::uint32_t* palette, int from)
+    // Notes the indices of `frame`; the rows before `from` are the ones kept already.
+    void Take(const FramePtr& frame, int width, int height, const BYTE* pixels, int pitch, const std::uint32_t* palette, int from)
     {
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(f);
-        bytes.resize(rowBytes * height);
-        for (int y = from; y < height; ++y) std::memcpy(bytes.data() + y * rowBytes, pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-        made = frame;
-        format = f;
+        const std::size_t w = static_cast<std::size_t>(width);
+        auto made = std::make_shared<std::vector<BYTE>>();
+        made->reserve(w * static_cast<std::size_t>(height));
+        if (from > 0) made->insert(made->end(), indices->data(), indices->data() + w * static_cast<std::size_t>(from));
+        for (int y = from; y < height; ++y) {
+            const BYTE* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            made->insert(made->end(), row, row + w);
+        }
+        indices = std::move(made);
+        this->made = frame;
         nWidth = width;
         nHeight = height;
         colours = Colours(palette);
     }
 };
+
+// Whether a row of 32-bit pixels shows as the row of the screen's ARGB pixels (alpha 255,
+// which the row's own alpha byte does not change), looked at without converting it.
+bool SameScreenRow32(const BYTE* __restrict row, const std::uint32_t* __restrict shown, int width)
+{
+    constexpr int kChunk = 64;  // compared in chunks, so that a row that differs early stops early
+    for (int x = 0; x < width; x += kChunk) {
+        const int end = std::min(width, x + kChunk);
+        std::uint32_t differ = 0;
+        for (int i = x; i < end; ++i) {
+            std::uint32_t p;
+            std::memcpy(&p, row + 4 * i, 4);
+            differ |= (p | 0xFF000000u) ^ shown[i];
+        }
+        if (differ != 0) return false;
+    }
+    return true;
+}
 
 // What the window thread keeps between frames; touched only there.
 struct cSdlOutput {
@@ -335,22 +357,27 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         shown = last && last == s_OnWindow;
     }
     const std::size_t w = static_cast<std::size_t>(width);
+    // 8-bit pixels through a table of the screen's colours of the palette, made once a frame.
+    std::array<std::uint32_t, 256> screenColours{};
+    if (format == D3DFMT_P8)
+        for (int i = 0; i < 256; ++i) screenColours[i] = 0xFF000000u | (palette ? palette[i] & 0xFFFFFFu : 0);
     auto convert = [&](int y, std::uint32_t* out) {
         ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, out, palette);
     };
-    // Row by row against the last frame while they agree, in a row that stays in the cache;
-    // the picture is written only from the first row that differs. A frame narrower than 32
-    // bits is compared as it came, before it is converted, while the kept frame is the one
-    // made from the bytes this thread handed over last.
+    // Row by row against the last frame while they agree; the picture is written only from the
+    // first row that differs. A 32-bit row is compared as it came, without converting it; an
+    // 8-bit frame by its indices, while the kept frame is the one made from the indices this
+    // thread handed over last in the same colours; a 16-bit row converted into a row that stays
+    // in the cache.
     thread_local cRawFrame raw;
     const bool sameSize = last && last->nWidth == width && last->nHeight == height;
-    const bool narrow = BytesPerPixel(format) < 4;
-    const bool rawKept = narrow && sameSize && raw.Describes(last, format, width, height, palette);
-    const std::size_t rowBytes = w * static_cast<std::size_t>(BytesPerPixel(format));
+    const bool rawKept = format == D3DFMT_P8 && sameSize && raw.Describes(last, width, height, palette);
     int y = 0;
     bool rowHeld = false;  // `row` holds row y converted
     if (rawKept) {
-        while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, raw.bytes.data() + y * rowBytes, rowBytes) == 0) ++y;
+        while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, raw.indices->data() + y * w, w) == 0) ++y;
+    } else if (sameSize && BytesPerPixel(format) == 4) {
+        while (y < height && SameScreenRow32(pixels + static_cast<std::ptrdiff_t>(y) * pitch, last->argb.data() + y * w, width)) ++y;
     } else if (sameSize) {
         row.resize(w);
         for (; y < height; ++y) {
@@ -380,7 +407,11 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
             std::copy_n(row.data(), w, picture.data() + y * w);
             ++y;
         }
-        for (; y < height; ++y) convert(y, picture.data() + y * w);
+        if (format == D3DFMT_P8 && y < height)
+            ConvertRowsThroughTable(pixels + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, height - y,
+                                    screenColours.data(), picture.data() + y * w);
+        else
+            for (; y < height; ++y) convert(y, picture.data() + y * w);
         auto made = std::make_shared<cRecycledFrame>();
         made->frame.nWidth = width;
         made->frame.nHeight = height;
@@ -389,15 +420,14 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         shown = false;
     }
     last.reset();
-    if (narrow) raw.Take(frame, format, width, height, pixels, pitch, palette, rawKept ? firstChanged : 0);
     cIndexedFrame indexed;
     if (format == D3DFMT_P8) {
+        // Indices the same as the kept ones are kept, not copied again.
+        if (!rawKept || firstChanged < height) raw.Take(frame, width, height, pixels, pitch, palette, rawKept ? firstChanged : 0);
+        else raw.made = frame;
         indexed.nWidth = width;
         indexed.nHeight = height;
-        indexed.indices.resize(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width,
-                        indexed.indices.data() + static_cast<std::size_t>(y) * width);
+        indexed.indices = raw.indices;
         indexed.shown = Colours(palette);
     }
     bool vsync;
@@ -474,9 +504,9 @@ void TakePendingColours()
     auto made = std::make_shared<cFrame>();
     made->nWidth = indexed.nWidth;
     made->nHeight = indexed.nHeight;
-    made->argb.resize(indexed.indices.size());
+    made->argb.resize(indexed.indices->size());
     for (int y = 0; y < made->nHeight; ++y)
-        ConvertRowToScreenArgb(D3DFMT_P8, indexed.indices.data() + static_cast<std::size_t>(y) * made->nWidth, made->nWidth,
+        ConvertRowToScreenArgb(D3DFMT_P8, indexed.indices->data() + static_cast<std::size_t>(y) * made->nWidth, made->nWidth,
                                made->argb.data() + static_cast<std::size_t>(y) * made->nWidth, indexed.shown.data());
     s_LastFrame = std::move(made);
 }
@@ -516,7 +546,7 @@ void RepaletteLastFrame(const std::uint32_t* palette)
     {
         std::lock_guard lock(s_FrameLock);
         cIndexedFrame& indexed = s_LastIndexed;
-        if (indexed.indices.empty()) return;
+        if (!indexed.indices || indexed.indices->empty()) return;
         const std::array<std::uint32_t, 256> colours = Colours(palette);
         if (colours == (indexed.bPending ? indexed.pending : indexed.shown)) return;
         indexed.bPending = colours != indexed.shown;

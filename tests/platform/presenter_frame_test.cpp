@@ -72,6 +72,41 @@ TEST(PresenterFrame, TheKeptFrameIsTheLastHandedOverWhicheverRowChanged)
 // The pixels of a replaced frame are used again for a later one: every read of it on other
 // threads (the hash, a copy for a dialog) must be over before they are written. A reader sees
 // one whole frame or the other, and the thread sanitizer's build sees the order of the two.
+// Frames of a real width are compared and converted a run of pixels at a time: a change in
+// any pixel of a row, past the first runs too, shows, while a 32-bit frame whose only change
+// is in the alpha byte that the screen does not show shows as it was.
+TEST(PresenterFrame, AWideFrameShowsEveryPixelThatChangedAndNoAlphaByte)
+{
+    plat::ResetPresenter();
+    cBackBuffer screen(200, 6, 4);
+    struct CASE {
+        const char* what;
+        int x, y;
+        std::uint32_t pixel;
+        bool alphaOnly;  // the pixel's alpha byte flipped instead
+    };
+    const CASE cases[] = {
+        {"the first frame", -1, -1, 0, false},
+        {"past the first run of the first row", 130, 0, 0x00ABCDEF, false},
+        {"the last pixel", 199, 5, 0x00102030, false},
+        {"the alpha byte alone", 77, 3, 0, true},
+    };
+    for (const CASE& c : cases) {
+        if (c.alphaOnly) {
+            const std::vector<std::uint32_t> before = plat::LastFrame().argb;
+            screen.bytes[static_cast<std::size_t>(c.y) * screen.pitch + c.x * 4 + 3] ^= 0xFF;
+            screen.Present();
+            EXPECT_EQ(plat::LastFrame().argb, before) << c.what;
+            EXPECT_EQ(plat::LastFrame().argb, screen.Expected()) << c.what;
+            continue;
+        }
+        if (c.x >= 0) screen.Set(c.x, c.y, c.pixel);
+        screen.Present();
+        EXPECT_EQ(plat::LastFrame().argb, screen.Expected()) << c.what;
+    }
+    plat::ResetPresenter();
+}
+
 TEST(PresenterFrame, ReadersOfAReplacedFrameAreDoneBeforeItsPixelsAreWrittenAgain)
 {
     plat::ResetPresenter();
@@ -185,6 +220,33 @@ TEST(PresenterFrame, ANarrowFrameIsKeptInTheColoursItCameWith)
         if (c.repaletteAfter) {
             plat::RepaletteLastFrame(c.repaletteAfter);
             EXPECT_EQ(plat::LastFrame().argb.front(), 0xFF000000u | c.repaletteAfter[pixels[0]]) << c.what;
+        }
+    }
+    plat::ResetPresenter();
+}
+
+// Wide 16-bit and 8-bit frames, changed in their last row, past the first runs of pixels.
+TEST(PresenterFrame, AWideNarrowFrameShowsItsLastRowChanged)
+{
+    plat::ResetPresenter();
+    std::uint32_t palette[256];
+    for (std::uint32_t i = 0; i < 256; ++i) palette[i] = (i * 0x9E3779B9u) | 0x01000000u;  // a byte the screen does not show
+    for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_A1R5G5B5, D3DFMT_P8}) {
+        const int width = 200, height = 4, bytes = format == D3DFMT_P8 ? 1 : 2, pitch = width * bytes + 6;
+        std::vector<BYTE> pixels(static_cast<std::size_t>(pitch) * height);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<BYTE>(i * 13 + i / 200);
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) pixels[static_cast<std::size_t>(pitch) * (height - 1) + (width - 1) * bytes] ^= 0x5A;
+            plat::PresentFrame(pixels.data(), width, height, pitch, format, palette);
+            std::vector<std::uint32_t> expected;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const BYTE* p = &pixels[static_cast<std::size_t>(y) * pitch + x * bytes];
+                    const std::uint32_t raw = bytes == 1 ? p[0] : static_cast<std::uint32_t>(p[0] | p[1] << 8);
+                    expected.push_back(bytes == 1 ? 0xFF000000u | (palette[raw] & 0xFFFFFF)
+                                                  : 0xFF000000u | plat::UnpackToArgb(format, raw));
+                }
+            EXPECT_EQ(plat::LastFrame().argb, expected) << "format " << format << " round " << round;
         }
     }
     plat::ResetPresenter();
