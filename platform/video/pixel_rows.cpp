@@ -89,11 +89,12 @@ public:
             for (int q = 0; q < 4; ++q) m_Planes[c][q] = _mm512_load_si512(planes[c] + 64 * q);
     }
 
-    [[gnu::target("avx512f,avx512bw,avx512vbmi")]] int Convert(const BYTE* indices, int n, std::uint32_t* out) const
+    [[gnu::target("avx512f,avx512bw,avx512vbmi")]] int Convert(const BYTE* indices, int n, std::uint32_t* out, BYTE* copy) const
     {
         int i = 0;
         for (; i + 64 <= n; i += 64) {
             const __m512i index = _mm512_loadu_si512(indices + i);
+            _mm512_storeu_si512(copy + i, index);
             const __mmask64 high = _mm512_movepi8_mask(index);
             __m512i bytes[4];
             for (int c = 0; c < 4; ++c)
@@ -203,20 +204,38 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// The rows, each with the indices copied while they are at hand.
+#if defined(__x86_64__)
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void ConvertRowsThroughPlanes(const BYTE* indices, int pitch, int width, int rows,
+                                                                            const std::uint32_t* table, std::uint32_t* out,
+                                                                            BYTE* copy)
+{
+    const cTablePlanes planes(table);
+    for (int y = 0; y < rows; ++y, indices += pitch, out += width, copy += width) {
+        const int done = planes.Convert(indices, width, out, copy);
+        ConvertThroughTable(indices + done, width - done, table, out + done);
+        std::memcpy(copy + done, indices + done, static_cast<std::size_t>(width - done));
+    }
+}
+#endif
+
+}  // namespace
+
 void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows, const std::uint32_t* table,
-                             std::uint32_t* out)
+                             std::uint32_t* out, BYTE* copy)
 {
 #if defined(__x86_64__)
     if (s_bAvx512Vbmi) {
-        const cTablePlanes planes(table);
-        for (int y = 0; y < rows; ++y, indices += pitch, out += width) {
-            const int done = planes.Convert(indices, width, out);
-            ConvertThroughTable(indices + done, width - done, table, out + done);
-        }
+        ConvertRowsThroughPlanes(indices, pitch, width, rows, table, out, copy);
         return;
     }
 #endif
-    for (int y = 0; y < rows; ++y, indices += pitch, out += width) ConvertThroughTable(indices, width, table, out);
+    for (int y = 0; y < rows; ++y, indices += pitch, out += width, copy += width) {
+        ConvertThroughTable(indices, width, table, out);
+        std::memcpy(copy, indices, static_cast<std::size_t>(width));
+    }
 }
 
 void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row)

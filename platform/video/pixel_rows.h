@@ -39,9 +39,10 @@ void UnpackRow16(D3DFORMAT format, const BYTE* row, int n, std::uint32_t* out);
 // The texels row[columns[i]] of a 16-bit format to ARGB.
 void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out);
 // Rows of 8-bit pixels (`pitch` bytes apart) to the 32-bit values table[index], into rows of
-// `width` values one after the other.
+// `width` values one after the other; and the indices copied into rows of `width` bytes one
+// after the other at `copy`.
 void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows, const std::uint32_t* table,
-                             std::uint32_t* out);
+                             std::uint32_t* out, BYTE* copy);
 // n ARGB pixels packed into a 16-bit format at `row`.
 void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row);
 

@@ -60,7 +60,7 @@ bool s_bVSync = false;
 // frame shows, and the ones the display palette has now when they differ. New colours are
 // taken into the kept frame only when someone reads it: a text drawn through a palette of
 // its own swaps the palette in and back, which leaves the frame's colours as they were.
-using IndicesPtr = std::shared_ptr<const std::vector<BYTE>>;
+using IndicesPtr = std::shared_ptr<BYTE[]>;  // never changed once made
 struct cIndexedFrame {
     int nWidth = 0, nHeight = 0;
     IndicesPtr indices;  // rows of nWidth; the drawing thread that made them compares with them
@@ -99,19 +99,11 @@ struct cRawFrame {
     {
         return indices && made.lock() == kept && nWidth == width && nHeight == height && colours == Colours(palette);
     }
-    // Notes the indices of `frame`; the rows before `from` are the ones kept already.
-    void Take(const FramePtr& frame, int width, int height, const BYTE* pixels, int pitch, const std::uint32_t* palette, int from)
+    // Notes the indices of `frame`.
+    void Take(const FramePtr& frame, int width, int height, IndicesPtr taken, const std::uint32_t* palette)
     {
-        const std::size_t w = static_cast<std::size_t>(width);
-        auto made = std::make_shared<std::vector<BYTE>>();
-        made->reserve(w * static_cast<std::size_t>(height));
-        if (from > 0) made->insert(made->end(), indices->data(), indices->data() + w * static_cast<std::size_t>(from));
-        for (int y = from; y < height; ++y) {
-            const BYTE* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-            made->insert(made->end(), row, row + w);
-        }
-        indices = std::move(made);
-        this->made = frame;
+        indices = std::move(taken);
+        made = frame;
         nWidth = width;
         nHeight = height;
         colours = Colours(palette);
@@ -375,7 +367,7 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     int y = 0;
     bool rowHeld = false;  // `row` holds row y converted
     if (rawKept) {
-        while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, raw.indices->data() + y * w, w) == 0) ++y;
+        while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, raw.indices.get() + y * w, w) == 0) ++y;
     } else if (sameSize && BytesPerPixel(format) == 4) {
         while (y < height && SameScreenRow32(pixels + static_cast<std::ptrdiff_t>(y) * pitch, last->argb.data() + y * w, width)) ++y;
     } else if (sameSize) {
@@ -389,6 +381,15 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         }
     }
     const int firstChanged = y;
+    // An 8-bit frame's indices as they are kept, unless the kept ones are the same: the rows
+    // converted are copied by the conversion, where they are at hand, the others here.
+    IndicesPtr indices;
+    if (format == D3DFMT_P8 && !(rawKept && firstChanged == height))
+        indices = std::make_shared_for_overwrite<BYTE[]>(w * static_cast<std::size_t>(height));
+    int copied = 0;  // rows of `indices` written
+    auto copyIndices = [&](int to) {
+        for (; copied < to; ++copied) std::memcpy(indices.get() + copied * w, pixels + static_cast<std::ptrdiff_t>(copied) * pitch, w);
+    };
     FramePtr frame;
     if (sameSize && y == height) {
         frame = std::move(last);
@@ -407,10 +408,12 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
             std::copy_n(row.data(), w, picture.data() + y * w);
             ++y;
         }
-        if (format == D3DFMT_P8 && y < height)
+        if (format == D3DFMT_P8 && y < height) {
+            copyIndices(y);
             ConvertRowsThroughTable(pixels + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, height - y,
-                                    screenColours.data(), picture.data() + y * w);
-        else
+                                    screenColours.data(), picture.data() + y * w, indices.get() + y * w);
+            copied = height;
+        } else
             for (; y < height; ++y) convert(y, picture.data() + y * w);
         auto made = std::make_shared<cRecycledFrame>();
         made->frame.nWidth = width;
@@ -422,9 +425,12 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     last.reset();
     cIndexedFrame indexed;
     if (format == D3DFMT_P8) {
-        // Indices the same as the kept ones are kept, not copied again.
-        if (!rawKept || firstChanged < height) raw.Take(frame, width, height, pixels, pitch, palette, rawKept ? firstChanged : 0);
-        else raw.made = frame;
+        if (indices) {
+            copyIndices(height);
+            raw.Take(frame, width, height, std::move(indices), palette);
+        } else {
+            raw.made = frame;
+        }
         indexed.nWidth = width;
         indexed.nHeight = height;
         indexed.indices = raw.indices;
@@ -504,9 +510,9 @@ void TakePendingColours()
     auto made = std::make_shared<cFrame>();
     made->nWidth = indexed.nWidth;
     made->nHeight = indexed.nHeight;
-    made->argb.resize(indexed.indices->size());
+    made->argb.resize(static_cast<std::size_t>(indexed.nWidth) * indexed.nHeight);
     for (int y = 0; y < made->nHeight; ++y)
-        ConvertRowToScreenArgb(D3DFMT_P8, indexed.indices->data() + static_cast<std::size_t>(y) * made->nWidth, made->nWidth,
+        ConvertRowToScreenArgb(D3DFMT_P8, indexed.indices.get() + static_cast<std::size_t>(y) * made->nWidth, made->nWidth,
                                made->argb.data() + static_cast<std::size_t>(y) * made->nWidth, indexed.shown.data());
     s_LastFrame = std::move(made);
 }
@@ -546,7 +552,7 @@ void RepaletteLastFrame(const std::uint32_t* palette)
     {
         std::lock_guard lock(s_FrameLock);
         cIndexedFrame& indexed = s_LastIndexed;
-        if (!indexed.indices || indexed.indices->empty()) return;
+        if (!indexed.indices) return;
         const std::array<std::uint32_t, 256> colours = Colours(palette);
         if (colours == (indexed.bPending ? indexed.pending : indexed.shown)) return;
         indexed.bPending = colours != indexed.shown;

@@ -168,8 +168,8 @@ TEST(PixelRows, TheScreenConversionMatchesTheArithmeticAtSixteenAndEightBits)
 }
 
 // Rows of 8-bit pixels through a table of any 32-bit values, at widths around the 64 pixels a
-// step that the processor may take, with a pitch wider than the row: each row's values land
-// one row after the other.
+// step that the processor may take, with a pitch wider than the row: each row's values, and
+// its indices copied, land one row after the other.
 TEST(PixelRows, IndicesTakeTheirValuesFromTheTableAtEveryWidth)
 {
     std::mt19937 random(65);
@@ -180,12 +180,16 @@ TEST(PixelRows, IndicesTakeTheirValuesFromTheTableAtEveryWidth)
         std::vector<BYTE> indices(static_cast<std::size_t>(pitch) * rows);
         for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<BYTE>(i * 7 + i / 256);
         std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * rows + 1, 0xDEADBEEFu);
-        plat::ConvertRowsThroughTable(indices.data(), pitch, width, rows, table, out.data());
+        std::vector<BYTE> copy(static_cast<std::size_t>(width) * rows + 1, 0xA5);
+        plat::ConvertRowsThroughTable(indices.data(), pitch, width, rows, table, out.data(), copy.data());
         for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x)
-                ASSERT_EQ(out[static_cast<std::size_t>(y) * width + x], table[indices[static_cast<std::size_t>(y) * pitch + x]])
-                    << "width " << width << " at " << x << "," << y;
+            for (int x = 0; x < width; ++x) {
+                const BYTE index = indices[static_cast<std::size_t>(y) * pitch + x];
+                ASSERT_EQ(out[static_cast<std::size_t>(y) * width + x], table[index]) << "width " << width << " at " << x << "," << y;
+                ASSERT_EQ(copy[static_cast<std::size_t>(y) * width + x], index) << "width " << width << " at " << x << "," << y;
+            }
         EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the rows, width " << width;
+        EXPECT_EQ(copy.back(), 0xA5) << "nothing copied past the rows, width " << width;
     }
 }
 
