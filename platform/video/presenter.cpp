@@ -110,24 +110,6 @@ struct cRawFrame {
     }
 };
 
-// Whether a row of 32-bit pixels shows as the row of the screen's ARGB pixels (alpha 255,
-// which the row's own alpha byte does not change), looked at without converting it.
-bool SameScreenRow32(const BYTE* __restrict row, const std::uint32_t* __restrict shown, int width)
-{
-    constexpr int kChunk = 64;  // compared in chunks, so that a row that differs early stops early
-    for (int x = 0; x < width; x += kChunk) {
-        const int end = std::min(width, x + kChunk);
-        std::uint32_t differ = 0;
-        for (int i = x; i < end; ++i) {
-            std::uint32_t p;
-            std::memcpy(&p, row + 4 * i, 4);
-            differ |= (p | 0xFF000000u) ^ shown[i];
-        }
-        if (differ != 0) return false;
-    }
-    return true;
-}
-
 // What the window thread keeps between frames; touched only there.
 struct cSdlOutput {
     SDL_Window* window = nullptr;
