@@ -8,8 +8,8 @@
 // rectangle path, or straight into the target when shading and blending leave them as they are.
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include "platform/video/d3d9_raster_rows.h"
 #include "platform/video/pixel_rows.h"
@@ -69,9 +69,32 @@ struct cSpanCoordinates {
 };
 
 // Whether a coordinate of n pixels of a span may come near a texel edge: a look at the
-// coordinates' fractions in 32 bits (2^-32 texel), in a loop the compiler vectorises. The
+// coordinates' fractions in 32 bits (2^-32 texel), eight or four pixels a step. The
 // fractions stepped so are short of the true ones by less than k + 1 units at pixel k, so the
 // band is widened by n + 2 units: a pixel may be reported that is not near, none missed.
+#if defined(__x86_64__)
+const bool s_bSpanAvx2 = __builtin_cpu_supports("avx2");
+
+// Eight pixels a step where the processor has AVX2; returns the pixels looked at, or -1 when
+// one may come near.
+[[gnu::target("avx2")]] int NearInEights(std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv, std::int32_t limit, int n)
+{
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i uStep = _mm256_set1_epi32(static_cast<int>(du)), vStep = _mm256_set1_epi32(static_cast<int>(dv));
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), _mm256_mullo_epi32(steps, uStep));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), _mm256_mullo_epi32(steps, vStep));
+    const __m256i us8 = _mm256_slli_epi32(uStep, 3), vs8 = _mm256_slli_epi32(vStep, 3), limits = _mm256_set1_epi32(limit);
+    __m256i found = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        found = _mm256_or_si256(found, _mm256_or_si256(_mm256_cmpgt_epi32(limits, us), _mm256_cmpgt_epi32(limits, vs)));
+        us = _mm256_add_epi32(us, us8);
+        vs = _mm256_add_epi32(vs, vs8);
+    }
+    return _mm256_testz_si256(found, found) ? k : -1;
+}
+#endif
+
 [[gnu::noinline]] bool MayComeNearTexelEdge(const cSpanCoordinates& c, int n)
 {
     const std::uint32_t band = (1u << 16) + static_cast<std::uint32_t>(n) + 2;
@@ -81,6 +104,14 @@ struct cSpanCoordinates {
     const std::uint32_t du = static_cast<std::uint32_t>(c.du >> 8), dv = static_cast<std::uint32_t>(c.dv >> 8);
     const std::int32_t limit = static_cast<std::int32_t>(2 * band + 0x80000000u);
     int k = 0;
+#if defined(__x86_64__)
+    if (s_bSpanAvx2) {
+        k = NearInEights(u, v, du, dv, limit, n);
+        if (k < 0) return true;
+        u += du * static_cast<std::uint32_t>(k);
+        v += dv * static_cast<std::uint32_t>(k);
+    }
+#endif
 #if defined(__SSE2__)
     // Four pixels a step: two comparisons, not the minimum the compiler makes of them.
     auto lanes = [](std::uint32_t first, std::uint32_t step) {
@@ -90,14 +121,15 @@ struct cSpanCoordinates {
     __m128i us = lanes(u, du), vs = lanes(v, dv), found = _mm_setzero_si128();
     const __m128i us4 = _mm_set1_epi32(static_cast<int>(4 * du)), vs4 = _mm_set1_epi32(static_cast<int>(4 * dv));
     const __m128i limits = _mm_set1_epi32(limit);
+    const int first = k;
     for (; k + 4 <= n; k += 4) {
         found = _mm_or_si128(found, _mm_or_si128(_mm_cmplt_epi32(us, limits), _mm_cmplt_epi32(vs, limits)));
         us = _mm_add_epi32(us, us4);
         vs = _mm_add_epi32(vs, vs4);
     }
     if (_mm_movemask_epi8(found) != 0) return true;
-    u += du * static_cast<std::uint32_t>(k);
-    v += dv * static_cast<std::uint32_t>(k);
+    u += du * static_cast<std::uint32_t>(k - first);
+    v += dv * static_cast<std::uint32_t>(k - first);
 #endif
     std::int32_t near = 0;
     for (; k < n; ++k, u += du, v += dv)
