@@ -193,7 +193,7 @@ int cContacts::ProcessContacts()
     m_bFullScan = fullScan;
     // The charas have moved since the last pass.
     ForgetSweeps();
-    m_HitTriggers.Begin();
+    m_HitTriggers.Begin(static_cast<std::size_t>(charaLayers));
     // Shots against charas, in the sub-steps the stage's hit-test rate marks.
     const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(scene.m_nSubStep - 1) != 0;
     for (int k = 0; shotsHit && k < shotLayers; ++k) {
@@ -214,14 +214,17 @@ int cContacts::ProcessContacts()
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                     }
-                } else {
-                    // Only the charas whose box meets the shot's, in list order; after a hit
-                    // that moved a chara, changed the layer or moved the shot, the rest are
-                    // found again past the chara.
+                } else if (bool harmless = IsHarmless(shot);
+                           !harmless || !m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
+                                                                       scene.m_nCharaListStamp, TRIGGER_HIT_SHOT)) {
+                    // A harmless shot meeting a layer none of whose charas answers the trigger
+                    // would pass over every pair it found (below), so it looks for none.
+                    // Otherwise only the charas whose box meets the shot's, in list order;
+                    // after a hit that moved a chara, changed the layer or moved the shot, the
+                    // rest are found again past the chara.
                     DBLRECT asked = shot.m_HitRect;
                     cCharaSweep* sweep = &SweepOf(c, cCharaSweep::SHOT);
                     const std::vector<int>* found = &sweep->Candidates(asked, -1);
-                    bool harmless = IsHarmless(shot);
                     for (std::size_t i = 0; i < found->size(); ++i) {
                         const int position = (*found)[i];
                         cChara* chara = sweep->At(position);

@@ -3,8 +3,10 @@
 #include "flow/triggers.h"
 #include "objects/chara.h"
 
-void cHitTriggers::Begin()
+void cHitTriggers::Begin(std::size_t layers)
 {
+    // Made once for the stage's layers, outside the hit passes' other work.
+    if (m_Layers.size() < layers) m_Layers.resize(layers);
     Forget();
     // Only tests set an observer, and never while the contacts run.
     m_bObserved = TriggerObserved();
@@ -16,6 +18,7 @@ void cHitTriggers::Forget()
     m_bRunClear = false;
     if (++m_nEpoch != 0) return;
     m_Slots.fill(SLOT{});
+    for (LAYER& layer : m_Layers) layer.nEpoch = 0;
     m_nEpoch = 1;
 }
 
@@ -30,4 +33,20 @@ std::uint32_t cHitTriggers::LookUp(const cChara& chara)
     }
     m_Slots[static_cast<std::uint32_t>(chara.m_nSerial) & (kSlots - 1)] = SLOT{chara.m_nSerial, m_nEpoch, triggers};
     return triggers;
+}
+
+bool cHitTriggers::LayerUnanswered(std::size_t layer, const cSafeList<cChara*>& charas, std::uint64_t stamp, int trigger)
+{
+    if (m_bObserved || layer >= m_Layers.size()) return false;
+    LAYER& kept = m_Layers[layer];
+    if (kept.nEpoch != m_nEpoch || kept.nStamp != stamp || kept.nSize != charas.size() || kept.nTrigger != trigger) {
+        kept = LAYER{m_nEpoch, stamp, charas.size(), trigger, true};
+        for (const cChara* chara : charas) {
+            if ((TriggersOf(*chara, chara->m_nSerial) >> trigger & 1u) != 0) {
+                kept.bFlowless = false;
+                break;
+            }
+        }
+    }
+    return kept.bFlowless && RunClear();
 }

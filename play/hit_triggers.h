@@ -8,15 +8,17 @@
 // the charas' updates. With an observer watching the triggers, every one is raised in full.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "play/play_stage_access.h"
+#include "shell/safe_container.h"
 
 class cChara;
 
 class cHitTriggers {
 public:
-    // For a pass: forgets, and sees whether an observer watches.
-    void Begin();
+    // For a pass over `layers` chara layers: forgets, and sees whether an observer watches.
+    void Begin(std::size_t layers);
     void Forget();
     // As chara.RaiseTrigger(trigger), for a trigger below 32; `serial` is the chara's.
     void Raise(cChara& chara, int serial, int trigger)
@@ -30,10 +32,12 @@ public:
     bool Unanswered(const cChara& chara, int serial, int trigger)
     {
         if (m_bObserved || (TriggersOf(chara, serial) >> trigger & 1u) != 0) return false;
-        if (!m_bRunClear)
-            m_bRunClear = !m_lpScene || (!m_lpScene->CurChara() && !m_lpScene->CurFlow() && !m_lpScene->CurEntry());
-        return m_bRunClear;
+        return RunClear();
     }
+    // True when Unanswered holds for every chara of hit layer `layer`, listed in `charas`;
+    // `stamp` changes whenever a chara joins or leaves the stage. What the layer's flows answer
+    // is kept until Forget or another stamp, so that asking again for each shot is cheap.
+    bool LayerUnanswered(std::size_t layer, const cSafeList<cChara*>& charas, std::uint64_t stamp, int trigger);
 
 private:
     // Bit t: a flow of the chara has trigger t (every bit for a trigger past them).
@@ -44,6 +48,12 @@ private:
     }
     std::uint32_t LookUp(const cChara& chara);
     static void RaiseInFull(cChara& chara, int trigger);
+    bool RunClear()
+    {
+        if (!m_bRunClear)
+            m_bRunClear = !m_lpScene || (!m_lpScene->CurChara() && !m_lpScene->CurFlow() && !m_lpScene->CurEntry());
+        return m_bRunClear;
+    }
 
     struct SLOT {
         int nSerial;
@@ -53,6 +63,15 @@ private:
     // Charas by serial, one a slot: a chara that finds its slot taken looks its flows up again.
     static constexpr std::size_t kSlots = 2048;
     std::array<SLOT, kSlots> m_Slots{};
+    // Whether no flow of a layer's charas has the trigger, as last looked up.
+    struct LAYER {
+        std::uint32_t nEpoch = 0;  // 0: never looked up
+        std::uint64_t nStamp = 0;
+        std::size_t nSize = 0;
+        int nTrigger = -1;
+        bool bFlowless = false;
+    };
+    std::vector<LAYER> m_Layers;
     std::uint32_t m_nEpoch = 1;
     bool m_bObserved = true;
     // Nothing is being run, as seen since the last Forget: until what runs flows, every
