@@ -271,6 +271,8 @@ int cContacts::ProcessContacts()
                     }
                     continue;
                 }
+                // A chara that cannot touch meets nothing, and nothing it meets changes that.
+                if (!CanTouch(*a)) continue;
                 DBLRECT asked = a->m_BodyBox.rect;
                 cCharaSweep* sweep = &SweepOf(j, cCharaSweep::BODY);
                 const std::vector<int>* found = &sweep->Candidates(asked, -1);
