@@ -201,6 +201,10 @@ int cContacts::ProcessContacts()
         for (int c = 0; c < charaLayers; ++c) {
             cSafeList<cChara*>& charas = scene.m_CharaLayers.At(c);
             if (c == k || charas.empty()) continue;
+            // Whether none of the layer's charas answers a shot's hit: asked again after a
+            // hit, which may run flows or change the layer.
+            bool quiet = !fullScan && m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
+                                                                     scene.m_nCharaListStamp, TRIGGER_HIT_SHOT);
             for (auto it = shots.begin(); it != shots.end();) {
                 cShot& shot = **it;
                 if (!TakesPart(shot)) {
@@ -214,9 +218,7 @@ int cContacts::ProcessContacts()
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                     }
-                } else if (bool harmless = IsHarmless(shot);
-                           !harmless || !m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
-                                                                       scene.m_nCharaListStamp, TRIGGER_HIT_SHOT)) {
+                } else if (bool harmless = IsHarmless(shot); !harmless || !quiet) {
                     // A harmless shot meeting a layer none of whose charas answers the trigger
                     // would pass over every pair it found (below), so it looks for none.
                     // Otherwise only the charas whose box meets the shot's, in list order;
@@ -225,6 +227,7 @@ int cContacts::ProcessContacts()
                     DBLRECT asked = shot.m_HitRect;
                     cCharaSweep* sweep = &SweepOf(c, cCharaSweep::SHOT);
                     const std::vector<int>* found = &sweep->Candidates(asked, -1);
+                    bool hit = false;
                     for (std::size_t i = 0; i < found->size(); ++i) {
                         const int position = (*found)[i];
                         cChara* chara = sweep->At(position);
@@ -239,13 +242,19 @@ int cContacts::ProcessContacts()
                         if (!CanBeShot(*chara, shot)) continue;
                         if (const int result = ShotMeetsChara(shot, *chara, vanish, changed); result != 0) return result;
                         // What a hit ran may have changed the shot as well.
-                        if (changed) harmless = IsHarmless(shot);
+                        if (changed) {
+                            harmless = IsHarmless(shot);
+                            hit = true;
+                        }
                         if (!changed || (!SweepsMoved() && SameRect(asked, shot.m_HitRect))) continue;
                         sweep = &SweepOf(c, cCharaSweep::SHOT);
                         asked = shot.m_HitRect;
                         found = &sweep->Candidates(asked, sweep->PositionOf(chara));
                         i = static_cast<std::size_t>(-1);
                     }
+                    if (hit)
+                        quiet = m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
+                                                              scene.m_nCharaListStamp, TRIGGER_HIT_SHOT);
                 }
                 // A shot that vanishes has still hit every chara of this layer it touched.
                 auto next = std::next(it);
