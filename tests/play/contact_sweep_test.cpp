@@ -262,6 +262,18 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
              AddShot(3, 0, 0, 3);
          },
          "@hero hp 10 x 0 S"},
+        {"an item a shot gives adds player 1 a flow on shot hits, which a later shot of the layer starts",
+         [&] {
+             cItemData item = ItemTemplate();
+             item.m_Actions.push_back(flowFor(TRIGGER_HIT_SHOT));
+             g_CommonPalette.m_Items.assign(2, item);
+             AddChara(0, 100, 1000);                                         // beside player 1
+             cShot& giving = AddShot(2, 100, 5, 1);
+             giving.m_Def.m_nItemSource = 1;
+             giving.m_Def.m_nItemIndex = 1;
+             AddShot(2, 0, 0, 2);                                            // harmless, on player 1
+         },
+         "@hero hp 10 x 0 S"},
         {"a chara left named as being run when the pass begins",
          [&] {
              cStageChara& named = AddChara(2, 300, 1000);
