@@ -52,28 +52,37 @@ inline cRectGrid::SPAN cRectGrid::CellsOf(const DBLRECT& r)
 inline int cRectGrid::BucketOf(int x, int y) const
 {
     const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-    return static_cast<int>(h & static_cast<std::uint32_t>(m_Buckets.size() - 1));
+    return static_cast<int>(h & static_cast<std::uint32_t>(m_RunFill.size() - 1));
 }
+
+inline std::size_t cRectGrid::SlotsOf(int n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(kMaxCells); }
 
 void cRectGrid::Reset(std::size_t count)
 {
     m_Entries.clear();
+    m_EntryBuckets.clear();
+    m_EntryNodes.clear();
     m_Nodes.clear();
     m_Wide.clear();
     m_Found.clear();
-    m_nFreeNode = -1;
     m_Entries.reserve(count);
+    m_EntryBuckets.reserve(count * static_cast<std::size_t>(kMaxCells));
+    m_EntryNodes.reserve(count * static_cast<std::size_t>(kMaxCells));
     m_Nodes.reserve(count * static_cast<std::size_t>(kMaxCells));
     m_Wide.reserve(count);
     m_Found.reserve(count);
     std::size_t buckets = 64;
     while (buckets < count * 4) buckets *= 2;
-    m_Buckets.assign(buckets, BUCKET{});
+    m_RunStart.assign(buckets + 1, 0);
+    m_RunFill.assign(buckets, 0);
+    m_bStale = false;
 }
 
 void cRectGrid::Add(const DBLRECT& r)
 {
-    m_Entries.push_back(ENTRY{r, SPAN{}, -1, -1, m_nMark});
+    m_Entries.push_back(ENTRY{r, SPAN{}, 0, -1, m_nMark});
+    m_EntryBuckets.resize(SlotsOf(Size()));
+    m_EntryNodes.resize(SlotsOf(Size()));
     File(Size() - 1);
 }
 
@@ -89,8 +98,10 @@ bool cRectGrid::Update(int n, const DBLRECT& r)
         const SPAN cells = CellsOf(r);
         // Within the same cells only the rectangle changes, in the entry and its nodes.
         if (cells.x0 == e.cells.x0 && cells.y0 == e.cells.y0 && cells.x1 == e.cells.x1 && cells.y1 == e.cells.y1) {
-            for (int node = e.nFirstNode; node >= 0; node = m_Nodes[static_cast<std::size_t>(node)].nNextOfEntry)
-                m_Nodes[static_cast<std::size_t>(node)].rect = r;
+            if (!m_bStale) {
+                const int* nodes = m_EntryNodes.data() + SlotsOf(n);
+                for (int i = 0; i < e.nBuckets; ++i) m_Nodes[static_cast<std::size_t>(nodes[i])].rect = r;
+            }
             return true;
         }
     }
@@ -99,10 +110,11 @@ bool cRectGrid::Update(int n, const DBLRECT& r)
     return true;
 }
 
+// Notes the buckets of the entry's cells, or keeps it apart; the runs take it when next laid out.
 void cRectGrid::File(int n)
 {
     ENTRY& e = m_Entries[static_cast<std::size_t>(n)];
-    e.nFirstNode = -1;
+    e.nBuckets = 0;
     e.nWideSlot = -1;
     if (HasNan(e.rect)) return;
     e.cells = CellsOf(e.rect);
@@ -113,62 +125,52 @@ void cRectGrid::File(int n)
         m_Wide.push_back(n);
         return;
     }
+    int* buckets = m_EntryBuckets.data() + SlotsOf(n);
     for (int y = e.cells.y0; y <= e.cells.y1; ++y) {
         for (int x = e.cells.x0; x <= e.cells.x1; ++x) {
-            // Once a bucket, though two of its cells share one: a list holds each entry once.
+            // Once a bucket, though two of its cells share one: a run holds each entry once.
             const int bucket = BucketOf(x, y);
-            bool filed = false;
-            for (int k = e.nFirstNode; k >= 0 && !filed; k = m_Nodes[static_cast<std::size_t>(k)].nNextOfEntry)
-                filed = m_Nodes[static_cast<std::size_t>(k)].nBucket == bucket;
-            if (filed) continue;
-            int node = m_nFreeNode;
-            if (node >= 0) {
-                m_nFreeNode = m_Nodes[static_cast<std::size_t>(node)].nNext;
-            } else {
-                node = static_cast<int>(m_Nodes.size());
-                m_Nodes.emplace_back();
-            }
-            BUCKET& b = m_Buckets[static_cast<std::size_t>(bucket)];
-            // Its place in the bucket's order, found from the end: Add files each entry after
-            // those already there.
-            int before = -1;
-            int after = b.nLast;
-            while (after >= 0 && m_Nodes[static_cast<std::size_t>(after)].nEntry > n) {
-                before = after;
-                after = m_Nodes[static_cast<std::size_t>(after)].nPrev;
-            }
-            m_Nodes[static_cast<std::size_t>(node)] = NODE{e.rect, n, bucket, after, before, e.nFirstNode};
-            if (after >= 0) m_Nodes[static_cast<std::size_t>(after)].nNext = node;
-            else b.nFirst = node;
-            if (before >= 0) m_Nodes[static_cast<std::size_t>(before)].nPrev = node;
-            else b.nLast = node;
-            e.nFirstNode = node;
+            if (std::find(buckets, buckets + e.nBuckets, bucket) == buckets + e.nBuckets) buckets[e.nBuckets++] = bucket;
         }
     }
+    m_bStale = true;
 }
 
 void cRectGrid::Unfile(int n)
 {
     ENTRY& e = m_Entries[static_cast<std::size_t>(n)];
-    for (int node = e.nFirstNode; node >= 0;) {
-        NODE& d = m_Nodes[static_cast<std::size_t>(node)];
-        BUCKET& b = m_Buckets[static_cast<std::size_t>(d.nBucket)];
-        if (d.nPrev >= 0) m_Nodes[static_cast<std::size_t>(d.nPrev)].nNext = d.nNext;
-        else b.nFirst = d.nNext;
-        if (d.nNext >= 0) m_Nodes[static_cast<std::size_t>(d.nNext)].nPrev = d.nPrev;
-        else b.nLast = d.nPrev;
-        const int next = d.nNextOfEntry;
-        d.nNext = m_nFreeNode;
-        m_nFreeNode = node;
-        node = next;
-    }
-    e.nFirstNode = -1;
+    if (e.nBuckets > 0) m_bStale = true;
+    e.nBuckets = 0;
     if (e.nWideSlot >= 0) {
         const int last = m_Wide.back();
         m_Wide[static_cast<std::size_t>(e.nWideSlot)] = last;
         m_Entries[static_cast<std::size_t>(last)].nWideSlot = e.nWideSlot;
         m_Wide.pop_back();
         e.nWideSlot = -1;
+    }
+}
+
+// Every run anew: counted, then filled entry by entry, so that each runs in entry order.
+void cRectGrid::Lay()
+{
+    m_bStale = false;
+    std::fill(m_RunStart.begin(), m_RunStart.end(), 0);
+    for (int n = 0; n < Size(); ++n) {
+        const int* buckets = m_EntryBuckets.data() + SlotsOf(n);
+        for (int i = 0; i < m_Entries[static_cast<std::size_t>(n)].nBuckets; ++i) ++m_RunStart[static_cast<std::size_t>(buckets[i]) + 1];
+    }
+    for (std::size_t b = 1; b < m_RunStart.size(); ++b) m_RunStart[b] += m_RunStart[b - 1];
+    std::copy(m_RunStart.begin(), m_RunStart.end() - 1, m_RunFill.begin());
+    m_Nodes.resize(static_cast<std::size_t>(m_RunStart.back()));
+    for (int n = 0; n < Size(); ++n) {
+        const ENTRY& e = m_Entries[static_cast<std::size_t>(n)];
+        const int* buckets = m_EntryBuckets.data() + SlotsOf(n);
+        int* nodes = m_EntryNodes.data() + SlotsOf(n);
+        for (int i = 0; i < e.nBuckets; ++i) {
+            const int node = m_RunFill[static_cast<std::size_t>(buckets[i])]++;
+            m_Nodes[static_cast<std::size_t>(node)] = NODE{e.rect, n};
+            nodes[i] = node;
+        }
     }
 }
 
@@ -188,65 +190,60 @@ void cRectGrid::SearchMarking(const DBLRECT& r, const SPAN& cells, int after)
     }
     for (int y = cells.y0; y <= cells.y1; ++y) {
         for (int x = cells.x0; x <= cells.x1; ++x) {
-            const BUCKET& b = m_Buckets[static_cast<std::size_t>(BucketOf(x, y))];
-            for (int node = b.nFirst; node >= 0;) {
-                const NODE& d = m_Nodes[static_cast<std::size_t>(node)];
-                Meet(d.nEntry, r, after);
-                node = d.nNext;
-            }
+            const std::size_t bucket = static_cast<std::size_t>(BucketOf(x, y));
+            const NODE* end = m_Nodes.data() + m_RunStart[bucket + 1];
+            for (const NODE* d = m_Nodes.data() + m_RunStart[bucket]; d != end; ++d) Meet(d->nEntry, r, after);
         }
     }
     for (int n : m_Wide) Meet(n, r, after);
     std::sort(m_Found.begin(), m_Found.end());
 }
 
-// The few buckets' lists in entry order: an entry filed in several of the buckets comes up
-// once in each, one right after the other when the lists are merged. One list is walked and
-// two merged as they run; from three, what meets is sorted.
+// The few buckets' runs in entry order: an entry filed in several of the buckets comes up once
+// in each, one right after the other when the runs are merged. One run is walked and two merged
+// as they run; from three, what meets is sorted.
 void cRectGrid::SearchMerging(const DBLRECT& r, const SPAN& cells, int after)
 {
-    int heads[kMergedCells];
-    int lists = 0;
+    const NODE* begins[kMergedCells];
+    const NODE* ends[kMergedCells];
+    int runs = 0;
     for (int y = cells.y0; y <= cells.y1; ++y) {
         for (int x = cells.x0; x <= cells.x1; ++x) {
-            const int first = m_Buckets[static_cast<std::size_t>(BucketOf(x, y))].nFirst;
-            if (first >= 0 && std::find(heads, heads + lists, first) == heads + lists) heads[lists++] = first;
+            const std::size_t bucket = static_cast<std::size_t>(BucketOf(x, y));
+            const NODE* begin = m_Nodes.data() + m_RunStart[bucket];
+            const NODE* end = m_Nodes.data() + m_RunStart[bucket + 1];
+            if (begin != end && std::find(begins, begins + runs, begin) == begins + runs) {
+                begins[runs] = begin;
+                ends[runs++] = end;
+            }
         }
     }
-    const NODE* nodes = m_Nodes.data();
+    if (runs != 2) {
+        for (int i = 0; i < runs; ++i) {
+            for (const NODE* d = begins[i]; d != ends[i]; ++d)
+                if (d->nEntry > after && Meets(d->rect, r)) m_Found.push_back(d->nEntry);
+        }
+        // A run holds each entry once, in order.
+        if (runs > 1) {
+            std::sort(m_Found.begin(), m_Found.end());
+            m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
+        }
+        return;
+    }
     int last = after;
     auto take = [&](const NODE& d) {
         if (d.nEntry <= last) return;
         last = d.nEntry;
         if (Meets(d.rect, r)) m_Found.push_back(d.nEntry);
     };
-    if (lists != 2) {
-        for (int i = 0; i < lists; ++i) {
-            for (int node = heads[i]; node >= 0; node = nodes[node].nNext) {
-                const NODE& d = nodes[node];
-                if (d.nEntry > after && Meets(d.rect, r)) m_Found.push_back(d.nEntry);
-            }
-        }
-        // A list holds each entry once, in order.
-        if (lists > 1) {
-            std::sort(m_Found.begin(), m_Found.end());
-            m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
-        }
-        return;
+    const NODE* a = begins[0];
+    const NODE* b = begins[1];
+    while (a != ends[0] && b != ends[1]) {
+        if (a->nEntry <= b->nEntry) take(*a++);
+        else take(*b++);
     }
-    auto next = [nodes](const NODE* d) { return d->nNext >= 0 ? nodes + d->nNext : nullptr; };
-    const NODE* a = nodes + heads[0];
-    const NODE* b = nodes + heads[1];
-    while (a && b) {
-        if (a->nEntry <= b->nEntry) {
-            take(*a);
-            a = next(a);
-        } else {
-            take(*b);
-            b = next(b);
-        }
-    }
-    for (const NODE* d = a ? a : b; d; d = next(d)) take(*d);
+    for (; a != ends[0]; ++a) take(*a);
+    for (; b != ends[1]; ++b) take(*b);
 }
 
 const std::vector<int>& cRectGrid::Search(const DBLRECT& r, int after)
@@ -262,6 +259,7 @@ const std::vector<int>& cRectGrid::Search(const DBLRECT& r, int after)
             if (Meets(m_Entries[static_cast<std::size_t>(n)].rect, r)) m_Found.push_back(n);
         return m_Found;
     }
+    if (m_bStale) Lay();
     if (width * height <= kMergedCells && m_Wide.empty()) SearchMerging(r, cells, after);
     else SearchMarking(r, cells, after);
     return m_Found;
