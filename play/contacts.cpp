@@ -46,12 +46,6 @@ bool Hurts(const cChara& attacker, const cChara& target)
            !target.IsImmuneTo(attacker.m_nSerial);
 }
 
-// A shot that neither hurts, pushes nor gives anything only tells the chara it was touched.
-bool IsHarmless(const cShot& shot)
-{
-    return shot.Power() == 0 && shot.Impact() == 0 && shot.ItemKind() == 0;
-}
-
 // Whether the shot goes on after hitting the chara (and never hits it again).
 bool Pierces(const cShot& shot, const cChara& chara)
 {
@@ -198,10 +192,6 @@ int cContacts::ProcessContacts()
     const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(scene.m_nSubStep - 1) != 0;
     for (int k = 0; shotsHit && k < shotLayers; ++k) {
         cShotLayer& shots = scene.m_ShotLists.m_ShotLayers.At(k);
-        // Whether a shot of the layer that takes part can hurt, push or give, looked at when
-        // first asked. Only such a shot can hit, and so change the shots, so the answer holds
-        // for the rest of the layer's walk while it is no.
-        int harmful = -1;
         for (int c = 0; c < charaLayers; ++c) {
             cSafeList<cChara*>& charas = scene.m_CharaLayers.At(c);
             if (c == k || charas.empty()) continue;
@@ -209,10 +199,8 @@ int cContacts::ProcessContacts()
             // hit, which may run flows or change the layer.
             bool quiet = !fullScan && m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
                                                                      scene.m_nCharaListStamp, TRIGGER_HIT_SHOT);
-            // Harmless shots alone meet such a layer without doing anything.
-            if (quiet && harmful < 0)
-                harmful = std::any_of(shots.begin(), shots.end(), [](const cShot* shot) { return TakesPart(*shot) && !IsHarmless(*shot); });
-            if (quiet && harmful == 0) continue;
+            // Harmless shots alone change nothing in such a layer.
+            if (quiet && scene.m_ShotLists.HarmfulIn(k) == 0) continue;
             for (auto it = shots.begin(); it != shots.end();) {
                 cShot& shot = **it;
                 if (!TakesPart(shot)) {

@@ -6,25 +6,41 @@ void cShotLists::Reset(int layers)
 {
     m_ShotLayers.assign(layers, {});
     m_Shots.clear();
-    m_BreakableCounts.assign(m_ShotLayers.size(), 0);
+    m_Counts.assign(m_ShotLayers.size(), COUNTS{});
 }
 
-int& cShotLists::BreakableCount(const cShot& shot)
+cShotLists::COUNTS& cShotLists::CountsOf(const cShot& shot)
 {
     // A shot's layer list is one of m_ShotLayers, or the checked access's stand-in for a layer
     // out of range, which no pass walks.
-    static int outside = 0;
-    if (m_BreakableCounts.size() < m_ShotLayers.size()) m_BreakableCounts.resize(m_ShotLayers.size(), 0);
+    static COUNTS outside;
+    if (m_Counts.size() < m_ShotLayers.size()) m_Counts.resize(m_ShotLayers.size());
     for (std::size_t layer = 0; layer < m_ShotLayers.size(); ++layer)
-        if (shot.m_lpLayerList == &m_ShotLayers[layer]) return m_BreakableCounts[layer];
+        if (shot.m_lpLayerList == &m_ShotLayers[layer]) return m_Counts[layer];
     return outside;
+}
+
+void cShotLists::Count(const cShot& shot, int step)
+{
+    const bool breakable = shot.Breakable() != 0;
+    const bool harmful = !IsHarmless(shot);
+    if (!breakable && !harmful) return;
+    COUNTS& counts = CountsOf(shot);
+    if (breakable) counts.nBreakable += step;
+    if (harmful) counts.nHarmful += step;
 }
 
 int cShotLists::BreakableIn(int layer) const
 {
     // A layer list filled without Append (only tests do) counts as holding one.
-    if (layer < 0 || static_cast<std::size_t>(layer) >= m_BreakableCounts.size()) return 1;
-    return m_BreakableCounts[static_cast<std::size_t>(layer)];
+    if (layer < 0 || static_cast<std::size_t>(layer) >= m_Counts.size()) return 1;
+    return m_Counts[static_cast<std::size_t>(layer)].nBreakable;
+}
+
+int cShotLists::HarmfulIn(int layer) const
+{
+    if (layer < 0 || static_cast<std::size_t>(layer) >= m_Counts.size()) return 1;
+    return m_Counts[static_cast<std::size_t>(layer)].nHarmful;
 }
 
 cShot& cShotLists::Append(const cShot& shot)
@@ -36,7 +52,7 @@ cShot& cShotLists::Append(const cShot& shot)
     copy.m_lpLayerList = m_ShotLayers.empty() ? nullptr : &layer;
     if (copy.m_lpLayerList) {
         copy.m_LayerPosition = layer.insert(layer.end(), &copy);
-        if (copy.Breakable() != 0) ++BreakableCount(copy);
+        Count(copy, 1);
     }
     return copy;
 }
@@ -45,7 +61,7 @@ void cShotLists::Remove(cShot& shot)
 {
     if (shot.m_lpLayerList) {
         shot.m_lpLayerList->erase(shot.m_LayerPosition);
-        if (shot.Breakable() != 0) --BreakableCount(shot);
+        Count(shot, -1);
     }
     m_Shots.erase(shot.m_ShotPosition);
 }

@@ -21,13 +21,25 @@ public:
     // How many breakable shots the list of layer `layer` holds: shots meet shots only where
     // there is one.
     int BreakableIn(int layer) const;
+    // How many shots of layer `layer` can hit a chara (hurt, push or give an item): a harmless
+    // shot only tells a chara it was touched.
+    int HarmfulIn(int layer) const;
 
     std::list<cShot> m_Shots;
     cSafeVector<std::list<cShot*>> m_ShotLayers;
     int m_nShotSerial = 0;
 
 private:
-    // The breakable shots of each layer list, kept by Append and Remove.
-    int& BreakableCount(const cShot& shot);
-    std::vector<int> m_BreakableCounts;
+    // The breakable and the harmful shots of each layer list, kept by Append and Remove: what
+    // decides them is a listed shot's definition, which is made before it is listed.
+    struct COUNTS {
+        int nBreakable = 0;
+        int nHarmful = 0;
+    };
+    COUNTS& CountsOf(const cShot& shot);
+    void Count(const cShot& shot, int step);
+    std::vector<COUNTS> m_Counts;
 };
+
+// A shot that neither hurts, pushes nor gives anything.
+inline bool IsHarmless(const cShot& shot) { return shot.Power() == 0 && shot.Impact() == 0 && shot.ItemKind() == 0; }

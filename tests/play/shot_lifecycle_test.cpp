@@ -172,4 +172,55 @@ TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeave
     EXPECT_EQ(layered, lists.m_Shots.size());
 }
 
+
+// Each layer counts the shots that can hit a chara, and the breakable ones, as they enter and
+// leave, whichever way: the contacts pass over a layer of harmless shots by that count alone.
+TEST_F(ShotLifecycle, EachLayerCountsItsHarmfulAndBreakableShotsAsTheyEnterAndLeave)
+{
+    struct KIND {
+        int power;
+        int impact;
+        int item;
+        int breakable;
+    };
+    const KIND kKinds[] = {{0, 0, 0, 0}, {3, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}};
+    cShotLists& lists = Scene().m_ShotLists;
+    auto counted = [&](int layer) {
+        int harmful = 0;
+        int breakable = 0;
+        for (const cShot* shot : lists.m_ShotLayers.At(layer)) {
+            harmful += shot->Power() != 0 || shot->Impact() != 0 || shot->ItemKind() != 0;
+            breakable += shot->Breakable() != 0;
+        }
+        return std::vector<int>{harmful, breakable};
+    };
+    auto check = [&](const char* when) {
+        for (int layer = 0; layer < 4; ++layer)
+            EXPECT_EQ((std::vector<int>{lists.HarmfulIn(layer), lists.BreakableIn(layer)}), counted(layer))
+                << when << ", layer " << layer;
+    };
+    for (int n = 0; n < 24; ++n) {
+        const KIND& kind = kKinds[n % std::size(kKinds)];
+        cShot shot;
+        shot.m_nSerial = n;
+        shot.m_nPassLayer = n % 4;
+        shot.m_Def.m_nPower = kind.power;
+        shot.m_Def.m_nShotSetting49 = static_cast<BYTE>(kind.impact);
+        shot.m_Def.m_nItemSource = static_cast<BYTE>(kind.item);
+        shot.m_Def.m_nShotSetting45 = static_cast<BYTE>(kind.breakable);
+        lists.Append(shot);
+    }
+    check("appended");
+    int harmful = 0;
+    for (int layer = 0; layer < 4; ++layer) harmful += lists.HarmfulIn(layer);
+    EXPECT_EQ(harmful, 16) << "neither the harmless kind nor the one that only breaks is counted";
+    // Removed from the front, the middle and the end, as hits, breaks and ends remove them.
+    lists.Remove(lists.m_Shots.front());
+    lists.Remove(*std::next(lists.m_Shots.begin(), 9));
+    lists.Remove(lists.m_Shots.back());
+    check("three removed");
+    while (!lists.m_Shots.empty()) lists.Remove(lists.m_Shots.front());
+    check("all removed");
+}
+
 }  // namespace
