@@ -9,8 +9,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
-#include <grp.h>
+#include <linux/capability.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -40,12 +41,23 @@ inline ::testing::AssertionResult ExitedWith(int status, int code, std::chrono::
     return failure << "ended by signal " << WTERMSIG(status);
 }
 
+// Takes from this process and what it executes the capabilities with which root passes over
+// file modes: root is then bound by them as the folders' owner, as a player is by their own.
+inline bool DropFileModePowers()
+{
+    for (int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        if (prctl(PR_CAPBSET_DROP, power, 0, 0, 0) != 0) return false;
+    return true;
+}
+
 // One run of the executable in a working folder, with extra environment variables.
 class cGameProcess {
 public:
     // An earlier entry of environment wins over the ones added here (XDG_RUNTIME_DIR= empty
-    // counts as unset). ordinaryUser: when the tests run as root, the game runs as nobody, so
-    // that file modes bind it as they bind a player (the folders it needs must let nobody in).
+    // counts as unset). ordinaryUser: when the tests run as root, the game runs without the
+    // powers that pass over file modes, so that they bind it as they bind a player; it stays
+    // this user, so it reaches the executable and the build's files wherever the tree was cloned
+    // (a checkout in a folder only its owner may enter).
     // executable: this build's runtime, or another build's (a replay made by one build plays in
     // the other).
     cGameProcess(const qbtest::cTempFolder& runtime, const std::filesystem::path& folder,
@@ -65,8 +77,7 @@ public:
             if (chdir(folder.c_str()) != 0) _exit(120);
             const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) dup2(err, 2);
-            if (ordinaryUser && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(122);
+            if (ordinaryUser && geteuid() == 0 && !DropFileModePowers()) _exit(122);
             std::vector<char*> env;
             for (std::string& e : environment) env.push_back(e.data());
             env.push_back(nullptr);

@@ -136,9 +136,7 @@ TEST_F(StartFailures, AGameFolderThatCannotBeWrittenSaysSoAndWhere)
         {"read-only-old-report", 0555, true},     // with a report of the installer's run
         {"writable-old-report", 0777, true},      // the folder could be written, its report not
     };
-    // The game runs as an ordinary user, who may enter the work folder and use the runtime one.
-    ASSERT_EQ(chmod(m_Work.Path().c_str(), 0755), 0);
-    ASSERT_EQ(chmod(m_Runtime.Path().c_str(), 0777), 0);
+    // The game runs bound by file modes, as a player is (see cGameProcess).
     const std::string script = ScriptVariable("close.txt", "clock virtual\nclose 30\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
