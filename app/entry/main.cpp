@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     // Before anything else: a SIGTERM or SIGINT at any moment closes the program as its window's
     // close does, instead of ending it with the signal's status.
     plat::TakeCloseSignals();
+    plat::IgnoreBrokenPipes();
 
     std::string error;
     if (!StartHarness(error)) {

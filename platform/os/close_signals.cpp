@@ -65,6 +65,8 @@ void WaitForCloseSignals(sigset_t set)
 
 }  // namespace
 
+void IgnoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
+
 void TakeCloseSignals()
 {
     const sigset_t set = CloseSignalSet();

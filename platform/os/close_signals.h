@@ -11,6 +11,11 @@ namespace plat {
 // signal already pending ends the start here.
 void TakeCloseSignals();
 
+// A reader of standard output or error that has gone (a launcher's log reader that ended, a
+// `| head`) must never end the game: SIGPIPE is ignored, so a write there fails and what it held
+// is dropped. Call first in main.
+void IgnoreBrokenPipes();
+
 // Called on the signals' thread just before a signal ends the start (the editor that started
 // the game hears that it ended); null: nothing.
 using STARTENDHOOK = void (*)();

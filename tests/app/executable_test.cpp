@@ -489,6 +489,25 @@ TEST_F(Executable, AStageNamedAtStartThatCannotBeReadLeavesOneReportLineAndTheGa
     }
 }
 
+// A launcher's log reader that has gone (`| head`): the stage named at start is missing, so the
+// game writes its box to standard error, into a pipe that nobody reads any more. The write is
+// dropped and the game runs on, then closes through its close sequence with status 0.
+TEST_F(Executable, StandardOutputAndErrorIntoAClosedPipeNeverEndTheGame)
+{
+    WriteScript("close.txt", "clock virtual\neclog on\nclose 30\n");
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    cGameProcess game(m_Runtime, Folder("game"), {Script("close.txt")}, {"Meadow"}, false, QB_GAME_EXECUTABLE, ends[1]);
+    close(ends[1]);
+    const int status = game.Wait();
+    EXPECT_TRUE(ExitedWith(status, 0)) << "141 is 128 + SIGPIPE";
+    const std::string report = m_Work.ReadFile("game/Report_Game.txt");
+    EXPECT_NE(report.find("「Meadow」の読み込みに失敗しました！"), std::string::npos) << "the box was not shown\n" << report;
+    EXPECT_NE(report.find("\nMode : "), std::string::npos) << report;
+    EXPECT_NE(m_Work.ReadFile("game/EC_Game.txt").find("ReleaseMutex後\n"), std::string::npos);
+}
+
 // A stage file found damaged once the game runs (here chosen for free play from the title)
 // ends the run through the window's close after its box, and the exit status says that the
 // run failed, as it does when the same stage is named at start.

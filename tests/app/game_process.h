@@ -59,10 +59,11 @@ public:
     // this user, so it reaches the executable and the build's files wherever the tree was cloned
     // (a checkout in a folder only its owner may enter).
     // executable: this build's runtime, or another build's (a replay made by one build plays in
-    // the other).
+    // the other). output: a descriptor given to the game as its standard output and error in
+    // place of stderr.txt (-1: none).
     cGameProcess(const qbtest::cTempFolder& runtime, const std::filesystem::path& folder,
                  std::vector<std::string> environment, std::vector<std::string> arguments = {},
-                 bool ordinaryUser = false, const char* executable = QB_GAME_EXECUTABLE)
+                 bool ordinaryUser = false, const char* executable = QB_GAME_EXECUTABLE, int output = -1)
         : m_Folder(folder)
     {
         environment.push_back("XDG_RUNTIME_DIR=" + runtime.Path().string());
@@ -75,8 +76,11 @@ public:
         m_Pid = fork();
         if (m_Pid == 0) {
             if (chdir(folder.c_str()) != 0) _exit(120);
-            const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = output >= 0 ? output : open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) dup2(err, 2);
+            if (output >= 0) dup2(output, 1);
+            // As a launcher leaves it, whatever this test program does with the signal.
+            signal(SIGPIPE, SIG_DFL);
             if (ordinaryUser && geteuid() == 0 && !DropFileModePowers()) _exit(122);
             std::vector<char*> env;
             for (std::string& e : environment) env.push_back(e.data());
