@@ -1,11 +1,13 @@
 #include "platform/os/instance_lock.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <link.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/os/text.h"
 
@@ -29,13 +32,60 @@ const char* SessionRuntimeFolder()
 
 std::string SystemError(const std::string& path) { return path + ": " + std::strerror(errno); }
 
-// Whether the process runs the same executable file as this one.
+// Carried by every build of the runtime, in a section of its own that the restart reads from a
+// holder's executable: a game started from an older build (rebuilt and replaced since) or from
+// another copy is a runtime of this program as much as this one.
+const char kRuntimeMarkSection[] = ".quillbramwood";
+[[gnu::used, gnu::section(".quillbramwood")]] const char kRuntimeMark[] = "Quillbramwood runtime";
+
+// Bounds on what is read from another program's file before it is known to be ours.
+constexpr std::size_t kMaxSections = 1 << 16;
+constexpr std::size_t kMaxSectionNames = 1 << 20;
+
+bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t at)
+{
+    return ::pread(fd, into, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
+}
+
+// Whether the executable (an open file) is an ELF file of this machine's class whose section of
+// the mark's name holds the mark.
+bool CarriesRuntimeMark(int fd)
+{
+    ElfW(Ehdr) header{};
+    if (!ReadAt(fd, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+        header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0 || header.e_shnum > kMaxSections ||
+        header.e_shstrndx >= header.e_shnum)
+        return false;
+    std::vector<ElfW(Shdr)> sections(header.e_shnum);
+    if (!ReadAt(fd, sections.data(), sections.size() * sizeof(ElfW(Shdr)), header.e_shoff)) return false;
+    const ElfW(Shdr)& nameSection = sections[header.e_shstrndx];
+    if (nameSection.sh_size == 0 || nameSection.sh_size > kMaxSectionNames) return false;
+    std::string names(nameSection.sh_size, '\0');
+    if (!ReadAt(fd, names.data(), names.size(), nameSection.sh_offset)) return false;
+    for (const ElfW(Shdr)& section : sections) {
+        if (section.sh_name >= names.size() || std::strcmp(names.c_str() + section.sh_name, kRuntimeMarkSection) != 0 ||
+            section.sh_size != sizeof kRuntimeMark)
+            continue;
+        char mark[sizeof kRuntimeMark];
+        return ReadAt(fd, mark, sizeof mark, section.sh_offset) && std::memcmp(mark, kRuntimeMark, sizeof mark) == 0;
+    }
+    return false;
+}
+
+// Whether the process runs a build of this program: the same executable file as this one, or
+// one that carries the runtime's mark (the file it was started from, even if replaced since).
 bool RunsThisProgram(pid_t pid)
 {
-    struct stat theirs{}, ours{};
     const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
-    return ::stat(exe.c_str(), &theirs) == 0 && ::stat("/proc/self/exe", &ours) == 0 && theirs.st_dev == ours.st_dev &&
-           theirs.st_ino == ours.st_ino;
+    struct stat theirs{}, ours{};
+    if (::stat(exe.c_str(), &theirs) != 0) return false;
+    if (::stat("/proc/self/exe", &ours) == 0 && theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino) return true;
+    const int fd = ::open(exe.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool marked = CarriesRuntimeMark(fd);
+    ::close(fd);
+    return marked;
 }
 
 }  // namespace
@@ -160,8 +210,8 @@ cInstanceLock::EndResult cInstanceLock::EndOwner()
     // process even if the id is given to another in between.
     const int pinned = static_cast<int>(::syscall(SYS_pidfd_open, owner, 0));
     if (pinned < 0 && errno == ESRCH) return EndResult::NoOwner;
-    // Only the holder of this lock that runs this very program is ended: the id in the file
-    // may by now belong to any process of the user.
+    // Only the holder of this lock that runs a build of this program is ended: the id in the
+    // file may by now belong to any process of the user.
     EndResult result = EndResult::CannotEnd;
     if (HeldBy(owner) && RunsThisProgram(owner)) {
         const int sent = pinned >= 0 ? static_cast<int>(::syscall(SYS_pidfd_send_signal, pinned, SIGKILL, nullptr, 0))

@@ -27,8 +27,9 @@ public:
 
     enum class EndResult { Ended, NoOwner, CannotEnd };
     // Ends the holder of the lock with SIGKILL (as TerminateProcess would), but only a process
-    // that still holds this lock and runs this very program: the id in the file may by now
-    // belong to any process. Ended: the signal was sent; NoOwner: the lock came free or its
+    // that still holds this lock and runs a build of this program (this executable, an older
+    // one replaced since, another copy): the id in the file may by now belong to any process.
+    // Ended: the signal was sent; NoOwner: the lock came free or its
     // holder is gone (then Held() may already be true); CannotEnd: the holder is unknown, is
     // another program, or may not be signalled.
     EndResult EndOwner();

@@ -211,6 +211,40 @@ TEST_F(Executable, ASecondStartAsksAndNoLeavesTheFirstRunning)
     EXPECT_TRUE(ExitedWith(second.Wait(), 0));
 }
 
+// Yes at "already running" ends a game started from another build of the runtime: a copy of the
+// executable elsewhere, or one replaced by a rebuild since the game started (what run-game.sh
+// does). A holder that runs another program is never ended (InstanceLock's tests).
+TEST_F(Executable, YesEndsARunningGameOfAnotherBuildOfTheRuntime)
+{
+    namespace fs = std::filesystem;
+    WriteScript("yes.txt", "box yes\n");
+    struct Case { const char* name; bool replaced; } cases[] = {
+        {"copy", false},
+        {"rebuilt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const fs::path older = EmptyFolder((name + "-build").c_str()) / "quillbramwood";
+        ASSERT_TRUE(fs::copy_file(QB_GAME_EXECUTABLE, older));
+        fs::permissions(older, fs::perms::owner_all);
+        cGameProcess first(m_Runtime, Folder(c.name), {}, {}, false, older.c_str());
+        ASSERT_TRUE(WaitForLockOwner(m_Runtime, first.Pid()));
+        if (c.replaced) {
+            fs::remove(older);
+            m_Work.WriteFile(name + "-build/quillbramwood", "#!/bin/sh\n");
+        }
+        cGameProcess second(m_Runtime, Folder((name + "-restart").c_str()), {Script("yes.txt")});
+        const int firstStatus = first.Wait();
+        ASSERT_NE(firstStatus, -1) << "the running game was not ended";
+        EXPECT_TRUE(WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
+        EXPECT_TRUE(WaitForLockOwner(m_Runtime, second.Pid()));
+        kill(second.Pid(), SIGTERM);
+        EXPECT_TRUE(second.Ends(0, "the end of the restarted game after SIGTERM"));
+        EXPECT_EQ(m_Work.ReadFile(name + "-restart/stderr.txt").find(u8"プログラムの終了に失敗しました"), std::string::npos);
+    }
+}
+
 // The editor's window: a datagram socket of its name in the runtime folder.
 class cEditorSocket {
 public:
