@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -96,7 +97,12 @@ bool CopyTree(const fs::path& from, const fs::path& to, int depth)
 // Between a save's target name and the temporary's random part. U+29D7 has no CP932 form, so no
 // name the program makes (every one is CP932) or a player types can end like a temporary's.
 constexpr std::string_view kTemporaryMark = "\xE2\xA7\x97";
+// In its place when the target's name was shortened to leave room for the mark and the random
+// part within the file system's limit on a name (U+29D6, with no CP932 form either).
+constexpr std::string_view kShortenedTemporaryMark = "\xE2\xA7\x96";
 constexpr std::size_t kTemporaryRandomDigits = 16;
+// What a shortened target's name ends with when a temporary names it (in a report).
+constexpr std::string_view kShortenedEnd = "\xE2\x80\xA6";
 
 std::string RandomHex()
 {
@@ -104,6 +110,23 @@ std::string RandomHex()
     char digits[kTemporaryRandomDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(generator()));
     return digits;
+}
+
+// The Linux path of a new temporary beside the target's. The target's own name may take the
+// whole of the file system's limit on a name (any name that can be saved must save): the
+// temporary then keeps as much of it as fits, cut where a character starts.
+std::string TemporaryPath(const std::string& native)
+{
+    const std::size_t nameAt = native.rfind('/') + 1;   // npos + 1 is 0: no folder
+    const std::size_t suffix = kTemporaryMark.size() + kTemporaryRandomDigits;
+    std::size_t keep = native.size() - nameAt;
+    std::string_view mark = kTemporaryMark;
+    if (keep + suffix > NAME_MAX) {
+        keep = NAME_MAX - suffix;
+        while (keep > 0 && (static_cast<unsigned char>(native[nameAt + keep]) & 0xC0) == 0x80) --keep;
+        mark = kShortenedTemporaryMark;
+    }
+    return native.substr(0, nameAt + keep) + std::string(mark) + RandomHex();
 }
 
 // Whether the open file is still the one at the native path: a start's sweep may have removed it
@@ -119,13 +142,20 @@ bool StillNamed(int fd, const std::string& native)
 
 bool IsDurableTemporaryName(std::string_view nativeName, std::string* target)
 {
-    const std::size_t mark = nativeName.rfind(kTemporaryMark);
-    if (mark == std::string_view::npos || mark == 0) return false;
-    const std::string_view digits = nativeName.substr(mark + kTemporaryMark.size());
-    if (digits.size() != kTemporaryRandomDigits || digits.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-        return false;
-    if (target) *target = nativeName.substr(0, mark);
-    return true;
+    for (const std::string_view kind : {kTemporaryMark, kShortenedTemporaryMark}) {
+        const std::size_t mark = nativeName.rfind(kind);
+        if (mark == std::string_view::npos || mark == 0) continue;
+        const std::string_view digits = nativeName.substr(mark + kind.size());
+        if (digits.size() != kTemporaryRandomDigits ||
+            digits.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            continue;
+        if (target) {
+            *target = nativeName.substr(0, mark);
+            if (kind == kShortenedTemporaryMark) *target += kShortenedEnd;
+        }
+        return true;
+    }
+    return false;
 }
 
 eTEMPORARYSWEEP RemoveAbandonedTemporary(const std::string& native)
@@ -169,7 +199,7 @@ bool cDurableFile::Open(const char* path)
     // A name of its own, made anew and locked: a start's sweep removes only temporaries nobody
     // holds, and another game saving the same file writes its own.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        m_strTempNative = m_strNative + std::string(kTemporaryMark) + RandomHex();
+        m_strTempNative = TemporaryPath(m_strNative);
         const int fd = ::open(m_strTempNative.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -11,7 +11,7 @@ namespace plat {
 
 // Replaces the file at a path all or nothing. Open creates a temporary file of its own beside
 // the path ("NAME" + a mark and a random part: a name no program path can take, see
-// IsDurableTemporaryName) and holds a lock on it while it is written; Commit writes the bytes
+// IsDurableTemporaryName; NAME shortened where the whole would be too long for a name) and holds a lock on it while it is written; Commit writes the bytes
 // into it, syncs it, renames it over the path and syncs the folder. A file that is neither
 // committed nor open any more is removed, so the old file stays as it was.
 class cDurableFile {
@@ -38,7 +38,7 @@ private:
 };
 
 // Whether a Linux file name is the name of a durable replace's temporary file, and then (if
-// asked) the name of the file it replaces. Such a name has a character with no CP932 form, so
+// asked) the name of the file it replaces (its start and "…" when it was shortened). Such a name has a character with no CP932 form, so
 // no file the program or a player names can have it.
 bool IsDurableTemporaryName(std::string_view nativeName, std::string* target = nullptr);
 

@@ -168,6 +168,46 @@ TEST_F(FileOps, ASavesTemporaryHasANameNoProgramPathCanTake)
         EXPECT_FALSE(plat::IsDurableTemporaryName(name)) << name;
 }
 
+// The temporary's mark and random part (19 bytes) must not make a name that can be saved too long:
+// up to the file system's 255 bytes, the temporary keeps what fits of the name, and the sweep
+// still tells it and names the start of the file it was saving.
+TEST_F(FileOps, ANameUpToTheLongestASystemTakesStillSaves)
+{
+    std::string katakana;   // ソ: 2 bytes in CP932, 3 in UTF-8, its second byte a backslash
+    for (int i = 0; i < 85; ++i) katakana += u8"ソ";
+    struct Case { std::string utf8; bool shortened; } cases[] = {
+        {std::string(236, 'a'), false},    // with the 19 bytes, the longest kept whole
+        {std::string(237, 'b'), true},
+        {std::string(250, 'c'), true},
+        {std::string(255, 'd'), true},
+        {u8"e" + katakana.substr(3), true},  // 253 bytes: cut where a character starts
+        {katakana, true},                    // 255 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8.size());
+        std::string program;
+        ASSERT_TRUE(plat::ToProgramPath((m_Folder.Path() / c.utf8).string(), program));
+        plat::cDurableFile file;
+        ASSERT_TRUE(file.Open(program.c_str()));
+        const std::vector<std::string> made = qbtest::SaveTemporariesUnder(m_Folder.Path());
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_LE(made[0].size(), 255u);
+        std::string target;
+        EXPECT_TRUE(plat::IsDurableTemporaryName(made[0], &target));
+        if (c.shortened) {
+            ASSERT_GT(target.size(), 200u);
+            EXPECT_EQ(target.substr(target.size() - 3), u8"…");
+            EXPECT_EQ(c.utf8.rfind(target.substr(0, target.size() - 3), 0), 0u) << target;
+            EXPECT_TRUE(plat::ToProgramPath("/" + target, program)) << "not cut where a character starts";
+        } else {
+            EXPECT_EQ(target, c.utf8);
+        }
+        EXPECT_TRUE(file.Commit("saved"));
+        EXPECT_EQ(m_Folder.ReadFile(c.utf8), "saved");
+        EXPECT_TRUE(qbtest::SaveTemporariesUnder(m_Folder.Path()).empty());
+    }
+}
+
 // The report's append never waits on a named pipe, with or without a reader.
 TEST_F(FileOps, AppendRefusesANamedPipeWithoutWaiting)
 {
