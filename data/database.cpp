@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -93,6 +94,24 @@ void cDatabase::WriteList(int file, cDataWriter& writer)
     VisitList(file, [&writer](auto& list) { WriteRecordList(writer, list); });
 }
 
+bool cDatabase::CheckList(int file, std::string& why) const
+{
+    // Every list starts with its "none" entry, which data names by number 0.
+    if (Count(file) == 0) {
+        why = "the list has no entry: entry 0 (\"none\") is missing";
+        return false;
+    }
+    // A swing plays its frames from the first.
+    if (file == DATABASE_SWORDTYPE) {
+        for (std::size_t i = 0; i < m_SwordTypes.size(); ++i) {
+            if (!m_SwordTypes[i].m_Frames.empty()) continue;
+            FormatString(why, "sword type %zu has no frame", i);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::size_t cDatabase::Count(int file) const
 {
     return const_cast<cDatabase*>(this)->VisitList(file, [](const auto& list) { return list.size(); });
@@ -110,8 +129,11 @@ int cDatabase::Load()
             ErrorBoxF("%s のロードに失敗！\n%s", path, plat::LastFileProblemForBox().c_str());
             return 0;
         }
-        if (!staged.ReadList(file, reader)) {
-            ReportLog("%s : %s", path, reader.Error().c_str());
+        std::string why;
+        if (!staged.ReadList(file, reader)) why = reader.Error();
+        else staged.CheckList(file, why);
+        if (!why.empty()) {
+            ReportLog("%s : %s", path, why.c_str());
             ErrorBoxF("%s のロードに失敗！", path);
             return 0;
         }

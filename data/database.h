@@ -4,6 +4,7 @@
 // afterwards; the reverse lists are copies of the chara and screen effects that the effect
 // templates prepare for playing backwards.
 #include <cstddef>
+#include <string>
 
 #include "data/anime_data.h"
 #include "data/chara_bitmap_data.h"
@@ -40,8 +41,9 @@ public:
     void RegisterFields(DWORD version) override;
 
     // Reads the ten files from the working folder, all or nothing: 1 when every file was read
-    // whole. Otherwise the box "%s のロードに失敗！" names the first file that cannot be opened
-    // or is damaged, and every list stays as it was. Entry 0 of the chara and screen effects
+    // whole and passes CheckList. Otherwise the box "%s のロードに失敗！" names the first file
+    // that cannot be opened or is damaged (its report line says what is wrong), and every list
+    // stays as it was. Entry 0 of the chara and screen effects
     // then has kind 0.
     int Load();
     // The default lists: the database of a game without database files.
@@ -59,6 +61,10 @@ public:
     bool ReadList(int file, cDataReader& reader);
     void WriteList(int file, cDataWriter& writer);
     std::size_t Count(int file) const;
+    // Whether the list of a database file holds every entry the running game may index without
+    // looking (entry 0; a sword type's first frame); false with what is missing in why. A
+    // file the editor wrote always passes: one that fails is damaged.
+    bool CheckList(int file, std::string& why) const;
 
     // Calls visit(&cDatabase::m_...) with the member that holds the list of a database file
     // (DATABASEFILE) and returns its result.

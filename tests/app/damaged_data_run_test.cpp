@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_version.h"
+#include "data/database.h"
 #include "data/data_writer.h"
 #include "data/replay_data.h"
 #include "data/replay_file.h"
@@ -169,7 +170,40 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
          {}, "clock virtual\nkeys 60 Z\nkeys 61\nclose 160\n", 0, nullptr, "requires switch 5000, outside the 1000 switches",
          false},
     };
-    for (const Case& c : cases) {
+    // Databases the reader takes whole but whose play would index past a list: each of the ten
+    // files with an empty list (its version and a count of 0), and a sword type with no frame
+    // (the demo's entry 1, which the hero swings). Each fails the start with its file named.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    std::vector<std::string> emptyNames, emptyBoxes;
+    for (int file = 0; file < DATABASE_FILES; ++file) {
+        emptyNames.push_back(std::string("an empty ") + DatabasePath(file));
+        emptyBoxes.push_back(std::string(DatabasePath(file)) + u8" のロードに失敗！");
+    }
+    for (int file = 0; file < DATABASE_FILES; ++file) {
+        all.push_back({emptyNames[static_cast<std::size_t>(file)].c_str(),
+                       [file] {
+                           cDataWriter writer;
+                           ASSERT_TRUE(OpenDataFileWrite(DatabasePath(file), writer));
+                           writer.WriteInt32(0);
+                           ASSERT_TRUE(CloseDataFile(writer));
+                       },
+                       {}, close30, 1, emptyBoxes[static_cast<std::size_t>(file)].c_str(), "the list has no entry",
+                       false});
+    }
+    all.push_back({"a sword type with no frame",
+                   [] {
+                       cDatabase database;
+                       ASSERT_TRUE(database.Load());
+                       ASSERT_GE(database.m_SwordTypes.size(), 2u);
+                       database.m_SwordTypes[1].m_Frames.clear();
+                       cDataWriter writer;
+                       ASSERT_TRUE(OpenDataFileWrite(DatabasePath(DATABASE_SWORDTYPE), writer));
+                       database.WriteList(DATABASE_SWORDTYPE, writer);
+                       ASSERT_TRUE(CloseDataFile(writer));
+                   },
+                   {}, close30, 1, u8"data\\database\\SwordType.dat のロードに失敗！", "sword type 1 has no frame",
+                   false});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         // Each case starts from the demo as written.
         ASSERT_TRUE(qbtest::WriteDemoGame(game));

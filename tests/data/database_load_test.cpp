@@ -150,15 +150,36 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
     }
 }
 
-TEST_F(DatabaseLoad, EmptyEffectListsLoadWithoutTouchingAnEntryZero)
+// A list the running game would index past without looking: entry 0 of any of the ten (an
+// empty effect list has no entry 0 whose kind to clear either), or the first frame of a
+// sword type's swing. The file is damaged: refused with its box, every list as it was.
+TEST_F(DatabaseLoad, AnEmptyListOrASwordTypeWithoutFramesIsRefusedNamingTheFile)
 {
-    Write(DATABASE_CHARAEFFECT, cDatabaseFileBuilder(692, 0).Str());
-    Write(DATABASE_SCREFFECT, cDatabaseFileBuilder(692, 0).Str());
-    cDatabase db;
-    ASSERT_EQ(db.Load(), 1);
-    EXPECT_TRUE(db.m_CharaEffects.empty());
-    EXPECT_TRUE(db.m_ScrEffects.empty());
-    EXPECT_TRUE(g_BoxTexts.empty());
+    struct Case { std::string what; int file; std::string image; std::string line; };
+    std::vector<Case> cases;
+    for (int file = 0; file < DATABASE_FILES; ++file)
+        cases.push_back({std::string("empty ") + DatabasePath(file), file, cDatabaseFileBuilder(692, 0).Str(),
+                         std::string(DatabasePath(file)) + " : the list has no entry: entry 0 (\"none\") is missing\n"});
+    cases.push_back({"a sword type without frames", DATABASE_SWORDTYPE,
+                     cDatabaseFileBuilder(692, 2).SwordType({"", 0, "", "", {{}}}).SwordType({"", 0, "", "", {}}).Str(),
+                     "data\\database\\SwordType.dat : sword type 1 has no frame\n"});
+    ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.file, c.image);
+        plat::FlushPathCache();
+        m_Folder.WriteFile("Report_Game.txt", "");
+        cDatabase db;
+        db.FillReverseLists();
+        const std::string before = Snapshot(db);
+        g_BoxTexts.clear();
+        EXPECT_EQ(db.Load(), 0);
+        EXPECT_EQ(Snapshot(db), before);
+        ASSERT_EQ(g_BoxTexts.size(), 1u);
+        EXPECT_EQ(g_BoxTexts[0], std::string(DatabasePath(c.file)) + " のロードに失敗！");
+        EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), c.line);
+        Write(c.file, DistinctDatabaseFile(c.file, 3, 692, 1000 * (c.file + 1)));
+    }
 }
 
 TEST_F(DatabaseLoad, BytesAfterTheLastEntryAreLeftUnread)

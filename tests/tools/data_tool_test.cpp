@@ -62,13 +62,14 @@ protected:
     }
     std::string Path(const std::string& relative) const { return (m_Folder.Path() / relative).string(); }
 
-    // A game folder whose BGM database holds count entries and the other nine none.
+    // A game folder whose BGM database holds count entries and the other nine their entry 0
+    // alone (a list without it is damaged).
     std::string MakeGame(const std::string& name, std::uint32_t count)
     {
         const char* const files[] = {"AnimeSet", "Anime", "Bmp_CharaExc", "SwordType", "Effect",
                                      "CharaEffect", "ScrEffect", "Picture", "Sound"};
-        for (const char* file : files)
-            m_Folder.WriteFile(name + "/data/database/" + file + ".dat", qbtest::cByteBuilder().U32(692).U32(0).Str());
+        for (int file = 0; file < DATABASE_BGM; ++file)
+            m_Folder.WriteFile(name + "/data/database/" + files[file] + ".dat", qbtest::DistinctDatabaseFile(file, 1));
         qbtest::cByteBuilder bgm;
         bgm.U32(692).U32(count);
         for (std::uint32_t i = 0; i < count; ++i) bgm.I32(0).I32(0);
