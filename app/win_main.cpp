@@ -10,6 +10,7 @@
 #include "app/start_up.h"
 #include "data/data_version.h"
 #include "platform/os/close_signals.h"
+#include "platform/os/file_ops.h"
 #include "platform/os/instance_lock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/system.h"
@@ -99,6 +100,22 @@ void ReportReportIsNoFile(const std::string& kind)
     MessageBoxA(nullptr, text.c_str(), "Quillbramwood", MB_OK);
 }
 
+// The report's name is a link whose file cannot be made or opened (it points into a folder that
+// is gone): the game folder may be writable, so the box names the link and what fails.
+void ReportReportLinkFails(const std::string& refusal)
+{
+    std::fprintf(stderr,
+                 "quillbramwood: Report_Game.txt in the game folder %s is %s. The runtime writes its report there: "
+                 "mend the link or remove it, and start the game again.\n",
+                 GameFolderUtf8().c_str(), refusal.c_str());
+    std::fflush(stderr);
+    std::string shown;
+    if (!plat::Utf8ToCp932(refusal, shown)) shown = refusal;
+    const std::string text = "レポート（Report_Game.txt）のリンク先に書き込めません。\n" + GameFolderCp932() + "\n" + shown +
+                             "\n\nリンクを直すか取り除いてから起動して下さい。";
+    MessageBoxA(nullptr, text.c_str(), "Quillbramwood", MB_OK);
+}
+
 // A thread that would not end may still touch anything the program holds: nothing is released
 // but the lock, and the process ends at once.
 [[noreturn]] void EndWithThreadsLeftRunning(plat::cInstanceLock& lock, int code)
@@ -164,6 +181,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     if (!OpenReportFile(reportPath, &refusal)) {
         // The append names what it refuses as "..., not a file"; else it gives the system's reason.
         if (refusal.ends_with("not a file")) ReportReportIsNoFile(refusal);
+        else if (refusal.starts_with(plat::kLinkRefusal)) ReportReportLinkFails(refusal);
         else ReportUnwritableGameFolder(refusal);
         return kExitFailed;
     }

@@ -69,6 +69,14 @@ std::string RefusedKind(mode_t mode)
     return "not a file";
 }
 
+// What a link points to, as it is written in the link.
+std::string LinkTarget(const std::string& native)
+{
+    std::error_code error;
+    const fs::path target = fs::read_symlink(native, error);
+    return error ? std::string("a place that cannot be read") : target.string();
+}
+
 bool CopyFileSynced(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
@@ -308,7 +316,12 @@ bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode, std:
         struct stat info;
         // A pipe without a reader, a socket or a folder fails the open: named by its kind.
         const std::string kind = ::stat(native.c_str(), &info) == 0 ? RefusedKind(info.st_mode) : std::string();
-        refuse(kind.empty() ? std::string(std::strerror(error)) : kind);
+        if (!kind.empty()) refuse(kind);
+        else if (::lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            // The folder may well be writable: what fails is the file the link points to.
+            refuse(std::string(kLinkRefusal) + LinkTarget(native) + ", which cannot be " +
+                   (mode == APPEND_TRUNCATE ? "made or opened" : "opened") + " (" + std::strerror(error) + ")");
+        else refuse(std::strerror(error));
         errno = error;
         return false;
     }

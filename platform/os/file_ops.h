@@ -74,8 +74,10 @@ enum APPENDMODE {
 // piece whatever other writers do. A regular file or a character device (/dev/null, a
 // terminal) is written to; anything else (a named pipe, a socket, a folder, a block device)
 // fails at once instead of blocking, with errno EINVAL or ENXIO (EISDIR for a folder). When it
-// fails, refusal (if given) gets why in English: what sits there ("a named pipe, not a file")
-// or the system's reason.
+// fails, refusal (if given) gets why in English: what sits there ("a named pipe, not a file"),
+// a link whose file cannot be opened (kLinkRefusal, the link's target, then why), or the
+// system's reason.
+constexpr const char* kLinkRefusal = "a link to ";
 bool AppendToFile(const char* path, std::string_view text, APPENDMODE mode, std::string* refusal = nullptr);
 
 // The size in bytes of an open file; -1 when the system cannot tell.

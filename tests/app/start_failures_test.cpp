@@ -372,6 +372,28 @@ TEST_F(StartFailures, AReportNameThatIsNoFileGetsABoxNamingWhatIsThereInsteadOfA
     }
 }
 
+// A report named by a link whose file cannot be made (its folder is gone): the game folder can be
+// written, so the box and standard error name the link and its target instead.
+TEST_F(StartFailures, AReportNamedByADanglingLinkNamesTheLinksTargetNotTheFolder)
+{
+    const std::filesystem::path folder = DemoFolder("dangling");
+    const std::filesystem::path target = m_Work.Path() / "gone" / "Report_Game.txt";
+    std::filesystem::create_symlink(target, folder / "Report_Game.txt");
+    cGameProcess game(m_Runtime, folder, {ScriptVariable("close.txt", "clock virtual\nclose 30\n")});
+    EXPECT_TRUE(game.Ends(1, "the box about the report's link"));
+    const std::string errors = Errors("dangling");
+    const std::string link = "a link to " + target.string() + ", which cannot be made or opened (No such file or directory)";
+    EXPECT_NE(errors.find("quillbramwood: Report_Game.txt in the game folder " + folder.string() + " is " + link),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(u8"レポート（Report_Game.txt）のリンク先に書き込めません。\n" + folder.string() + "\n" + link),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("cannot write in the game folder"), std::string::npos) << errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Report_Game.txt"));
+    EXPECT_FALSE(m_Work.Exists("dangling/user_data")) << "nothing was started";
+}
+
 // A common way to silence the logs: the report and the error-check log linked to /dev/null.
 // The game starts, plays and closes as it would with files there.
 TEST_F(StartFailures, LogsLinkedToDevNullLetTheGameRunAndAnUnwritableLogIsReported)
