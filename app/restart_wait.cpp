@@ -1,6 +1,7 @@
 #include "app/restart_wait.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -22,11 +23,15 @@ const DIALOGITEM s_WaitItems[] = {
 const DIALOGTEMPLATE s_WaitTemplate{0, WS_CAPTION, 240, 56, "ＭＳ Ｐゴシック", 9, "二重起動",
                                     s_WaitItems, static_cast<int>(std::size(s_WaitItems)), false};
 
+// How often the waiting thread looks whether the box was closed.
+constexpr int kCloseLookMs = 50;
+
 // Between the waiting thread and the box on the window thread.
 struct cWait {
     std::mutex lock;
-    HWND hDlg = nullptr;   // the box while it is open
-    bool bDone = false;    // the wait is over (the lock taken or the time up)
+    HWND hDlg = nullptr;           // the box while it is open
+    bool bDone = false;            // the wait is over (the lock taken or the time up)
+    std::atomic<bool> bClosed{false};   // the player closed the box: the wait stops
 };
 cWait* s_lpWait = nullptr;   // window thread only
 
@@ -40,10 +45,12 @@ INT_PTR WaitProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
         return 0;
     }
     case WM_COMMAND:
-        if ((wParam & 0xFFFF) == IDOK) EndDialog(hDlg, IDOK);
+        // IDOK: the wait is over. IDCANCEL (Escape): as the close.
+        if ((wParam & 0xFFFF) == IDOK || (wParam & 0xFFFF) == IDCANCEL) EndDialog(hDlg, wParam & 0xFFFF);
         return 1;
     case WM_CLOSE:
-        return 1;   // the game waited for is ended already: the wait goes on
+        EndDialog(hDlg, IDCANCEL);
+        return 1;
     default:
         return 0;
     }
@@ -51,27 +58,36 @@ INT_PTR WaitProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-bool WaitForTheEndedGame(plat::cInstanceLock& lock, int waitMilliseconds)
+eRestartWait WaitForTheEndedGame(plat::cInstanceLock& lock, int waitMilliseconds)
 {
     const int unseen = std::min(waitMilliseconds, kUnseenWaitMs);
-    if (lock.WaitToTake(unseen)) return true;
+    if (lock.WaitToTake(unseen)) return eRestartWait::Held;
     const int rest = waitMilliseconds - unseen;
-    if (plat::IsHeadless() || !plat::BoxesMayBeShown()) return lock.WaitToTake(rest);
+    if (plat::IsHeadless() || !plat::BoxesMayBeShown())
+        return lock.WaitToTake(rest) ? eRestartWait::Held : eRestartWait::TimedOut;
     cWait wait;
     s_lpWait = &wait;
     std::thread waiter([&lock, &wait, rest] {
-        lock.WaitToTake(rest);
+        for (int waited = 0; waited < rest && !wait.bClosed.load(); waited += kCloseLookMs)
+            if (lock.WaitToTake(std::min(kCloseLookMs, rest - waited))) break;
         std::lock_guard guard(wait.lock);
         wait.bDone = true;
         if (wait.hDlg) PostMessageA(wait.hDlg, WM_COMMAND, IDOK, 0);
     });
-    // A box answered by a script ends at once; the wait goes on without it.
-    plat::DialogBoxIndirect(&s_WaitTemplate, nullptr, WaitProc, 0);
+    // A box answered by a script ends at once with IDOK; the wait goes on without it.
+    const INT_PTR answer = plat::DialogBoxIndirect(&s_WaitTemplate, nullptr, WaitProc, 0);
     {
         std::lock_guard guard(wait.lock);
         wait.hDlg = nullptr;
     }
+    // Anything but the end of the wait (the box's close, Escape, a close of the program) is the
+    // player's: the start ends, and a lock that came free meanwhile is not kept.
+    if (answer == IDCANCEL || answer == 0) wait.bClosed.store(true);
     waiter.join();
     s_lpWait = nullptr;
-    return lock.Held();
+    if (wait.bClosed.load()) {
+        lock.Release();
+        return eRestartWait::Closed;
+    }
+    return lock.Held() ? eRestartWait::Held : eRestartWait::TimedOut;
 }

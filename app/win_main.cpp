@@ -34,7 +34,7 @@ constexpr DWORD kMainWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIM
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 
-enum class eInstanceClaim { Held, Declined, Failed };
+enum class eInstanceClaim { Held, Declined, WaitClosed, Failed };
 
 // How long a restart waits for the ended instance to let go of the lock: the kernel frees it
 // only once the killed process is wholly gone, which on a busy machine (or while the old game
@@ -60,8 +60,15 @@ eInstanceClaim ClaimSingleInstance(plat::cInstanceLock& lock)
                                    "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
                                    "二重起動", MB_YESNO);
     if (answer == IDNO) return eInstanceClaim::Declined;
-    if (lock.EndOwner() == plat::cInstanceLock::EndResult::CannotEnd ||
-        !(lock.Held() || WaitForTheEndedGame(lock, kRestartWaitMs))) {
+    const bool ended = lock.EndOwner() != plat::cInstanceLock::EndResult::CannotEnd;
+    const eRestartWait waited = !ended || lock.Held() ? eRestartWait::Held : WaitForTheEndedGame(lock, kRestartWaitMs);
+    if (waited == eRestartWait::Closed) {
+        std::fprintf(stderr, "quillbramwood: the running game was ended, and the box that waited for it to let go "
+                             "of the single-instance lock was closed: this start ends.\n");
+        std::fflush(stderr);
+        return eInstanceClaim::WaitClosed;
+    }
+    if (!ended || waited == eRestartWait::TimedOut) {
         MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", MB_OK);
         return eInstanceClaim::Failed;
     }
@@ -171,6 +178,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     case eInstanceClaim::Held: break;
     case eInstanceClaim::Declined:
         NoteEarlyEnd("another game of this user holds the single-instance lock, and its question was answered No");
+        return kExitDone;
+    case eInstanceClaim::WaitClosed:
+        NoteEarlyEnd("the box that waited for the ended game's lock was closed");
         return kExitDone;
     case eInstanceClaim::Failed:
         // The editor that started this test play hears that it ended, as after any failed start.

@@ -170,9 +170,36 @@ public:
     // empty when it has none.
     cRect WindowOf(pid_t pid, const char* name = nullptr) const
     {
+        cRect found;
+        XShownWindowOf(pid, name, &found);
+        return found;
+    }
+
+    // Asks a shown window of the process to close, as a window manager's close button does
+    // (WM_DELETE_WINDOW); false when the process shows none.
+    bool CloseWindowOf(pid_t pid) const
+    {
+        const Window window = XShownWindowOf(pid, nullptr, nullptr);
+        if (!window) return false;
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(m_lpDisplay, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_lpDisplay, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        const bool sent = XSendEvent(m_lpDisplay, window, False, NoEventMask, &close) != 0;
+        XSync(m_lpDisplay, False);
+        return sent;
+    }
+
+    // Also `Window` of X's: the first viewable top window of the process (of the name, if
+    // given), with its place in `place`; 0 when none.
+    Window XShownWindowOf(pid_t pid, const char* name, cRect* place) const
+    {
         Window root = DefaultRootWindow(m_lpDisplay), parent = 0, *children = nullptr;
         unsigned count = 0;
-        cRect found;
+        Window found = 0;
         if (!XQueryTree(m_lpDisplay, root, &root, &parent, &children, &count)) return found;
         const Atom pidAtom = XInternAtom(m_lpDisplay, "_NET_WM_PID", False);
         for (unsigned i = 0; i < count; ++i) {
@@ -193,7 +220,9 @@ public:
             }
             XWindowAttributes attributes{};
             if (ours && XGetWindowAttributes(m_lpDisplay, children[i], &attributes) && attributes.map_state == IsViewable) {
-                found = cRect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
+                found = children[i];
+                if (place)
+                    *place = cRect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
                 break;
             }
         }
@@ -630,6 +659,44 @@ TEST_F(BoxWindow, TheRestartShowsThatItWaitsForTheEndedGamesLock)
     EXPECT_TRUE(WaitForTitle(second.Pid(), title)) << "the second game did not start once the lock came free";
     kill(second.Pid(), SIGTERM);
     EXPECT_TRUE(second.Ends(0, "the end of the second game after SIGTERM"));
+}
+
+// The player closes the box that says the restart waits (the window's close button): that is the
+// player's choice, so the start ends with status 0 and says that the running game was ended.
+TEST_F(BoxWindow, ClosingTheRestartsWaitingBoxEndsThatStartWithZeroAndSaysWhatHappened)
+{
+    const std::vector<std::uint32_t> title = HeadlessTitle();
+    qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
+    const int held = DuplicateLockOf(first.Pid(), m_Runtime.Path() / u8"Quillbramwood-ゲーム.lock");
+    ASSERT_GE(held, 0) << "the first game's lock cannot be shared";
+
+    qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_GT(WaitForDialogOf(second.Pid()).right, 0) << "no box on the screen";
+    ASSERT_TRUE(PressKey("Return"));
+    const int firstStatus = first.Wait();
+    EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
+    const cDrawnLine waiting = DrawLine("実行中のプログラムの終了を待っています…");
+    ASSERT_GT(waiting.width, 0) << "the font cannot be opened";
+    EXPECT_TRUE(qbtest::WaitUntil(
+        [&] {
+            m_Screen.Shoot();
+            const cRect box = m_Screen.Dialog();
+            return box.right > 0 && HoldsLine(m_Screen, box, waiting);
+        },
+        std::chrono::milliseconds(8000)))
+        << "no box says that the start waits";
+
+    ASSERT_TRUE(m_Screen.CloseWindowOf(second.Pid()));
+    // Had the wait gone on, it would run out (the lock is still held here) and ask for OK.
+    EXPECT_TRUE(second.Ends(0, "the end of the start after its box was closed"));
+    close(held);
+    const std::string errors = m_Work.ReadFile("demo/stderr.txt");
+    EXPECT_NE(errors.find("quillbramwood: the running game was ended, and the box that waited for it to let go of the "
+                          "single-instance lock was closed: this start ends."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find(u8"プログラムの終了に失敗しました"), std::string::npos) << errors;
 }
 
 TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfItsName)
