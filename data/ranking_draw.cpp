@@ -42,7 +42,8 @@ void PrintPlainLetters(DDSURFACEDATA* lpDst, int x, int y, const char* format, c
 
 void DrawMarker(DDSURFACEDATA* lpDst, int x, int y)
 {
-    DDBltFast(lpDst, x, y, kRankingRow, kRankingRow, &g_StdSurface[kStatusPicture], kMarkerX, kMarkerY, 1);
+    // The icon sheet, beside the life icon, with its transparent colour.
+    DDBltFast(lpDst, x, y, kRankingRow, kRankingRow, &g_StdSurface[kAccessoryPicture], kMarkerX, kMarkerY, 1);
 }
 
 std::string ClockText(int value)

@@ -1,6 +1,6 @@
 // A clear of the demo in a real X window (under xvfb-run): before the clear's frames reach 200
 // the stage shows alone; from then on the result window stands at (336, 240) with the ranking
-// marker, from the status picture, on each of its five rows, since the first clear takes the
+// marker, from the icon sheet, on each of its five rows, since the first clear takes the
 // first place of every table.
 #include <gtest/gtest.h>
 
@@ -61,19 +61,19 @@ TEST(ClearWindow, TheResultWindowShowsAMarkerOnEveryRowTheClearRanks)
 
     const std::filesystem::path folder = std::filesystem::current_path();
     std::filesystem::current_path(game);
-    plat::cBmpImage status;
-    const bool read = plat::ReadBmpFile("bmp\\StatusWindow.bmp", status);
+    plat::cBmpImage icons;
+    const bool read = plat::ReadBmpFile("bmp\\Accessory.bmp", icons);
     std::filesystem::current_path(folder);
     ASSERT_TRUE(read);
 
     for (int row = 0; row < 5; ++row) {
         int opaque = 0;
-        const int shown = ClearMarkerPixelsAt(results, status, kClearPanelX, kClearPanelY + kRow * row, opaque);
+        const int shown = ClearMarkerPixelsAt(results, icons, kClearPanelX, kClearPanelY + kRow * row, opaque);
         ASSERT_GT(opaque, 0) << "the marker has pixels to show";
         EXPECT_EQ(shown, opaque) << "the marker on row " << row;
-        EXPECT_LT(ClearMarkerPixelsAt(before, status, kClearPanelX, kClearPanelY + kRow * row, opaque), opaque)
+        EXPECT_LT(ClearMarkerPixelsAt(before, icons, kClearPanelX, kClearPanelY + kRow * row, opaque), opaque)
             << "no marker on row " << row << " before the results";
     }
     int opaque = 0;
-    EXPECT_LT(ClearMarkerPixelsAt(results, status, kClearPanelX, kClearPanelY + kRow * 5, opaque), opaque) << "no sixth row";
+    EXPECT_LT(ClearMarkerPixelsAt(results, icons, kClearPanelX, kClearPanelY + kRow * 5, opaque), opaque) << "no sixth row";
 }

@@ -286,12 +286,12 @@ TEST_F(WholeGameRun, PlaysTheStoryThroughAClearItsReplayAndTheOptionsAndTracesAl
     const plat::cBmpImage blocks = qbtest::GamePicture(Game("whole"), "bmp\\Block.bmp");
     const qbtest::PICTURECELL goal{kDemoGoalBlock / 15 * 32, kDemoGoalBlock % 15 * 32, 32, 32, false};
     EXPECT_TRUE(qbtest::CellShownWithin(beforeShake, blocks, goal, 0, 400, 608, 432)) << "the goal ahead";
-    plat::cBmpImage status;
-    ASSERT_TRUE(LoadInGame([&] { return plat::ReadBmpFile("bmp\\StatusWindow.bmp", status); }));
+    plat::cBmpImage icons;
+    ASSERT_TRUE(LoadInGame([&] { return plat::ReadBmpFile("bmp\\Accessory.bmp", icons); }));
     for (int row = 0; row < RANKING_KINDS; ++row) {
         int opaque = 0;
         const int y = qbtest::kClearPanelY + qbtest::kClearPanelRow * row;
-        EXPECT_EQ(qbtest::ClearMarkerPixelsAt(results, status, qbtest::kClearPanelX, y, opaque), opaque)
+        EXPECT_EQ(qbtest::ClearMarkerPixelsAt(results, icons, qbtest::kClearPanelX, y, opaque), opaque)
             << "the marker on row " << row;
         EXPECT_GT(opaque, 0);
     }

@@ -29,13 +29,17 @@ protected:
         g_SystemIni.English = 0;
         ASSERT_TRUE(Init({TRUE, 32, 1}));
         DDSetTransmit(255, 0, 255);
-        for (DDSURFACEDATA* sd : {&m_Dst, &m_Window, &g_StdSurface[kStatusPicture]}) ClearSurfaceData(sd);
+        for (DDSURFACEDATA* sd : {&m_Dst, &m_Window, &g_StdSurface[kStatusPicture], &g_StdSurface[kAccessoryPicture]})
+            ClearSurfaceData(sd);
         ASSERT_TRUE(DDCreateSurface(&m_Dst, 400, 400, FALSE, 0, 0, nullptr, FALSE));
         ASSERT_TRUE(DDCreateSurface(&m_Window, 640, 480, FALSE, 0, 0, nullptr, FALSE));
-        // The status icons: the marker cell (16, 48) in one colour, the rest in others.
+        // The icon sheet: the marker cell (16, 48) in one colour, the rest in others; the
+        // status bar's picture holds another colour there.
+        ASSERT_TRUE(DDCreateSurface(&g_StdSurface[kAccessoryPicture], 64, 64, FALSE, 0, 0, nullptr, FALSE));
+        DDFillSurfacePal(&g_StdSurface[kAccessoryPicture], 3);
+        DDFillRectPal(&g_StdSurface[kAccessoryPicture], 16, 48, 16, 16, kMarkerColor);
         ASSERT_TRUE(DDCreateSurface(&g_StdSurface[kStatusPicture], 64, 64, FALSE, 0, 0, nullptr, FALSE));
-        DDFillSurfacePal(&g_StdSurface[kStatusPicture], 3);
-        DDFillRectPal(&g_StdSurface[kStatusPicture], 16, 48, 16, 16, kMarkerColor);
+        DDFillSurfacePal(&g_StdSurface[kStatusPicture], kMarkerColor + 1);
         DDFillSurfacePal(&m_Window, 77);
         ASSERT_TRUE(g_Font[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, kInk, &m_Window, 2, 240, nullptr, TRUE));
         g_SystemData.m_Texts.resize(30);
@@ -48,7 +52,8 @@ protected:
     void TearDown() override
     {
         g_Font[1].Release();
-        for (DDSURFACEDATA* sd : {&m_Dst, &m_Window, &g_StdSurface[kStatusPicture]}) DDReleaseSurface(sd);
+        for (DDSURFACEDATA* sd : {&m_Dst, &m_Window, &g_StdSurface[kStatusPicture], &g_StdSurface[kAccessoryPicture]})
+            DDReleaseSurface(sd);
         g_SystemData = *m_SavedSystem;
         g_SystemIni.English = m_nSavedEnglish;
         qbtest::cFontTest::TearDown();
@@ -57,6 +62,8 @@ protected:
     {
         DDFillRectPal(&m_Dst, 0, 0, 1, 1, kInk);
         m_Ink = qbtest::ReadImage(&m_Dst).At(0, 0);
+        DDFillRectPal(&m_Dst, 0, 0, 1, 1, kMarkerColor);
+        m_Marker = qbtest::ReadImage(&m_Dst).At(0, 0);
         DDFillSurfacePal(&m_Dst, kBackground);
         m_Background = qbtest::ReadImage(&m_Dst).At(0, 0);
         m_Window0 = qbtest::ReadImage(&m_Window).At(0, 0);
@@ -91,14 +98,14 @@ protected:
     bool MarkerAt(const cImage& image, int x, int y) const
     {
         const std::uint32_t marker = image.At(x + 8, y + 8);
-        return marker == image.At(x, y) && marker == image.At(x + 15, y + 15) && marker != m_Background &&
-               marker != m_Window0 && image.At(x + 16, y + 8) != marker;
+        return marker == m_Marker && marker == image.At(x, y) && marker == image.At(x + 15, y + 15) &&
+               image.At(x + 16, y + 8) != marker;
     }
 
     std::unique_ptr<cSystemData> m_SavedSystem;
     int m_nSavedEnglish = 0;
     DDSURFACEDATA m_Dst{}, m_Window{};
-    std::uint32_t m_Background = 0, m_Window0 = 0, m_Ink = 0;
+    std::uint32_t m_Background = 0, m_Window0 = 0, m_Ink = 0, m_Marker = 0;
 };
 
 cRankingTable TableWith(int largerWins)

@@ -1,6 +1,7 @@
 // The menus' and the world map's pictures on the accessory sheet, where the menus take them:
 // the large cursor at (0, 0), the small cursors at (64, 0) and (80, 0), the life icon at
-// (0, 48), and the world-map walker from (0, 64), four facings of two frames. Drawn over the
+// (0, 48), the marker of a new ranking place beside it at (16, 48), and the world-map walker
+// from (0, 64), four facings of two frames. Drawn over the
 // sheet the status bar feature made, which keeps the rest of it.
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,7 @@ void AddStoryPictures(DEMOGAME& game)
         Pointer(canvas, 80, 0, 16, Grey(20));
         canvas.Fill(0, 48, 16, 16, 0);
         canvas.Disc(8, 56, 6, Cube(5, 0, 1));
+        Pointer(canvas, 16, 48, 16, Cube(5, 2, 0));
         // Down (0, 64), up (64, 64), left (64, 96), right (0, 96); the second frame 32 further.
         static constexpr int kCells[4][2] = {{0, 64}, {64, 64}, {64, 96}, {0, 96}};
         for (int facing = 0; facing < 4; ++facing)
