@@ -4,6 +4,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "platform/os/file_errors.h"
 #include "shell/format.h"
 #include "shell/log.h"
 
@@ -297,11 +298,11 @@ int cDataRecord::Load(const char* path)
         // Bytes after the last value are not read, as the format has it: a newer editor's
         // file still loads, and the report says what was passed over.
         if (reader.Remaining() > 0)
-            ReportLog("%s : %zu bytes after the last value were not read", (path && *path) ? path : "err",
-                      reader.Remaining());
+            ReportLog("%s : %zu bytes after the last value were not read",
+                      plat::PathForPlayer((path && *path) ? path : "err").c_str(), reader.Remaining());
         return 1;
     }
-    ReportLog("%s : %s", (path && *path) ? path : "err", reader.Error().c_str());
+    ReportLog("%s : %s", plat::PathForPlayer((path && *path) ? path : "err").c_str(), reader.Error().c_str());
     return 0;
 }
 

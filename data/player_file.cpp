@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/os/file_errors.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/files.h"
 #include "shell/log.h"
@@ -30,19 +31,21 @@ PLAYERFILELOAD LoadPlayerFile(cDataRecord& record, const char* path)
     if (!path || !*path) return PLAYERFILE_MISSING;
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) return PLAYERFILE_MISSING;
+    const std::string shown = plat::MachinePathForPlayer(path);
     if (record.LoadFrom(reader)) {
         if (reader.Remaining() > 0)
-            ReportLog("%s : %zu bytes after the last value were not read", path, reader.Remaining());
+            ReportLog("%s : %zu bytes after the last value were not read", shown.c_str(), reader.Remaining());
         return PLAYERFILE_LOADED;
     }
     const std::string aside = FreeDamagedCopyName(path);
+    const std::string asideShown = plat::MachinePathForPlayer(aside);
     if (aside.empty())
-        ReportLog("%s : %s; it could not be kept aside: %d damaged copies are kept already", path,
+        ReportLog("%s : %s; it could not be kept aside: %d damaged copies are kept already", shown.c_str(),
                   reader.Error().c_str(), kMaxDamagedCopies);
     else if (MoveFileA(path, aside.c_str()))
-        ReportLog("%s : %s; the file is kept as %s", path, reader.Error().c_str(), aside.c_str());
+        ReportLog("%s : %s; the file is kept as %s", shown.c_str(), reader.Error().c_str(), asideShown.c_str());
     else
-        ReportLog("%s : %s; it could not be kept aside as %s", path, reader.Error().c_str(), aside.c_str());
+        ReportLog("%s : %s; it could not be kept aside as %s", shown.c_str(), reader.Error().c_str(), asideShown.c_str());
     return PLAYERFILE_DAMAGED;
 }
 
@@ -71,7 +74,8 @@ int RemoveTemporariesIn(const std::filesystem::path& folder, int depth)
         // The temporary's own name has no CP932 form: the report names the file it was saving.
         std::string shown;
         if (!plat::ToProgramPath("/" + target, shown)) shown = "\\(a name without a CP932 form)";
-        ReportLog("user_data : removed the temporary of %s, left by a save that was cut short", shown.c_str() + 1);
+        ReportLog("user_data : removed the temporary of %s, left by a save that was cut short",
+                  plat::MachinePathForPlayer(shown.c_str() + 1).c_str());
         ++removed;
     }
     return removed;

@@ -37,7 +37,9 @@ void WriteReplayFile(cDataWriter& writer, const cStageData& stage, const cStageD
 int SaveReplayFile(const char* path, const cStageData& stage, const cStageData& settings, const cReplayData& replay,
                    const cSaveData& progress)
 {
-    const char* name = (path && *path) ? path : "err";
+    // The player's file, named as the player finds it.
+    const std::string shown = plat::MachinePathForPlayer((path && *path) ? path : "err");
+    const char* name = shown.c_str();
     cDataWriter writer;
     if (!OpenDataFileWrite(path, writer)) {
         ReportLog("%s : the replay file cannot be created: %s", name, plat::LastFileProblem().c_str());
@@ -53,7 +55,9 @@ int SaveReplayFile(const char* path, const cStageData& stage, const cStageData& 
 
 int LoadReplayFile(const char* path, cReplayData& replay, cStageData& stage, cStageData& settings, cSaveData& progress)
 {
-    const char* name = (path && *path) ? path : "err";
+    // The player's file, named as the player finds it.
+    const std::string shown = plat::MachinePathForPlayer((path && *path) ? path : "err");
+    const char* name = shown.c_str();
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) {
         ReportLog("%s : the replay file cannot be opened: %s", name, plat::LastFileProblem().c_str());

@@ -8,6 +8,7 @@
 #include "data/player_file.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
+#include "platform/os/file_errors.h"
 #include "platform/os/files.h"
 #include "platform/os/timer.h"
 #include "shell/game_arithmetic.h"
@@ -70,7 +71,7 @@ int cSaveData::SaveSlot(int slot)
     GetLocalTime(&m_SaveTime);
     if (!Save(path.c_str())) {
         m_SaveTime = before;
-        ReportLog("%s : the progress could not be saved; the file is as it was", path.c_str());
+        ReportLog("%s : the progress could not be saved; the file is as it was", plat::MachinePathForPlayer(path).c_str());
         return 0;
     }
     g_SaveSlots.At(slot).SetFrom(*this);
@@ -92,7 +93,7 @@ int cSaveData::SaveChallenge()
 {
     const char* path = g_DataPaths[DATAPATH_CHALLENGE_RECORDS];
     if (Save(path)) return 1;
-    ReportLog("%s : the challenge records could not be saved; the file is as it was", path);
+    ReportLog("%s : the challenge records could not be saved; the file is as it was", plat::MachinePathForPlayer(path).c_str());
     return 0;
 }
 

@@ -41,18 +41,18 @@ STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version)
 {
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) {
-        ReportLog("%s : the stage file cannot be opened: %s", path, plat::LastFileProblem().c_str());
+        ReportLog("%s : the stage file cannot be opened: %s", plat::PathForPlayer(path).c_str(), plat::LastFileProblem().c_str());
         return STAGEREAD_NOFILE;
     }
     version = reader.Version();
     if (!staged.LoadFrom(reader)) {
-        ReportLog("%s : %s", path, reader.Error().c_str());
+        ReportLog("%s : %s", plat::PathForPlayer(path).c_str(), reader.Error().c_str());
         return STAGEREAD_DAMAGED;
     }
     // A file read whole can still hold an index its play would stop on: damaged too.
     std::string why;
     if (staged.CheckPlacedIndices(why)) return STAGEREAD_DONE;
-    ReportLog("%s : %s", path, why.c_str());
+    ReportLog("%s : %s", plat::PathForPlayer(path).c_str(), why.c_str());
     return STAGEREAD_DAMAGED;
 }
 
@@ -122,7 +122,7 @@ bool CheckStageFileEnd(const char* path)
     cStageData staged;
     DWORD version = 0;
     if (ReadStageFile(path, staged, version) != STAGEREAD_DAMAGED || version < kStageEndMarkCheckedVersion) return true;
-    ErrorBoxF(kDamagedText, path);
+    ErrorBoxF(kDamagedText, plat::PathForPlayer(path).c_str());
     CloseMainWindow();
     return false;
 }
@@ -160,12 +160,12 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
         staged = std::move(s_StageLoad.staged);
     }
     if (outcome == STAGEREAD_DAMAGED) {
-        ErrorBoxF(kDamagedText, path.c_str());
+        ErrorBoxF(kDamagedText, plat::PathForPlayer(path).c_str());
         if (closeOnBadFile) CloseMainWindow();
         return false;
     }
     if (outcome != STAGEREAD_DONE || !staged) {
-        ErrorBoxF(kReadFailedText, path.c_str(), plat::FileErrorReasonForBox(fileError).c_str());
+        ErrorBoxF(kReadFailedText, plat::PathForPlayer(path).c_str(), plat::FileErrorReasonForBox(fileError).c_str());
         if (closeOnBadFile) MarkRunFailed();   // the caller closes
         return false;
     }

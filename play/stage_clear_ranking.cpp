@@ -5,6 +5,7 @@
 #include "data/option_data.h"
 #include "data/ranking_data.h"
 #include "data/save_data.h"
+#include "platform/os/file_errors.h"
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
@@ -30,8 +31,9 @@ void SaveClearRankings()
     // A play mode without a ranking file keeps its rankings for the session only.
     if (!RankingFilePath(path, mode, key)) return;
     if (g_RankingData.SaveForStage(mode, key)) return;
-    ReportLog("%s : the rankings could not be saved; the file is as it was", path.c_str());
-    ErrorBoxF("ランキング %s を保存できませんでした！", path.c_str());
+    const std::string shown = plat::MachinePathForPlayer(path);
+    ReportLog("%s : the rankings could not be saved; the file is as it was", shown.c_str());
+    ErrorBoxF("ランキング %s を保存できませんでした！", shown.c_str());
 }
 
 }  // namespace

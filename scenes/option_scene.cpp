@@ -10,6 +10,7 @@
 #include "graphics/device.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "scenes/menu_drawing.h"
 #include "scenes/menu_items.h"
 #include "session/game_manager.h"
@@ -50,7 +51,7 @@ void SaveOptions()
 {
     const char* path = g_DataPaths[DATAPATH_OPTION];
     // The options stay in memory either way; the player is told that the file kept its old ones.
-    if (!g_OptionData.Save(path)) ReportLogBox("%s に保存できませんでした！", path);
+    if (!g_OptionData.Save(path)) ReportLogBox("%s に保存できませんでした！", plat::MachinePathForPlayer(path).c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "graphics/fill.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "scenes/menu_drawing.h"
 #include "scenes/menu_items.h"
 #include "session/game_manager.h"
@@ -59,7 +60,7 @@ bool SaveIntoSlot(int slot, int autoSave)
     if (save.SaveSlot(slot)) return true;
     save.m_nSaveSlot = previousSlot;
     save.m_bAutoSave = previousAutoSave;
-    ErrorBoxF("%s に保存できませんでした！", SaveSlotPath(slot).c_str());
+    ErrorBoxF("%s に保存できませんでした！", plat::MachinePathForPlayer(SaveSlotPath(slot)).c_str());
     return false;
 }
 

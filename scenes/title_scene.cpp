@@ -214,17 +214,19 @@ void cTitleScene::StateContinueSlots()
             // A slot whose file was damaged says so once chosen, and where the file was kept.
             if (slot.m_bDamaged && slot.m_strKeptAs.empty())
                 ErrorBoxF("スロット %02d のセーブデータ %s が破損しています！\n別の名前で残せませんでした。", row + 1,
-                          SaveSlotPath(row).c_str());
+                          plat::MachinePathForPlayer(SaveSlotPath(row)).c_str());
             else if (slot.m_bDamaged)
                 ErrorBoxF("スロット %02d のセーブデータ %s が破損しています！\n%s として残しました。", row + 1,
-                          SaveSlotPath(row).c_str(), slot.m_strKeptAs.c_str());
+                          plat::MachinePathForPlayer(SaveSlotPath(row)).c_str(),
+                          plat::MachinePathForPlayer(slot.m_strKeptAs).c_str());
             return;
         }
         // A slot whose file went bad since the list was read is refused: the progress in hand
         // would otherwise enter the map as if it were the slot's.
         if (!g_SaveData.LoadSlot(row)) {
             PlaySe(kSoundRefused);
-            ErrorBoxF("%s の読み込みに失敗しました！\n%s", SaveSlotPath(row).c_str(), plat::LastFileProblemForBox().c_str());
+            ErrorBoxF("%s の読み込みに失敗しました！\n%s", plat::MachinePathForPlayer(SaveSlotPath(row)).c_str(),
+                      plat::LastFileProblemForBox().c_str());
             LoadSaveSlotList(g_SaveSlots);
             return;
         }

@@ -67,6 +67,11 @@ std::string LastFileProblemForBox() { return FileErrorReasonForBox(t_nLastFileEr
 std::string PathForPlayer(const std::string& programPath)
 {
     if (programPath.empty() || programPath[0] != '\\') return programPath;
+    return MachinePathForPlayer(programPath);
+}
+
+std::string MachinePathForPlayer(const std::string& programPath)
+{
     std::string shown = programPath;
     for (std::size_t i = 0; i < shown.size();) {
         const std::size_t n = Cp932CharLength(shown, i);

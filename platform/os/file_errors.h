@@ -27,5 +27,9 @@ std::string LastFileProblemForBox();
 // with "/" ("/home/ann/game/user_data/rpl4"); a relative path (the game's own names of its
 // data, "data\stg4\Meadow.stg4") stays as the game writes it.
 std::string PathForPlayer(const std::string& programPath);
+// A file of this machine that the runtime names itself (a story slot, the copy a damaged file
+// is kept as, the rankings, the options) as the player finds it: "/" between its folders,
+// relative or not ("user_data/story/Story03.dat.bad").
+std::string MachinePathForPlayer(const std::string& programPath);
 
 }  // namespace plat

@@ -82,9 +82,9 @@ TEST_F(FailureReasonsRun, EachFailedReadOrWriteSaysWhyInOneBoxAndItsReportLine)
         {"a damaged story slot: its box names the slot and where it was kept",
          [&] { m_Work.WriteFile("game/user_data/story/Story01.dat", "damaged"); }, {},
          std::string("clock virtual\n") + kFirstSlot + "close 120\n", 0,
-         {u8"スロット 01 のセーブデータ user_data\\story\\Story01.dat が破損しています！",
-          u8"user_data\\story\\Story01.dat.bad として残しました。"},
-         "Story01.dat.bad"},
+         {u8"スロット 01 のセーブデータ user_data/story/Story01.dat が破損しています！",
+          u8"user_data/story/Story01.dat.bad として残しました。"},
+         "; the file is kept as user_data/story/Story01.dat.bad"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -561,7 +561,7 @@ TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndW
     const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
     ExpectShownInside(m_Screen, box, window, 200);
     EXPECT_TRUE(HoldsLine(m_Screen, box, DrawLine("スロット 01 のセーブデータ")));
-    EXPECT_TRUE(HoldsLine(m_Screen, box, DrawLine("user_data\\story\\Story01.dat.bad として残しました。")));
+    EXPECT_TRUE(HoldsLine(m_Screen, box, DrawLine("user_data/story/Story01.dat.bad として残しました。")));
     EXPECT_TRUE(m_Work.Exists("demo/user_data/story/Story01.dat.bad"));
     ASSERT_TRUE(PressKey("Return"));
     EXPECT_TRUE(qbtest::WaitUntil(

@@ -86,15 +86,21 @@ TEST_F(FileErrors, AFailedOpenOrSaveNamesTheSystemsReasonAndASuccessClearsIt)
 
 TEST_F(FileErrors, APathOfThisMachineIsShownWithSlashesAndTheGamesOwnNamesAsWritten)
 {
-    struct Case { const char* program; const char* shown; } cases[] = {
-        {"\\tmp\\game\\user_data\\rpl4", "/tmp/game/user_data/rpl4"},
-        {"\\", "/"},
-        {"data\\stg4\\Meadow.stg4", "data\\stg4\\Meadow.stg4"},   // the game's own name
-        {"", ""},
+    // `machine`: as a file the runtime names itself (a story slot, its damaged copy).
+    struct Case { const char* program; const char* shown; const char* machine; } cases[] = {
+        {"\\tmp\\game\\user_data\\rpl4", "/tmp/game/user_data/rpl4", "/tmp/game/user_data/rpl4"},
+        {"\\", "/", "/"},
+        {"data\\stg4\\Meadow.stg4", "data\\stg4\\Meadow.stg4", "data/stg4/Meadow.stg4"},   // the game's own name
+        {"user_data\\story\\Story03.dat.bad", "user_data\\story\\Story03.dat.bad", "user_data/story/Story03.dat.bad"},
+        {"", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(plat::PathForPlayer(c.program), c.shown) << c.program;
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::PathForPlayer(c.program), c.shown) << c.program;
+        EXPECT_EQ(plat::MachinePathForPlayer(c.program), c.machine) << c.program;
+    }
     // The second byte of 表 and ソ is a backslash: it stays.
     EXPECT_EQ(qbtest::Cp932(plat::PathForPlayer("\\home\\表\\ソ\\a.rpl4")), qbtest::Cp932("/home/表/ソ/a.rpl4"));
+    EXPECT_EQ(qbtest::Cp932(plat::MachinePathForPlayer("user_data\\表\\ソ.dat")), qbtest::Cp932("user_data/表/ソ.dat"));
 }
 
 }  // namespace

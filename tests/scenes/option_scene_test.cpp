@@ -205,7 +205,7 @@ TEST_F(Options, ASaveThatFailsIsToldInABoxAndAReportLineAndTheOptionsStay)
     RunUntilHandedOver(scene);
     plat::FailCommitsAfter(-1);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("user_data\\Option.dat"), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("user_data/Option.dat"), std::string::npos) << Boxes()[0];
     EXPECT_NE(m_Folder.ReadFile("Report_Game.txt").find(Boxes()[0]), std::string::npos);
     EXPECT_EQ(m_Folder.ReadFile("user_data/Option.dat"), Option(3, 1, 7, 0, "old")) << "the old file kept";
     EXPECT_EQ(g_OptionData.m_nVolume, 4);
