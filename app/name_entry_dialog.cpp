@@ -26,7 +26,15 @@ cNameEntryDialog::cNameEntryDialog()
     g_lpNameEntryDialog = this;
     InitLayout(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
     POINT at{240, 220};
-    if (g_bWindowed) at = POINT{g_MainWindow.m_ptPos.x + 240, g_MainWindow.m_ptPos.y + 220};
+    if (g_bWindowed) {
+        // From where the main window stands now: a window manager may have placed it elsewhere
+        // than the position it was given and recorded, which would put the dialog anywhere
+        // over the picture, or past its edge.
+        POINT main = g_MainWindow.m_ptPos;
+        RECT rect{};
+        if (g_MainWindow.m_hWnd && GetWindowRect(g_MainWindow.m_hWnd, &rect)) main = POINT{rect.left, rect.top};
+        at = POINT{main.x + 240, main.y + 220};
+    }
     m_ptInitial = at;
     SetCursorPos(at.x + 80, at.y + 65);
     if (g_GameManager.m_nGameMode == GAMEMODE_OPTIONS) {

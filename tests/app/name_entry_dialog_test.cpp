@@ -114,12 +114,16 @@ TEST_F(NameEntryDialog, EnterThatConfirmsACompositionDoesNotEndTheDialog)
 
 TEST_F(NameEntryDialog, TheDialogAndTheCursorGoWhereTheScreenModeSays)
 {
-    struct Case { int windowed; POINT dialog; POINT cursor; } cases[] = {
-        {1, {340, 270}, {420, 335}},
-        {0, {240, 220}, {320, 285}},
+    // The main window recorded at (100, 50); where it has a window, that window stands at
+    // (100, 100), as a window manager may place it: the dialog goes by where it stands.
+    struct Case { int windowed; bool standing; POINT dialog; POINT cursor; } cases[] = {
+        {1, false, {340, 270}, {420, 335}},
+        {1, true, {340, 320}, {420, 385}},
+        {0, true, {240, 220}, {320, 285}},
     };
     for (const Case& c : cases) {
         g_bWindowed = c.windowed;
+        g_MainWindow.m_hWnd = c.standing ? m_Driver.MainWindow() : nullptr;
         m_Driver.ClearSteps();
         m_Driver.Then([&](HWND hDlg) {
             RECT rect{};
@@ -132,6 +136,7 @@ TEST_F(NameEntryDialog, TheDialogAndTheCursorGoWhereTheScreenModeSays)
         m_Driver.Press(VK_RETURN);
         Run();
     }
+    g_MainWindow.m_hWnd = nullptr;
 }
 
 TEST_F(NameEntryDialog, TheEnglishSettingChangesTheLabel)
