@@ -196,7 +196,9 @@ void cPlayScene::StateClear()
     input.TriggerButtons(0);
     input.ApplyRepeat();
     bool advance = false;
-    if (stage.m_bClearAutoAdvance) {
+    // A replay goes on by itself, as its end does: its clear plays it again from its start
+    // until the player leaves it from the pause menu.
+    if (stage.m_bClearAutoAdvance || g_GameManager.m_nGameMode == GAMEMODE_REPLAY) {
         advance = m_nStateFrames >= 200;
     } else if ((input.m_wButton & BUTTON_DECIDE) && m_nStateFrames >= 200) {
         advance = true;

@@ -224,6 +224,36 @@ TEST_F(PlayStates, TheClearCaptionComesInStripesFourFramesAStepAndCanBeLeftAt200
     EXPECT_EQ(unsigned_.m_nState, PLAYSTATE_FADEOUT);
 }
 
+// A replay that ends in a clear plays again by itself once the caption has come in, as a
+// replay that runs out does; any other play waits for the decide key there.
+TEST_F(PlayStates, AReplaysClearPlaysItAgainByItselfAndOtherClearsWaitForDecide)
+{
+    struct Case {
+        int mode;
+        int state;        // after 60 frames without a key
+        int nextScene;
+    } cases[] = {
+        {GAMEMODE_REPLAY, PLAYSTATE_FADEOUT, SCENE_PLAY},
+        {GAMEMODE_NEWSTORY, PLAYSTATE_CLEAR, -1},
+        {GAMEMODE_FREEPLAY, PLAYSTATE_CLEAR, -1},
+    };
+    for (const Case& c : cases) {
+        g_GameManager.m_nGameMode = c.mode;
+        g_GameManager.m_nNextScene = -1;
+        cPlayScene& scene = Scene(PLAYSTATE_CLEAR);
+        int frames = 0;
+        while (frames < 60 && scene.m_nState == PLAYSTATE_CLEAR) {
+            Frame(scene);
+            ++frames;
+        }
+        EXPECT_EQ(scene.m_nState, c.state) << c.mode;
+        EXPECT_EQ(g_GameManager.m_nNextScene, c.nextScene) << c.mode;
+        if (c.mode == GAMEMODE_REPLAY) {
+            EXPECT_EQ(frames, 51) << "the frame after the caption has come in, at 200";
+        }
+    }
+}
+
 TEST_F(PlayStates, GameOverLeavesForTheTitleOnDecide)
 {
     cPlayScene& scene = Scene(PLAYSTATE_GAMEOVER);
