@@ -5,6 +5,7 @@
 #include "data/boot_data.h"
 #include "data/data_paths.h"
 #include "data/system_data.h"
+#include "platform/os/file_errors.h"
 #include "shell/log.h"
 #include "shell/system_ini.h"
 
@@ -80,7 +81,7 @@ void cDrawingModeDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         StoreValues();
         const char* path = g_DataPaths[DATAPATH_BOOT];
         // The choice holds for this run even when it cannot be kept for the next.
-        if (!g_BootData.Save(path)) ReportLog("%s の保存に失敗しました", path);
+        if (!g_BootData.Save(path)) ReportLog("%s の保存に失敗しました", plat::MachinePathForPlayer(path).c_str());
         End(1);
         break;
     }

@@ -113,7 +113,7 @@ TEST_F(DrawingModeDialog, AChoiceThatCannotBeSavedHoldsForThisRunWithOneReportLi
     EXPECT_TRUE(Run());
     EXPECT_EQ(g_BootData.m_nDrawingMode, 0);
     const std::string report = m_Folder.ReadFile("Report_Game.txt");
-    EXPECT_NE(report.find("user_data\\Boot.dat の保存に失敗しました"), std::string::npos) << report;
+    EXPECT_NE(report.find("user_data/Boot.dat の保存に失敗しました"), std::string::npos) << report;
 }
 
 TEST_F(DrawingModeDialog, TheEnglishSettingReplacesTheTextsButNotTheModeNames)

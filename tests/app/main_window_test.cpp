@@ -432,7 +432,7 @@ TEST_F(MainWindow, APlacementThatCannotBeSavedLeavesAReportLineAndTheCloseGoesOn
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(CountOf(PostedNow(), WM_QUIT), 1);
     const std::string report = m_Folder.ReadFile("Report_Game.txt");
-    EXPECT_NE(report.find("user_data\\Window.dat の保存に失敗しました\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("user_data/Window.dat の保存に失敗しました\n"), std::string::npos) << report;
     EXPECT_TRUE(std::filesystem::is_directory(m_Folder.Path() / "user_data" / "Window.dat"));
 }
 
