@@ -19,6 +19,7 @@
 
 #include "platform/video/png_writer.h"
 #include "tests/app/game_process.h"
+#include "tests/app_window/window_manager.h"
 #include "tests/graphics_window/x_window_pixels.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -36,43 +37,6 @@ std::vector<std::string> FullScreenEnvironment()
     for (const char* keep : {"DISPLAY", "XAUTHORITY", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
     return environment;
-}
-
-// openbox on the test's X server while the object lives.
-class cOpenbox {
-public:
-    cOpenbox() : m_Pid(fork())
-    {
-        if (m_Pid == 0) {
-            execlp("openbox", "openbox", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~cOpenbox()
-    {
-        if (m_Pid <= 0) return;
-        kill(m_Pid, SIGTERM);
-        waitpid(m_Pid, nullptr, 0);
-    }
-    cOpenbox(const cOpenbox&) = delete;
-    cOpenbox& operator=(const cOpenbox&) = delete;
-
-private:
-    pid_t m_Pid;
-};
-
-// Whether a window manager has named its window on the root.
-bool WindowManagerRuns(Display* display)
-{
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
-                                          &format, &items, &after, &data) == Success && data && items == 1;
-    if (data) XFree(data);
-    return found;
 }
 
 // Whether the screen shows the picture scaled to its height and centred, black at both sides:
@@ -144,10 +108,10 @@ TEST(FullScreenWindow, TheWholePictureShowsScaledWithBlackBarsWithAndWithoutAWin
     ASSERT_NE(width * 3, height * 4) << "the test needs a screen of another shape than 4:3";
     for (const bool withManager : {false, true}) {
         SCOPED_TRACE(withManager ? "openbox" : "no window manager");
-        std::unique_ptr<cOpenbox> manager;
+        std::unique_ptr<qbtest::cOpenbox> manager;
         if (withManager) {
-            manager = std::make_unique<cOpenbox>();
-            ASSERT_TRUE(qbtest::WaitUntil([&] { return WindowManagerRuns(display); }, kChildBound)) << "openbox did not start";
+            manager = std::make_unique<qbtest::cOpenbox>();
+            ASSERT_TRUE(qbtest::WaitUntil([&] { return qbtest::WindowManagerRuns(display); }, kChildBound)) << "openbox did not start";
         }
         qbtest::cGameProcess game(runtime, folder, FullScreenEnvironment());
         std::vector<std::uint32_t> screen;
