@@ -17,17 +17,12 @@ cPaletteData g_CommonPalette;
 cSystemData g_SystemData;
 cDatabase g_Database;
 
-cReplayData g_ReplayData;
-cReplayData g_PrevReplayData;
-
 cStageData g_StageData;
 cStageData g_StageBackup;
 
 cWorldMapData g_WorldMapData;
 
 cSaveData g_SaveData;
-cSaveData g_SaveAtStageStart;
-cSaveData g_SaveAtPrevStageStart;
 
 cOptionData g_OptionData;
 

@@ -115,10 +115,10 @@ LRESULT cMainWindow::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         OnOpenStageRequest(hWnd);
         return 0;
     case WM_GAME_OPENREPLAY:
-        OnOpenReplayRequest(hWnd);
+        OnOpenReplayRequest(hWnd, lParam);
         return 0;
     case WM_GAME_SAVEREPLAY:
-        OnSaveReplayRequest(wParam);
+        OnSaveReplayRequest(wParam, lParam);
         return 0;
     case WM_GAME_PLAYSE:
         OnPlaySeRequest(wParam);

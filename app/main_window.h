@@ -27,8 +27,10 @@ void NotifyEditorExit(int code);
 // The request handlers (window_requests.cpp).
 void OnNameDialogRequest();
 void OnOpenStageRequest(HWND hWnd);
-void OnOpenReplayRequest(HWND hWnd);
-void OnSaveReplayRequest(WPARAM which);
+// The replay requests carry the replays to load into or save from (a cReplays*; null: the request
+// is refused as done with nothing chosen).
+void OnOpenReplayRequest(HWND hWnd, LPARAM replays);
+void OnSaveReplayRequest(WPARAM which, LPARAM replays);
 void OnPlaySeRequest(WPARAM index);
 void OnPlayBgmRequest(WPARAM screen, LPARAM number);
 void OnRestoreDeviceRequest();

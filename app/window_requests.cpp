@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/file_dialogs.h"
@@ -24,6 +25,8 @@
 namespace {
 
 void DialogMode(int on) { DDSetDialogMode(on); }
+int LoadReplay(cReplays& replays, const char* path) { return replays.LoadForPlay(path); }
+int SaveReplay(const cReplays& replays, const char* path, int previous) { return replays.Save(path, previous); }
 const char* BgmFileName(int entry) { return g_Database.m_Bgms.At(entry).m_strFile.c_str(); }
 // The stage BGM now playing and its loop option live in the progress record.
 void SetStageBgm(int n) { g_SaveData.m_nStageBgm = n; }
@@ -31,13 +34,18 @@ int StageBgmLoop() { return g_SaveData.m_bStageBgmLoop; }
 // A device that cannot be reset yet stays lost; the next failed present asks again.
 void RestoreDevice() { DDRestoreSurface(); }
 
-// A request that would open a dialog or load a file while the program closes is refused: the
-// sender's flags say done and nothing chosen, so no thread waits for ever.
+// A request that cannot be served is refused: the sender's flags say done and nothing chosen,
+// so no thread waits for ever. So is one that would open a dialog or load a file while the
+// program closes.
+void RefuseRequest(std::atomic<int>& done)
+{
+    g_bFileChosen.store(0);
+    done.store(1);
+}
 bool RefuseWhileClosing(std::atomic<int>& done)
 {
     if (!g_bClosing.load()) return false;
-    g_bFileChosen.store(0);
-    done.store(1);
+    RefuseRequest(done);
     return true;
 }
 
@@ -48,7 +56,7 @@ enum LOADFAILURE { LOADFAILURE_CLOSE, LOADFAILURE_RETURN, LOADFAILURE_REOPEN };
 // The file-request pattern: dialog, then the load of a chosen file. A load that fails does not
 // count as a chosen file; onFailure says, for the chosen path, where it leads.
 void OpenFileRequest(HWND hWnd, const char* folder, const char* title, const char* filterLabel, const char* pattern,
-                     int (*load)(const char* path), LOADFAILURE (*onFailure)(const char* path))
+                     const std::function<int(const char* path)>& load, LOADFAILURE (*onFailure)(const char* path))
 {
     if (RefuseWhileClosing(g_bRequestDone)) return;
     for (;;) {
@@ -77,7 +85,6 @@ LOADFAILURE StageLoadFailure(const char* path)
 LOADFAILURE ReplayLoadFailure(const char*) { return LOADFAILURE_RETURN; }
 
 int StartFreePlayOfChosen(const char* path) { return g_RequestActions.startFreePlay(path, 0); }
-int LoadReplayOfChosen(const char* path) { return g_RequestActions.loadReplay(path); }
 
 // The container report of a bad index, as a checked vector gives it, with the given size.
 void ReportBadSoundIndex(int index, int count)
@@ -94,7 +101,7 @@ void ReportBadSoundIndex(int index, int count)
 cRequestActions DefaultRequestActions()
 {
     return cRequestActions{DialogMode,        RunNameEntryDialog, OpenFileRequestDialog, StartFreePlay,
-                           LoadReplayForPlay, ReplaySaveDialog,   SaveAttemptReplay,     BgmFileName,
+                           LoadReplay,        ReplaySaveDialog,   SaveReplay,            BgmFileName,
                            SetStageBgm,       StageBgmLoop,       RestoreDevice};
 }
 
@@ -118,16 +125,26 @@ void OnOpenStageRequest(HWND hWnd)
                     StartFreePlayOfChosen, StageLoadFailure);
 }
 
-void OnOpenReplayRequest(HWND hWnd)
+void OnOpenReplayRequest(HWND hWnd, LPARAM replays)
 {
+    cReplays* target = reinterpret_cast<cReplays*>(replays);
+    if (!target) {
+        RefuseRequest(g_bRequestDone);
+        return;
+    }
     const char* title = g_SystemIni.English ? "Load replay file" : "リプレイファイルの読み込み";
-    OpenFileRequest(hWnd, "user_data\\rpl4", title, "ReplayFile ( *.rpl4_* )", "rpl4_*", LoadReplayOfChosen,
-                    ReplayLoadFailure);
+    OpenFileRequest(hWnd, "user_data\\rpl4", title, "ReplayFile ( *.rpl4_* )", "rpl4_*",
+                    [target](const char* path) { return g_RequestActions.loadReplay(*target, path); }, ReplayLoadFailure);
 }
 
-void OnSaveReplayRequest(WPARAM which)
+void OnSaveReplayRequest(WPARAM which, LPARAM replays)
 {
     if (RefuseWhileClosing(g_bRequestDone)) return;
+    const cReplays* source = reinterpret_cast<const cReplays*>(replays);
+    if (!source) {
+        RefuseRequest(g_bRequestDone);
+        return;
+    }
     // The default name: the progress record's stage key ("" when none).
     char path[MAX_PATH] = {};
     if (!g_RequestActions.replaySaveDialog(path, g_SaveData.m_strStageKey.c_str())) {
@@ -136,7 +153,7 @@ void OnSaveReplayRequest(WPARAM which)
         return;
     }
     // A save that fails has said so in its box and the report; play goes on.
-    g_RequestActions.saveReplay(path, which != 0 ? 1 : 0);
+    g_RequestActions.saveReplay(*source, path, which != 0 ? 1 : 0);
     g_bFileChosen.store(1);
     g_bRequestDone.store(1);
 }

@@ -5,6 +5,8 @@
 // request handling can put a recorder in place of any of them.
 #include "platform/os/windows_types.h"
 
+class cReplays;
+
 struct cRequestActions {
     // The display's dialog mode around a dialog (on 1, off 0).
     void (*setDialogMode)(int on);
@@ -15,14 +17,14 @@ struct cRequestActions {
                            const char* filterLabel, const char* pattern);
     // Free play of a stage file; 0 when it cannot be loaded (the loader has reported why).
     int (*startFreePlay)(const char* path, int resolve);
-    // Loads a replay file into the replay record and the stage records, then makes path the
-    // stage loader's current file; 0 on failure, after its own box (the menu stays).
-    int (*loadReplay)(const char* path);
+    // Loads a replay file into the replays' current record and the stage records; 0 on
+    // failure, after its own box (the menu stays).
+    int (*loadReplay)(cReplays& replays, const char* path);
     // The replay save dialog; true with the path, false when cancelled.
     bool (*replaySaveDialog)(char path[MAX_PATH], const char* defaultName);
     // Writes the replay being recorded (0) or the previous one (1); 0 on failure, after its
     // own box (play goes on).
-    int (*saveReplay)(const char* path, int previous);
+    int (*saveReplay)(const cReplays& replays, const char* path, int previous);
     // The BGM file name of a Bgm database entry, through the list's checked access (an entry
     // outside the list is reported, closes the program and gives entry 0); null: no database.
     const char* (*bgmFileName)(int entry);

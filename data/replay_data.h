@@ -45,7 +45,3 @@ public:
     // direction and button runs.
     int m_nPlayPosition[4] = {};
 };
-
-// The attempt being recorded or played back, and the one before it.
-extern cReplayData g_ReplayData;
-extern cReplayData g_PrevReplayData;

@@ -189,6 +189,4 @@ void DrawSaveSlotList(DDSURFACEDATA* lpDst, int x, int y, const cSafeVector<cSav
 std::string StageKeyOf(const char* path, bool* series);
 
 extern cSaveData g_SaveData;
-extern cSaveData g_SaveAtStageStart;
-extern cSaveData g_SaveAtPrevStageStart;
 extern cSafeVector<cSaveSlotInfo> g_SaveSlots;

@@ -207,7 +207,7 @@ void cPlayScene::StatePlay()
         return;
     }
     if (PauseOnKey()) return;
-    if (CheckReplaySaveKeys()) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
     ++m_nFrame;
 
     // The input of player 1.

@@ -31,7 +31,7 @@ cChara* PlayerOne()
     return scene ? scene->m_lpPlayerOne : nullptr;
 }
 
-cPlayScene::cPlayScene() : m_lpTimeLimit(std::make_unique<cTimeLimit>())
+cPlayScene::cPlayScene() : m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
 {
     m_States = {&cScene::CallFadeIn,
                 static_cast<STATEHANDLER>(&cPlayScene::StateReady),
@@ -115,8 +115,7 @@ void cPlayScene::ResetStageState()
     m_StageClear.m_bRankingEntered = 0;
     m_MessageList.Clear();
     if (g_GameManager.m_nGameMode != GAMEMODE_REPLAY) {
-        g_ReplayData.Clear();
-        g_PrevReplayData.Clear();
+        m_Replay.Replays().Clear();
     }
     if (g_bTestPlay.load()) g_SaveData.m_nStageNumber = 1;
     if (g_GameManager.m_bRanking)

@@ -128,7 +128,7 @@ bool cPlayScene::PauseOnKey()
 
 void cPlayScene::StatePause()
 {
-    if (CheckReplaySaveKeys()) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
     const int count = PauseItemCount();
     if (m_nSubState == 0) {
         g_MenuCursor.m_pCurrent->nRow = 1;
@@ -185,7 +185,7 @@ void cPlayScene::StateClear()
     const bool manualName = nameMode == 0 || nameMode == 1;
     if (!stage.m_bClearAutoAdvance) {
         if (PauseOnKey()) return;
-        if (CheckReplaySaveKeys()) return;
+        if (CheckReplaySaveKeys(m_Replay.Replays())) return;
         if (manualName && (GetAsyncKeyState(kKeyF3) & 0x8000)) EnterRankingName(*this);
     }
     if (m_nSubState == 0) {
@@ -235,7 +235,7 @@ void cPlayScene::StateClear()
 
 void cPlayScene::StateContinue()
 {
-    if (CheckReplaySaveKeys()) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
     if (m_nSubState == 0) {
         g_MenuCursor.m_pCurrent->nRow = 0;
         m_nSubState = 1;
@@ -262,7 +262,7 @@ void cPlayScene::StateContinue()
 void cPlayScene::StateGameOver()
 {
     if (PauseOnKey()) return;
-    if (CheckReplaySaveKeys()) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
     if (g_Input.At(0).m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         g_GameManager.m_nNextScene = SCENE_TITLE;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "data/replay_data.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
@@ -49,8 +48,7 @@ bool LoadNextSeriesPart(const cPlayScene& scene)
     std::string path;
     if (!MakeNextStagePath(scene, path, next)) return false;
     if (!LoadStage(path.c_str(), 1, &g_StageBackup, false)) return false;
-    g_ReplayData.Clear();
-    g_PrevReplayData.Clear();
+    scene.m_Replay.Replays().Clear();
     return true;
 }
 

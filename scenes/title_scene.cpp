@@ -177,7 +177,7 @@ void cTitleScene::StateMainMenu()
     case GAMEMODE_REPLAY:
         g_GameManager.m_nPlayMode = PLAYMODE_REPLAY;
         g_GameManager.m_bRanking = ModeRanking(PLAYMODE_REPLAY);
-        if (!RequestReplayLoad()) break;
+        if (!RequestReplayLoad(g_GameManager.Replays())) break;
         g_GameManager.m_nNextScene = SCENE_PLAY;
         m_nState = 3;
         break;

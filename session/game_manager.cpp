@@ -16,6 +16,7 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/surface.h"
 #include "platform/os/timer.h"
+#include "session/replay_state.h"
 #include "shell/error_box.h"
 #include "shell/game_requests.h"
 #include "shell/key_config.h"
@@ -115,6 +116,8 @@ void DrawFrameRateTextWithFonts(int showFps, const char* text)
     if (plain) font.Printf(&g_BackBuffer, x, y, "%s", text);
     else font.PrintfWindow(&g_BackBuffer, x, y, 0, 0, "%s", text);
 }
+
+cGameManager::cGameManager() : m_lpReplays(std::make_unique<cReplays>()) {}
 
 cGameManager::~cGameManager() { DeleteScenes(); }
 

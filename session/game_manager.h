@@ -13,9 +13,11 @@
 #include "shell/input.h"
 #include "shell/safe_container.h"
 
+class cReplays;
+
 class cGameManager {
 public:
-    cGameManager() = default;
+    cGameManager();
     ~cGameManager();
     cGameManager(const cGameManager&) = delete;
     cGameManager& operator=(const cGameManager&) = delete;
@@ -40,6 +42,8 @@ public:
 
     // The scene object of a type, null when it does not exist (or the type is outside 0..5).
     cScene* Scene(int type) const;
+    // The replays: they outlive the stage-play scenes that record and play them back.
+    cReplays& Replays() const { return *m_lpReplays; }
 
     int m_nScene = SCENE_TITLE;
     int m_nNextScene = SCENE_TITLE;
@@ -60,6 +64,7 @@ private:
     void DeleteScene(int type);
     void DrawFrameRateText(DWORD fps, DWORD work);
     std::unique_ptr<cScene> m_lpScenes[kSceneTypes];
+    std::unique_ptr<cReplays> m_lpReplays;
     // The frame-rate text's average work time: a ring of 16 frames, averaged when it wraps.
     DWORD m_adwWorkRing[16] = {};
     int m_nWorkRingIndex = 0;

@@ -16,106 +16,33 @@
 
 namespace {
 
-// The hero's placement as an attempt began: the set-up writes a stored start into the
-// placement, and a replay must start where its attempt started.
-struct HEROATSTART {
-    int nIndex = -1;
-    cCharaData placement;
-};
-HEROATSTART s_HeroAtStageStart;
-HEROATSTART s_HeroAtPrevStageStart;
-
-std::atomic<int> s_nSaveCoolDown{0};
-
 bool KeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-void cReplayState::Record(const cInput& input)
+void cReplays::Clear()
 {
-    g_ReplayData.Record(input.m_wDirection, input.m_wButton);
+    m_Current.Clear();
+    m_Previous.Clear();
 }
 
-int cReplayState::Play(cInput& input)
+void cReplays::BeginRecording(int seed, const cStageData& stage, const cSaveData& save)
 {
-    std::uint16_t direction = 0, button = 0;
-    if (g_ReplayData.Playback(direction, button)) return 1;
-    input.m_wDirection = direction;
-    input.m_wButton = button;
-    return 0;
+    m_SaveAtPrevStart = m_SaveAtStart;
+    m_SaveAtStart = save;
+    m_HeroAtPrevStart = m_HeroAtStart;
+    m_HeroAtStart.nIndex = stage.FindHero();
+    if (m_HeroAtStart.nIndex >= 0) m_HeroAtStart.placement = stage.m_Charas.At(m_HeroAtStart.nIndex);
+    m_Previous = m_Current;
+    m_Current.Clear();
+    m_Current.m_nSeed = seed;
 }
 
-void cReplayState::BeginAttempt(bool replaying, const cStageData& stage, const cSaveData& save)
+int cReplays::Save(const char* path, int previous) const
 {
-    if (replaying) {
-        g_ReplayData.Rewind();
-        m_nSeed = g_ReplayData.m_nSeed;
-        return;
-    }
-    if (!g_SystemData.m_bRecordReplay) return;
-    g_SaveAtPrevStageStart = g_SaveAtStageStart;
-    g_SaveAtStageStart = save;
-    s_HeroAtPrevStageStart = s_HeroAtStageStart;
-    s_HeroAtStageStart.nIndex = stage.FindHero();
-    if (s_HeroAtStageStart.nIndex >= 0) s_HeroAtStageStart.placement = stage.m_Charas.At(s_HeroAtStageStart.nIndex);
-    g_PrevReplayData = g_ReplayData;
-    g_ReplayData.Clear();
-    m_nSeed = static_cast<int>(timeGetTime());
-    g_ReplayData.m_nSeed = m_nSeed;
-}
-
-bool cReplayState::ReloadStage(std::string path)
-{
-    cStageData settings;
-    if (LoadReplayFile(path.c_str(), g_ReplayData, g_StageData, settings, g_SaveData)) return true;
-    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！\n%s", plat::PathForPlayer(path).c_str(),
-              plat::LastFileProblemForBox().c_str());
-    m_bReplayLost = 1;
-    return false;
-}
-
-bool CheckReplaySaveKeys()
-{
-    if (g_GameManager.m_nGameMode == GAMEMODE_REPLAY || !g_SystemData.m_bRecordReplay) return false;
-    if (s_nSaveCoolDown.load() > 0) s_nSaveCoolDown.fetch_sub(1);
-    WPARAM which = 0;
-    const cReplayData* subject = nullptr;
-    if (KeyDown(VK_F1)) {
-        subject = &g_ReplayData;
-    } else if (KeyDown(VK_F2)) {
-        subject = &g_PrevReplayData;
-        which = 1;
-    } else {
-        return false;
-    }
-    if (!subject->HasFrames()) {
-        if (s_nSaveCoolDown.load() <= 0) {
-            PlaySe(kSoundRefused);
-            s_nSaveCoolDown.store(kReplaySaveCoolDown);
-        }
-        return false;
-    }
-    PlaySe(kSoundDecide);
-    SendRequestAndWait(g_bRequestDone, WM_GAME_SAVEREPLAY, which);
-    return true;
-}
-
-void ResetReplaySaveCoolDown()
-{
-    s_nSaveCoolDown.store(0);
-}
-
-int RequestReplayLoad()
-{
-    SendRequestAndWait(g_bRequestDone, WM_GAME_OPENREPLAY);
-    return g_bRequestDone.load() && g_bFileChosen.load() ? 1 : 0;
-}
-
-int SaveAttemptReplay(const char* path, int previous)
-{
-    const cReplayData& replay = previous ? g_PrevReplayData : g_ReplayData;
-    const cSaveData& snapshot = previous ? g_SaveAtPrevStageStart : g_SaveAtStageStart;
-    const HEROATSTART& hero = previous ? s_HeroAtPrevStageStart : s_HeroAtStageStart;
+    const cReplayData& replay = previous ? m_Previous : m_Current;
+    const cSaveData& snapshot = SaveAtStart(previous);
+    const HEROATSTART& hero = previous ? m_HeroAtPrevStart : m_HeroAtStart;
     int saved = 0;
     if (hero.nIndex >= 0 && static_cast<std::size_t>(hero.nIndex) < g_StageData.m_Charas.size()) {
         cStageData stage(g_StageData);
@@ -130,10 +57,78 @@ int SaveAttemptReplay(const char* path, int previous)
     return saved;
 }
 
-int LoadReplayForPlay(const char* path)
+int cReplays::LoadForPlay(const char* path)
 {
-    if (LoadReplayFile(path, g_ReplayData, g_StageData, g_StageBackup, g_SaveData)) return 1;
+    if (LoadReplayFile(path, m_Current, g_StageData, g_StageBackup, g_SaveData)) return 1;
     ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！\n%s", plat::PathForPlayer((path && *path) ? path : "").c_str(),
               plat::LastFileProblemForBox().c_str());
     return 0;
+}
+
+void cReplayState::Record(const cInput& input)
+{
+    m_Replays.m_Current.Record(input.m_wDirection, input.m_wButton);
+}
+
+int cReplayState::Play(cInput& input)
+{
+    std::uint16_t direction = 0, button = 0;
+    if (m_Replays.m_Current.Playback(direction, button)) return 1;
+    input.m_wDirection = direction;
+    input.m_wButton = button;
+    return 0;
+}
+
+void cReplayState::BeginAttempt(bool replaying, const cStageData& stage, const cSaveData& save)
+{
+    if (replaying) {
+        m_Replays.m_Current.Rewind();
+        m_nSeed = m_Replays.m_Current.m_nSeed;
+        return;
+    }
+    if (!g_SystemData.m_bRecordReplay) return;
+    m_nSeed = static_cast<int>(timeGetTime());
+    m_Replays.BeginRecording(m_nSeed, stage, save);
+}
+
+bool cReplayState::ReloadStage(std::string path)
+{
+    cStageData settings;
+    if (LoadReplayFile(path.c_str(), m_Replays.m_Current, g_StageData, settings, g_SaveData)) return true;
+    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！\n%s", plat::PathForPlayer(path).c_str(),
+              plat::LastFileProblemForBox().c_str());
+    m_bReplayLost = 1;
+    return false;
+}
+
+bool CheckReplaySaveKeys(cReplays& replays)
+{
+    if (g_GameManager.m_nGameMode == GAMEMODE_REPLAY || !g_SystemData.m_bRecordReplay) return false;
+    if (replays.m_nSaveCoolDown.load() > 0) replays.m_nSaveCoolDown.fetch_sub(1);
+    WPARAM which = 0;
+    const cReplayData* subject = nullptr;
+    if (KeyDown(VK_F1)) {
+        subject = &replays.m_Current;
+    } else if (KeyDown(VK_F2)) {
+        subject = &replays.m_Previous;
+        which = 1;
+    } else {
+        return false;
+    }
+    if (!subject->HasFrames()) {
+        if (replays.m_nSaveCoolDown.load() <= 0) {
+            PlaySe(kSoundRefused);
+            replays.m_nSaveCoolDown.store(kReplaySaveCoolDown);
+        }
+        return false;
+    }
+    PlaySe(kSoundDecide);
+    SendRequestAndWait(g_bRequestDone, WM_GAME_SAVEREPLAY, which, reinterpret_cast<LPARAM>(&replays));
+    return true;
+}
+
+int RequestReplayLoad(cReplays& replays)
+{
+    SendRequestAndWait(g_bRequestDone, WM_GAME_OPENREPLAY, 0, reinterpret_cast<LPARAM>(&replays));
+    return g_bRequestDone.load() && g_bFileChosen.load() ? 1 : 0;
 }

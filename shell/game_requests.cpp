@@ -22,10 +22,10 @@ void Send(UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam)
+bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     done.store(0);
-    SendMessageA(g_hWnd.load(), msg, wParam, 0);
+    SendMessageA(g_hWnd.load(), msg, wParam, lParam);
     while (!done.load() && g_hWnd.load()) Sleep(1);
     return done.load() != 0;
 }

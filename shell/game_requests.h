@@ -7,15 +7,15 @@
 
 constexpr UINT WM_GAME_NAMEDIALOG = WM_USER + 1;     // 0 / 0
 constexpr UINT WM_GAME_OPENSTAGE = WM_USER + 2;      // 0 / 0
-constexpr UINT WM_GAME_OPENREPLAY = WM_USER + 3;     // 0 / 0
-constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;     // 0 the replay being recorded, 1 the previous / 0
+constexpr UINT WM_GAME_OPENREPLAY = WM_USER + 3;     // 0 / the replays to load into (cReplays*)
+constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;     // 0 the replay being recorded, 1 the previous / the replays (cReplays*)
 constexpr UINT WM_GAME_PLAYSE = WM_USER + 5;         // sound-table index / 0
 constexpr UINT WM_GAME_PLAYBGM = WM_USER + 6;        // screen 0..4 / BGM number for screen 4
 constexpr UINT WM_GAME_RESTOREDEVICE = WM_USER + 100;
 
 // Clears a request's done flag, sends the request and waits until the window thread has set the
 // flag; a window that is gone (the program closing) answers nothing. True when it was answered.
-bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam = 0);
+bool SendRequestAndWait(std::atomic<int>& done, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // Plays entry n of the sound table (0..16 the built-in sounds).
 void PlaySe(int n);

@@ -20,6 +20,7 @@
 #include "platform/os/timer.h"
 #include "platform/ui/window.h"
 #include "play/play_scene.h"
+#include "session/replay_state.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
@@ -150,8 +151,10 @@ TEST_F(MainWindow, FileRequestsAreServedOnTheWindowThreadWhileTheSenderWaits)
         // A replay that cannot be loaded has shown its box; the title's menu stays.
         {WM_GAME_OPENREPLAY, kReplay, true, 0, 0, 0, 1},
     };
+    cReplays replays;
     for (const auto& c : cases) {
         const UINT request = c.request;
+        static const cReplays* s_pLoadedInto;
         static const char* s_pPath;
         static bool s_bChosen;
         static int s_nLoads;
@@ -160,23 +163,52 @@ TEST_F(MainWindow, FileRequestsAreServedOnTheWindowThreadWhileTheSenderWaits)
         s_bChosen = c.chosen;
         s_nLoads = c.loads;
         s_nDialogs = 0;
+        s_pLoadedInto = nullptr;
         g_RequestActions.openFileDialog = [](HWND, char* path, const char*, const char*, const char*, const char*) {
             s_dwServedOn = GetCurrentThreadId();
             std::strcpy(path, s_pPath);
             return ++s_nDialogs == 1 && s_bChosen;
         };
         g_RequestActions.startFreePlay = [](const char*, int) { return s_nLoads; };
-        g_RequestActions.loadReplay = [](const char*) { return s_nLoads; };
+        g_RequestActions.loadReplay = [](cReplays& into, const char*) {
+            s_pLoadedInto = &into;
+            return s_nLoads;
+        };
         g_bRequestDone.store(0);
         g_bFileChosen.store(7);
-        const std::vector<UINT> posted = SendFromGameThread(request, 0, 0);
+        // The replay request carries the replays to load into.
+        const std::vector<UINT> posted = SendFromGameThread(request, 0, reinterpret_cast<LPARAM>(&replays));
         const std::string what = GetMessageName(request) + std::string(" ") + c.path + " chosen " + (c.chosen ? "1" : "0");
         EXPECT_EQ(s_dwServedOn, GetCurrentThreadId());
         EXPECT_EQ(g_bRequestDone.load(), 1);
         EXPECT_EQ(g_bFileChosen.load(), c.chosenFlag) << what;
         EXPECT_EQ(CountOf(posted, WM_CLOSE), c.closes) << what;
         EXPECT_EQ(s_nDialogs, c.dialogs) << what;
+        const bool replayLoaded = request == WM_GAME_OPENREPLAY && c.chosen;
+        EXPECT_EQ(s_pLoadedInto, replayLoaded ? &replays : nullptr) << what;
     }
+}
+
+TEST_F(MainWindow, AReplayRequestWithoutReplaysIsRefusedAsDoneWithoutADialog)
+{
+    static int s_nDialogs;
+    s_nDialogs = 0;
+    g_RequestActions.openFileDialog = [](HWND, char*, const char*, const char*, const char*, const char*) {
+        ++s_nDialogs;
+        return true;
+    };
+    g_RequestActions.replaySaveDialog = [](char*, const char*) {
+        ++s_nDialogs;
+        return true;
+    };
+    for (UINT request : {WM_GAME_OPENREPLAY, WM_GAME_SAVEREPLAY}) {
+        g_bRequestDone.store(0);
+        g_bFileChosen.store(1);
+        SendFromGameThread(request, 0, 0);
+        EXPECT_EQ(g_bRequestDone.load(), 1) << request;
+        EXPECT_EQ(g_bFileChosen.load(), 0) << request;
+    }
+    EXPECT_EQ(s_nDialogs, 0);
 }
 
 TEST_F(MainWindow, WhileClosingDialogRequestsAreRefusedAsDone)
@@ -193,10 +225,11 @@ TEST_F(MainWindow, WhileClosingDialogRequestsAreRefusedAsDone)
         return true;
     };
     g_bClosing.store(1);
+    cReplays replays;
     for (UINT request : {WM_GAME_OPENSTAGE, WM_GAME_OPENREPLAY, WM_GAME_SAVEREPLAY}) {
         g_bRequestDone.store(0);
         g_bFileChosen.store(1);
-        SendFromGameThread(request, 0, 0);
+        SendFromGameThread(request, 0, reinterpret_cast<LPARAM>(&replays));
         EXPECT_EQ(g_bRequestDone.load(), 1) << request;
         EXPECT_EQ(g_bFileChosen.load(), 0) << request;
     }
@@ -220,17 +253,22 @@ TEST_F(MainWindow, TheNameDialogRunsAndSetsItsDoneFlag)
 TEST_F(MainWindow, ASavedReplayThatCannotBeWrittenLetsPlayGoOn)
 {
     static int s_nWhich;
+    static const cReplays* s_pSaved;
     s_nWhich = -1;
+    s_pSaved = nullptr;
     g_RequestActions.replaySaveDialog = [](char* path, const char*) {
         std::strcpy(path, "user_data\\rpl4\\r.rpl4_001");
         return true;
     };
-    g_RequestActions.saveReplay = [](const char*, int previous) {
+    g_RequestActions.saveReplay = [](const cReplays& replays, const char*, int previous) {
+        s_pSaved = &replays;
         s_nWhich = previous;
         return 0;
     };
-    const std::vector<UINT> posted = SendFromGameThread(WM_GAME_SAVEREPLAY, 5, 0);
+    cReplays replays;
+    const std::vector<UINT> posted = SendFromGameThread(WM_GAME_SAVEREPLAY, 5, reinterpret_cast<LPARAM>(&replays));
     EXPECT_EQ(s_nWhich, 1);
+    EXPECT_EQ(s_pSaved, &replays);
     EXPECT_EQ(CountOf(posted, WM_CLOSE), 0);
     EXPECT_EQ(g_bFileChosen.load(), 1);
     EXPECT_EQ(g_bRequestDone.load(), 1);
@@ -245,9 +283,10 @@ TEST_F(MainWindow, TheReplaySaveDialogOffersTheProgressRecordsStageKey)
         return false;
     };
     const qbtest::cRestore<std::string> restoreKey(g_SaveData.m_strStageKey);
+    cReplays replays;
     for (const char* key : {"abc.", ""}) {
         g_SaveData.m_strStageKey = key;
-        SendFromGameThread(WM_GAME_SAVEREPLAY, 0, 0);
+        SendFromGameThread(WM_GAME_SAVEREPLAY, 0, reinterpret_cast<LPARAM>(&replays));
         EXPECT_EQ(g_bFileChosen.load(), 0);
         EXPECT_EQ(g_bRequestDone.load(), 1);
     }

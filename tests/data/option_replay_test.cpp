@@ -111,7 +111,8 @@ TEST(ReplayData, ANewOrClearedRecordHasSeedZeroEmptyStreamsAndPlaybackAtTheStart
     filled.m_ButtonRuns = {30};
     for (int& position : filled.m_nPlayPosition) position = 5;
     filled.Clear();
-    for (const cReplayData* replay : {&filled, &g_ReplayData}) {
+    cReplayData fresh;
+    for (const cReplayData* replay : {&filled, &fresh}) {
         EXPECT_EQ(replay->m_nSeed, 0);
         EXPECT_TRUE(replay->m_DirectionValues.empty());
         EXPECT_TRUE(replay->m_ButtonValues.empty());

@@ -39,8 +39,7 @@ protected:
         plat::SetClock(&m_Clock);
         m_Clock.Set(777000ull * 1000);
         g_SystemData.m_bRecordReplay = 1;
-        g_ReplayData.Clear();
-        g_PrevReplayData.Clear();
+        g_GameManager.Replays().Clear();
         for (int column = 0; column < 13; ++column) g_StageData.m_Blocks.push_back(qbtest::PlacedBlock(column, 6, 1));
         // The demo's hero, which walks by its flows, at (2, 5).
         cCharaData& hero = g_StageData.m_Charas.At(g_StageData.FindHero());
@@ -48,12 +47,13 @@ protected:
         hero.m_nColumn = 2;
         hero.m_nRow = 5;
         hero.m_nHeldItem = -1;
-        ResetReplaySaveCoolDown();
+        g_GameManager.Replays().m_nSaveCoolDown.store(0);
     }
     ~ReplayPlay() override
     {
         plat::SetClock(nullptr);
         for (int key : {VK_F1, VK_F2}) plat::SetKeyState(key, false);
+        m_Replays.Clear();
     }
 
     cPlayScene& Start(int reload)
@@ -84,10 +84,8 @@ protected:
     cStageFixture m_Fixture;
     qbtest::cTempFolder m_Folder;
     plat::cManualClock m_Clock;
-    qbtest::cRestore<cReplayData> m_Replay{g_ReplayData};
-    qbtest::cRestore<cReplayData> m_PrevReplay{g_PrevReplayData};
-    qbtest::cRestore<cSaveData> m_AtStart{g_SaveAtStageStart};
-    qbtest::cRestore<cSaveData> m_AtPrevStart{g_SaveAtPrevStageStart};
+    // The game's replays, which every stage-play scene records into and plays back from.
+    cReplays& m_Replays = g_GameManager.Replays();
 };
 
 std::vector<std::pair<WORD, WORD>> Repeat(WORD direction, WORD buttons, int frames)
@@ -100,26 +98,26 @@ std::vector<std::pair<WORD, WORD>> Repeat(WORD direction, WORD buttons, int fram
 TEST_F(ReplayPlay, PlayFramesRecordPlayerOnesWordsAndANewAttemptKeepsTheFinishedOne)
 {
     cPlayScene& scene = Start(0);
-    EXPECT_EQ(g_ReplayData.m_nSeed, 777000);
+    EXPECT_EQ(m_Replays.m_Current.m_nSeed, 777000);
     Play(scene, Repeat(kRight, 0, 10));
     Play(scene, Repeat(0, 2, 5));
     // Frames outside play record nothing.
     scene.m_nState = PLAYSTATE_PAUSE;
     Play(scene, Repeat(kRight, 1, 3));
-    EXPECT_EQ(g_ReplayData.m_DirectionValues, (cSafeVector<std::uint16_t>{kRight, 0}));
-    EXPECT_EQ(g_ReplayData.m_DirectionRuns, (cSafeVector<std::uint32_t>{10, 5}));
-    EXPECT_EQ(g_ReplayData.m_ButtonValues, (cSafeVector<std::uint16_t>{0, 2}));
-    EXPECT_EQ(g_ReplayData.m_ButtonRuns, (cSafeVector<std::uint32_t>{10, 5}));
+    EXPECT_EQ(m_Replays.m_Current.m_DirectionValues, (cSafeVector<std::uint16_t>{kRight, 0}));
+    EXPECT_EQ(m_Replays.m_Current.m_DirectionRuns, (cSafeVector<std::uint32_t>{10, 5}));
+    EXPECT_EQ(m_Replays.m_Current.m_ButtonValues, (cSafeVector<std::uint16_t>{0, 2}));
+    EXPECT_EQ(m_Replays.m_Current.m_ButtonRuns, (cSafeVector<std::uint32_t>{10, 5}));
 
-    const cReplayData finished = g_ReplayData;
+    const cReplayData finished = m_Replays.m_Current;
     g_SaveData.m_nLives = 4;
     m_Clock.Set(888000ull * 1000);
     scene.SetStage(1, 0);
-    EXPECT_EQ(g_PrevReplayData.m_DirectionRuns, finished.m_DirectionRuns);
-    EXPECT_EQ(g_PrevReplayData.m_nSeed, 777000);
-    EXPECT_FALSE(g_ReplayData.HasFrames());
-    EXPECT_EQ(g_ReplayData.m_nSeed, 888000);
-    EXPECT_EQ(g_SaveAtStageStart.m_nLives, 4);
+    EXPECT_EQ(m_Replays.m_Previous.m_DirectionRuns, finished.m_DirectionRuns);
+    EXPECT_EQ(m_Replays.m_Previous.m_nSeed, 777000);
+    EXPECT_FALSE(m_Replays.m_Current.HasFrames());
+    EXPECT_EQ(m_Replays.m_Current.m_nSeed, 888000);
+    EXPECT_EQ(m_Replays.SaveAtStart(0).m_nLives, 4);
 }
 
 TEST_F(ReplayPlay, TheSaveKeysRefuseAnEmptyAttemptOnceASecondAndSendForARecordedOne)
@@ -128,22 +126,22 @@ TEST_F(ReplayPlay, TheSaveKeysRefuseAnEmptyAttemptOnceASecondAndSendForARecorded
     cRequestLog log;
     plat::SetKeyState(VK_F2, true);
     int acted = 0;
-    for (int frame = 0; frame < 61; ++frame) acted += CheckReplaySaveKeys() ? 1 : 0;
+    for (int frame = 0; frame < 61; ++frame) acted += CheckReplaySaveKeys(m_Replays) ? 1 : 0;
     EXPECT_EQ(acted, 0);
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{3, 3}));   // frames 1 and 61
     plat::SetKeyState(VK_F2, false);
 
     cRequestLog second;
-    g_ReplayData.Record(kRight, 0);
+    m_Replays.m_Current.Record(kRight, 0);
     plat::SetKeyState(VK_F1, true);
-    EXPECT_TRUE(CheckReplaySaveKeys());
+    EXPECT_TRUE(CheckReplaySaveKeys(m_Replays));
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{1}));
 
     // Playback and a switched-off recording leave the keys alone.
     for (int mode : {GAMEMODE_REPLAY, GAMEMODE_FREEPLAY}) {
         g_GameManager.m_nGameMode = mode;
         g_SystemData.m_bRecordReplay = mode == GAMEMODE_REPLAY ? 1 : 0;
-        EXPECT_FALSE(CheckReplaySaveKeys()) << mode;
+        EXPECT_FALSE(CheckReplaySaveKeys(m_Replays)) << mode;
     }
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{1}));
 }
@@ -155,11 +153,11 @@ TEST_F(ReplayPlay, ASavedAttemptPlaysBackFrameForFrameAndThenAgainFromItsStart)
     const std::vector<FRAMETRACE> recorded = Play(scene, script);
     // 90 frames of walking right on a flat floor, 3 pixels a frame from (10 + 2) * 32 + 8.5.
     EXPECT_EQ(Player.At(0).m_dX, 662.5);
-    ASSERT_EQ(SaveAttemptReplay("walk.rpl4_692", 0), 1);
+    ASSERT_EQ(m_Replays.Save("walk.rpl4_692", 0), 1);
 
     g_GameManager.m_nGameMode = GAMEMODE_REPLAY;
     g_StageData.m_nWidth = 99;   // whatever the stage became, the file's stage plays
-    ASSERT_EQ(LoadReplayForPlay("walk.rpl4_692"), 1);
+    ASSERT_EQ(m_Replays.LoadForPlay("walk.rpl4_692"), 1);
     EXPECT_EQ(g_StageData.m_nWidth, 13);
     cPlayScene& playback = Start(1);
     // The live input plays no part.
@@ -189,11 +187,11 @@ TEST_F(ReplayPlay, AnAttemptEndedByADeathIsThePreviousOneThatF2SavesAndItPlaysBa
     ASSERT_EQ(scene.m_nSetUpCount, setUps + 1) << "the hero died and the stage began again";
     ASSERT_GT(recorded.size(), 61u) << "a walk, then the death display's 61 frames";
     EXPECT_EQ(scene.m_nState, PLAYSTATE_READY);
-    EXPECT_FALSE(g_ReplayData.HasFrames());
-    ASSERT_EQ(SaveAttemptReplay("died.rpl4_692", 1), 1);
+    EXPECT_FALSE(m_Replays.m_Current.HasFrames());
+    ASSERT_EQ(m_Replays.Save("died.rpl4_692", 1), 1);
 
     g_GameManager.m_nGameMode = GAMEMODE_REPLAY;
-    ASSERT_EQ(LoadReplayForPlay("died.rpl4_692"), 1);
+    ASSERT_EQ(m_Replays.LoadForPlay("died.rpl4_692"), 1);
     cPlayScene& playback = Start(1);
     const std::vector<FRAMETRACE> played = Play(playback, Repeat(0, 0, static_cast<int>(recorded.size())));
     EXPECT_TRUE(played == recorded);
@@ -213,11 +211,11 @@ TEST_F(ReplayPlay, AReplayStartsWhereItsAttemptStartedWithTheLivesItHad)
     const double homeX = Player.At(0).m_dHomeX;
     EXPECT_EQ(g_StageData.m_Charas.At(g_StageData.FindHero()).m_nColumn, 4);
     Play(scene, Repeat(kRight, 0, 10));
-    ASSERT_EQ(SaveAttemptReplay("start.rpl4_692", 0), 1);
+    ASSERT_EQ(m_Replays.Save("start.rpl4_692", 0), 1);
 
     g_SaveData.m_nLives = 1;
     g_GameManager.m_nGameMode = GAMEMODE_REPLAY;
-    ASSERT_EQ(LoadReplayForPlay("start.rpl4_692"), 1);
+    ASSERT_EQ(m_Replays.LoadForPlay("start.rpl4_692"), 1);
     EXPECT_EQ(g_StageData.m_Charas.At(g_StageData.FindHero()).m_nColumn, 2) << "the placement as the attempt began";
     EXPECT_EQ(g_SaveData.m_nLives, 3);
 
@@ -235,9 +233,9 @@ TEST_F(ReplayPlay, AReplayWhoseFileIsGoneWhenItPlaysAgainEndsAtTheTitle)
 {
     cPlayScene& scene = Start(0);
     Play(scene, Repeat(kRight, 0, 5));
-    ASSERT_EQ(SaveAttemptReplay("gone.rpl4_692", 0), 1);
+    ASSERT_EQ(m_Replays.Save("gone.rpl4_692", 0), 1);
     g_GameManager.m_nGameMode = GAMEMODE_REPLAY;
-    ASSERT_EQ(LoadReplayForPlay("gone.rpl4_692"), 1);
+    ASSERT_EQ(m_Replays.LoadForPlay("gone.rpl4_692"), 1);
     cPlayScene& playback = Start(1);
     ASSERT_EQ(std::remove("gone.rpl4_692"), 0);
     Play(playback, Repeat(0, 0, 6));   // the fifth frame ends the replay, which cannot be read again
@@ -254,11 +252,11 @@ TEST_F(ReplayPlay, ASaveOnAFullDiskKeepsTheOldFileAndPlayGoesOn)
     m_Folder.WriteFile("full.rpl4_692", "an older replay");
     for (std::int64_t after : {0, 100, 4000}) {
         plat::FailCommitsAfter(after);
-        EXPECT_EQ(SaveAttemptReplay("full.rpl4_692", 0), 0) << after;
+        EXPECT_EQ(m_Replays.Save("full.rpl4_692", 0), 0) << after;
         plat::FailCommitsAfter(-1);
         EXPECT_EQ(m_Folder.ReadFile("full.rpl4_692"), "an older replay") << after;
     }
     Play(scene, Repeat(kRight, 0, 5));
     EXPECT_EQ(scene.m_nState, PLAYSTATE_PLAY);
-    EXPECT_EQ(g_ReplayData.m_DirectionRuns, (cSafeVector<std::uint32_t>{10}));
+    EXPECT_EQ(m_Replays.m_Current.m_DirectionRuns, (cSafeVector<std::uint32_t>{10}));
 }

@@ -296,7 +296,7 @@ TEST_F(StageSetUp, SeedsTheGeneratorFromTheSceneSeedAndARetryReusesIt)
     g_SystemData.m_bRecordReplay = 1;
     scene.SetStage(1, 0);
     EXPECT_EQ(scene.m_Replay.m_nSeed, 5000);
-    EXPECT_EQ(g_ReplayData.m_nSeed, 5000);
+    EXPECT_EQ(g_GameManager.Replays().m_Current.m_nSeed, 5000);
     plat::SetClock(nullptr);
 }
 
