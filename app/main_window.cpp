@@ -3,6 +3,7 @@
 #include "app/game_loop.h"
 #include "data/window_data.h"
 #include "graphics/device.h"
+#include "graphics/drawing_back_end.h"
 #include "platform/input/keyboard.h"
 #include "platform/os/editor_notice.h"
 #include "platform/os/message_box.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-bool InDirectDrawMode() { return !lpDTCon && lpDDCon; }
+bool InDirectDrawMode() { return DDBackEnd().DirectDraw(); }
 
 IDirectDrawSurface7* DirectDrawSurfaceOf(const DDSURFACEDATA& sd) { return sd.lpDDraw ? sd.lpDDraw->lpDDS : nullptr; }
 
