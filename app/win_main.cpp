@@ -160,6 +160,15 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     // Without any SDL video the program still runs, headless and without a window to show.
     // Started before the first box that may be asked, so that the dialog toolkit draws it.
     const bool videoStarted = plat::StartSdlVideo();
+    // Started by hand outside a desktop, the game would run unseen and hold the lock.
+    if (!plat::MissingDisplay().empty()) {
+        std::fprintf(stderr,
+                     "quillbramwood: %s. Start the game in a desktop session (or under xvfb-run), or set "
+                     "SDL_VIDEODRIVER=dummy to run it without a window.\n",
+                     plat::MissingDisplay().c_str());
+        if (nCmdShow == 5) NotifyEditorExit(0);
+        return kExitFailed;
+    }
 
     // Every path inside the program is CP932 and at most 260 bytes: a working folder whose
     // name has no CP932 form, or that leaves no room below that limit, cannot hold a game.

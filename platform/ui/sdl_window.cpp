@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/input/joystick.h"
 #include "platform/input/keyboard.h"
@@ -162,9 +164,40 @@ bool SdlWorkArea(RECT& area)
     return true;
 }
 
+// Why no display could be opened, when no video driver was chosen on purpose; empty else.
+// Window thread only.
+std::string s_MissingDisplay;
+
+// A driver named in SDL_VIDEODRIVER (the tests name the dummy one) or in SDL's hint.
+bool VideoDriverChosen()
+{
+    const char* variable = std::getenv("SDL_VIDEODRIVER");
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return (variable && *variable) || (hint && *hint);
+}
+
+bool IsHeadlessDriver(const char* driver)
+{
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+std::string DescribeMissingDisplay(const char* sdlError)
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string what;
+    if ((!x || !*x) && (!wayland || !*wayland)) what = "DISPLAY is not set";
+    else if (x && *x) what = std::string("the display DISPLAY=") + x + " cannot be opened";
+    else what = std::string("the display WAYLAND_DISPLAY=") + wayland + " cannot be opened";
+    if (sdlError && *sdlError) what += std::string(": ") + sdlError;
+    return "no display to show the game on (" + what + ")";
+}
+
 }  // namespace
 
 namespace plat {
+
+const std::string& MissingDisplay() { return s_MissingDisplay; }
 
 SDL_Window* MainSdlWindow() { return s_Window.load(); }
 
@@ -174,15 +207,19 @@ bool StartSdlVideo()
 {
     SetDesktopQueries(SdlDesktopSize, SdlWorkArea);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        const bool chosen = VideoDriverChosen();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (!chosen) s_MissingDisplay = DescribeMissingDisplay(SDL_GetError());
             // No display could be opened: go on without one.
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
             SetBoxesShownBySdl(false);
+        } else if (!chosen && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+            // SDL falls back to its off-screen driver by itself when it finds no display.
+            s_MissingDisplay = DescribeMissingDisplay(nullptr);
         }
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    s_bHeadless.store(!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    s_bHeadless.store(IsHeadlessDriver(SDL_GetCurrentVideoDriver()));
     // The desktop's depth decides the window-mode depth rules; headless keeps the 32 bits.
     SDL_DisplayMode desktop{};
     if (!s_bHeadless.load() && SDL_GetDesktopDisplayMode(0, &desktop) == 0)

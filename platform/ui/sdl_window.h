@@ -1,6 +1,8 @@
 #pragma once
 // The SDL window behind the main window, and the window thread's drain of SDL events into
 // window messages. Only the window thread calls these, except MainSdlWindow's reader.
+#include <string>
+
 #include "platform/os/windows_types.h"
 
 struct SDL_Window;
@@ -26,6 +28,11 @@ bool IsHeadless();
 // SIGINT and SIGTERM never reach SDL: close_signals.h turns them into WM_CLOSE. False when SDL
 // cannot be started at all.
 bool StartSdlVideo();
+
+// After StartSdlVideo: why no display could be opened, when none could and no video driver was
+// chosen on purpose (SDL_VIDEODRIVER). A program started by hand outside a desktop then says
+// so and ends, rather than run unseen. Empty when a display was opened or a driver chosen.
+const std::string& MissingDisplay();
 
 // Makes the SDL window for hWnd with the given client rectangle (screen coordinates) and
 // title (CP932), hidden until ShowSdlWindow. False when it cannot be made.
