@@ -20,7 +20,7 @@
 
 #include "platform/video/png_writer.h"
 #include "tests/app/game_process.h"
-#include "tests/app_window/window_manager.h"
+#include "tests/app_window/x_desktop.h"
 #include "tests/graphics_window/x_window_pixels.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -189,9 +189,8 @@ TEST(PaletteWindow, TheScreenShowsThePaletteTheGameSetAfterTheWindowColourADialo
     }
     ASSERT_TRUE(work.Exists("demo/user_data/Option.dat"));
 
-    qbtest::cOpenbox manager;
-    ASSERT_TRUE(qbtest::WaitUntil([&] { return qbtest::WindowManagerRuns(screen.Get()); }, kChildBound))
-        << "openbox did not start";
+    const qbtest::cOpenbox manager(screen.Get(), std::getenv("DISPLAY"), kChildBound);
+    ASSERT_TRUE(manager.Ready()) << "openbox did not start managing windows";
     std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software"};
     for (const char* keep : {"DISPLAY", "XAUTHORITY", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
