@@ -241,6 +241,10 @@ bool CreateMainSdlWindow(HWND hWnd, int clientX, int clientY, int clientWidth, i
     SDL_Window* window = SDL_CreateWindow(Cp932ToUtf8(titleCp932 ? titleCp932 : "").c_str(), clientX, clientY,
                                           clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
     if (!window) return false;
+    // The renderer is made while the window is hidden: SDL may make the window again for it,
+    // and a window unmapped and mapped again moves by the window manager's frame. The
+    // presenter takes this one.
+    if (!s_bHeadless.load()) SDL_CreateRenderer(window, -1, 0);
     s_hMain.store(hWnd);
     s_Window.store(window);
     return true;

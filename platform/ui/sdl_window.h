@@ -55,6 +55,10 @@ void CatchUpWithDisplay();
 // of the desktop (full screen among them), and the window is placed by the program itself.
 bool NoWindowManagerRuns();
 
+// Under a window manager (on X) that put the frame of the shown window where the window asked
+// to be, moves the frame so that the client area is at (x, y) on the screen.
+void KeepClientAreaAt(SDL_Window* window, int x, int y);
+
 // The last mouse position over the main window, in client coordinates.
 POINT LastMousePosition();
 

@@ -85,13 +85,16 @@ cSdlPlacement PlacementOf(const cWindowRecord& w)
 // drain takes it too.
 void OnWindowThread(const std::function<void()>& fn) { plat::RunOnWindowThread(fn); }
 
-void MirrorToSdl(HWND hWnd, const cSdlPlacement& p)
+// `moved`: the client area's place changed. Under a window manager a move asked for again is
+// not free: until SDL knows the manager's frame, it places the frame where the client area
+// should be, and the client area goes down by the frame.
+void MirrorToSdl(HWND hWnd, const cSdlPlacement& p, bool moved)
 {
     if (hWnd != plat::MainWindowHandle() || !plat::MainSdlWindow()) return;
-    OnWindowThread([p] {
+    OnWindowThread([p, moved] {
         SDL_Window* window = plat::MainSdlWindow();
         if (!window) return;
-        SDL_SetWindowPosition(window, p.origin.x, p.origin.y);
+        if (moved) SDL_SetWindowPosition(window, p.origin.x, p.origin.y);
         int width = 0, height = 0;
         SDL_GetWindowSize(window, &width, &height);
         if (width != p.width || height != p.height) SDL_SetWindowSize(window, p.width, p.height);
@@ -208,7 +211,7 @@ LONG SetWindowLongA(HWND hWnd, int index, LONG value)
         SetOuterFromClient(*w, origin.x - f.left, origin.y - f.top);
         placement = PlacementOf(*w);
     }
-    MirrorToSdl(hWnd, placement);
+    MirrorToSdl(hWnd, placement, false);
     return previous;
 }
 
@@ -242,7 +245,7 @@ BOOL SetWindowPos(HWND hWnd, HWND, int x, int y, int width, int height, UINT fla
         clientWidth = w->clientWidth;
         clientHeight = w->clientHeight;
     }
-    MirrorToSdl(hWnd, placement);
+    MirrorToSdl(hWnd, placement, moved);
     if (moved) SendMessageA(hWnd, WM_MOVE, 0, plat::PackPoint(origin.x, origin.y));
     if (sized) SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, plat::PackPoint(clientWidth, clientHeight));
     return TRUE;
@@ -278,18 +281,20 @@ BOOL ScreenToClient(HWND hWnd, POINT* point) { return MoveByClientOrigin(hWnd, p
 BOOL ShowWindow(HWND hWnd, int command)
 {
     bool wasVisible;
+    POINT origin;
     {
         std::lock_guard<std::mutex> lock(s_Mutex);
         cWindowRecord* w = FindLocked(hWnd);
         if (!w) return FALSE;
         wasVisible = w->visible;
+        origin = ClientOrigin(*w);
         w->visible = command != SW_HIDE;
         if (command == SW_SHOWMAXIMIZED) { w->zoomed = true; w->iconic = false; }
         if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) w->iconic = true;
         if (command == SW_RESTORE || command == SW_SHOWNORMAL) { w->iconic = false; w->zoomed = false; }
     }
     if (hWnd == plat::MainWindowHandle() && plat::MainSdlWindow()) {
-        OnWindowThread([command] {
+        OnWindowThread([command, wasVisible, origin] {
             SDL_Window* window = plat::MainSdlWindow();
             if (!window) return;
             switch (command) {
@@ -299,7 +304,14 @@ BOOL ShowWindow(HWND hWnd, int command)
             case SW_MINIMIZE:
             case SW_SHOWMINNOACTIVE: SDL_MinimizeWindow(window); break;
             case SW_RESTORE: SDL_ShowWindow(window); SDL_RestoreWindow(window); break;
-            default: SDL_ShowWindow(window); break;
+            default:
+                SDL_ShowWindow(window);
+                // A window manager puts the frame of a window it maps where the window was, so
+                // that its client area lands lower and to the right by the frame: the client
+                // area goes back where the program placed it, and a window reopens where it
+                // was closed.
+                if (!wasVisible) plat::KeepClientAreaAt(window, origin.x, origin.y);
+                break;
             }
         });
     }

@@ -1,7 +1,8 @@
-// What the window thread asks of an X display that SDL does not offer: a round trip, and
-// whether a window manager runs. Compiled on its own: the X headers' names (Drawable, Window,
-// ...) must not meet the rest of the platform layer's. SDL loads Xlib by itself; the calls are
-// taken from the library it already has open.
+// What the window thread asks of an X display that SDL does not offer: a round trip, whether a
+// window manager runs, and the client area put back where it was asked to be after the manager
+// framed it. Compiled on its own: the X headers' names (Drawable, Window, ...) must not meet the
+// rest of the platform layer's. SDL loads Xlib by itself; the calls are taken from the library
+// it already has open.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
@@ -9,15 +10,18 @@
 
 namespace {
 
+// The X window of an SDL window, when it has one.
+bool X11WindowOf(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    return window && !plat::IsHeadless() && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // The X display of the main window; null when there is none, or it is not X.
 Display* MainXDisplay()
 {
-    SDL_Window* window = plat::MainSdlWindow();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || plat::IsHeadless() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    return info.info.x11.display;
+    return X11WindowOf(plat::MainSdlWindow(), info) ? info.info.x11.display : nullptr;
 }
 
 template <typename Function>
@@ -57,4 +61,46 @@ bool plat::NoWindowManagerRuns()
                        data && items == 1;
     if (data) xFree(data);
     return !found;
+}
+
+void plat::KeepClientAreaAt(SDL_Window* window, int x, int y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    // A full-screen window covers the screen wherever the program placed its window.
+    if (!X11WindowOf(window, info) || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+    static const auto internAtom = XlibFunction<Atom (*)(Display*, const char*, Bool)>("XInternAtom");
+    static const auto getProperty =
+        XlibFunction<int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                             unsigned char**)>("XGetWindowProperty");
+    static const auto xFree = XlibFunction<int (*)(void*)>("XFree");
+    static const auto sync = XlibFunction<int (*)(Display*, Bool)>("XSync");
+    static const auto translate =
+        XlibFunction<Bool (*)(Display*, Window, Window, int, int, int*, int*, Window*)>("XTranslateCoordinates");
+    static const auto move = XlibFunction<int (*)(Display*, Window, int, int)>("XMoveWindow");
+    static const auto flush = XlibFunction<int (*)(Display*)>("XFlush");
+    if (!internAtom || !getProperty || !xFree || !sync || !translate || !move || !flush) return;
+    Display* display = info.info.x11.display;
+    const Window client = info.info.x11.window;
+    sync(display, False);
+    // The frame's left, right, top and bottom, which the manager names before it maps the window.
+    const Atom extentsAtom = internAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long extents[4] = {0, 0, 0, 0};
+    if (getProperty(display, client, extentsAtom, 0, 4, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+            Success && data && format == 32 && items == 4)
+        for (int i = 0; i < 4; ++i) extents[i] = reinterpret_cast<long*>(data)[i];
+    if (data) xFree(data);
+    // No frame (no window manager, or one that draws none): the window is where it asked to be.
+    if (extents[0] == 0 && extents[1] == 0 && extents[2] == 0 && extents[3] == 0) return;
+    int atX = 0, atY = 0;
+    Window child = None;
+    if (!translate(display, client, DefaultRootWindow(display), 0, 0, &atX, &atY, &child)) return;
+    if (atX == x && atY == y) return;
+    // A move asks for the frame's place, as for a window's first map.
+    move(display, client, x - static_cast<int>(extents[0]), y - static_cast<int>(extents[2]));
+    flush(display);
 }

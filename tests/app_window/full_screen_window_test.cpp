@@ -155,11 +155,8 @@ TEST(FullScreenWindow, TheWholePictureShowsScaledWithBlackBarsWithAndWithoutAWin
     ASSERT_NE(width * 3, height * 4) << "the test needs a screen of another shape than 4:3";
     for (const bool withManager : {false, true}) {
         SCOPED_TRACE(withManager ? "openbox" : "no window manager");
-        std::unique_ptr<qbtest::cOpenbox> manager;
-        if (withManager) {
-            manager = std::make_unique<qbtest::cOpenbox>(display, std::getenv("DISPLAY"), kChildBound);
-            ASSERT_TRUE(manager->Ready()) << "openbox did not start managing windows";
-        }
+        const auto manager = qbtest::OpenboxIf(withManager, display, std::getenv("DISPLAY"), kChildBound);
+        ASSERT_TRUE(!manager || manager->Ready()) << "openbox did not start managing windows";
         qbtest::cGameProcess game(runtime, folder, FullScreenEnvironment());
         cScreenShot screen;
         std::string why;

@@ -1,5 +1,6 @@
 // The game executable in a real X window (under xvfb-run): the window carries the program's
-// icon, and it shows the demo game's frames pixel for pixel as the same frame saved headless.
+// icon, it shows the demo game's frames pixel for pixel as the same frame saved headless, and
+// with or without a window manager it reopens where it was closed.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -10,10 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/app/game_process.h"
+#include "tests/app_window/x_desktop.h"
 #include "tests/graphics_window/x_window_pixels.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -78,6 +81,35 @@ std::vector<unsigned long> WindowIcon(Display* display, Window window)
     return icon;
 }
 
+// The steady first screen of the demo in `folder`, saved by a headless run.
+std::vector<std::uint32_t> HeadlessFirstScreen(const qbtest::cTempFolder& work, const std::filesystem::path& folder)
+{
+    qbtest::cTempFolder runtime;
+    work.WriteFile("dump.txt", "clock virtual\ndump " + std::to_string(kSteadyFrame) + " first.png\nclose " +
+                                   std::to_string(kSteadyFrame + 1) + "\n");
+    qbtest::cGameProcess game(runtime, folder, {"QUILLBRAMWOOD_SCRIPT=" + (work.Path() / "dump.txt").string()});
+    EXPECT_TRUE(game.Ends(0, "the headless run to save frame " + std::to_string(kSteadyFrame) + " and close"));
+    return qbtest::ReadStoredPng((folder / "first.png").string(), 640, 480);
+}
+
+// Waits until the game's window shows the expected picture; its window then (0 when it did not).
+Window WaitForScreen(Display* display, pid_t pid, const std::vector<std::uint32_t>& expected,
+                     std::vector<std::uint32_t>& shown)
+{
+    // The window is mapped and drawn in its own time, and the renderer may make it again: it
+    // is looked for on each attempt.
+    Window window = 0;
+    const bool same = qbtest::WaitUntil(
+        [&] {
+            XSync(display, False);
+            window = FindWindowOf(display, DefaultRootWindow(display), pid);
+            shown = window ? qbtest::ReadXWindow(display, window, 640, 480) : std::vector<std::uint32_t>();
+            return shown == expected;
+        },
+        kChildBound);
+    return same ? window : 0;
+}
+
 }  // namespace
 
 TEST(GameWindow, CarriesTheProgramIconAndShowsTheDemosFirstScreen)
@@ -88,13 +120,7 @@ TEST(GameWindow, CarriesTheProgramIconAndShowsTheDemosFirstScreen)
     ASSERT_TRUE(qbtest::WriteDemoGame(folder));
 
     // Headless first: the steady first screen saved as PNG.
-    work.WriteFile("dump.txt", "clock virtual\ndump " + std::to_string(kSteadyFrame) + " first.png\nclose " +
-                                   std::to_string(kSteadyFrame + 1) + "\n");
-    {
-        qbtest::cGameProcess game(runtime, folder, {"QUILLBRAMWOOD_SCRIPT=" + (work.Path() / "dump.txt").string()});
-        ASSERT_TRUE(game.Ends(0, "the headless run to save frame " + std::to_string(kSteadyFrame) + " and close"));
-    }
-    const std::vector<std::uint32_t> expected = qbtest::ReadStoredPng((folder / "first.png").string(), 640, 480);
+    const std::vector<std::uint32_t> expected = HeadlessFirstScreen(work, folder);
     ASSERT_EQ(expected.size(), 640u * 480u);
 
     // The same game in a real window, running on until it is closed.
@@ -104,18 +130,9 @@ TEST(GameWindow, CarriesTheProgramIconAndShowsTheDemosFirstScreen)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(qbtest::IgnoreXError);
-    // The window is mapped and drawn in its own time, and the renderer may make it again: it
-    // is looked for on each attempt.
-    Window window = 0;
     std::vector<std::uint32_t> shown;
-    qbtest::WaitUntil(
-        [&] {
-            XSync(display, False);
-            window = FindWindowOf(display, DefaultRootWindow(display), game.Pid());
-            shown = window ? qbtest::ReadXWindow(display, window, 640, 480) : std::vector<std::uint32_t>();
-            return shown == expected;
-        },
-        kChildBound);
+    Window window = WaitForScreen(display, game.Pid(), expected, shown);
+    if (!window) window = FindWindowOf(display, DefaultRootWindow(display), game.Pid());
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     ASSERT_EQ(shown.size(), expected.size())
@@ -137,4 +154,50 @@ TEST(GameWindow, CarriesTheProgramIconAndShowsTheDemosFirstScreen)
     // Closed as a desktop would close it.
     kill(game.Pid(), SIGTERM);
     EXPECT_TRUE(game.Ends(0, "the end of the run in the window after SIGTERM"));
+}
+
+// Started and closed four times, with and without a window manager: the window reopens where
+// it was closed (what openbox adds for its frame is not the game's position), and Window.dat
+// keeps the place the first run left.
+TEST(WindowPlace, FourStartsAndClosesLeaveTheWindowAndWindowDatWhereTheFirstLeftThem)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    qbtest::cTempFolder runtime, work;
+    const std::filesystem::path folder = work.Path() / "demo";
+    ASSERT_TRUE(qbtest::WriteDemoGame(folder));
+    const std::vector<std::uint32_t> expected = HeadlessFirstScreen(work, folder);
+    ASSERT_EQ(expected.size(), 640u * 480u);
+    work.WriteFile("run.txt", "clock virtual\n");
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(qbtest::IgnoreXError);
+    for (const bool withManager : {false, true}) {
+        SCOPED_TRACE(withManager ? "openbox" : "no window manager");
+        const auto manager = qbtest::OpenboxIf(withManager, display, std::getenv("DISPLAY"), kChildBound);
+        ASSERT_TRUE(!manager || manager->Ready()) << "openbox did not start managing windows";
+        std::filesystem::remove(folder / "user_data" / "Window.dat");
+        std::vector<std::pair<int, int>> places;
+        std::vector<std::string> saved;
+        for (int start = 0; start < 4; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start + 1));
+            qbtest::cGameProcess game(runtime, folder, XEnvironment((work.Path() / "run.txt").string()));
+            std::vector<std::uint32_t> shown;
+            const Window window = WaitForScreen(display, game.Pid(), expected, shown);
+            ASSERT_NE(window, 0u) << "the window did not show the first screen";
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            places.emplace_back(x, y);
+            // Closed as a desktop would close it, through the close sequence that saves the place.
+            kill(game.Pid(), SIGTERM);
+            ASSERT_TRUE(game.Ends(0, "the end of the run after SIGTERM"));
+            ASSERT_TRUE(work.Exists("demo/user_data/Window.dat"));
+            saved.push_back(work.ReadFile("demo/user_data/Window.dat"));
+        }
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            EXPECT_EQ(places[i], places[0]) << "start " << i + 1 << " opened elsewhere than the first";
+            EXPECT_EQ(saved[i], saved[0]) << "close " << i + 1 << " saved another place than the first";
+        }
+    }
+    XCloseDisplay(display);
 }

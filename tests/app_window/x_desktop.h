@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,14 @@ private:
     cChildProgram m_Program;
     bool m_bReady = false;
 };
+
+// openbox on the display when wanted (the case of a test's table run under a window manager),
+// none else.
+inline std::unique_ptr<cOpenbox> OpenboxIf(bool wanted, Display* display, const std::string& displayName,
+                                           std::chrono::milliseconds bound)
+{
+    return wanted ? std::make_unique<cOpenbox>(display, displayName, bound) : nullptr;
+}
 
 // An Xvfb server of the test's own, on a display number it chose itself.
 class cXServer {
