@@ -314,12 +314,16 @@ void PresentOwnWindow(const cDlgWindow& dlg, const cImage& image)
     cOwnWindow& own = s_Own[dlg.hWnd];
     if (!own.window) {
         own.window = SDL_CreateWindow(Cp932ToUtf8(WindowTitle(dlg.hWnd)).c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, image.nWidth, image.nHeight, 0);
+                                      SDL_WINDOWPOS_CENTERED, image.nWidth, image.nHeight, SDL_WINDOW_HIDDEN);
         if (!own.window) return;
         own.renderer = SDL_CreateRenderer(own.window, -1, SDL_RENDERER_SOFTWARE);
         if (own.renderer)
             own.texture = SDL_CreateTexture(own.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             image.nWidth, image.nHeight);
+        // After the renderer, which may make the window again: the window manager's frame must
+        // not add a second caption and a maximise button.
+        AskForDialogFrame(own.window);
+        SDL_ShowWindow(own.window);
         SDL_RaiseWindow(own.window);
     }
     if (!own.renderer || !own.texture) return;

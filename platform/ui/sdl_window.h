@@ -59,6 +59,10 @@ bool NoWindowManagerRuns();
 // to be, moves the frame so that the client area is at (x, y) on the screen.
 void KeepClientAreaAt(SDL_Window* window, int x, int y);
 
+// Asks the window manager (under X) to give a dialog's window, not shown yet, a border but no
+// title bar (the dialog draws its own caption) and no maximise, minimise or resize.
+void AskForDialogFrame(SDL_Window* window);
+
 // The last mouse position over the main window, in client coordinates.
 POINT LastMousePosition();
 

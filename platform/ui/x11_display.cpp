@@ -1,8 +1,8 @@
 // What the window thread asks of an X display that SDL does not offer: a round trip, whether a
-// window manager runs, and the client area put back where it was asked to be after the manager
-// framed it. Compiled on its own: the X headers' names (Drawable, Window, ...) must not meet the
-// rest of the platform layer's. SDL loads Xlib by itself; the calls are taken from the library
-// it already has open.
+// window manager runs, the client area put back where it was asked to be after the manager
+// framed it, and a dialog's frame without a title bar or maximise. Compiled on its own: the X
+// headers' names (Drawable, Window, ...) must not meet the rest of the platform layer's. SDL
+// loads Xlib by itself; the calls are taken from the library it already has open.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
@@ -103,4 +103,24 @@ void plat::KeepClientAreaAt(SDL_Window* window, int x, int y)
     // A move asks for the frame's place, as for a window's first map.
     move(display, client, x - static_cast<int>(extents[0]), y - static_cast<int>(extents[2]));
     flush(display);
+}
+
+void plat::AskForDialogFrame(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!X11WindowOf(window, info)) return;
+    static const auto internAtom = XlibFunction<Atom (*)(Display*, const char*, Bool)>("XInternAtom");
+    static const auto changeProperty =
+        XlibFunction<int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int)>("XChangeProperty");
+    if (!internAtom || !changeProperty) return;
+    Display* display = info.info.x11.display;
+    const Atom hints = internAtom(display, "_MOTIF_WM_HINTS", False);
+    // The Motif hints that window managers read: flags (functions and decorations given), the
+    // functions (move and close: no resize, no minimise, no maximise), the decorations (a
+    // border, no title bar: the dialog draws its own caption), input mode, status.
+    constexpr long kFunctionsGiven = 1, kDecorationsGiven = 2, kMove = 4, kClose = 32, kBorder = 2;
+    const long values[5] = {kFunctionsGiven | kDecorationsGiven, kMove | kClose, kBorder, 0, 0};
+    changeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+                   reinterpret_cast<const unsigned char*>(values), 5);
 }

@@ -25,6 +25,7 @@
 #include "platform/video/font_face.h"
 #include "platform/video/png_writer.h"
 #include "tests/app/game_process.h"
+#include "tests/app_window/x_desktop.h"
 #include "tests/graphics_window/x_window_pixels.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -117,6 +118,7 @@ public:
     cXScreen(const cXScreen&) = delete;
     cXScreen& operator=(const cXScreen&) = delete;
     bool Open() const { return m_lpDisplay != nullptr; }
+    Display* X() const { return m_lpDisplay; }
     cRect Whole() const { return cRect{0, 0, m_nWidth, m_nHeight}; }
 
     // A picture of the whole screen as the X server shows it.
@@ -606,6 +608,119 @@ TEST_F(BoxWindow, ACloseSignalAtTheAlreadyRunningBoxEndsThatStartAndLeavesTheRun
     m_Screen.Save("dialog-drawing-mode-at-start.png");
     ASSERT_EQ(kill(asking.Pid(), SIGTERM), 0);
     EXPECT_TRUE(asking.Ends(0, "the end of the start after SIGTERM", std::chrono::milliseconds(3000)));
+}
+
+// A viewable window of a process anywhere in the tree below `parent` (a window manager puts
+// its clients inside frames of its own); 0 when there is none.
+Window ViewableWindowOf(Display* display, Window parent, pid_t pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parentOut = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success && data) {
+            XWindowAttributes attributes{};
+            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(data);
+        }
+        if (!found) found = ViewableWindowOf(display, children[i], pid);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// A property of 32-bit items of a window (CARDINAL or ATOM); empty when it has none.
+std::vector<unsigned long> LongsOf(Display* display, Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success && data && format == 32) {
+        const unsigned long* longs = reinterpret_cast<unsigned long*>(data);
+        values.assign(longs, longs + items);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+// The arrows move the choice within the drawing-mode dialog's radio group, Right and Left as
+// Down and Up do (round from one end to the other); under openbox the dialog's window has one
+// caption (its own: the manager draws no title bar) and cannot be maximised.
+TEST_F(BoxWindow, TheDrawingModeDialogsArrowsMoveInItsRadioGroupAndUnderOpenboxItHasOneCaptionAndNoMaximise)
+{
+    const std::string ini = m_Work.ReadFile("demo/System.ini");
+    const std::size_t at = ini.find("Direct3D=1");
+    ASSERT_NE(at, std::string::npos);
+    m_Work.WriteFile("demo/System.ini", ini.substr(0, at) + "Direct3D=2" + ini.substr(at + 10));
+    // Each arrow once from Direct3D (checked when the dialog opens) to DirectDraw; Enter then
+    // starts the game, which keeps the choice in Boot.dat (version, count, mode, tick).
+    for (const char* arrow : {"Right", "Left", "Down", "Up"}) {
+        SCOPED_TRACE(arrow);
+        std::filesystem::remove(m_Folder / "user_data" / "Boot.dat");
+        qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
+        ASSERT_GT(WaitForDialogOf(game.Pid()).right, 0) << "no drawing-mode dialog on the screen";
+        // Tab twice from Start: past Cancel to the radio group.
+        ASSERT_TRUE(PressKeys({"Tab", "Tab", arrow, "Return"}));
+        std::string boot;
+        EXPECT_TRUE(qbtest::WaitUntil(
+            [&] {
+                boot = m_Work.Exists("demo/user_data/Boot.dat") ? m_Work.ReadFile("demo/user_data/Boot.dat") : "";
+                return boot.size() >= 16;
+            },
+            kChildBound))
+            << "Enter did not start the game";
+        if (boot.size() >= 16) {
+            EXPECT_EQ(boot.substr(8, 4), std::string("\0\0\0\0", 4)) << "the choice is not DirectDraw";
+        }
+        kill(game.Pid(), SIGTERM);
+        EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
+    }
+
+    if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "openbox is missing";
+    qbtest::cOpenbox manager(m_Screen.X(), std::getenv("DISPLAY"), kChildBound);
+    ASSERT_TRUE(manager.Ready()) << "openbox did not start managing windows";
+    std::filesystem::remove(m_Folder / "user_data" / "Boot.dat");
+    qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
+    Window dialog = 0;
+    std::vector<unsigned long> extents;
+    ASSERT_TRUE(qbtest::WaitUntil(
+        [&] {
+            XSync(m_Screen.X(), False);
+            dialog = ViewableWindowOf(m_Screen.X(), DefaultRootWindow(m_Screen.X()), game.Pid());
+            extents = dialog ? LongsOf(m_Screen.X(), dialog, "_NET_FRAME_EXTENTS") : std::vector<unsigned long>();
+            m_Screen.Shoot();
+            return extents.size() == 4 && m_Screen.Dialog().right > 0;
+        },
+        kChildBound))
+        << "no managed drawing-mode dialog on the screen";
+    m_Screen.Save("dialog-drawing-mode-openbox.png");
+    // Left, right, top, bottom: a border all round, no title bar above the dialog's own caption.
+    EXPECT_EQ(extents[2], extents[0]) << "the window manager drew a title bar";
+    EXPECT_LE(extents[2], 4u);
+    const Atom maximiseH = XInternAtom(m_Screen.X(), "_NET_WM_ACTION_MAXIMIZE_HORZ", False);
+    const Atom maximiseV = XInternAtom(m_Screen.X(), "_NET_WM_ACTION_MAXIMIZE_VERT", False);
+    const Atom close = XInternAtom(m_Screen.X(), "_NET_WM_ACTION_CLOSE", False);
+    const std::vector<unsigned long> actions = LongsOf(m_Screen.X(), dialog, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(std::find(actions.begin(), actions.end(), close), actions.end()) << "the dialog cannot be closed";
+    EXPECT_EQ(std::find(actions.begin(), actions.end(), maximiseH), actions.end()) << "the dialog can be maximised";
+    EXPECT_EQ(std::find(actions.begin(), actions.end(), maximiseV), actions.end()) << "the dialog can be maximised";
+    // The dialog still takes the keys under the manager.
+    ASSERT_TRUE(PressKeys({"Tab", "Tab", "Right", "Return"}));
+    EXPECT_TRUE(qbtest::WaitUntil([&] { return m_Work.Exists("demo/user_data/Boot.dat"); }, kChildBound));
+    kill(game.Pid(), SIGTERM);
+    EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
 }
 
 // The descriptor of a process's lock file, duplicated into this process: the lock then stays
