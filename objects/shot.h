@@ -11,6 +11,7 @@
 #include "data/shot_part.h"
 #include "objects/object_base.h"
 #include "shell/safe_container.h"
+#include "shell/slot_pool.h"
 
 class cBlockHitSource;
 class cChara;
@@ -45,6 +46,10 @@ private:
     static constexpr std::size_t kRoom = 8;
     cSafeVector<int> m_Serials;
 };
+
+class cShot;
+// The stage's own list of its shots, its nodes kept together in creation order (slot_pool.h).
+using cShotList = std::list<cShot, cPoolAllocator<cShot>>;
 
 class cShot : public cGameObject {
 public:
@@ -136,7 +141,7 @@ public:
     cChara* m_lpTarget = nullptr;
     // Where the stage's shot lists hold this shot, so that it leaves them without a search;
     // set by those lists alone, meaningless on a copy.
-    std::list<cShot>::iterator m_ShotPosition;
+    cShotList::iterator m_ShotPosition;
     std::list<cShot*>* m_lpLayerList = nullptr;
     std::list<cShot*>::iterator m_LayerPosition;
 };

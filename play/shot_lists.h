@@ -25,7 +25,7 @@ public:
     // shot only tells a chara it was touched.
     int HarmfulIn(int layer) const;
 
-    std::list<cShot> m_Shots;
+    cShotList m_Shots;
     cSafeVector<std::list<cShot*>> m_ShotLayers;
     int m_nShotSerial = 0;
 
