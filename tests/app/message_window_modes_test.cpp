@@ -41,21 +41,20 @@ const MODE kModes[] = {
     {"DirectDraw 16", "0", "16", "0", 7}, {"DirectDraw 8", "0", "8", "0", 0},
 };
 
-bool IsMessage(const cCommandData& command, bool itemAction)
-{
-    const int kind = itemAction ? command.m_nKind + kItemActionCommandOffset : command.m_nKind;
-    return command.m_bItemAction == (itemAction ? 1 : 0) && kind == COMMAND_MESSAGE;
-}
+bool IsMessage(const cCommandData& command) { return command.m_bItemAction == 0 && command.m_nKind == COMMAND_MESSAGE; }
 
-// The message commands of the stage's charas' flows, placed charas and templates alike.
-std::vector<cCommandData*> FlowMessages(cStageData& stage)
+// The message commands of the flows of the stage's placed charas, and with `templates` of its
+// palette's charas too.
+std::vector<cCommandData*> FlowMessages(cStageData& stage, bool templates = true)
 {
     std::vector<cCommandData*> messages;
-    for (cSafeVector<cCharaData>* charas : {&stage.m_Charas, &stage.m_PaletteCharas})
+    std::vector<cSafeVector<cCharaData>*> lists = {&stage.m_Charas};
+    if (templates) lists.push_back(&stage.m_PaletteCharas);
+    for (cSafeVector<cCharaData>* charas : lists)
         for (cCharaData& chara : *charas)
             for (cFlowData& flow : chara.m_Flows)
                 for (cCommandData& command : flow.m_Commands)
-                    if (IsMessage(command, false)) messages.push_back(&command);
+                    if (IsMessage(command)) messages.push_back(&command);
     return messages;
 }
 
@@ -142,16 +141,14 @@ protected:
 // the sign read "旅のはじまり！ Ｚキー" and the ending "やった！ ボスをた".
 TEST_F(MessageWindowModes, TheSignAndTheEndingsMessagesShowWholeInEveryMode)
 {
-    // The ending's messages: the boss stage's item actions, each put in the sign's place.
+    // The ending's messages: those of the boss stage's placed charas, each put in the sign's place.
     struct SHOWN {
         std::string stage, text;
     };
     std::vector<SHOWN> shown;
     std::vector<cCommandData> endings;
     qbtest::WriteStageAs(m_Game, "data\\stg4\\Boss.stg4_001", "data\\stg4\\Boss.stg4_001", [&](cStageData& boss) {
-        for (const cItemData& item : boss.m_PaletteItems)
-            for (const cCommandData& action : item.m_Actions)
-                if (IsMessage(action, true)) endings.push_back(action);
+        for (const cCommandData* message : FlowMessages(boss, false)) endings.push_back(*message);
     });
     ASSERT_EQ(endings.size(), 2u) << "the ending's two messages";
     std::string greeting;

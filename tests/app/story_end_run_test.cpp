@@ -1,7 +1,7 @@
 // The demo played to its end by the executable under the harness (story_end_script.h): a new
 // story with automatic saving, every stage cleared in turn from the world map, each clear
-// opening the barrier of the stage after it, the boss's defeat showing the ending and clearing
-// the world, and the title after it; then, in a run of its own, every stage of the challenge
+// opening the barrier of the stage after it, the boss's defeat taking it away, then the ending
+// and the world's clear, and the title after it; then, in a run of its own, every stage of the challenge
 // list cleared. The traces, the player's files and frame dumps say what happened.
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ constexpr int kStages = 9;
 constexpr int kMapAtStart = 348;
 constexpr int kMapAfterFirst = 1003;
 constexpr int kMapAfterSecond = 1964;
-constexpr int kEndingPicture = 7178 + qbtest::kBossDefeatAfter + 120;
-constexpr int kWorldClearResults = 7592 + 55;
+constexpr int kEndingPicture = 7178 + qbtest::kBossEndingAfter + 120;
+constexpr int kWorldClearResults = 7683 + 55;
 // The icons of the event sheet: a stage that waits for the decide key, open (row 1) and one that
 // asks by itself, cleared (row 0, second column), and a barrier (row 2).
 constexpr qbtest::PICTURECELL kWaitingIcon{0, 32, 32, 32, false};
@@ -108,7 +108,7 @@ TEST_F(StoryEndRun, ANewStoryClearsEveryStageInTurnThenTheWorldShowsTheEndingAnd
     ExpectStagesCleared(trace, qbtest::kStoryStages);
 
     const qbtest::STAGEPLAY& boss = qbtest::kStoryStages[kStages - 1];
-    const int defeat = boss.play + qbtest::kBossDefeatAfter;
+    const int defeat = boss.play + qbtest::kBossDefeatAfter, ending = boss.play + qbtest::kBossEndingAfter;
     qbtest::ExpectSteps(trace, {
         {351, "cursor", "3:7", "the second stage's barrier below the start holds"},
         {1017, "cursor", "6:7", "so does the one beyond the first stage, its clear notwithstanding"},
@@ -116,14 +116,18 @@ TEST_F(StoryEndRun, ANewStoryClearsEveryStageInTurnThenTheWorldShowsTheEndingAnd
         {qbtest::kStoryRidge.firstClear, "state", "4", "the ridge's first part cleared"},
         {qbtest::kStoryRidge.secondPlay, "scene", "4", "its second part, in the same scene"},
         {qbtest::kStoryRidge.secondPlay, "state", "2", ""},
-        {defeat - 1, "loop", "0", "the boss fights on"},
-        {defeat, "loop", "1", "its defeat: the ending's first message waits for the key"},
+        {defeat, "se", "9", "the boss's defeat"},
+        {ending - 1, "loop", "0", "the play goes on while the boss bursts"},
+        {ending, "loop", "1", "the ending's first message waits for the key"},
         {boss.clear - 1, "loop", "1", "the THE END picture"},
         {boss.clear, "se", "14", "the world clear"},
         {qbtest::kStoryRankingEntry, "se", "16", "the name entered"},
         {qbtest::kStoryTitle, "scene", "0", "the title"},
         {qbtest::kStoryEndClose, "scene", "0", ""},
     });
+    // The defeated boss bursts and leaves the stage before the ending shows.
+    const int charas = std::stoi(qbtest::FieldAt(trace, defeat, "charas"));
+    EXPECT_EQ(qbtest::FieldAt(trace, ending, "charas"), std::to_string(charas - 1)) << "the boss taken away";
     // Between the stages, the map and its automatic save; after the boss, no map.
     for (int i = 0; i + 1 < kStages; ++i) {
         const qbtest::STAGEPLAY& stage = qbtest::kStoryStages[i];

@@ -19,7 +19,7 @@ enum STAGEROUTE {
     ROUTE_STRETCHES,  // the stretches' run of jumps to the goal at the stage's end
     ROUTE_SIGNPOST,   // the sign's two messages closed, then the stretches' run
     ROUTE_JOURNEY,    // the greeting closed, a ride over the pit, two volleys at the walker, the goal
-    ROUTE_BOSS,       // twelve volleys at the boss, then its ending's two messages closed
+    ROUTE_BOSS,       // twelve volleys at the boss, which fires back, then its ending's two messages closed
 };
 
 struct STAGEPLAY {
@@ -41,9 +41,11 @@ struct SERIESPART {
 
 // The clear's result window is left with Z this many frames after the clear begins.
 inline constexpr int kLeaveClearAfter = 60;
-// The boss is defeated this many frames after its stage's first play frame; its ending's
-// messages, then its THE END picture for three seconds, come before the clear.
+// The boss is defeated this many frames after its stage's first play frame, and its burst has
+// taken it away when, a second and a half later, its ending's first message shows; the second
+// message, then its THE END picture for three seconds, come before the clear.
 inline constexpr int kBossDefeatAfter = 214;
+inline constexpr int kBossEndingAfter = kBossDefeatAfter + 91;
 
 // The story: the taps of the title and the story menu (a new story, automatic saving into slot
 // 3, as story_script.h has them), then each stage from the map. The first walk tries the barrier
@@ -62,14 +64,14 @@ inline constexpr STAGEPLAY kStoryStages[] = {
     {"Darkness", "RIGHT RIGHT Z UP Z", 4084, 4224, ROUTE_STRETCHES, 3, 4655},
     {"Signpost", "RIGHT RIGHT Z UP Z", 4740, 4959, ROUTE_SIGNPOST, 3, 5469},
     {"Ridge", "RIGHT RIGHT Z UP Z", 5554, 5773, ROUTE_STRETCHES, 3, 6874},
-    {"Boss", "RIGHT RIGHT Z UP Z", 6959, 7178, ROUTE_BOSS, 0, 7592},
+    {"Boss", "RIGHT RIGHT Z UP Z", 6959, 7178, ROUTE_BOSS, 0, 7683},
 };
 inline constexpr SERIESPART kStoryRidge = {6204, 6443};
 // The world clear: F3 enters the boss's ranking under the name, Z closes the ranking display and
 // Z leaves the result window for the title.
 inline constexpr const char* kStoryEndName = "END";
-inline constexpr int kStoryRankingEntry = 7592 + 60;
-inline constexpr int kStoryTitle = 7722;   // the title's first frame
+inline constexpr int kStoryRankingEntry = 7683 + 60;
+inline constexpr int kStoryTitle = 7813;   // the title's first frame
 inline constexpr int kStoryEndClose = kStoryTitle + 40;
 
 // The challenge: "チャレンジ" on the title, then each stage of the list in turn, the next row
@@ -82,13 +84,13 @@ inline constexpr STAGEPLAY kChallengeStages[] = {
     {"c05", "DOWN Z", 3001, 3111, ROUTE_STRETCHES, 3, 3542},
     {"c06", "DOWN Z", 3627, 3816, ROUTE_SIGNPOST, 3, 4326},
     {"c07", "DOWN Z", 4411, 4600, ROUTE_STRETCHES, 3, 5031},
-    {"c08", "DOWN Z", 5116, 5305, ROUTE_BOSS, 0, 5719},
-    {"c09", "DOWN Z", 5804, 5914, ROUTE_JOURNEY, 0, 6277},
-    {"c10", "DOWN Z", 6362, 6472, ROUTE_STRETCHES, 3, 6903},
-    {"c11", "DOWN Z", 6988, 7177, ROUTE_STRETCHES, 5, 7794},
-    {"c12", "DOWN Z", 7879, 7989, ROUTE_STRETCHES, 4, 8498},
+    {"c08", "DOWN Z", 5116, 5305, ROUTE_BOSS, 0, 5810},
+    {"c09", "DOWN Z", 5895, 6005, ROUTE_JOURNEY, 0, 6368},
+    {"c10", "DOWN Z", 6453, 6563, ROUTE_STRETCHES, 3, 6994},
+    {"c11", "DOWN Z", 7079, 7268, ROUTE_STRETCHES, 5, 7885},
+    {"c12", "DOWN Z", 7970, 8080, ROUTE_STRETCHES, 4, 8589},
 };
-inline constexpr int kChallengeEndClose = 8498 + 120;
+inline constexpr int kChallengeEndClose = 8589 + 120;
 
 inline std::string Tap(int frame, const std::string& key)
 {
@@ -117,7 +119,7 @@ inline std::string RouteKeys(STAGEROUTE route, int play, int stretches)
     case ROUTE_BOSS: {
         std::string keys;
         for (int k = 0; k < 12; ++k) keys += Tap(play + 50 + 12 * k, "C");
-        return keys + Tap(play + kBossDefeatAfter + 12, "Z") + Tap(play + kBossDefeatAfter + 20, "Z");
+        return keys + Tap(play + kBossEndingAfter + 12, "Z") + Tap(play + kBossEndingAfter + 20, "Z");
     }
     }
     return {};
