@@ -159,10 +159,41 @@ public:
     int LimitSpeedY(int mode, double limit);
     void Decelerate(double& speed, int enabled) const;
 
+    // What the passes of every sub-step read (moves, block collision, activation, contacts)
+    // first, in the fewest cache lines: a pass over a crowd reads only these lines of each
+    // object. The drawing geometry and the sizes at scale 1 follow.
+    // The bounds and the two flags of the activation pass lie in the first cache line of an
+    // object in its list node.
+    double m_dX = 0;                 // top-left of the bounds, stage pixels
+    double m_dY = 0;
+    double m_dRight = 0;             // x + width - 1 after a clamp
+    double m_dBottom = 0;
+    int m_bActive = 0;
+    int m_bOnScreen = 0;
+    double m_dVX = 0;                // pixels per sub-step
+    double m_dVY = 0;
     int m_nSerial = 0;
     int m_nLife = 0;                 // sub-steps left; 2147483647 is unlimited
+    double m_dInertiaX = 0;
+    double m_dInertiaY = 0;
+    INTRECT m_BlockSpan;             // cells under x, y, right, bottom
+    int m_nWidth = 0;                // scaled bounds
+    int m_nHeight = 0;
     int m_nDirection = 0;            // 1 right, 0 left
+    int m_nKind = 0;                 // 0 the hero's side, 1 the others
+    int m_nPassLayer = 0;
+    int m_bFlying = 0;
+    std::uint8_t m_byCollision = 0;  // 0 through blocks, 1 normal, 2 solid blocks kill flyers
+    // Which count of moves the object's own go to (charas; block-like ones apart, once the
+    // riding index has filed them).
+    MOVEKIND m_byMoveKind = MOVEKIND_NONE;
+    std::uint8_t m_byAppeared = 0;
     std::int16_t m_sCopyIndex = 0;
+    int m_bScrollRelative = 0;
+    double m_dDecel = 0;
+    int m_bDecelX = 0;
+    int m_bDecelY = 0;
+    int m_nClass = 0;
     int m_nImage = 0;
     int m_nImageExtra = 0;
     cFrameAnimator m_Animator;
@@ -175,34 +206,8 @@ public:
     int m_nBaseDrawOffsetY = 0;
     int m_nBaseDrawWidth = 0;
     int m_nBaseDrawHeight = 0;
-    int m_nKind = 0;                 // 0 the hero's side, 1 the others
-    int m_nClass = 0;
-    int m_nPassLayer = 0;
-    double m_dX = 0;                 // top-left of the bounds, stage pixels
-    double m_dY = 0;
-    double m_dRight = 0;             // x + width - 1 after a clamp
-    double m_dBottom = 0;
-    INTRECT m_BlockSpan;             // cells under x, y, right, bottom
-    double m_dVX = 0;                // pixels per sub-step
-    double m_dVY = 0;
-    double m_dInertiaX = 0;
-    double m_dInertiaY = 0;
-    double m_dDecel = 0;
-    int m_bDecelX = 0;
-    int m_bDecelY = 0;
-    int m_bScrollRelative = 0;
-    int m_nWidth = 0;                // scaled bounds
-    int m_nHeight = 0;
     int m_nBaseWidth = 0;            // bounds at scale 1
     int m_nBaseHeight = 0;
-    int m_bFlying = 0;
-    std::uint8_t m_byCollision = 0;  // 0 through blocks, 1 normal, 2 solid blocks kill flyers
-    int m_bActive = 0;
-    int m_bOnScreen = 0;
-    std::uint8_t m_byAppeared = 0;
-    // Which count of moves the object's own go to (charas; block-like ones apart, once the
-    // riding index has filed them).
-    MOVEKIND m_byMoveKind = MOVEKIND_NONE;
 };
 
 // Moves value toward 0 by step, stopping at 0 when it would cross.

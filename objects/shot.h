@@ -109,16 +109,17 @@ public:
     bool HasHit(int serial) const { return m_HitSerials.Contains(serial); }
     void AddHit(int serial) { m_HitSerials.Add(serial); }
 
-    int m_nOwnerSerial = 0;
+    // What a shot's flight reads every sub-step first, after its game-object part; the
+    // owner, the sword's frame, the sizes at scale 1 and the charas hit (read only by the
+    // contacts and the sword) last.
     int m_bShot = 1;
     int m_nRangeLeft = 0;        // sub-steps
     int m_nLifeLeft = 0;         // sub-steps
     int m_nSteps = 0;
-    int m_nSwordFrame = 0;
-    double m_dAcceleration = 0;
-    double m_dTrajectorySpeed = 0;
     double m_dOwnVX = 0;
     double m_dOwnVY = 0;
+    double m_dAcceleration = 0;
+    double m_dTrajectorySpeed = 0;
     int m_bAccelerating = 0;
     int m_nTrajectoryStart = 0;
     int m_nTrajectoryEnd = 0;
@@ -131,14 +132,16 @@ public:
     int m_nHitTop = 0;
     int m_nHitWidth = 0;
     int m_nHitHeight = 0;
-    int m_nBaseHitLeft = 0;      // the same at scale 1
+    // The chara the shot aims at; the stage clears it when that chara leaves.
+    cChara* m_lpTarget = nullptr;
+    cEdShot m_Def;
+    int m_nOwnerSerial = 0;
+    int m_nSwordFrame = 0;
+    int m_nBaseHitLeft = 0;      // the hit box at scale 1
     int m_nBaseHitTop = 0;
     int m_nBaseHitWidth = 0;
     int m_nBaseHitHeight = 0;
     cHitSerialList m_HitSerials;
-    cEdShot m_Def;
-    // The chara the shot aims at; the stage clears it when that chara leaves.
-    cChara* m_lpTarget = nullptr;
     // Where the stage's shot lists hold this shot, so that it leaves them without a search;
     // set by those lists alone, meaningless on a copy.
     cShotList::iterator m_ShotPosition;

@@ -45,10 +45,12 @@ public:
 
     int m_bInView = 0;
     int m_bAwake = 0;
-    cItem m_HeldItem;
     int m_nIconCounter = 0;
     int m_bIgnoreX = 0;
     int m_bIgnoreY = 0;
     int m_bActivated = 0;
     int m_nSpare = 0;
+    // Last: the activation passes of every sub-step read the fields above, and the item
+    // only when the chara is defeated or drawn.
+    cItem m_HeldItem;
 };
