@@ -10,6 +10,7 @@
 #include "objects/stage_chara.h"
 #include "play/play_frame_steps.h"
 #include "play/play_scene.h"
+#include "shell/slot_pool.h"
 
 namespace {
 
@@ -46,8 +47,12 @@ void RemoveOutOfAreaCharas(cPlayScene& scene, bool blockLike, int rule)
 void MoveShots(cPlayScene& scene, int subStep)
 {
     const double gravity = CurrentStageSpeed().dGravity;
-    for (auto it = scene.m_ShotLists.m_Shots.begin(); it != scene.m_ShotLists.m_Shots.end();) {
+    cShotList& shots = scene.m_ShotLists.m_Shots;
+    for (auto it = shots.begin(); it != shots.end();) {
         cShot& shot = *it;
+        // The shot after the next is fetched while this one moves: its node's first line was
+        // asked for one step ago, when it was the one after the next.
+        if (auto ahead = std::next(it); ahead != shots.end() && ++ahead != shots.end()) PrefetchObject(*ahead);
         bool gone = shot.Update() != 0;
         if (!gone) {
             shot.cGameObject::ApplyGravity(gravity);

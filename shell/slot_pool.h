@@ -95,3 +95,14 @@ private:
         return *pool;
     }
 };
+
+// Starts the cache lines of the first `bytes` bytes of `object` on their way from memory. A
+// pass over a pooled list asks for the object it will reach a step or two later while it works
+// on this one, so that a crowd too large for the caches is not read one miss at a time.
+template <class T>
+inline void PrefetchObject(const T& object, std::size_t bytes = sizeof(T))
+{
+    const auto* first = reinterpret_cast<const char*>(&object);
+    for (std::size_t at = 0; at < bytes; at += cSlotPool::kLine) __builtin_prefetch(first + at);
+    __builtin_prefetch(first + bytes - 1);
+}
