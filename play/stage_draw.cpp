@@ -1,6 +1,8 @@
 // The stage draw: backgrounds, blocks, the objects layer by layer, and what lies over them, in
 // the order the stage is composed. Drawing also moves the stage on: animations tick, death
 // displays end and erase their charas, and player 1's death display restarts the stage.
+#include <utility>
+
 #include "data/role_accessors.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
@@ -15,8 +17,6 @@
 #include "shell/thread.h"
 
 namespace {
-
-constexpr int kObjectPasses = 8;
 
 // A draw of a modal loop, which runs while a play frame waits, removes nothing: the frame's
 // lists must stay as the frame left them, and the next draw of the game thread removes it.
@@ -51,6 +51,24 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
     const bool layered = g_StageData.m_bLayered != 0;
     const int passes = layered ? kObjectPasses : 1;
     const bool mayRemove = MayRemoveCharas();
+    // Nothing the passes draw adds or removes a shot, or moves one to another layer, but the
+    // end of player 1's death display, which may start the stage again: its shots are then
+    // looked for pass by pass. The gathered lists are taken out for this draw, so that a draw
+    // run inside it (a box's) gathers its own.
+    const bool gathered = layered && (Player.empty() || !Player.At(0).m_bDead);
+    std::array<std::vector<cShot*>, kObjectPasses> shotsOfPass = std::move(m_ShotsOfPass);
+    if (gathered) {
+        for (std::vector<cShot*>& shots : shotsOfPass) shots.clear();
+        for (cShot& shot : scene.m_ShotLists.m_Shots) {
+            const int layer = shot.DrawLayer();
+            if (layer >= 0 && layer < kObjectPasses) shotsOfPass[static_cast<std::size_t>(layer)].push_back(&shot);
+        }
+    }
+    auto drawShot = [paused](cShot& shot) {
+        if (!shot.IsOnScreen()) return;
+        shot.UpdateScreenRect();
+        shot.Draw(&g_BackBuffer, paused);
+    };
     for (int layer = 0; layer < passes; ++layer) {
         if (!Player.empty() && (!layered || CharaDrawLayer(Player.At(0).m_Def) == layer)) DrawPlayer(paused);
 
@@ -74,14 +92,17 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         }
 
         DDBeginSpriteBatch(FALSE);
-        for (cShot& shot : scene.m_ShotLists.m_Shots) {
-            if (layered && shot.DrawLayer() != layer) continue;
-            if (!shot.IsOnScreen()) continue;
-            shot.UpdateScreenRect();
-            shot.Draw(&g_BackBuffer, paused);
+        if (gathered) {
+            for (cShot* shot : shotsOfPass[static_cast<std::size_t>(layer)]) drawShot(*shot);
+        } else {
+            for (cShot& shot : scene.m_ShotLists.m_Shots) {
+                if (layered && shot.DrawLayer() != layer) continue;
+                drawShot(shot);
+            }
         }
         DDEndSpriteBatch();
     }
+    m_ShotsOfPass = std::move(shotsOfPass);
 
     DrawBlocks(&g_BackBuffer, 1);
     DrawBackgrounds(&g_BackBuffer, 1);

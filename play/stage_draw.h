@@ -25,4 +25,13 @@ public:
     void DrawTimeLeft(DDSURFACEDATA* lpTarget, int timer);
     void DrawBottomLine();
     void DrawScreenColor(int paused);
+
+    // A layered stage draws its objects in this many passes, one a draw layer.
+    static constexpr int kObjectPasses = 8;
+
+private:
+    // The shots of each pass of a layered stage, gathered in one walk of the shot list, in its
+    // order, instead of a walk of every shot in each pass; kept from draw to draw so that a
+    // draw allocates nothing.
+    std::array<std::vector<cShot*>, kObjectPasses> m_ShotsOfPass;
 };
