@@ -21,6 +21,7 @@
 #include "shell/game_requests.h"
 #include "shell/input.h"
 #include "shell/shared_flags.h"
+#include "shell/slot_pool.h"
 
 namespace {
 
@@ -117,11 +118,24 @@ bool UpdateBlockCharas(cPlayScene& scene)
     return false;
 }
 
+// While a chara is updated, the charas after it are fetched: the node of the one after the
+// next, and the running flows of the next, whose node was asked for a step ago. An update
+// reads most of a chara and walks its flows, and a crowd of them does not stay in the caches.
+void FetchAhead(const cCharaList& charas, cCharaList::const_iterator it)
+{
+    const auto next = std::next(it);
+    if (next == charas.end()) return;
+    const cSafeVector<cRunningFlow>& flows = next->m_RunningFlows;
+    if (!flows.empty()) PrefetchObject(flows.front(), flows.size() * sizeof(cRunningFlow));
+    if (const auto after = std::next(next); after != charas.end()) PrefetchObject(*after);
+}
+
 // The other charas, after the player. A squeeze kills them at once: the grace after a block
 // summon protects the player only.
 bool UpdateOtherCharas(cPlayScene& scene)
 {
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
+        FetchAhead(scene.m_Charas, it);
         cStageChara& chara = *it;
         if (!TakesPart(chara, false)) {
             ++it;
