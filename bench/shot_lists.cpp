@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "objects/shot.h"
-#include "play/shot_lists.h"
+#include "objects/shot_lists.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "objects/chara_search.h"
+#include "objects/stage_result.h"
 #include "play/play_stage_access.h"
 #include "play/stage_clear.h"
-#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "flow/status_values.h"
 
-#include "data/save_data.h"
 #include "data/role_accessors.h"
+#include "data/save_data.h"
 #include "data/stage_data.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
+#include "objects/time_limit.h"
 #include "play/play_stage_access.h"
 #include "play/stage_pictures.h"
-#include "play/time_limit.h"
 
 namespace {
 

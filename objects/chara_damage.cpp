@@ -12,9 +12,9 @@
 #include "objects/hero.h"
 #include "objects/item.h"
 #include "objects/shot.h"
+#include "objects/stage_result.h"
 #include "play/item_touch.h"
 #include "play/play_stage_access.h"
-#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "graphics/blit.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
-#include "play/gauge_warning.h"
+#include "objects/gauge_warning.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

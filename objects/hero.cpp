@@ -12,9 +12,9 @@
 #include "graphics/fill.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/item_actions.h"
+#include "objects/stage_result.h"
 #include "play/play_stage_access.h"
 #include "play/stage_pictures.h"
-#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
 

@@ -9,8 +9,8 @@
 #include "flow/media_commands.h"
 #include "flow/status_ops.h"
 #include "objects/hero.h"
+#include "objects/stage_result.h"
 #include "play/play_stage_access.h"
-#include "play/stage_result.h"
 #include "shell/log.h"
 
 namespace {

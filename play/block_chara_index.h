@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/object_lists.h"
 #include "objects/object_types.h"
-#include "play/object_lists.h"
 #include "play/rect_grid.h"
 
 class cBlockCharaIndex {

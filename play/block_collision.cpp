@@ -5,9 +5,9 @@
 #include "data/stage_geometry.h"
 #include "objects/chara.h"
 #include "objects/hero.h"
+#include "objects/stage_result.h"
 #include "play/block_grid.h"
 #include "play/play_scene.h"
-#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 
 // Charas that fly through blocks are never tested against them.

@@ -6,10 +6,10 @@
 #include "data/item_data.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/stage_result.h"
 #include "play/item_touch.h"
 #include "play/play_scene.h"
 #include "play/riding_and_block_effects.h"
-#include "play/stage_result.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"
-#include "play/scroll_axis.h"
+#include "objects/scroll_axis.h"
 #include "shell/safe_container.h"
 
 namespace {

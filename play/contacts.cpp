@@ -10,10 +10,10 @@
 #include "data/stage_data.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/stage_result.h"
 #include "play/contact_sweep.h"
 #include "play/item_touch.h"
 #include "play/play_scene.h"
-#include "play/stage_result.h"
 #include "shell/game_requests.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // sweep that follows a change of another chara's status.
 #include "data/role_accessors.h"
 #include "objects/hero.h"
+#include "objects/stage_result.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
-#include "play/stage_result.h"
 #include "shell/game_requests.h"
 
 namespace {

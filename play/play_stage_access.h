@@ -8,11 +8,11 @@
 #include <atomic>
 #include <utility>
 
-#include "play/effect_list.h"
-#include "play/message_list.h"
+#include "objects/effect_list.h"
+#include "objects/message_list.h"
+#include "objects/scroll_axis.h"
+#include "objects/shot_lists.h"
 #include "play/modal_loop.h"
-#include "play/scroll_axis.h"
-#include "play/shot_lists.h"
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
 #include "shell/safe_container.h"

@@ -4,10 +4,10 @@
 #include "data/command_info.h"
 #include "objects/chara_movement.h"
 #include "objects/hero.h"
+#include "objects/stage_result.h"
 #include "play/play_frame_steps.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
-#include "play/stage_result.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
 

@@ -6,10 +6,10 @@
 #include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "objects/hero.h"
+#include "objects/stage_result.h"
 #include "play/block_grid.h"
 #include "play/contact_sweep.h"
 #include "play/play_scene.h"
-#include "play/stage_result.h"
 #include "shell/log.h"
 
 namespace {

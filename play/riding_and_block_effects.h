@@ -2,9 +2,9 @@
 // Riding and block effects: ordinary charas against the block-like charas of the stage (they
 // are pushed, stand on them, ride along and can be crushed; play/riding.cpp), and the effects
 // and items of the grid's blocks on player 1 (play/block_effects.cpp).
+#include "objects/object_lists.h"
 #include "objects/object_types.h"
 #include "play/block_chara_index.h"
-#include "play/object_lists.h"
 
 class cChara;
 

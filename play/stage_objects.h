@@ -5,7 +5,7 @@
 // from it.
 #include <cstdint>
 
-#include "play/object_lists.h"
+#include "objects/object_lists.h"
 #include "shell/safe_container.h"
 
 class cBlockData;

@@ -1,6 +1,6 @@
 // The seconds left of the stage's time limit.
+#include "objects/time_limit.h"
 #include "play/play_scene.h"
-#include "play/time_limit.h"
 #include "session/trace_line.h"
 
 void TraceTimeLimit(cTraceLine& line, const TRACEFRAME& frame)

@@ -8,8 +8,8 @@
 #include "data/role_accessors.h"
 #include "flow/triggers.h"
 #include "objects/shot.h"
+#include "objects/time_limit.h"
 #include "platform/input/keyboard.h"
-#include "play/time_limit.h"
 #include "tests/stage/stage_fixture.h"
 
 using qbtest::cRequestLog;

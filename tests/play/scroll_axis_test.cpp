@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "play/scroll_axis.h"
+#include "objects/scroll_axis.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/stage_data.h"
 #include "flow/expression.h"
 #include "flow/status_values.h"
-#include "play/time_limit.h"
+#include "objects/time_limit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "play/shot_lists.h"
+#include "objects/shot_lists.h"
 
 #include <iterator>
 

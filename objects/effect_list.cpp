@@ -1,4 +1,4 @@
-#include "play/effect_list.h"
+#include "objects/effect_list.h"
 
 #include "graphics/sprite_batch.h"
 

@@ -1,4 +1,4 @@
-#include "play/message_list.h"
+#include "objects/message_list.h"
 
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/surface.h"

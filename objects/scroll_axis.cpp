@@ -1,4 +1,4 @@
-#include "play/scroll_axis.h"
+#include "objects/scroll_axis.h"
 
 #include "data/stage_geometry.h"
 #include "shell/game_arithmetic.h"

@@ -1,4 +1,4 @@
-#include "play/time_limit.h"
+#include "objects/time_limit.h"
 
 #include "shell/game_arithmetic.h"
 #include "shell/timing.h"

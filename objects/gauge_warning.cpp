@@ -1,4 +1,4 @@
-#include "play/gauge_warning.h"
+#include "objects/gauge_warning.h"
 
 #include "data/system_data.h"
 
