@@ -1,8 +1,8 @@
 // The program-wide objects of the game layer, in the order of start-up. They use no other
 // program-wide object while they are built or torn down (see program_wide_objects.cpp).
+#include "objects/block_grid.h"
 #include "objects/database_working_tables.h"
 #include "objects/hero.h"
-#include "play/block_grid.h"
 #include "session/menu_cursor.h"
 
 // The menus' cursor: one zeroed entry.

@@ -8,7 +8,7 @@
 #include "flow/running_flow.h"
 #include "flow/shot_commands.h"
 #include "flow/status_ops.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

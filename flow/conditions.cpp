@@ -1,5 +1,7 @@
 // The start conditions of flows: variable comparisons, status conditions, the chara's switches
 // and states, and distances to player 1 or the target.
+#include "flow/conditions.h"
+
 #include "data/flow_data.h"
 #include "data/role_accessors.h"
 #include "data/save_data.h"
@@ -7,7 +9,7 @@
 #include "flow/status_condition.h"
 #include "flow/status_ops.h"
 #include "objects/chara.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -51,7 +53,7 @@ bool Overlaps(SPAN span, int low, int high, int offset)
 
 }  // namespace
 
-bool cStageConditions::CheckFlowConditions(cRunningFlow& flow, cChara& chara)
+bool CheckFlowConditions(cRunningFlow& flow, cChara& chara)
 {
     if (!flow.m_lpFlow) return true;
     cFlowData& record = *flow.m_lpFlow;
@@ -62,7 +64,7 @@ bool cStageConditions::CheckFlowConditions(cRunningFlow& flow, cChara& chara)
     return true;
 }
 
-bool cStageConditions::CheckConditionList(cSafeVector<cConditionData>& conditions, int mode, cChara& chara)
+bool CheckConditionList(cSafeVector<cConditionData>& conditions, int mode, cChara& chara)
 {
     if (conditions.empty()) return true;
     if (mode == 0) {
@@ -79,15 +81,14 @@ bool cStageConditions::CheckConditionList(cSafeVector<cConditionData>& condition
     return false;
 }
 
-bool cStageConditions::CheckCondition(cConditionData& condition, cChara& chara)
+bool CheckCondition(cConditionData& condition, cChara& chara)
 {
-    cPlayStageAccess& scene = static_cast<cPlayStageAccess&>(*this);
     switch (condition.m_nKind) {
         case CONDITION_COMMON_VARIABLE:
             return CompareByOperator(g_SaveData.m_Variables.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_STAGE_VARIABLE:
-            return CompareByOperator(scene.m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
+            return CompareByOperator(Stage().m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_CHARA_VARIABLE:
             return CompareByOperator(chara.m_Vars.At(condition.m_nVariable), condition.m_nOperand,

@@ -13,8 +13,7 @@
 #include "objects/chara.h"
 #include "objects/chara_search.h"
 #include "objects/stage_result.h"
-#include "play/play_stage_access.h"
-#include "play/stage_clear.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -144,7 +143,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         ShiftY(chara, move.m_nTargetDotY);
         break;
     case 2: {
-        const cPlayStageAccess& scene = Stage();
+        const cStageServices& scene = Stage();
         const double scrollX = scene.m_ScrollX.m_dPos;
         const double scrollY = scene.m_ScrollY.m_dPos;
         chara.MoveToX(chara.m_nDrawOffsetX + scrollX + X);
@@ -157,13 +156,13 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
 
 // The nearest chara to the point in the layer, or with `allLayers` the nearest of the layers'
 // nearest (the earlier layer on a tie).
-cChara* NearestInLayers(cPlayStageAccess& scene, int layer, int allLayers, int x, int y, int mode,
+cChara* NearestInLayers(cStageServices& scene, int layer, int allLayers, int x, int y, int mode,
                         const CHARAFILTER& filter)
 {
-    if (!allLayers) return FindNearestChara(x, y, scene.m_CharaLayers.At(layer), mode, filter);
+    if (!allLayers) return FindNearestChara(x, y, scene.CharaLayers().At(layer), mode, filter);
     cChara* best = nullptr;
     int bestDistance = 0;
-    for (cSafeList<cChara*>& list : scene.m_CharaLayers) {
+    for (cSafeList<cChara*>& list : scene.CharaLayers()) {
         if (list.empty()) continue;
         cChara* found = FindNearestChara(x, y, list, mode, filter);
         if (!found) continue;
@@ -176,10 +175,10 @@ cChara* NearestInLayers(cPlayStageAccess& scene, int layer, int allLayers, int x
     return best;
 }
 
-cChara* FirstInLayers(cPlayStageAccess& scene, int layer, int allLayers, const CHARAFILTER& filter)
+cChara* FirstInLayers(cStageServices& scene, int layer, int allLayers, const CHARAFILTER& filter)
 {
-    if (!allLayers) return FindFirstChara(scene.m_CharaLayers.At(layer), filter);
-    for (cSafeList<cChara*>& list : scene.m_CharaLayers) {
+    if (!allLayers) return FindFirstChara(scene.CharaLayers().At(layer), filter);
+    for (cSafeList<cChara*>& list : scene.CharaLayers()) {
         if (cChara* found = FindFirstChara(list, filter)) return found;
     }
     return nullptr;
@@ -194,7 +193,7 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
     const int operation = params.At(0);
     const int target = params.At(1);
     const int id = params.At(2);
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     cRunningFlow* running = scene.CurFlow();
     cFlowCommandEntry* runningEntry = scene.CurEntry();
     // By index: a flow started here runs commands of its own, which must not leave this walk
@@ -213,11 +212,10 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
 int ExecCmdStageClear(cChara&, cCommandData& command)
 {
     const cSafeVector<std::int32_t>& params = command.m_Params;
-    int& nextStage = Stage().StageClear().m_nNextStage;
     switch (params.At(0)) {
-    case 0: nextStage = WrapAdd(g_SaveData.m_nSeriesNumber, 1); break;
-    case 1: nextStage = params.At(1); break;
-    case 2: nextStage = 0; break;
+    case 0: Stage().RequestNextStage(WrapAdd(g_SaveData.m_nSeriesNumber, 1)); break;
+    case 1: Stage().RequestNextStage(params.At(1)); break;
+    case 2: Stage().RequestNextStage(0); break;
     default: break;
     }
     if (params.At(2)) {
@@ -294,7 +292,7 @@ void ExecCmdSetTarget(cChara& chara, cCommandData& command)
     filter.bExcludeBlock = params.At(7);
     const int layer = params.At(1);
     const int allLayers = params.At(2);
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
 
     cChara* target = nullptr;
     switch (params.At(0)) {

@@ -16,9 +16,8 @@
 #include "objects/effect_instance.h"
 #include "objects/hero.h"
 #include "objects/picture.h"
+#include "objects/stage_services.h"
 #include "platform/os/messages.h"
-#include "play/play_stage_access.h"
-#include "play/stage_pictures.h"
 #include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
 #include "shell/log.h"
@@ -34,9 +33,9 @@ constexpr int kWaitPicture = 3;
 
 // The stage, unless the program is closing: then the commands do nothing, so that no modal
 // loop starts during shutdown.
-cPlayStageAccess* SceneForCommand()
+cStageServices* SceneForCommand()
 {
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     return scene.m_nQuitRequest.load() ? nullptr : &scene;
 }
 
@@ -71,7 +70,7 @@ void SetPictureWait(WAITSTATE& wait, int displayMode, int frames)
 
 PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int cx, int cy, int dx, int dy)
 {
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     switch (placement) {
@@ -88,7 +87,7 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
 
 void ExecCmdRunEffect(cChara& chara, cCommandData& command)
 {
-    cPlayStageAccess* scene = SceneForCommand();
+    cStageServices* scene = SceneForCommand();
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
@@ -118,29 +117,28 @@ void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
 
 void ExecCmdShowPicture(cChara& chara, cCommandData& command)
 {
-    cPlayStageAccess* scene = SceneForCommand();
+    cStageServices* scene = SceneForCommand();
     if (!scene) return;
-    cStagePictures& pictures = scene->StagePictures();
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int number = p.At(0);
     const int hasId = p.At(12);
     const int idNumber = p.At(13);
     if (number == 0 && hasId == 0) {
-        pictures.ClearPictures();
+        scene->ClearPictures();
         return;
     }
     // A picture with an ID takes the place of the one shown with that ID, keeping its order
     // among the pictures; number 0 only removes that one.
     int position = -1;
     if (hasId) {
-        position = pictures.FindPicture(idNumber);
-        if (position >= 0) pictures.RemovePicture(position);
+        position = scene->FindPicture(idNumber);
+        if (position >= 0) scene->RemovePicture(position);
         if (number == 0) return;
     }
 
     const std::string file = g_Database.m_Pictures.At(static_cast<std::int16_t>(number)).m_strFile;
     const int zoom = p.At(7);
-    DDSURFACEDATA* surface = pictures.LoadPictureSurface(position, file.c_str(), PictureMemoryType(zoom));
+    DDSURFACEDATA* surface = scene->LoadPictureSurface(position, file.c_str(), PictureMemoryType(zoom));
     if (!surface) {
         ErrorBoxF("%s 読み込み失敗！", file.c_str());
         EcLogF("%s 読み込み失敗！", file.c_str());
@@ -155,10 +153,10 @@ void ExecCmdShowPicture(cChara& chara, cCommandData& command)
     const int wait = p.At(10);
     cPicture picture;
     picture.Init(number, at.dX, at.dY, w, h, p.At(11), p.At(6), zoom, displayMode, frames, wait, hasId, idNumber);
-    const int serial = pictures.InsertPicture(position, picture);
+    const int serial = scene->InsertPicture(position, picture);
     if (!wait) return;
     SetPictureWait(scene->m_Wait, displayMode, frames);
     scene->WaitInModalLoop();
     // Only this picture goes: a timed one may have ended during the wait already.
-    pictures.RemovePictureBySerial(serial);
+    scene->RemovePictureBySerial(serial);
 }

@@ -16,8 +16,7 @@
 #include "objects/chara.h"
 #include "objects/hero.h"
 #include "objects/item_actions.h"
-#include "play/play_stage_access.h"
-#include "play/screen_colour.h"
+#include "objects/stage_services.h"
 #include "shell/game_requests.h"
 
 namespace {
@@ -133,7 +132,7 @@ void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 void ExecCmdChangeScreenColor(cChara&, cCommandData& command)
 {
     cSafeVector<std::int32_t>& p = command.m_Params;
-    Stage().ScreenColor().Set(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
+    Stage().SetScreenColor(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
 }
 
 void ExecCmdChangeBackground(cChara&, cCommandData& command)

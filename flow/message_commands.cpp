@@ -6,8 +6,7 @@
 #include "flow/control_commands.h"
 #include "objects/chara.h"
 #include "objects/message.h"
-#include "play/modal_loop.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -16,7 +15,7 @@ namespace {
 // Runs the modal loop with `message` held in the list, then takes it out with its surface.
 // The held node, not the list's last, is the one the command placed: the loop's draws may end
 // and erase others.
-void WaitWithMessage(cPlayStageAccess& scene, std::list<cMessage>::iterator message)
+void WaitWithMessage(cStageServices& scene, std::list<cMessage>::iterator message)
 {
     scene.m_MessageList.Hold(message);
     scene.WaitInModalLoop();
@@ -38,7 +37,7 @@ int FollowedSerial(const cChara& chara, int placement)
 
 void ExecCmdGameWait(cChara&, cCommandData& command)
 {
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     if (scene.m_nQuitRequest.load() != 0) return;
     const int frames = WrapMul(command.m_Params.At(0), 6);
     MESSAGESETUP setup;
@@ -55,7 +54,7 @@ void ExecCmdGameWait(cChara&, cCommandData& command)
 
 void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
 {
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     if (scene.m_nQuitRequest.load() != 0) return;
     auto param = [&command](int i) { return command.m_Params.At(i); };
     const int displayMode = param(6);

@@ -8,9 +8,9 @@
 #include "data/role_accessors.h"
 #include "flow/command_table.h"
 #include "flow/running_flow.h"
+#include "objects/block_grid.h"
 #include "objects/chara.h"
-#include "play/block_grid.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -106,7 +106,7 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
 // The stage scroll and its left margin.
 void StageScroll(double& x, double& y, int& margin)
 {
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     x = scene.m_ScrollX.m_dPos;
     y = scene.m_ScrollY.m_dPos;
     margin = scene.m_ScrollX.m_nMargin;
@@ -201,7 +201,7 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
     const bool right = HeadsRight(code);
     const bool up = code == DIRECTION_UP || code == DIRECTION_UP_LEFT || code == DIRECTION_UP_RIGHT;
     const bool down = code == DIRECTION_DOWN || code == DIRECTION_DOWN_LEFT || code == DIRECTION_DOWN_RIGHT;
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;
     entry.m_dVX = OffscreenAxisVelocity(scene.m_ScrollX, 640, left, right, r.left, r.right,
@@ -396,7 +396,7 @@ void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nFacingRequest = facingRight ? 1 : 2;
     entry.m_dVX = -entry.m_dVX;
     const cStageChara* ridden = nullptr;
-    for (const cStageChara& x : Stage().m_Charas)
+    for (const cStageChara& x : Stage().Charas())
         if (x.m_nSerial == chara.RideSerial()) {
             ridden = &x;
             break;

@@ -3,7 +3,7 @@
 #include "data/command_info.h"
 #include "flow/command_table.h"
 #include "objects/chara.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
 

@@ -3,12 +3,12 @@
 #include "flow/media_commands.h"
 #include "graphics/device.h"
 #include "graphics/drawing_back_end.h"
-#include "play/play_stage_access.h"
-#include "play/screen_effect.h"
+#include "objects/effect_playback.h"
+#include "objects/stage_services.h"
 
 void ExecCmdRunScreenEffect(cChara&, cCommandData& command)
 {
-    cScreenEffect& effect = Stage().ScreenEffect();
+    cEffectPlayback& effect = Stage().ScreenEffect();
     cSafeVector<std::int32_t>& p = command.m_Params;
     effect.StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
     // Entry 0 stops the effect at once: the frame goes back to the real back buffer now, not

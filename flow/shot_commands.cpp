@@ -11,8 +11,8 @@
 #include "objects/chara.h"
 #include "objects/shot.h"
 #include "objects/spawn_param.h"
+#include "objects/stage_services.h"
 #include "objects/volley.h"
-#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 

@@ -7,7 +7,7 @@
 #include "flow/status_ops.h"
 #include "flow/status_values.h"
 #include "objects/chara.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 
 namespace {
 

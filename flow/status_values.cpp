@@ -6,9 +6,8 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
+#include "objects/stage_services.h"
 #include "objects/time_limit.h"
-#include "play/play_stage_access.h"
-#include "play/stage_pictures.h"
 
 namespace {
 
@@ -157,7 +156,7 @@ bool IsHero(const cChara& chara)
 void AfterSightChange(cChara& chara)
 {
     chara.m_nSightRadius = HblToDot(CharaSightRadius(chara.m_Def));
-    if (IsHero(chara)) Stage().StagePictures().BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
+    if (IsHero(chara)) Stage().BuildSightMask();
 }
 
 void AfterStopChange(cChara& chara)
@@ -167,7 +166,7 @@ void AfterStopChange(cChara& chara)
 
 void AfterScrollSpeedChange(int axis)
 {
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     if (axis == 0) scene.m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
     else scene.m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);
 }

@@ -6,8 +6,9 @@
 
 #include "data/command_info.h"
 #include "data/role_accessors.h"
+#include "flow/conditions.h"
 #include "objects/chara.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/input.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool TriggerObserved() { return s_Observer.load(std::memory_order_relaxed) != nu
 void cChara::RaiseTrigger(int trigger)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(*this, trigger);
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     scene.RunChara(this);
     // By index: a flow that starts may run commands, but the list itself stays in place.
     for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {
@@ -51,7 +52,7 @@ void cChara::RaiseTrigger(int trigger)
         const int group = flow.Group();
         if (trigger == TRIGGER_ALWAYS && group != 0 && (m_GroupStarted.At(group) || m_GroupThisFrame.At(group)))
             continue;
-        if (!scene.CheckFlowConditions(flow, *this)) continue;
+        if (!CheckFlowConditions(flow, *this)) continue;
         if (!CheckKeyConditions(flow)) continue;
         const int player = (m_nKind == 0) ? CharaClass(m_Def) : 0;
         flow.m_nStartKey = HeldDirectionKey(g_Input.At(player));

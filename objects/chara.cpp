@@ -6,7 +6,7 @@
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "objects/chara_hp.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -94,7 +94,7 @@ void cChara::ReleaseTargets()
 
 void cChara::ForgetSceneReferences(int firstFlow, bool self)
 {
-    if (cPlayStageAccess* scene = PlayStage()) scene->ForgetRunning(*this, firstFlow, self);
+    if (cStageServices* scene = PlayStage()) scene->ForgetRunning(*this, firstFlow, self);
 }
 
 void cChara::InitFromDefinition(const cCharaData* definition, double homeX, double homeY, int copyIndex,

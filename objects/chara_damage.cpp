@@ -11,10 +11,10 @@
 #include "objects/effect_instance.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/item_touch.h"
 #include "objects/shot.h"
 #include "objects/stage_result.h"
-#include "play/item_touch.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "data/role_accessors.h"
 #include "objects/chara.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 void cChara::SetAnimeSet(int set, int force)
@@ -100,7 +100,7 @@ void cChara::ResetFlowFrameFlags()
 
 bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scroll)
 {
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     scene.RunChara(this);
     // The play frame sweeps for the dead after this update only when its flows asked.
     scene.ClearStatusChanged();

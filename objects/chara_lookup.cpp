@@ -3,14 +3,14 @@
 #include <atomic>
 
 #include "objects/hero.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 
 cChara* FindCharaBySerial(int serial)
 {
     for (cHero& hero : Player) {
         if (hero.m_nSerial == serial) return &hero;
     }
-    for (cStageChara& chara : Stage().m_Charas) {
+    for (cStageChara& chara : Stage().Charas()) {
         if (chara.m_nSerial == serial) return &chara;
     }
     return nullptr;

@@ -3,7 +3,7 @@
 #include "data/role_accessors.h"
 #include "data/stage_data.h"
 #include "objects/object_base.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -81,7 +81,7 @@ int DirectionOf(double vx)
 APPROACHSCROLL CurrentApproachScroll()
 {
     APPROACHSCROLL scroll;
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     scroll.dSx = scene.m_ScrollX.CarrySpeed();
     scroll.dSy = scene.m_ScrollY.CarrySpeed();
     scroll.bCarry = ScrollCarrySwitch();

@@ -11,7 +11,7 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "objects/database_working_tables.h"
 #include "objects/object_types.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/system_ini.h"
 
@@ -103,7 +103,7 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused)
         frame = m_Animator.CurrentFrame();
     }
 
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const double scrollX = scene.m_ScrollX.m_dPos;
     const double scrollY = scene.m_ScrollY.m_dPos;
     const int sx = TruncToInt(m_dX - scrollX);

@@ -13,8 +13,7 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/item_actions.h"
 #include "objects/stage_result.h"
-#include "play/play_stage_access.h"
-#include "play/stage_pictures.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
 
@@ -158,7 +157,7 @@ void cHero::RebuildBoxList()
 
 void cHero::UpdateScreenRect()
 {
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     if (scene.m_ScrollX.m_bAuto != 0) {

@@ -1,7 +1,7 @@
 // The hero's jump: how long the key is held (or how fast the hero runs) decides its height.
 #include "data/condition_data.h"
 #include "objects/hero.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"
@@ -57,7 +57,7 @@ void cHero::StartJump(cFlowCommandEntry& entry)
 {
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
     const STAGESPEED speed = CurrentStageSpeed();
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const cRunningFlow* flow = scene.CurFlow();
     const bool keyConditions = flow && !flow->m_KeyConditions.empty() && flow->m_KeyConditions.back() != nullptr;
     const int mode = Param(entry, 0);

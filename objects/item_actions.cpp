@@ -10,7 +10,7 @@
 #include "flow/status_ops.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/log.h"
 
 namespace {
@@ -40,7 +40,7 @@ int ItemActionStageClear(cHero& hero, cCommandData& action)
 int ItemActionMessage(cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     ExecCmdMessage(hero, action, scene.ItemActionOnce());
     scene.MarkItemActionShown();
     return 0;

@@ -10,14 +10,14 @@
 #include "graphics/drawing_back_end.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
-#include "graphics/standard_surfaces.h"
 #include "graphics/stage_picture_surfaces.h"
+#include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
 #include "objects/chara.h"
 #include "objects/chara_lookup.h"
 #include "objects/image_source.h"
+#include "objects/stage_services.h"
 #include "platform/os/messages.h"
-#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/shared_flags.h"
 
@@ -164,7 +164,7 @@ void cMessage::Refresh()
 
 bool cMessage::Locate(int& x, int& y)
 {
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const int sx = ScrollPixels(scene.m_ScrollX);
     const int sy = ScrollPixels(scene.m_ScrollY);
     x = y = 0;

@@ -2,7 +2,7 @@
 
 #include "data/stage_elements.h"
 #include "data/stage_geometry.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

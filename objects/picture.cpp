@@ -1,7 +1,7 @@
 #include "objects/picture.h"
 
 #include "graphics/blit.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -37,7 +37,7 @@ int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused)
         if (m_nFramesLeft < 0) return 1;
     }
     // Each value is truncated before the subtraction.
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const int scrollX = TruncToInt(scene.m_ScrollX.m_dPos);
     const int scrollY = TruncToInt(scene.m_ScrollY.m_dPos);
     int px = WrapSub(TruncToInt(m_dX), scrollX);

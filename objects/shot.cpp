@@ -7,12 +7,12 @@
 #include "data/role_accessors.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
+#include "objects/block_grid.h"
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
 #include "objects/spawn_param.h"
+#include "objects/stage_services.h"
 #include "objects/trajectory.h"
-#include "play/block_grid.h"
-#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int kTenthsPerSecond = 6;   // frames in a tenth of a second
 
 const cScrollAxis& ShotAxis(int axis)
 {
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     return (axis == 0) ? scene.m_ScrollX : scene.m_ScrollY;
 }
 

@@ -10,7 +10,7 @@
 #include "objects/chara_movement.h"
 #include "objects/image_source.h"
 #include "objects/shot.h"
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

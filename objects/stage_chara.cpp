@@ -3,10 +3,10 @@
 #include "data/role_accessors.h"
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"
-#include "play/play_stage_access.h"
+#include "objects/image_source.h"
+#include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
-#include "objects/image_source.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
 #include "objects/shot.h"
+#include "objects/stage_services.h"
 #include "objects/trajectory.h"
-#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -81,7 +81,7 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
 {
     const cChara* target = owner.m_lpTarget;
     if (!target) return owner.m_nDirection == 1 ? 180 : 0;
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     const APPROACHSCROLL scroll = CurrentApproachScroll();
@@ -172,7 +172,7 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 
 void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 {
-    cPlayStageAccess& scene = Stage();
+    cStageServices& scene = Stage();
     switch (CommandKind(entry)) {
     case COMMAND_SHOT: {
         if (!shots) return;

@@ -7,8 +7,8 @@
 #include "data/shot_part.h"
 #include "flow/movement_commands.h"
 #include "objects/chara.h"
+#include "objects/stage_services.h"
 #include "objects/volley.h"
-#include "play/play_stage_access.h"
 #include "shell/game_arithmetic.h"
 #include "shell/root_two.h"
 
@@ -39,7 +39,7 @@ OWNERFRAME FrameOf(const cChara& owner)
     f.B = r.bottom;
     f.W = WrapAdd(WrapSub(r.right, r.left), 1);
     f.H = WrapAdd(WrapSub(r.bottom, r.top), 1);
-    const cPlayStageAccess& scene = Stage();
+    const cStageServices& scene = Stage();
     f.sx = scene.m_ScrollX.m_dPos;
     f.sy = scene.m_ScrollY.m_dPos;
     f.isx = TruncToInt(f.sx);

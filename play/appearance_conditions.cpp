@@ -3,8 +3,8 @@
 
 #include "data/block_data.h"
 #include "data/condition_data.h"
+#include "objects/block_grid.h"
 #include "objects/item.h"
-#include "play/block_grid.h"
 #include "play/draw_sandbox.h"
 #include "play/play_scene.h"
 

@@ -3,10 +3,10 @@
 #include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
+#include "objects/block_grid.h"
 #include "objects/chara.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
-#include "play/block_grid.h"
 #include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
 

@@ -4,9 +4,9 @@
 #include "data/stage_geometry.h"
 #include "graphics/sprite_batch.h"
 #include "graphics/standard_surfaces.h"
+#include "objects/block_grid.h"
 #include "objects/image_source.h"
 #include "play/block_draw.h"
-#include "play/block_grid.h"
 #include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
 

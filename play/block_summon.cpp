@@ -3,7 +3,7 @@
 
 #include "data/palette_data.h"
 #include "data/role_accessors.h"
-#include "play/block_grid.h"
+#include "objects/block_grid.h"
 #include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
 

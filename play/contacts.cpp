@@ -10,9 +10,9 @@
 #include "data/stage_data.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/item_touch.h"
 #include "objects/stage_result.h"
 #include "play/contact_sweep.h"
-#include "play/item_touch.h"
 #include "play/play_scene.h"
 #include "shell/game_requests.h"
 

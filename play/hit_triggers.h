@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "play/play_stage_access.h"
+#include "objects/stage_services.h"
 #include "shell/safe_container.h"
 
 class cChara;
@@ -77,5 +77,5 @@ private:
     // Nothing is being run, as seen since the last Forget: until what runs flows, every
     // trigger raised and every hit ends with nothing being run.
     bool m_bRunClear = false;
-    cPlayStageAccess* m_lpScene = nullptr;
+    cStageServices* m_lpScene = nullptr;
 };

@@ -1,17 +1,13 @@
-// The player's pickups of the stage's items, and what applying an item does.
-#include "play/item_touch.h"
+// The player's pickups of the stage's items.
+#include "play/contacts.h"
 
 #include "data/command_info.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/item_touch.h"
 #include "play/play_scene.h"
-#include "shell/game_requests.h"
 
 namespace {
-
-constexpr int kTakenOnce = 0;
-constexpr int kTakenAgain = 1;
-constexpr int kNeverTaken = 2;
 
 bool Overlaps(const DBLRECT& box, const cGameObject& object)
 {
@@ -19,17 +15,6 @@ bool Overlaps(const DBLRECT& box, const cGameObject& object)
 }
 
 }  // namespace
-
-int ApplyItemEffect(const cItem* item, cChara& chara)
-{
-    if (!item || item->m_nImage == 0 || item->m_Def.m_nPickupMode == kNeverTaken || item->m_bActive == 0) return 0;
-    // Messages and item actions act on a hero; another chara gets the sound alone.
-    auto* hero = dynamic_cast<cHero*>(&chara);
-    if (hero && item->m_Def.m_bPickupMessage != 0)
-        hero->ShowItemMessage(item->m_Def.m_nImageKind, item->m_Def.m_nImageNumber, item->m_Def.m_nImageFrame);
-    PlayDbSe(static_cast<WORD>(item->m_Def.m_nSound));
-    return hero ? hero->RunItemActions(item->m_Def.m_Actions) : 0;
-}
 
 int cContacts::TouchItems(cHero& player)
 {

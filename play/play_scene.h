@@ -36,8 +36,9 @@ constexpr int kPlayStates = 8;
 
 // The scene's operations are grouped by concern in classes of their own, each in its own
 // header, from which the scene derives; each reaches the whole scene through SceneOf. What
-// objects and flows reach is the part cPlayStageAccess (with the charas' lists and the
-// conditions), first after the base so that it is destroyed last, as those lists were.
+// objects and flows reach, the stage's services, is implemented by the part cPlayStageAccess
+// (with the charas' lists and the conditions), first after the base so that it is destroyed
+// last, as those lists were.
 class cPlayScene : public cScene,
                    public cPlayStageAccess,
                    public cBlockCollision,

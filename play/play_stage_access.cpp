@@ -1,13 +1,12 @@
 #include "play/play_stage_access.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdlib>
+#include <utility>
 
-#include "data/save_data.h"
-#include "objects/chara.h"
+#include "graphics/standard_surfaces.h"
+#include "play/modal_loop.h"
 #include "play/play_scene.h"
-#include "shell/game_requests.h"
+#include "play/stage_pictures.h"
 #include "shell/log.h"
 
 namespace {
@@ -17,11 +16,15 @@ const cPlayScene& Whole(const cPlayStageAccess& stage) { return static_cast<cons
 
 } // namespace
 
-cPlayStageAccess* PlayStage() { return g_lpPlayScene.load(std::memory_order_relaxed); }
-
-cPlayStageAccess& Stage()
+cStageServices* PlayStage()
 {
-    cPlayStageAccess* stage = PlayStage();
+    cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
+    return scene ? static_cast<cStageServices*>(scene) : nullptr;
+}
+
+cStageServices& Stage()
+{
+    cStageServices* stage = PlayStage();
     // A fault of the program, not of a game: stopped here rather than written through.
     if (!stage) [[unlikely]] {
         ReportLog("an object or a flow ran with no stage");
@@ -30,28 +33,30 @@ cPlayStageAccess& Stage()
     return *stage;
 }
 
-cStagePictures& cPlayStageAccess::StagePictures() { return Whole(*this).m_StagePictures; }
-cScreenEffect& cPlayStageAccess::ScreenEffect() { return Whole(*this).m_ScreenEffect; }
-cScreenColor& cPlayStageAccess::ScreenColor() { return Whole(*this).m_ScreenColor; }
+void cPlayStageAccess::ClearPictures() { Whole(*this).m_StagePictures.ClearPictures(); }
+int cPlayStageAccess::FindPicture(int idNumber) const { return Whole(*this).m_StagePictures.FindPicture(idNumber); }
+void cPlayStageAccess::RemovePicture(int index) { Whole(*this).m_StagePictures.RemovePicture(index); }
+DDSURFACEDATA* cPlayStageAccess::LoadPictureSurface(int position, const char* file, int memType)
+{
+    return Whole(*this).m_StagePictures.LoadPictureSurface(position, file, memType);
+}
+int cPlayStageAccess::InsertPicture(int position, cPicture picture)
+{
+    return Whole(*this).m_StagePictures.InsertPicture(position, std::move(picture));
+}
+void cPlayStageAccess::RemovePictureBySerial(int serial) { Whole(*this).m_StagePictures.RemovePictureBySerial(serial); }
+void cPlayStageAccess::BuildSightMask()
+{
+    Whole(*this).m_StagePictures.BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
+}
+
+cEffectPlayback& cPlayStageAccess::ScreenEffect() { return Whole(*this).m_ScreenEffect; }
+void cPlayStageAccess::SetScreenColor(int red, int green, int blue, int strength, int restore, int tenths, int mode,
+                                      int repeats)
+{
+    Whole(*this).m_ScreenColor.Set(red, green, blue, strength, restore, tenths, mode, repeats);
+}
 cTimeLimit& cPlayStageAccess::TimeLimit() { return *Whole(*this).m_lpTimeLimit; }
 const cTimeLimit& cPlayStageAccess::TimeLimit() const { return *Whole(*this).m_lpTimeLimit; }
-cStageClear& cPlayStageAccess::StageClear() { return Whole(*this).m_StageClear; }
-void cPlayStageAccess::RequestStageBgm(int n, int loop)
-{
-    g_SaveData.m_bStageBgmLoop = loop;
-    PlayBgm(4, n);
-}
-
+void cPlayStageAccess::RequestNextStage(int stage) { Whole(*this).m_StageClear.m_nNextStage = stage; }
 void cPlayStageAccess::WaitInModalLoop() { RunModalLoop(Whole(*this)); }
-
-void cPlayStageAccess::ForgetRunning(const cChara& chara, int firstFlow, bool self)
-{
-    if (self && m_lpCurChara == &chara) m_lpCurChara = nullptr;
-    for (std::size_t i = static_cast<std::size_t>(std::max(firstFlow, 0)); i < chara.m_RunningFlows.size(); ++i) {
-        const cRunningFlow& flow = chara.m_RunningFlows[i];
-        if (m_lpCurFlow == &flow) m_lpCurFlow = nullptr;
-        for (const cFlowCommandEntry& entry : flow.m_Entries) {
-            if (m_lpCurEntry == &entry) m_lpCurEntry = nullptr;
-        }
-    }
-}

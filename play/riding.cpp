@@ -5,9 +5,9 @@
 
 #include "data/command_info.h"
 #include "data/role_accessors.h"
+#include "objects/block_grid.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
-#include "play/block_grid.h"
 #include "play/contact_sweep.h"
 #include "play/play_scene.h"
 #include "shell/log.h"

@@ -2,8 +2,8 @@
 
 #include "data/command_info.h"
 #include "data/role_accessors.h"
+#include "objects/block_grid.h"
 #include "objects/hero.h"
-#include "play/block_grid.h"
 #include "play/play_scene.h"
 
 namespace {

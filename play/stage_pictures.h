@@ -61,7 +61,3 @@ public:
     // The standard stage pictures and the database's sets were loaded by this scene.
     bool m_bLoaded = false;
 };
-
-// The standard surfaces of the sight mask and of the work surface that cuts its hole.
-constexpr int kSightMask = 65;
-constexpr int kSightHole = 66;

@@ -7,10 +7,10 @@
 #include "data/replay_data.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/surface.h"
+#include "objects/block_grid.h"
 #include "objects/time_limit.h"
 #include "platform/os/message_box.h"
 #include "platform/os/timer.h"
-#include "play/block_grid.h"
 #include "play/sub_step_table.h"
 #include "tests/stage/stage_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/shot_part.h"
-#include "play/block_grid.h"
+#include "objects/block_grid.h"
 #include "play/play_scene.h"
 #include "tests/stage/stage_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "play/block_grid.h"
+#include "objects/block_grid.h"
 
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"

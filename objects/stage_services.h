@@ -1,0 +1,158 @@
+#pragma once
+// What charas, items, shots, flows and the expression evaluator may reach of the running stage:
+// the camera, the shot, message and effect lists, the chara, flow and command being run, the
+// stage variables, the result and quit requests, the wait of the modal loop and the frame
+// counters are data held here; what only the stage-play scene can carry out (its charas' lists
+// and summons, the pictures shown, the screen effect and colour, the time limit, the next
+// stage, the modal loop) are virtual operations that the scene implements
+// (play/play_stage_access.h). objects/ and flow/ reach the stage through this interface alone.
+// None of the virtual operations is asked in a per-pair or per-pixel loop.
+#include <atomic>
+#include <utility>
+
+#include "objects/effect_list.h"
+#include "objects/message_list.h"
+#include "objects/object_lists.h"
+#include "objects/scroll_axis.h"
+#include "objects/shot_lists.h"
+#include "objects/wait_state.h"
+#include "shell/safe_container.h"
+
+class cBlockData;
+class cChara;
+class cCharaData;
+class cEdShot;
+class cEffectPlayback;
+class cFlowCommandEntry;
+class cItemData;
+class cPicture;
+class cRunningFlow;
+class cTimeLimit;
+struct DDSURFACEDATA;
+
+constexpr int kObjectLayers = 8;
+constexpr int kStageVars = 255;
+// The standard surfaces of player 1's sight mask and of the work surface that cuts its hole.
+constexpr int kSightMask = 65;
+constexpr int kSightHole = 66;
+
+class cStageServices {
+public:
+    // The stage's charas, and those of each hit layer (0 to 7; not owned).
+    virtual cCharaList& Charas() = 0;
+    virtual cSafeVector<cSafeList<cChara*>>& CharaLayers() = 0;
+    // Summons at x and y in stage pixels, margins included.
+    virtual void SummonChara(double x, double y, int layer, int direction, const cEdShot& command,
+                             const cCharaData& definition) = 0;
+    virtual void SummonItem(double x, double y, int facing, const cEdShot& command, const cItemData& definition) = 0;
+    virtual void SummonBlock(double x, double y, int facing, const cEdShot& command, const cBlockData& block) = 0;
+    // 1 when the chara stands in a solid block or overlaps a block-like chara.
+    virtual int IsInSolid(cChara& chara) = 0;
+    // A toggle summon of blocks starts with no cell switched yet.
+    virtual void ClearToggledCells() = 0;
+
+    // The pictures that flows show over the stage: every one removed; the index of the first
+    // with ID number `idNumber` (or -1); the one at `index` removed with its surface; the
+    // surface of a new one loaded from `file` at `position` of the surface lists (null when
+    // it cannot be loaded); the picture put at `position`, giving its serial; the one of a
+    // serial removed, nothing when it has ended already.
+    virtual void ClearPictures() = 0;
+    virtual int FindPicture(int idNumber) const = 0;
+    virtual void RemovePicture(int index) = 0;
+    virtual DDSURFACEDATA* LoadPictureSurface(int position, const char* file, int memType) = 0;
+    virtual int InsertPicture(int position, cPicture picture) = 0;
+    virtual void RemovePictureBySerial(int serial) = 0;
+    // The darkness mask of player 1's sight made again on kSightMask, for its sight radius as
+    // it is now.
+    virtual void BuildSightMask() = 0;
+
+    // The screen effect running over the stage (id 0 when none runs).
+    virtual cEffectPlayback& ScreenEffect() = 0;
+    // The screen-colour command's eight values (cScreenColor::Set).
+    virtual void SetScreenColor(int red, int green, int blue, int strength, int restore, int tenths, int mode,
+                                int repeats) = 0;
+    virtual cTimeLimit& TimeLimit() = 0;
+    virtual const cTimeLimit& TimeLimit() const = 0;
+    // The next stage the stage-clear command asks for (0 none).
+    virtual void RequestNextStage(int stage) = 0;
+    // The modal loop on thPause for this stage, as it waits by m_Wait; the caller waits until
+    // it has ended.
+    virtual void WaitInModalLoop() = 0;
+
+    // The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM
+    // for screen 4 with number n.
+    void RequestStageBgm(int n, int loop);
+
+    // The chara, flow and command being run; command handlers read them. Raising a trigger and
+    // a chara's update name the chara, a flow's step and start the flow, a command the entry;
+    // a chara or flow that goes away clears the ones that point at it (ForgetRunning).
+    cChara* CurChara() const { return m_lpCurChara; }
+    cRunningFlow* CurFlow() const { return m_lpCurFlow; }
+    cFlowCommandEntry* CurEntry() const { return m_lpCurEntry; }
+    void RunChara(cChara* chara) { m_lpCurChara = chara; }
+    void RunFlow(cRunningFlow* flow) { m_lpCurFlow = flow; }
+    void RunEntry(cFlowCommandEntry* entry) { m_lpCurEntry = entry; }
+    // Back to no chara, flow and command being run.
+    void EndRun() { m_lpCurChara = nullptr; m_lpCurFlow = nullptr; m_lpCurEntry = nullptr; }
+    // Clears each of the three that points at chara (with self), at one of its running flows
+    // from firstFlow on, or at one of their entries.
+    void ForgetRunning(const cChara& chara, int firstFlow, bool self);
+
+    // Set when a flow leaves a chara other than its own with no HP or makes it vanish: the
+    // play frame then tests player 1's HP. Cleared at the start of each chara's update.
+    int StatusChanged() const { return m_bStatusChanged; }
+    void MarkStatusChanged() { m_bStatusChanged = 1; }
+    void ClearStatusChanged() { m_bStatusChanged = 0; }
+
+    // Set once an item's message action has shown its message; cleared as player 1 runs an
+    // item's actions.
+    int ItemActionOnce() const { return m_bItemActionOnce; }
+    void MarkItemActionShown() { m_bItemActionOnce = 1; }
+    void ResetItemActionOnce() { m_bItemActionOnce = 0; }
+
+    // The result a command or a defeat asks for (kStageCleared, kKilled); the play frame takes
+    // it after the hero's update.
+    void SetResult(int result) { m_nResult = result; }
+    // An effect instance placed over the stage, and every placed effect removed.
+    void AddEffect(cEffectInstance effect) { m_EffectList.m_Effects.push_back(std::move(effect)); }
+    void ClearEffects() { m_EffectList.Clear(); }
+
+    int m_nResult = 0;              // kPlayGoesOn, kStageCleared or kKilled (the player)
+    // The camera: game objects clamp and test themselves against these.
+    cScrollAxis m_ScrollX;
+    cScrollAxis m_ScrollY;
+    cShotLists m_ShotLists;
+    cMessageList m_MessageList;
+    cEffectList m_EffectList;
+    WAITSTATE m_Wait;
+    // The program is closing: set to 1 by the window thread when WM_CLOSE comes while thPause
+    // runs (the next play frame then posts WM_CLOSE itself), and by a quit from the pause menu
+    // in direct play (the fade-out then starts nothing).
+    std::atomic<int> m_nQuitRequest{0};
+    int m_nSubStep = 0;
+    int m_nSubStepTotal = 0;
+    cSafeVector<int> m_StageVars;
+    int m_nFrame = 0;
+
+protected:
+    // Only the stage-play scene is one, and it is never destroyed through this interface.
+    ~cStageServices() = default;
+
+private:
+    cChara* m_lpCurChara = nullptr;
+    cRunningFlow* m_lpCurFlow = nullptr;
+    cFlowCommandEntry* m_lpCurEntry = nullptr;
+    int m_bItemActionOnce = 0;
+    int m_bStatusChanged = 0;
+};
+
+// The stage-play scene publishes the running stage, and defines these three
+// (play/play_stage_access.cpp, play/play_scene.cpp).
+// The running stage, or null. Asked only where an object lives without a stage: a chara
+// copied, given new flows or destroyed outside one.
+cStageServices* PlayStage();
+// The running stage as objects and flows reach it. They run only inside the stage-play scene
+// (its set-up, play frame and draws), so there is always one: without it the process stops.
+cStageServices& Stage();
+// Player 1 of the running stage: null while no stage or no hero is set up.
+cChara* PlayerOne();
