@@ -12,11 +12,11 @@
 #include "data/stage_data.h"
 #include "data/template_sources.h"
 #include "flow/expression.h"
-#include "flow/status_values.h"
 #include "objects/chara.h"
 #include "objects/hero.h"
 #include "objects/item_actions.h"
 #include "objects/stage_services.h"
+#include "objects/status_values.h"
 #include "shell/game_requests.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "data/database.h"
 #include "flow/command_table.h"
 #include "flow/running_flow.h"
+#include "flow/volley.h"
 #include "objects/chara.h"
 #include "objects/shot.h"
 #include "objects/spawn_param.h"
 #include "objects/stage_services.h"
-#include "objects/volley.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 

@@ -5,9 +5,9 @@
 #include "data/condition_data.h"
 #include "data/role_accessors.h"
 #include "flow/status_ops.h"
-#include "flow/status_values.h"
 #include "objects/chara.h"
 #include "objects/stage_services.h"
+#include "objects/status_values.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "data/command_data.h"
 #include "data/condition_data.h"
 #include "data/role_accessors.h"
-#include "flow/status_values.h"
 #include "objects/chara.h"
+#include "objects/status_values.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "data/save_data.h"
-#include "flow/status_values.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/drawing_back_end.h"
@@ -17,6 +16,7 @@
 #include "objects/chara_lookup.h"
 #include "objects/image_source.h"
 #include "objects/stage_services.h"
+#include "objects/status_values.h"
 #include "platform/os/messages.h"
 #include "shell/game_arithmetic.h"
 #include "shell/shared_flags.h"

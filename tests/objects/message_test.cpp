@@ -7,9 +7,9 @@
 #include <string>
 
 #include "data/save_data.h"
-#include "flow/status_values.h"
 #include "objects/message.h"
 #include "objects/message_list.h"
+#include "objects/status_values.h"
 #include "play/play_scene.h"
 #include "tests/stage/stage_fixture.h"
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "data/database.h"
-#include "flow/status_values.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/fill.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
 #include "objects/hero.h"
+#include "objects/status_values.h"
 #include "platform/os/message_box.h"
-#include "graphics/fill.h"
 #include "play/stage_pictures.h"
 #include "tests/play/chara_draw_fixture.h"
 #include "tests/play/stage_draw_fixture.h"

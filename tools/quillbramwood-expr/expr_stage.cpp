@@ -6,7 +6,7 @@
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "flow/expression.h"
-#include "flow/status_values.h"
+#include "objects/status_values.h"
 #include "objects/time_limit.h"
 
 namespace {

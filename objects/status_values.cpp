@@ -1,4 +1,4 @@
-#include "flow/status_values.h"
+#include "objects/status_values.h"
 
 #include "data/role_accessors.h"
 #include "data/save_data.h"

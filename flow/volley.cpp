@@ -1,7 +1,7 @@
 // A volley's repetitions, its aim, the summons' set-up and the object each placement makes.
 // Halving an integer is an arithmetic shift; "div" in the angle formulas is a division in
 // doubles, and angles stay doubles until a velocity is computed from them.
-#include "objects/volley.h"
+#include "flow/volley.h"
 
 #include <cstdlib>
 

@@ -6,9 +6,9 @@
 #include "data/role_accessors.h"
 #include "data/shot_part.h"
 #include "flow/movement_commands.h"
+#include "flow/volley.h"
 #include "objects/chara.h"
 #include "objects/stage_services.h"
-#include "objects/volley.h"
 #include "shell/game_arithmetic.h"
 #include "shell/root_two.h"
 
