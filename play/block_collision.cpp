@@ -1,13 +1,15 @@
 // Charas against the stage's block grid after they moved: the probes along their edges, the
 // push-outs, the contact flags, the floor block, the block triggers and deaths by blocks.
+#include "play/block_collision.h"
+
 #include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "objects/block_grid.h"
 #include "objects/chara.h"
 #include "objects/hero.h"
+#include "objects/scroll_axis.h"
 #include "objects/stage_result.h"
-#include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
 
 // Charas that fly through blocks are never tested against them.
@@ -285,31 +287,29 @@ int cBlockCollision::CollideYBoth(cChara& chara)
     return kPlayGoesOn;
 }
 
-void cBlockCollision::ClampToScreenX(cHero& player)
+void cBlockCollision::ClampToScreenX(cHero& player, const cScrollAxis& scrollX)
 {
-    cPlayScene& scene = SceneOf(this);
-    if (scene.m_ScrollX.m_bAuto == 0 && player.m_bFlying == 0) return;
+    if (scrollX.m_bAuto == 0 && player.m_bFlying == 0) return;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.left, player.m_nDrawOffsetX) < 0) {
         player.Touch(CONTACT_LEFT);
-        player.MoveToX(scene.m_ScrollX.m_dPos);
+        player.MoveToX(scrollX.m_dPos);
     } else if (WrapAdd(WrapSub(player.m_ScreenRect.right, player.m_nDrawOffsetX), 1) > 639) {
         player.Touch(CONTACT_RIGHT);
-        player.MoveToX(scene.m_ScrollX.m_dPos + 640 - player.m_nWidth - 1);
+        player.MoveToX(scrollX.m_dPos + 640 - player.m_nWidth - 1);
     }
 }
 
-int cBlockCollision::ClampToScreenY(cHero& player)
+int cBlockCollision::ClampToScreenY(cHero& player, const cScrollAxis& scrollY)
 {
-    cPlayScene& scene = SceneOf(this);
-    if (scene.m_ScrollY.m_bAuto == 0 && player.m_bFlying == 0) return kPlayGoesOn;
+    if (scrollY.m_bAuto == 0 && player.m_bFlying == 0) return kPlayGoesOn;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.top, player.m_nDrawOffsetY) < 0) {
         player.Touch(CONTACT_UP);
-        player.MoveToY(scene.m_ScrollY.m_dPos);
+        player.MoveToY(scrollY.m_dPos);
     } else if (WrapAdd(WrapSub(player.m_ScreenRect.bottom, player.m_nDrawOffsetY), 1) > 479) {
         player.Touch(CONTACT_DOWN);
-        player.MoveToY(scene.m_ScrollY.m_dPos + 480 - player.m_nHeight - 1);
+        player.MoveToY(scrollY.m_dPos + 480 - player.m_nHeight - 1);
         // Pushed out at the bottom of the screen: only a flyer survives that.
         if (player.m_bFlying == 0) return kKilled;
     }

@@ -5,6 +5,7 @@
 // cPlayScene, which derives from it.
 class cChara;
 class cHero;
+class cScrollAxis;
 
 // Charas that fly through blocks are never tested against them.
 bool SkipsBlocks(const cChara& chara);
@@ -22,6 +23,8 @@ public:
     int CollideXBoth(cChara& chara);
     int CollideY(cChara& chara);
     int CollideYBoth(cChara& chara);
-    void ClampToScreenX(cHero& player);
-    int ClampToScreenY(cHero& player);
+    // Player 1 kept inside the screen that the camera's axis shows, while that axis scrolls
+    // by itself or the player flies.
+    void ClampToScreenX(cHero& player, const cScrollAxis& scrollX);
+    int ClampToScreenY(cHero& player, const cScrollAxis& scrollY);
 };

@@ -192,7 +192,7 @@ TEST(BlockCollision, ScreenBottomPushKillsAWalkingPlayerOnly)
         cHero hero;
         cBlockStage::SetUpChara(hero, 400, 790, 20, 30, 0, flying ? 2 : 0);
         hero.m_nDrawOffsetY = 2;
-        EXPECT_EQ(stage.Scene().ClampToScreenY(hero), flying ? 0 : 2) << flying;
+        EXPECT_EQ(stage.Scene().ClampToScreenY(hero, stage.Scene().m_ScrollY), flying ? 0 : 2) << flying;
         EXPECT_EQ(hero.ContactDown(), 1) << flying;
         EXPECT_DOUBLE_EQ(hero.m_dY, 320 + 480 - 30 - 1) << flying;
     }
