@@ -31,7 +31,8 @@ cChara* PlayerOne()
     return scene ? scene->m_lpPlayerOne : nullptr;
 }
 
-cPlayScene::cPlayScene() : m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
+cPlayScene::cPlayScene()
+    : cRidingAndBlockEffects(*this, *this), m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
 {
     m_States = {&cScene::CallFadeIn,
                 static_cast<STATEHANDLER>(&cPlayScene::StateReady),

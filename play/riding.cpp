@@ -8,9 +8,18 @@
 #include "objects/block_grid.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
+#include "play/block_collision.h"
 #include "play/contact_sweep.h"
-#include "play/play_scene.h"
+#include "play/stage_objects.h"
 #include "shell/log.h"
+
+// Where the block-like charas are looked up: the list, and its index unless the full walk is
+// asked for.
+struct RIDELOOKUP {
+    cCharaList& charas;
+    cBlockCharaIndex* lpIndex;
+    std::uint64_t nListStamp;
+};
 
 namespace {
 
@@ -59,14 +68,6 @@ bool RideRectsOverlap(const DBLRECT& a, const DBLRECT& b)
 }
 
 DBLRECT RideBoundsOf(const cChara& chara) { return DBLRECT{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dBottom}; }
-
-// Where the block-like charas are looked up: the list, and its index unless the full walk is
-// asked for.
-struct RIDELOOKUP {
-    cCharaList& charas;
-    cBlockCharaIndex* lpIndex;
-    std::uint64_t nListStamp;
-};
 
 // Each block-like chara that takes part for `chara` and overlaps `box`, in list order, given to
 // `visit` until it returns true; true when one did. The index only narrows: the test is the
@@ -183,7 +184,7 @@ void ApplyPushX(cChara& chara, const RIDECANDIDATE& push)
     chara.MoveToX(push.dValue);
 }
 
-int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
+int ProcessFlyerHits(cRidingAndBlockEffects& riding, cChara& chara, const RIDELOOKUP& from)
 {
     RIDECANDIDATES c;
     bool any = false;
@@ -208,7 +209,7 @@ int ProcessFlyerHits(cPlayScene& scene, cChara& chara, const RIDELOOKUP& from)
         const double own = horizontal ? chara.m_dVX : chara.m_dVY;
         if (edge.dVelocity * sign < 0 && own * sign >= 0) {
             chara.Untouch(side);
-            scene.PushOutOfBlockCharas(chara, from.charas, horizontal ? 1 : 0);
+            riding.PushOutOfBlockCharas(chara, from.charas, horizontal ? 1 : 0);
             return;
         }
         if (horizontal) {
@@ -368,23 +369,22 @@ bool EnclosedByBlockCharas(const RIDELOOKUP& from, cChara& chara, const DBLRECT&
 
 }  // namespace
 
-cBlockCharaIndex* cRidingAndBlockEffects::IndexFor(const cCharaList& charas)
+RIDELOOKUP cRidingAndBlockEffects::LookUpIn(cCharaList& charas)
 {
     // The contacts' switch for the full walk turns this broad phase off too, so that the test
     // comparing the two covers it.
-    if (ContactsFullScan() || &charas != &SceneOf(this).m_Charas) return nullptr;
-    return &m_BlockCharas;
+    const bool indexed = !ContactsFullScan() && &charas == &m_Objects.m_Charas;
+    return RIDELOOKUP{charas, indexed ? &m_BlockCharas : nullptr, m_Objects.m_nCharaListStamp};
 }
 
 int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
 {
-    cPlayScene& scene = SceneOf(this);
-    const RIDELOOKUP from{charas, IndexFor(charas), scene.m_nCharaListStamp};
+    const RIDELOOKUP from = LookUpIn(charas);
     // The enclosure and the platform under the feet are the stage's, whatever list was given.
-    const RIDELOOKUP stage{scene.m_Charas, IndexFor(scene.m_Charas), scene.m_nCharaListStamp};
+    const RIDELOOKUP stage = LookUpIn(m_Objects.m_Charas);
     if (chara.m_bFlying != 0) {
         if (chara.m_byCollision == 0) return kPlayGoesOn;
-        return ProcessFlyerHits(scene, chara, from);
+        return ProcessFlyerHits(*this, chara, from);
     }
 
     const STAGESPEED speed = CurrentStageSpeed();
@@ -418,7 +418,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
             chara.m_dInertiaY = 0;
             chara.m_dVY = c.ceiling.dVelocity;
             chara.MoveToY(c.ceiling.dValue);
-            scene.CollideYBoth(chara);
+            m_Blocks.CollideYBoth(chara);
         }
     } else if (bothSides && !c.landing.IsSet()) {
         SqueezeDown(chara, from);
@@ -475,7 +475,7 @@ void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& cha
 {
     RIDECANDIDATES c;
     const DBLRECT bounds = RideBoundsOf(chara);
-    const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
+    const RIDELOOKUP from = LookUpIn(charas);
     VisitBlockCharas(from, chara, bounds, [&](cChara& x) {
         TestEdges(chara, c, x, axis == 1);
         return false;
@@ -493,32 +493,29 @@ void cRidingAndBlockEffects::PushOutOfBlockCharas(cChara& chara, cCharaList& cha
 
 int cRidingAndBlockEffects::IsStillOnRiddenChara(cChara& chara)
 {
-    cCharaList& charas = SceneOf(this).m_Charas;
-    return StillOnRiddenChara(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara) ? 1 : 0;
+    return StillOnRiddenChara(LookUpIn(m_Objects.m_Charas), chara) ? 1 : 0;
 }
 
 cChara* cRidingAndBlockEffects::FindBlockCharaUnderFeet(cChara& chara)
 {
-    cCharaList& charas = SceneOf(this).m_Charas;
-    return BlockCharaUnderFeet(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara);
+    return BlockCharaUnderFeet(LookUpIn(m_Objects.m_Charas), chara);
 }
 
 int cRidingAndBlockEffects::IsEnclosedByBlockCharas(cChara& chara, const DBLRECT& rect)
 {
-    cCharaList& charas = SceneOf(this).m_Charas;
-    return EnclosedByBlockCharas(RIDELOOKUP{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp}, chara, rect) ? 1 : 0;
+    return EnclosedByBlockCharas(LookUpIn(m_Objects.m_Charas), chara, rect) ? 1 : 0;
 }
 
 int cRidingAndBlockEffects::OverlapsOtherBlockChara(cChara& chara, cCharaList& charas, int ignoreSerial)
 {
-    const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
+    const RIDELOOKUP from = LookUpIn(charas);
     return AnyBlockCharaIn(from, chara, RideBoundsOf(chara), ignoreSerial) ? 1 : 0;
 }
 
 int cRidingAndBlockEffects::FollowRiddenChara(cChara& chara, cCharaList& charas)
 {
     if (chara.m_bFlying != 0) return 0;
-    const RIDELOOKUP from{charas, IndexFor(charas), SceneOf(this).m_nCharaListStamp};
+    const RIDELOOKUP from = LookUpIn(charas);
     cStageChara* x = FindBySerial(from, chara.RideSerial(), [](const cChara&) { return true; });
     if (!x) return 0;
     chara.m_dVX += x->m_dX - chara.RideRect().left;

@@ -6,13 +6,20 @@
 #include "objects/object_types.h"
 #include "play/block_chara_index.h"
 
+class cBlockCollision;
 class cChara;
+class cStageObjects;
+struct RIDELOOKUP;
 
 // What the play frame calls of riding and block effects: each gives kPlayGoesOn when nothing
 // decisive happened, kKilled when the chara is killed, and the block item kStageCleared when
 // the stage is cleared (stage_result.h). A part of cPlayScene, which derives from it.
 class cRidingAndBlockEffects {
 public:
+    // The stage's charas, whose block-like ones riders meet, and the block collision that a
+    // rider stopped by a ceiling runs again: parts of the same scene, used once it is built.
+    cRidingAndBlockEffects(cStageObjects& objects, cBlockCollision& blocks) : m_Objects(objects), m_Blocks(blocks) {}
+
     // The chara against the block-like charas after its own block collision: pushes, a
     // landing that starts a ride, and the ride kept or lost. kKilled when the chara is crushed,
     // or a flyer of collision mode 2 touches one.
@@ -32,9 +39,12 @@ public:
     int ApplyBlockItemEffect(cChara& player);
 
 private:
-    // The index of the stage's block-like charas for `charas`, or null for a walk over the
-    // whole list (the contacts' full-walk switch, or a list that is not the stage's).
-    cBlockCharaIndex* IndexFor(const cCharaList& charas);
+    // Where the block-like charas of `charas` are looked up: the index of the stage's
+    // block-like charas, or a walk over the whole list (the contacts' full-walk switch, or a
+    // list that is not the stage's).
+    RIDELOOKUP LookUpIn(cCharaList& charas);
 
+    cStageObjects& m_Objects;
+    cBlockCollision& m_Blocks;
     cBlockCharaIndex m_BlockCharas;
 };
