@@ -1,6 +1,8 @@
 // Hits between the stage's objects, once per sub-step: shots against charas, charas against
 // charas and shots against shots, each pair only across layers. The walks allocate nothing:
 // they run over the layer lists as they stand.
+#include "play/contacts.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -11,9 +13,10 @@
 #include "objects/hero.h"
 #include "objects/item.h"
 #include "objects/item_touch.h"
+#include "objects/shot_lists.h"
 #include "objects/stage_result.h"
 #include "play/contact_sweep.h"
-#include "play/play_scene.h"
+#include "play/stage_objects.h"
 #include "shell/game_requests.h"
 
 namespace {
@@ -138,15 +141,14 @@ int cContacts::CharasMeet(cChara& a, cChara& b, bool& changed)
 
 cCharaSweep& cContacts::SweepOf(int layer, cCharaSweep::Box box)
 {
-    cPlayScene& scene = SceneOf(this);
-    const std::size_t layers = scene.m_CharaLayers.size();
+    const std::size_t layers = m_Objects.m_CharaLayers.size();
     if (m_Sweeps[box].size() < layers) {
         m_Sweeps[box].resize(layers);
         m_SweepFresh[box].resize(layers, 0);
     }
     cCharaSweep& sweep = m_Sweeps[box][static_cast<std::size_t>(layer)];
     if (!m_SweepFresh[box][static_cast<std::size_t>(layer)]) {
-        sweep.Sync(scene.m_CharaLayers.At(layer), box);
+        sweep.Sync(m_Objects.m_CharaLayers.At(layer), box);
         m_SweepFresh[box][static_cast<std::size_t>(layer)] = 1;
     }
     return sweep;
@@ -167,40 +169,41 @@ void cContacts::ForgetSweeps()
 {
     for (auto& fresh : m_SweepFresh) std::fill(fresh.begin(), fresh.end(), 0);
     m_nSweepMoves = CharaMoves();
-    m_nSweepStamp = SceneOf(this).m_nCharaListStamp;
+    m_nSweepStamp = m_Objects.m_nCharaListStamp;
 }
 
 bool cContacts::SweepsMoved()
 {
-    if (CharaMoves() == m_nSweepMoves && SceneOf(this).m_nCharaListStamp == m_nSweepStamp) return false;
+    if (CharaMoves() == m_nSweepMoves && m_Objects.m_nCharaListStamp == m_nSweepStamp) return false;
     ForgetSweeps();
     return true;
 }
 
 int cContacts::ProcessContacts()
 {
-    cPlayScene& scene = SceneOf(this);
+    cStageObjects& objects = m_Objects;
+    cShotLists& lists = m_Shots;
     // The layer lists as the set-up sized them (none before it).
-    const int shotLayers = static_cast<int>(scene.m_ShotLists.m_ShotLayers.size());
-    const int charaLayers = static_cast<int>(scene.m_CharaLayers.size());
+    const int shotLayers = static_cast<int>(lists.m_ShotLayers.size());
+    const int charaLayers = static_cast<int>(objects.m_CharaLayers.size());
     const bool fullScan = ContactsFullScan();
     m_bFullScan = fullScan;
     // The charas have moved since the last pass.
     ForgetSweeps();
     m_HitTriggers.Begin(static_cast<std::size_t>(charaLayers));
     // Shots against charas, in the sub-steps the stage's hit-test rate marks.
-    const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(scene.m_nSubStep - 1) != 0;
+    const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(m_nRunningSubStep - 1) != 0;
     for (int k = 0; shotsHit && k < shotLayers; ++k) {
-        cShotLayer& shots = scene.m_ShotLists.m_ShotLayers.At(k);
+        cShotLayer& shots = lists.m_ShotLayers.At(k);
         for (int c = 0; c < charaLayers; ++c) {
-            cSafeList<cChara*>& charas = scene.m_CharaLayers.At(c);
+            cSafeList<cChara*>& charas = objects.m_CharaLayers.At(c);
             if (c == k || charas.empty()) continue;
             // Whether none of the layer's charas answers a shot's hit: asked again after a
             // hit, which may run flows or change the layer.
             bool quiet = !fullScan && m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
-                                                                     scene.m_nCharaListStamp, TRIGGER_HIT_SHOT);
+                                                                     objects.m_nCharaListStamp, TRIGGER_HIT_SHOT);
             // Harmless shots alone change nothing in such a layer.
-            if (quiet && scene.m_ShotLists.HarmfulIn(k) == 0) continue;
+            if (quiet && lists.HarmfulIn(k) == 0) continue;
             for (auto it = shots.begin(); it != shots.end();) {
                 cShot& shot = **it;
                 if (!TakesPart(shot)) {
@@ -250,11 +253,11 @@ int cContacts::ProcessContacts()
                     }
                     if (hit)
                         quiet = m_HitTriggers.LayerUnanswered(static_cast<std::size_t>(c), charas,
-                                                              scene.m_nCharaListStamp, TRIGGER_HIT_SHOT);
+                                                              objects.m_nCharaListStamp, TRIGGER_HIT_SHOT);
                 }
                 // A shot that vanishes has still hit every chara of this layer it touched.
                 auto next = std::next(it);
-                if (vanish) scene.m_ShotLists.Remove(shot);
+                if (vanish) lists.Remove(shot);
                 it = next;
             }
         }
@@ -262,10 +265,10 @@ int cContacts::ProcessContacts()
 
     // Charas against charas.
     for (int i = 0; i < charaLayers; ++i) {
-        cSafeList<cChara*>& first = scene.m_CharaLayers.At(i);
+        cSafeList<cChara*>& first = objects.m_CharaLayers.At(i);
         if (first.empty()) continue;
         for (int j = i + 1; j < charaLayers; ++j) {
-            cSafeList<cChara*>& second = scene.m_CharaLayers.At(j);
+            cSafeList<cChara*>& second = objects.m_CharaLayers.At(j);
             if (second.empty()) continue;
             for (cChara* a : first) {
                 if (fullScan) {
@@ -299,7 +302,6 @@ int cContacts::ProcessContacts()
     // Shots against shots: a breakable shot breaks on a shot of another layer, the weaker of
     // two breakable ones (both when equal). Only pairs of layers that hold a breakable shot
     // can do anything.
-    cShotLists& lists = scene.m_ShotLists;
     for (int j = 0; j < shotLayers; ++j) {
         cShotLayer& lower = lists.m_ShotLayers.At(j);
         if (lower.empty()) continue;
@@ -317,7 +319,7 @@ int cContacts::ProcessContacts()
 // shots break in the same order.
 void cContacts::BreakShots(cShotLayer& lower, cShotLayer& upper)
 {
-    cShotLists& lists = SceneOf(this).m_ShotLists;
+    cShotLists& lists = m_Shots;
     m_BreakableShots.clear();
     for (cShot* v : upper)
         if (v->Breakable() != 0) m_BreakableShots.push_back(v);

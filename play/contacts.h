@@ -14,24 +14,27 @@
 class cChara;
 class cHero;
 class cShot;
+class cShotLists;
+class cStageObjects;
 
 class cContacts {
 public:
+    // The stage's charas and items with their hit layers, its shots, and the sub-step being
+    // run (counted from 1): parts of the same scene, used once it is built.
+    cContacts(cStageObjects& objects, cShotLists& shots, const int& subStep)
+        : m_Objects(objects), m_Shots(shots), m_nRunningSubStep(subStep)
+    {
+    }
+
     int ProcessContacts();
     int TouchItems(cHero& player);
     // The end of a touch for the chara it hurt (when `hit`): invincibility from the attacker,
     // or its defeat when its HP is `gone`; 1 or 2 when that ends the contacts.
     int SettleTouch(bool hit, int gone, cChara& target, const cChara& attacker);
     int ResolveDefeat(cChara& chara);
-    // 1 when the defeat cleared the stage, 2 when it counts as the player's death, 0 otherwise.
-    int OnCharaDefeated(cChara& chara);
-    // 1 when the frame must end.
-    int CheckPlayerHp();
 
     // 1 for the sub-steps of a frame in which shots are tested against charas.
     cSafeVector<int> m_SubStepActive;
-    // Defeats reported, counted for the harness and the tests.
-    int m_nDefeatsReported = 0;
 
 private:
     int ShotMeetsChara(cShot& shot, cChara& chara, bool& vanish, bool& changed);
@@ -60,4 +63,7 @@ private:
     std::uint64_t m_nSweepStamp = 0;
     cHitTriggers m_HitTriggers;
     bool m_bFullScan = false;
+    cStageObjects& m_Objects;
+    cShotLists& m_Shots;
+    const int& m_nRunningSubStep;
 };

@@ -26,38 +26,36 @@ int cContacts::ResolveDefeat(cChara& chara)
     return chara.Defeat();
 }
 
-int cContacts::OnCharaDefeated(cChara& chara)
+int cPlayScene::OnCharaDefeated(cChara& chara)
 {
-    cPlayScene& scene = SceneOf(this);
     ++m_nDefeatsReported;
     const int result = ResolveDefeat(chara);
     if (result == kStageCleared) {
-        StartClear(scene);
+        StartClear(*this);
         return kStageCleared;
     }
     if (result == kKilled) {
         PlaySe(kSoundPlayerDeath);
-        if (Player.At(0).Defeat() == kStageCleared) StartClear(scene);
+        if (Player.At(0).Defeat() == kStageCleared) StartClear(*this);
         return kKilled;
     }
     return result;
 }
 
-int cContacts::CheckPlayerHp()
+int cPlayScene::CheckPlayerHp()
 {
-    cPlayScene& scene = SceneOf(this);
     cHero& player = Player.At(0);
     if (player.m_nHp <= 0) {
         // A player already dying is not defeated again: its sound, triggers and score once.
         if (player.m_bDead != 0) return 1;
         PlaySe(kSoundPlayerDeath);
-        if (player.Defeat() == kStageCleared) StartClear(scene);
+        if (player.Defeat() == kStageCleared) StartClear(*this);
         return 1;
     }
-    for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
+    for (auto it = m_Charas.begin(); it != m_Charas.end();) {
         cStageChara& chara = *it;
         if (chara.m_bRemoveRequest != 0) {
-            it = scene.UnlinkChara(it);
+            it = UnlinkChara(it);
             continue;
         }
         if (chara.m_nHp > 0) {
@@ -66,15 +64,15 @@ int cContacts::CheckPlayerHp()
         }
         if (chara.m_bDead != 0) {
             // Its death is already on show (or it goes now): no second defeat, no second sound.
-            if (DefeatDisplaySwitch() == 0) it = scene.UnlinkChara(it);
+            if (DefeatDisplaySwitch() == 0) it = UnlinkChara(it);
             else ++it;
             continue;
         }
         const int result = OnCharaDefeated(chara);
         if (DefeatDisplaySwitch() == 0) {
-            it = scene.UnlinkChara(it);
+            it = UnlinkChara(it);
         } else if (result == kStageCleared) {
-            scene.UnlinkChara(it);
+            UnlinkChara(it);
             return 1;
         } else {
             PlaySe(kSoundCharaDeath);

@@ -5,7 +5,7 @@
 #include "objects/hero.h"
 #include "objects/item.h"
 #include "objects/item_touch.h"
-#include "play/play_scene.h"
+#include "play/stage_objects.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ bool Overlaps(const DBLRECT& box, const cGameObject& object)
 
 int cContacts::TouchItems(cHero& player)
 {
-    cPlayScene& scene = SceneOf(this);
-    for (auto it = scene.m_Items.begin(); it != scene.m_Items.end();) {
+    cItemList& items = m_Objects.m_Items;
+    for (auto it = items.begin(); it != items.end();) {
         cItem& item = *it;
         const int mode = item.m_Def.m_nPickupMode;
         if (item.m_bActive == 0 || mode == kNeverTaken) {
@@ -41,7 +41,7 @@ int cContacts::TouchItems(cHero& player)
             player.m_Touching.push_back(item.m_nSerial);
         }
         const int result = ApplyItemEffect(&item, Player.At(0));
-        if (mode == kTakenOnce) it = scene.m_Items.erase(it);
+        if (mode == kTakenOnce) it = items.erase(it);
         else ++it;
         if (result != 0) return result;
     }

@@ -32,7 +32,9 @@ cChara* PlayerOne()
 }
 
 cPlayScene::cPlayScene()
-    : cRidingAndBlockEffects(*this, *this), m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
+    : cContacts(*this, m_ShotLists, m_nSubStep),
+      cRidingAndBlockEffects(*this, *this),
+      m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
 {
     m_States = {&cScene::CallFadeIn,
                 static_cast<STATEHANDLER>(&cPlayScene::StateReady),

@@ -76,6 +76,12 @@ public:
     // The stage draw: the scene's picture of the running stage on the back buffer.
     void Draw(int full, int paused, int timer, int bottomText);
 
+    // What a defeat means for the stage (play/defeat.cpp): 1 when it cleared the stage, 2 when
+    // it counts as the player's death, 0 otherwise.
+    int OnCharaDefeated(cChara& chara);
+    // Player 1's HP, then the charas left without HP defeated; 1 when the frame must end.
+    int CheckPlayerHp();
+
     // The pause test of the play frame: the space key held (not pressed) pauses.
     bool CheckPauseKey();
     // The pause test: with the key held, sound 4, the state saved and the pause menu entered.
@@ -101,6 +107,8 @@ public:
     int m_bSetUpFailed = 0;
     // SetStage runs, counted for the harness and the tests.
     int m_nSetUpCount = 0;
+    // Defeats reported, counted for the harness and the tests.
+    int m_nDefeatsReported = 0;
 };
 
 // The running stage-play scene, or null: what play/ reaches the whole stage through.
