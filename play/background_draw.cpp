@@ -83,7 +83,7 @@ void cStageDraw::ScrollBackgrounds()
 
 void cStageDraw::DrawBackgrounds(DDSURFACEDATA* target, int front)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     cSafeVector<cBackgroundData>& list = g_StageData.m_Backgrounds;
     if (front == 0) {
         bool any = false;

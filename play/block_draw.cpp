@@ -32,7 +32,7 @@ void DrawBlockPicture(cBlockData& block, DDSURFACEDATA* target, int x, int y)
 
 void cStageDraw::DrawBlocks(DDSURFACEDATA* target, int blockLayer)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     const int sx = TruncToInt(scene.m_ScrollX.m_dPos);
     const int sy = TruncToInt(scene.m_ScrollY.m_dPos);
     const int c0 = sx >> 5;

@@ -46,7 +46,7 @@ void cStageDraw::DrawPlayer(int paused)
     cHero& hero = Player.At(0);
     hero.UpdateScreenRect();
     if (hero.m_bDead) {
-        if (hero.DrawDefeated(&g_BackBuffer, paused)) RunDeathSequence(SceneOf(this));
+        if (hero.DrawDefeated(&g_BackBuffer, paused)) RunDeathSequence(m_Scene);
         return;
     }
     hero.Draw(&g_BackBuffer, paused);

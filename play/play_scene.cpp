@@ -34,6 +34,7 @@ cChara* PlayerOne()
 cPlayScene::cPlayScene()
     : cContacts(*this, m_ShotLists, m_nSubStep),
       cRidingAndBlockEffects(*this, *this),
+      cStageDraw(*this),
       m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
 {
     m_States = {&cScene::CallFadeIn,

@@ -106,7 +106,7 @@ cScreenColor::FRAME cScreenColor::Advance(int paused)
 
 void cStageDraw::DrawScreenColor(int paused)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     cScreenColor& colour = scene.m_ScreenColor;
     if (!colour.m_bActive) return;
     if (DDBackEnd().Direct3D()) {

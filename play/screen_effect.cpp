@@ -302,7 +302,7 @@ void cScreenEffect::BeforeDraw() const
 
 void cStageDraw::DrawScreenEffect(int paused)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     cScreenEffect& effect = scene.m_ScreenEffect;
     // No effect plays as kind 0 without looking an entry up; an entry of a kind this program
     // does not know plays as kind 0 too, rather than running off the table.

@@ -30,7 +30,7 @@ bool MayRemoveCharas()
 
 void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     // The shot cells are drawn, not loaded: a device loss leaves them empty until rebuilt.
     if (g_StdSurface[kShotSheet].bLost || g_StdSurface[kShotSheet + 1].bLost) {
         scene.m_StagePictures.BuildShotCells();

@@ -1,11 +1,20 @@
 #pragma once
 // The stage draw of the stage-play scene (play/stage_draw.cpp and the files beside it), of
 // which cPlayScene::Draw is the one entry. A part of cPlayScene, which derives from it.
+#include <array>
+#include <vector>
+
+class cPlayScene;
+class cShot;
 class cStageChara;
 struct DDSURFACEDATA;
 
 class cStageDraw {
 public:
+    // The scene it draws: its objects, camera and pictures, its screen effect and colour, its
+    // state and status, and the death sequence that player 1's death display ends with.
+    explicit cStageDraw(cPlayScene& scene) : m_Scene(scene) {}
+
     void DrawStage(int full, int paused, int timer, int bottomText);
     // Player 1's draw; after its death display it runs the death sequence.
     void DrawPlayer(int paused);
@@ -30,6 +39,7 @@ public:
     static constexpr int kObjectPasses = 8;
 
 private:
+    cPlayScene& m_Scene;
     // The shots of each pass of a layered stage, gathered in one walk of the shot list, in its
     // order, instead of a walk of every shot in each pass; kept from draw to draw so that a
     // draw allocates nothing.

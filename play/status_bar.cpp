@@ -86,7 +86,7 @@ void DrawGauge(DDSURFACEDATA* target, int x, int item, const cStatusItemData& st
 
 void cStageDraw::DrawStatusBar(DDSURFACEDATA* lpTarget)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     if (!scene.m_bStatusBar) return;
     cSafeVector<cStatusItemData>& items = g_SystemData.m_StatusItems;
     const int count = std::min(kStatusItems, static_cast<int>(items.size()));
@@ -129,7 +129,7 @@ void cStageDraw::DrawStatusBar(DDSURFACEDATA* lpTarget)
 
 void cStageDraw::DrawTimeLeft(DDSURFACEDATA* lpTarget, int timer)
 {
-    cPlayScene& scene = SceneOf(this);
+    cPlayScene& scene = m_Scene;
     if (scene.TimeLimit().m_bNoTimeLimit) return;
     DDDrawNumber(lpTarget, 272, 24, 32, 32, &g_StdSurface[kWordPicture], 0, 160, DDBLTFAST_SRCCOLORKEY, scene.TimeLimit().m_nTimeLeft, 3,
                  TRUE);
