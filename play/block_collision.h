@@ -14,7 +14,9 @@ class cBlockCollision {
 public:
     int FindBlockOnLine(const cChara& chara, int x1, int y1, int x2, int y2);
     int FindFloorBlock(const cChara& chara);
-    int FindBlockAtCorners(int left, int top, int right, int bottom, int layer);
+    // The cell of the corner with the highest hit mode for the layer (the first on a tie). It
+    // reads the block grid alone, so the stage's objects ask it without the scene.
+    static int FindBlockAtCorners(int left, int top, int right, int bottom, int layer);
     int ProbeLeft(cChara& chara);
     int ProbeRight(cChara& chara);
     int ProbeUp(cChara& chara);

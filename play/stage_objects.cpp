@@ -50,7 +50,7 @@ int cStageObjects::IsInSolid(cChara& chara)
     // All four corners are asked, then the chosen cell once more: every ask may test the
     // block's conditions and draw random numbers, so none is skipped.
     const INTRECT& span = chara.m_BlockSpan;
-    const int cell = SceneOf(this).FindBlockAtCorners(span.left, span.top, span.right, span.bottom, chara.m_nPassLayer);
+    const int cell = cBlockCollision::FindBlockAtCorners(span.left, span.top, span.right, span.bottom, chara.m_nPassLayer);
     if (g_BlockGrid.HitModeAt(cell, chara.m_nPassLayer) != 0) return 1;
     return OverlapsBlockChara(chara);
 }
