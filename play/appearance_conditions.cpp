@@ -39,7 +39,7 @@ int cStageConditions::CheckBlockConditions(cBlockData& block)
     // Only a cell of the grid keeps a latch: a template elsewhere is tested every time.
     auto* cell = dynamic_cast<cBlockCell*>(&block);
     return CheckAppearance(*this, block.m_Conditions, block.m_nConditionMode, block.m_bCheckOnce,
-                           cell ? &cell->m_byOwn : nullptr, SceneOf(this).m_lpPlayerOne);
+                           cell ? &cell->m_byOwn : nullptr, m_StageObjects.m_lpPlayerOne);
 }
 
 int cStageConditions::CheckCharaConditions(cStageChara& chara)
@@ -51,5 +51,5 @@ int cStageConditions::CheckCharaConditions(cStageChara& chara)
 int cStageConditions::CheckItemConditions(cItem& item)
 {
     return CheckAppearance(*this, item.m_Def.m_Conditions, item.m_Def.m_nConditionMode, item.m_Def.m_bCheckOnce,
-                           &item.m_byAppeared, SceneOf(this).m_lpPlayerOne);
+                           &item.m_byAppeared, m_StageObjects.m_lpPlayerOne);
 }

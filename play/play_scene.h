@@ -35,7 +35,8 @@ enum PLAYSTATE {
 constexpr int kPlayStates = 8;
 
 // The scene's operations are grouped by concern in classes of their own, each in its own
-// header, from which the scene derives; each reaches the whole scene through SceneOf. What
+// header, from which the scene derives; each holds by reference the other parts and data it
+// uses, given by the scene's constructor (and used only once the scene is built). What
 // objects and flows reach, the stage's services, is implemented by the part cPlayStageAccess
 // (with the charas' lists and the conditions), first after the base so that it is destroyed
 // last, as those lists were.
@@ -113,6 +114,3 @@ public:
 
 // The running stage-play scene, or null: what play/ reaches the whole stage through.
 inline cPlayScene* Scene() { return g_lpPlayScene.load(std::memory_order_relaxed); }
-
-// The scene that one of its groups of operations belongs to.
-template <class tPart> cPlayScene& SceneOf(tPart* part) { return static_cast<cPlayScene&>(*part); }

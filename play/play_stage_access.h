@@ -8,6 +8,8 @@
 
 class cPlayStageAccess : public cStageObjects, public cStageConditions, public cStageServices {
 public:
+    cPlayStageAccess() : cStageObjects(*this, *this), cStageConditions(static_cast<const cStageObjects&>(*this)) {}
+
     cCharaList& Charas() override { return m_Charas; }
     cSafeVector<cSafeList<cChara*>>& CharaLayers() override { return m_CharaLayers; }
     void SummonChara(double x, double y, int layer, int direction, const cEdShot& command,

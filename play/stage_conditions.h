@@ -11,9 +11,13 @@ class cConditionData;
 class cItem;
 class cRunningFlow;
 class cStageChara;
+class cStageObjects;
 
 class cStageConditions {
 public:
+    // The stage's objects, whose player 1 is the subject of the block and item conditions.
+    explicit cStageConditions(const cStageObjects& objects) : m_StageObjects(objects) {}
+
     // Flows: true when the flow's start conditions hold for the chara (an empty list holds).
     bool CheckFlowConditions(cRunningFlow& flow, cChara& chara) { return ::CheckFlowConditions(flow, chara); }
     // Mode 0: every condition holds, 1: at least one; an empty list holds, another mode never.
@@ -33,4 +37,7 @@ public:
     // The block test of the block records while a scene lives: the published scene's
     // CheckBlockConditions (no scene published: present).
     static bool BlockConditionTest(cBlockData& block);
+
+private:
+    const cStageObjects& m_StageObjects;
 };

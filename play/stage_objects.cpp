@@ -8,12 +8,11 @@
 
 cCharaList::iterator cStageObjects::UnlinkChara(cCharaList::iterator position)
 {
-    cPlayScene& scene = SceneOf(this);
     cStageChara& chara = *position;
     // It leaves the layer lists.
     for (cSafeList<cChara*>& layer : m_CharaLayers) layer.remove(&chara);
     // Shots hold their target by address: a homing shot must not read a chara that is gone.
-    for (cShot& shot : scene.m_ShotLists.m_Shots) {
+    for (cShot& shot : m_Services.m_ShotLists.m_Shots) {
         if (shot.m_lpTarget == &chara) shot.m_lpTarget = nullptr;
     }
     // Already-hit lists and immunities hold serials, never handed out twice: nothing to drop.
@@ -25,10 +24,9 @@ cCharaList::iterator cStageObjects::UnlinkChara(cCharaList::iterator position)
 
 void cStageObjects::UpdateCharaActivation()
 {
-    cPlayScene& scene = SceneOf(this);
     m_ActivityTable.assign(60, 0);
     for (cStageChara& chara : m_Charas) {
-        if (scene.CheckCharaConditions(chara)) {
+        if (m_Conditions.CheckCharaConditions(chara)) {
             chara.m_bActive = 1;
             chara.m_bOnScreen = chara.IsOnScreen();
             chara.CheckActive(m_ActivityTable);

@@ -13,12 +13,21 @@ class cChara;
 class cCharaData;
 class cEdShot;
 class cItemData;
+class cStageConditions;
+class cStageServices;
 
 // The wake switches of one activation pass.
 constexpr int kActivitySlots = 60;
 
 class cStageObjects {
 public:
+    // The appearance conditions that charas and items are woken by, and the services whose
+    // shots forget a chara that leaves: parts of the same scene, built after this one and used
+    // once the scene is built.
+    cStageObjects(cStageConditions& conditions, cStageServices& services) : m_Conditions(conditions), m_Services(services)
+    {
+    }
+
     // The placed charas and items of the stage record: a chara carrying a placed item carries
     // its own copy of it, and the items nobody carries are placed on the grid.
     void PlaceStageObjects();
@@ -66,4 +75,8 @@ public:
     int m_bOutRuleChara = 0;
     int m_bOutRuleCharaBlock = 0;
     int m_bOutRuleItem = 0;
+
+private:
+    cStageConditions& m_Conditions;
+    cStageServices& m_Services;
 };

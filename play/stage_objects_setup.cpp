@@ -50,7 +50,6 @@ void RaiseStartTriggers(cPlayScene& scene)
 
 void cStageObjects::UpdateActivation()
 {
-    cPlayScene& scene = SceneOf(this);
     // Player 1 is always present.
     if (m_lpPlayerOne) {
         m_lpPlayerOne->m_bActive = 1;
@@ -59,7 +58,7 @@ void cStageObjects::UpdateActivation()
     }
     UpdateCharaActivation();
     for (cItem& item : m_Items) {
-        if (scene.CheckItemConditions(item)) {
+        if (m_Conditions.CheckItemConditions(item)) {
             item.m_bActive = 1;
             item.m_bOnScreen = item.IsOnScreen();
         } else {
@@ -68,7 +67,7 @@ void cStageObjects::UpdateActivation()
         }
     }
     // Shots and swords carry no conditions.
-    for (cShot& shot : scene.m_ShotLists.m_Shots) {
+    for (cShot& shot : m_Services.m_ShotLists.m_Shots) {
         shot.m_bActive = 1;
         shot.m_bOnScreen = shot.IsOnScreen();
     }
