@@ -11,7 +11,6 @@
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/standard_surfaces.h"
-#include "objects/item_actions.h"
 #include "objects/stage_result.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
@@ -184,18 +183,6 @@ void cHero::ForgetItem(int serial)
     m_Touching.RemoveValue(serial);
 }
 
-int cHero::RunItemActions(const cSafeVector<cCommandData>& actions)
-{
-    Stage().ResetItemActionOnce();
-    for (const cCommandData& action : actions) {
-        // The command functions take their record as modifiable; none of them changes it.
-        const int result = RunItemAction(*this, const_cast<cCommandData&>(action));
-        if (m_nHp <= 0) return kKilled;
-        if (result != kPlayGoesOn) return result;
-    }
-    return (m_nHp <= 0) ? kKilled : kPlayGoesOn;
-}
-
 void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
 {
     MESSAGESETUP setup;
@@ -351,7 +338,7 @@ void cHero::AfterFlows()
     // Flow changes taken by item actions inside the hero's own flows, in the order taken.
     const std::vector<cCommandData> pending = std::move(m_PendingFlowChanges);
     m_PendingFlowChanges.clear();
-    for (const cCommandData& action : pending) ChangeFlowsByItem(*this, action, 1);
+    for (const cCommandData& action : pending) Stage().ChangeFlowsByItem(*this, action);
 }
 
 int cHero::Update(int restricted)

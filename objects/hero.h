@@ -47,7 +47,6 @@ public:
     void RememberFloorBlock() { RememberFloorCell(); }
     int IsNewItem(int serial) const;
     void ForgetItem(int serial);
-    int RunItemActions(const cSafeVector<cCommandData>& actions);
     void ShowItemMessage(int imageKind, int picture, int imageIndex);
     // The chara, then the overlays of its boxes.
     void Draw(DDSURFACEDATA* target, int paused);

@@ -21,9 +21,11 @@
 class cBlockData;
 class cChara;
 class cCharaData;
+class cCommandData;
 class cEdShot;
 class cEffectPlayback;
 class cFlowCommandEntry;
+class cHero;
 class cItemData;
 class cPicture;
 class cRunningFlow;
@@ -78,6 +80,11 @@ public:
     // The modal loop on thPause for this stage, as it waits by m_Wait; the caller waits until
     // it has ended.
     virtual void WaitInModalLoop() = 0;
+    // The item actions, which are flow commands (flow/item_actions.h): an item's list run on
+    // the hero (kPlayGoesOn, kStageCleared or kKilled), and a flow change an item action took
+    // while the hero's own flows ran, run after them.
+    virtual int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) = 0;
+    virtual void ChangeFlowsByItem(cHero& hero, const cCommandData& action) = 0;
 
     // The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM
     // for screen 4 with number n.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "flow/item_actions.h"
 #include "graphics/standard_surfaces.h"
 #include "play/modal_loop.h"
 #include "play/play_scene.h"
@@ -60,3 +61,8 @@ cTimeLimit& cPlayStageAccess::TimeLimit() { return *Whole(*this).m_lpTimeLimit; 
 const cTimeLimit& cPlayStageAccess::TimeLimit() const { return *Whole(*this).m_lpTimeLimit; }
 void cPlayStageAccess::RequestNextStage(int stage) { Whole(*this).m_StageClear.m_nNextStage = stage; }
 void cPlayStageAccess::WaitInModalLoop() { RunModalLoop(Whole(*this)); }
+int cPlayStageAccess::RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions)
+{
+    return ::RunItemActions(hero, actions);
+}
+void cPlayStageAccess::ChangeFlowsByItem(cHero& hero, const cCommandData& action) { ::ChangeFlowsByItem(hero, action, 1); }

@@ -43,4 +43,6 @@ public:
     const cTimeLimit& TimeLimit() const override;
     void RequestNextStage(int stage) override;
     void WaitInModalLoop() override;
+    int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) override;
+    void ChangeFlowsByItem(cHero& hero, const cCommandData& action) override;
 };

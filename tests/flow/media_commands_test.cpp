@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "data/role_accessors.h"
+#include "flow/item_actions.h"
 #include "flow/media_commands.h"
 #include "flow/running_flow.h"
 #include "objects/database_working_tables.h"
-#include "objects/item_actions.h"
 #include "tests/flow/flow_fixture.h"
 #include "tests/support/restore.h"
 

@@ -7,9 +7,9 @@
 #include "data/command_data.h"
 #include "data/command_info.h"
 #include "data/palette_data.h"
+#include "flow/item_actions.h"
 #include "flow/media_commands.h"
 #include "objects/hero.h"
-#include "objects/item_actions.h"
 #include "tests/play/block_stage.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST(ItemActions, AStageClearStopsTheListAndHpGoneEndsItWithTwo)
     for (const auto& c : cases) {
         cItemActionStage stand;
         s_KillOnKind = c.killOnKind;
-        EXPECT_EQ(stand.hero.RunItemActions(ActionList(c.kinds)), c.result) << c.name;
+        EXPECT_EQ(RunItemActions(stand.hero, ActionList(c.kinds)), c.result) << c.name;
         EXPECT_EQ(s_ActionKinds, c.reached) << c.name;
     }
 }
@@ -128,8 +128,8 @@ TEST(ItemActions, AStageClearStopsTheListAndHpGoneEndsItWithTwo)
 TEST(ItemActions, OnlyTheFirstMessageOfAListGetsTheUnsetOnceFlag)
 {
     cItemActionStage stand;
-    stand.hero.RunItemActions(ActionList({4, 0, 4}));
-    stand.hero.RunItemActions(ActionList({4}));
+    RunItemActions(stand.hero, ActionList({4, 0, 4}));
+    RunItemActions(stand.hero, ActionList({4}));
     EXPECT_EQ(s_MessageOnceSeen, (std::vector<int>{0, 1, 1, 0}));
 }
 
@@ -165,7 +165,7 @@ TEST(ItemActions, AFlowChangeTakenInsideTheHerosFlowsWaitsForItsUpdate)
     scene.RunChara(&stand.hero);
     cSafeVector<cCommandData> actions;
     actions.push_back(FlowChange(2, 1));
-    EXPECT_EQ(stand.hero.RunItemActions(actions), 0);
+    EXPECT_EQ(RunItemActions(stand.hero, actions), 0);
     EXPECT_EQ(FlowOrder(stand.hero), "ABC");
     ASSERT_EQ(stand.hero.m_PendingFlowChanges.size(), 1u);
 

@@ -16,6 +16,9 @@ extern const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable;
 
 // The entry of the action's kind; a kind outside the table does nothing and gives 0.
 int RunItemAction(cHero& hero, cCommandData& action);
+// An item's actions on the hero, in order, until one clears the stage or the hero's HP is gone
+// (kStageCleared, kKilled; else kPlayGoesOn). The item's message shows once in the list.
+int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions);
 
 // Flow change: mode 0 adds the action's flows, 1 replaces the flows of the group (0 all) with
 // them where the first one stood, 2 removes the group; other modes do nothing. Taken while the

@@ -1,4 +1,4 @@
-#include "objects/item_actions.h"
+#include "flow/item_actions.h"
 
 #include <algorithm>
 #include <vector>
@@ -153,7 +153,7 @@ int AcquireItem(const cItemData& item)
         return 0;
     }
     s_ItemsBeingGiven.push_back(&item);
-    const int result = Player.At(0).RunItemActions(item.m_Actions);
+    const int result = RunItemActions(Player.At(0), item.m_Actions);
     s_ItemsBeingGiven.pop_back();
     return result;
 }
@@ -161,4 +161,16 @@ int AcquireItem(const cItemData& item)
 void SetItemActionRecorder(void (*recorder)(cHero& hero, const cCommandData& action))
 {
     s_ItemActionRecorder = recorder;
+}
+
+int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions)
+{
+    Stage().ResetItemActionOnce();
+    for (const cCommandData& action : actions) {
+        // The command functions take their record as modifiable; none of them changes it.
+        const int result = RunItemAction(hero, const_cast<cCommandData&>(action));
+        if (hero.m_nHp <= 0) return kKilled;
+        if (result != kPlayGoesOn) return result;
+    }
+    return (hero.m_nHp <= 0) ? kKilled : kPlayGoesOn;
 }
