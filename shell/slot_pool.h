@@ -59,6 +59,19 @@ private:
     mutable std::mutex m_Mutex;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(QB_ADDRESS_SANITIZER)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 template <class T>
 class cPoolAllocator {
 public:
@@ -70,13 +83,15 @@ public:
 
     T* allocate(std::size_t n)
     {
-        // A list takes its nodes one at a time; anything else goes to the general heap.
-        if (n != 1) return std::allocator<T>().allocate(n);
+        // A list takes its nodes one at a time; anything else goes to the general heap. So does
+        // every node under the address sanitizer, whose heap keeps a freed object poisoned and
+        // out of use for a while: a chara or shot read after it left its list is caught there.
+        if (n != 1 || kSanitized) return std::allocator<T>().allocate(n);
         return static_cast<T*>(Pool().Take());
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (n != 1) return std::allocator<T>().deallocate(p, n);
+        if (n != 1 || kSanitized) return std::allocator<T>().deallocate(p, n);
         Pool().Give(p);
     }
 

@@ -77,14 +77,19 @@ TEST(SlotPool, ListsSpliceAndGiveTheirNodesBack)
             previous = object.serial;
             address = SlotAddress(&object);
         }
-        EXPECT_EQ(forwards, static_cast<int>(stage.size())) << "made one after the other, laid one after the other";
+        // Under the address sanitizer the nodes come from its heap, which checks their use.
+        if (!kSanitized) {
+            EXPECT_EQ(forwards, static_cast<int>(stage.size())) << "made one after the other, laid one after the other";
+        }
     }
     cObjectList empty;
     empty.emplace_back();
     const OBJECT* first = &empty.front();
     empty.clear();
     empty.emplace_back();
-    EXPECT_NE(&empty.front(), first) << "the slot after the last is taken, not the one just given back";
+    if (!kSanitized) {
+        EXPECT_NE(&empty.front(), first) << "the slot after the last is taken, not the one just given back";
+    }
 }
 
 }  // namespace
