@@ -65,8 +65,10 @@ public:
     virtual void SetScale(int newScale, int oldScale);
     virtual void ScaleBoxes(int newScale);
     virtual void AdjustYForScale(int newScale, int oldScale);
-    virtual void UpdateBoxesX();
-    virtual void UpdateBoxesY();
+    // Cold: only items keep these empty versions, so a clamp, which runs for every moving chara
+    // and shot, must not be compiled around a guess that they are the ones called.
+    [[gnu::cold]] virtual void UpdateBoxesX();
+    [[gnu::cold]] virtual void UpdateBoxesY();
     virtual void SetCenter(int x, int y);
     virtual void SnapCenter(int x, int y, cFlowCommandEntry& state);
     virtual void SetCenterX(int x);
@@ -131,8 +133,9 @@ public:
     // What follows a write of the position on one axis: the far edge, the hit boxes and the
     // cells, for a chara the clamp against the stage (and the hero's camera). The clamp's edge
     // code is returned.
-    virtual int OnMovedX() { return 0; }
-    virtual int OnMovedY() { return 0; }
+    // Cold for the reason UpdateBoxesX is.
+    [[gnu::cold]] virtual int OnMovedX() { return 0; }
+    [[gnu::cold]] virtual int OnMovedY() { return 0; }
     // The one way to move the position along one axis outside a clamp: the left (top) edge set,
     // then what follows it.
     int MoveToX(double x)
