@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "data/chara_data.h"
-#include "flow/running_flow.h"
 #include "objects/chara_animation.h"
 #include "objects/chara_contacts.h"
 #include "objects/chara_draw_effect.h"
@@ -20,6 +19,7 @@
 #include "objects/chara_movement.h"
 #include "objects/hit_immunity.h"
 #include "objects/object_base.h"
+#include "objects/running_flow.h"
 #include "shell/safe_container.h"
 
 struct CHARASIZE;
