@@ -59,14 +59,8 @@ private:
     mutable std::mutex m_Mutex;
 };
 
+// GCC defines this under -fsanitize=address.
 #if defined(__SANITIZE_ADDRESS__)
-#define QB_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QB_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(QB_ADDRESS_SANITIZER)
 inline constexpr bool kSanitized = true;
 #else
 inline constexpr bool kSanitized = false;
