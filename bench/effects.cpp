@@ -3,18 +3,24 @@
 // in the plainest form, run in the same program so that each ratio comes from one run:
 // a full-screen blur of radius 4 and the lens, rotation and fade under DirectDraw at 32 bits,
 // and the screen colour under Direct3D at 32 bits. The screen rotation of the stage is drawn
-// by each device as the stage draws it, so that the devices compare in one run.
+// by each device as the stage draws it, so that the devices compare in one run; and every
+// effect the stage uses is drawn in every mode that can draw it (`EffectModes_*`), on the same
+// surfaces with the same arguments, so that no mode costs more than another of its depth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include "graphics/blit.h"
 #include "graphics/blur.h"
 #include "graphics/device.h"
+#include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
+#include "graphics/mosaic.h"
+#include "graphics/palette.h"
 #include "graphics/rotate.h"
 #include "graphics/screen_color.h"
 #include "graphics/surface.h"
@@ -210,17 +216,27 @@ BENCHMARK(Rotate_Straightforward)->Unit(benchmark::kMicrosecond);
 // the work picture, the screen cleared, the picture drawn back turned by 45 degrees about the
 // screen's centre with its texture alpha ignored.
 
+// The stage's frame of a screen effect around `draw`.
+template <class DRAW>
+void ScreenEffectFrame(cScene& scene, DRAW draw)
+{
+    DDBltFast(&scene.work, 0, 0, kW, kH, &g_BackBuffer, 0, 0, 0);
+    DDFillRectPal(&g_BackBuffer, 0, 0, kW, kH, 16);
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    draw();
+    DDResetAlphaOp();
+    DDEndScene();
+}
+
+void EffectScreenRotation(cScene& scene)
+{
+    ScreenEffectFrame(scene, [&] { DDBltRotate(&g_BackBuffer, kW / 2, kH / 2, kW, kH, kW / 2, kH / 2, kAngle, &scene.work, 0, 0, 0); });
+}
+
 void ScreenRotation(benchmark::State& state, BOOL direct3D, int bpp)
 {
     cScene& scene = cScene::Get(direct3D, bpp);
-    for (auto _ : state) {
-        DDBltFast(&scene.work, 0, 0, kW, kH, &g_BackBuffer, 0, 0, 0);
-        DDFillRectPal(&g_BackBuffer, 0, 0, kW, kH, 16);
-        DDSetAlphaOp(D3DTOP_DISABLE);
-        DDBltRotate(&g_BackBuffer, kW / 2, kH / 2, kW, kH, kW / 2, kH / 2, kAngle, &scene.work, 0, 0, 0);
-        DDResetAlphaOp();
-        DDEndScene();
-    }
+    for (auto _ : state) EffectScreenRotation(scene);
 }
 void ScreenRotation_Direct3D32(benchmark::State& state) { ScreenRotation(state, TRUE, 32); }
 void ScreenRotation_Direct3D16(benchmark::State& state) { ScreenRotation(state, TRUE, 16); }
@@ -291,5 +307,102 @@ void ChangeColor_Straightforward(benchmark::State& state)
     }
 }
 BENCHMARK(ChangeColor_Straightforward)->Unit(benchmark::kMicrosecond);
+
+// --- a whole-surface fill against one a row smaller ----------------------------------------
+// The screen effects clear the whole screen to palette colour 16 every frame: that fill should
+// cost what one of a row less does.
+
+void FillScreen(benchmark::State& state, int bpp, int rows)
+{
+    cScene::Get(FALSE, bpp);
+    for (auto _ : state) DDFillRectPal(&g_BackBuffer, 0, 0, kW, rows, 16);
+}
+void Fill_WholeSurface_DirectDraw16(benchmark::State& state) { FillScreen(state, 16, kH); }
+void Fill_AllButOneRow_DirectDraw16(benchmark::State& state) { FillScreen(state, 16, kH - 1); }
+void Fill_WholeSurface_DirectDraw8(benchmark::State& state) { FillScreen(state, 8, kH); }
+void Fill_AllButOneRow_DirectDraw8(benchmark::State& state) { FillScreen(state, 8, kH - 1); }
+BENCHMARK(Fill_WholeSurface_DirectDraw16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fill_AllButOneRow_DirectDraw16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fill_WholeSurface_DirectDraw8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fill_AllButOneRow_DirectDraw8)->Unit(benchmark::kMicrosecond);
+
+// --- every effect the stage uses, in every mode that draws it ------------------------------
+// The pixel effects go from the picture to the target, as the chara effects draw them; the
+// screen effects capture the finished picture into the work picture, clear the screen and draw
+// the picture back, as the stage draws them. One fade step a pass, the fade stepping three
+// degrees each (so that a pass also bears its share of saving the picture at a fade's start).
+
+struct MODE {
+    const char* name;
+    BOOL direct3D;
+    int bpp;
+};
+constexpr MODE kModes[] = {
+    {"Direct3D32", TRUE, 32}, {"Direct3D16", TRUE, 16}, {"DirectDraw32", FALSE, 32}, {"DirectDraw16", FALSE, 16}, {"DirectDraw8", FALSE, 8},
+};
+
+void EffectFade(cScene&)
+{
+    DDFadeOut(g_DisplayPalette, 0, 255, 0, 0, 0, 3.0, g_Palette, 0);
+    if (lpDTCon) DDEndScene();
+}
+void EffectBlur(cScene& scene) { DDBltBlur(&scene.target, 0, 0, kW, kH, kBlurRadius, kBlurRadius, &scene.picture, 0, 0, 0); }
+void EffectLens(cScene& scene) { DDBltLens(&scene.target, 320, 240, kLensRadius, kLensDepth, &scene.picture, 320, 240, 0, FALSE); }
+void EffectRotate(cScene& scene) { DDBltRotate(&scene.target, 320, 240, kW, kH, 320, 240, kAngle, &scene.picture, 0, 0, 1); }
+// Under Direct3D the screen multiplied by a colour; at 8 bits the palette pulled toward it.
+void EffectScreenColour(cScene&)
+{
+    if (lpDTCon) {
+        DDChangeColor(&g_BackBuffer, 0, 0, kW, kH, 100, 255, 160, 80);
+        DDEndScene();
+        return;
+    }
+    DDBlendPalette(g_DisplayPalette, 0, 255, 100, 255, 160, 80, g_Palette);
+    if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 256, g_DisplayPalette);
+}
+void EffectMosaic(cScene& scene)
+{
+    ScreenEffectFrame(scene, [&] { DDBltMosaic(&g_BackBuffer, 0, 0, kW, kH, 8, &scene.work, 0, 0, 0); });
+}
+void EffectWave(cScene& scene)
+{
+    ScreenEffectFrame(scene, [&] { DDBltWave(&g_BackBuffer, 0, 0, kW, kH, 3, 16.0, 30, 2, &scene.work, 0, 0, 0, FALSE); });
+}
+void EffectCircle(cScene& scene)
+{
+    ScreenEffectFrame(scene, [&] { DDBltCircle(&g_BackBuffer, 320, 240, 320, 240, 200, 2, &scene.work, 320, 240, 0); });
+}
+
+struct EFFECT {
+    const char* name;
+    void (*draw)(cScene&);
+    // Every effect is drawn under Direct3D; these say which DirectDraw depths draw it.
+    bool directDraw16And32, directDraw8;
+};
+constexpr EFFECT kEffects[] = {
+    {"Fade", EffectFade, true, true},
+    {"Blur", EffectBlur, true, false},  // no blur at 8 bits
+    {"Lens", EffectLens, true, true},
+    {"Rotate", EffectRotate, true, true},
+    {"ScreenRotation", EffectScreenRotation, true, true},
+    {"ScreenColour", EffectScreenColour, false, true},  // DirectDraw tints by the palette alone
+    {"Mosaic", EffectMosaic, true, true},
+    {"Wave", EffectWave, true, true},
+    {"Circle", EffectCircle, true, true},
+};
+
+const bool kEffectModesRegistered = [] {
+    for (const EFFECT& effect : kEffects)
+        for (const MODE& mode : kModes) {
+            const bool draws = mode.direct3D || (mode.bpp == 8 ? effect.directDraw8 : effect.directDraw16And32);
+            if (!draws) continue;
+            const std::string name = std::string("EffectModes_") + effect.name + "_" + mode.name;
+            benchmark::RegisterBenchmark(name.c_str(), [effect, mode](benchmark::State& state) {
+                cScene& scene = cScene::Get(mode.direct3D, mode.bpp);
+                for (auto _ : state) effect.draw(scene);
+            })->Unit(benchmark::kMicrosecond);
+        }
+    return true;
+}();
 
 }  // namespace

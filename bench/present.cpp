@@ -1,7 +1,8 @@
 // The present of a finished 640 × 480 frame, headless (`PresentFrame` keeps it as the last
 // frame: the compare with the frame before and the conversion to the screen's ARGB), in each
 // format the devices hand over, beside a `memcpy` of a 32-bit frame, the physical limit, in
-// the same run. Each changed case hands over two frames by turns, so that every present meets
+// the same run: one frame copied again and again, and two copied by turns as a present moves
+// two. Each changed case hands over two frames by turns, so that every present meets
 // a frame unlike the one before it; the unchanged case hands over one frame again and again.
 #include <benchmark/benchmark.h>
 
@@ -65,10 +66,26 @@ void Memcpy_640x480x4(benchmark::State& state)
     }
 }
 
+// Two frames copied by turns into two buffers: the present's own traffic (two frames handed
+// over, the screen's picture written), which no longer stays in the cache as one pair does.
+void Memcpy_640x480x4_TwoFrames(benchmark::State& state)
+{
+    const std::vector<BYTE> from[2] = {Picture(4, 1), Picture(4, 2)};
+    std::vector<BYTE> to[2] = {std::vector<BYTE>(from[0].size()), std::vector<BYTE>(from[1].size())};
+    int turn = 0;
+    for (auto _ : state) {
+        std::memcpy(to[turn].data(), from[turn].data(), from[turn].size());
+        benchmark::DoNotOptimize(to[turn].data());
+        benchmark::ClobberMemory();
+        turn ^= 1;
+    }
+}
+
 BENCHMARK(Present_X8R8G8B8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Present_R5G6B5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Present_P8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Present_X8R8G8B8_Unchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy_640x480x4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_640x480x4_TwoFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
