@@ -83,8 +83,14 @@ void cPixelBytes::WriteRows(BYTE* bytes, std::uint32_t pixel) const
     const int width = m_nPixelBytes > 0 ? m_nRowBytes / m_nPixelBytes : 0;
     for (int y = 0; y < m_nRows; ++y) {
         BYTE* row = bytes + static_cast<std::size_t>(y) * m_nPitch;
+        // Rows are 4-byte aligned, so that each width fills as one run the library or the
+        // compiler writes a vector at a time.
         if (m_nPixelBytes == 4) {
-            std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, pixel);  // rows are 4-byte aligned
+            std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, pixel);
+        } else if (m_nPixelBytes == 2) {
+            std::fill_n(reinterpret_cast<std::uint16_t*>(row), width, static_cast<std::uint16_t>(pixel));
+        } else if (m_nPixelBytes == 1) {
+            std::memset(row, static_cast<int>(pixel), static_cast<std::size_t>(width));
         } else {
             for (int x = 0; x < width; ++x) WritePixel(row + x * m_nPixelBytes, m_nPixelBytes, pixel);
         }

@@ -47,7 +47,10 @@ TEST(PixelBytes, WholeFillBeforeFirstUseReadsAsWrittenPixelByPixel)
         const cPixelStore copy = store;
         EXPECT_EQ(Bytes(store), Reference(c.width, c.height, c.format, c.pixel)) << c.format;
         EXPECT_EQ(Bytes(copy), Reference(c.width, c.height, c.format, c.pixel)) << c.format << ": a copy made before";
-        // Filled again once taken, the bytes are written in place.
+        // Filled again once taken, the bytes are written in place, with another value and with 0.
+        const std::uint32_t other = c.pixel ^ 0x5A5A5A5Au;
+        store.Fill(0, 0, c.width, c.height, other);
+        EXPECT_EQ(Bytes(store), Reference(c.width, c.height, c.format, other)) << c.format << ": filled again";
         store.Fill(0, 0, c.width, c.height, 0);
         EXPECT_EQ(Bytes(store), Reference(c.width, c.height, c.format, 0)) << c.format;
     }
