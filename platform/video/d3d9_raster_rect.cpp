@@ -248,6 +248,8 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     if (left >= right || top >= bottom) return true;
     const int n = right - left;
     const DWORD diffuse = v[0].color;
+    // Without a texture every pixel is shaded alike: shaded once, as a texel of opaque black.
+    if (!s.texture && DrawOneColourRows(s, ShadeTexel(s, 0xFF000000u, diffuse), left, top, bottom, n)) return true;
 
     cShadeTables shade;
     shade.Build(s, diffuse);

@@ -1,5 +1,6 @@
 #include "platform/video/d3d9_raster_rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include "platform/video/pixel_rows.h"
 
@@ -233,6 +234,93 @@ bool BlendRow16(D3DFORMAT format, bool blend, const DWORD* src, BYTE* dst, int n
     BlendRow32<false>(src, under, n, kinds);
     PackRow16(format, under, n, dst);
     return false;
+}
+
+namespace {
+
+// (s × a + 127 + d × (255 − a)) / 255 with s × a + 127 given: every value fits 16 bits, so
+// that a row of them runs in 16-bit lanes.
+inline std::uint16_t BlendOnto(std::uint32_t shadedTimesAlpha, std::uint32_t d, std::uint32_t inverse)
+{
+    const std::uint32_t x = (shadedTimesAlpha + d * inverse) & 0xFFFF;
+    return static_cast<std::uint16_t>((x + 1 + (x >> 8)) >> 8);
+}
+
+// One colour of alpha 1 to 254 over a 16-bit row: each channel widened as UnpackToArgb widens
+// it, blended, and narrowed by truncation as PackFromArgb narrows it. Alpha counts in
+// A1R5G5B5 alone.
+template <D3DFORMAT F>
+[[gnu::noinline]] void BlendColourRow16(std::uint16_t* __restrict row, int n, DWORD src, DWORD alpha)
+{
+    const std::uint32_t inverse = 255 - alpha;
+    const std::uint32_t r = ((src >> 16) & 0xFF) * alpha + 127, g = ((src >> 8) & 0xFF) * alpha + 127,
+                        b = (src & 0xFF) * alpha + 127, a = (src >> 24) * alpha + 127;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = row[i];
+        if constexpr (F == D3DFMT_R5G6B5) {
+            const std::uint32_t pr = p >> 11, pg = (p >> 5) & 63, pb = p & 31;
+            row[i] = static_cast<std::uint16_t>((BlendOnto(r, (pr << 3) | (pr >> 2), inverse) >> 3) << 11 |
+                                                (BlendOnto(g, (pg << 2) | (pg >> 4), inverse) >> 2) << 5 |
+                                                (BlendOnto(b, (pb << 3) | (pb >> 2), inverse) >> 3));
+        } else {
+            const std::uint32_t pr = (p >> 10) & 31, pg = (p >> 5) & 31, pb = p & 31;
+            std::uint32_t out = (BlendOnto(r, (pr << 3) | (pr >> 2), inverse) >> 3) << 10 |
+                                (BlendOnto(g, (pg << 3) | (pg >> 2), inverse) >> 3) << 5 |
+                                (BlendOnto(b, (pb << 3) | (pb >> 2), inverse) >> 3);
+            if constexpr (F == D3DFMT_A1R5G5B5) out |= (BlendOnto(a, (p >> 15) * 255, inverse) >> 7) << 15;
+            row[i] = static_cast<std::uint16_t>(out);
+        }
+    }
+}
+
+template <D3DFORMAT F>
+void DrawOneColourRows16(cPixelStore& target, DWORD src, bool blend, int left, int top, int bottom, int n)
+{
+    const DWORD alpha = blend ? src >> 24 : 255;
+    if (alpha == 0) {
+        // Untouched, but for the unused bit of X1R5G5B5, which every write clears.
+        if constexpr (F == D3DFMT_X1R5G5B5)
+            for (int y = top; y < bottom; ++y) {
+                std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.Row(y)) + left;
+                for (int i = 0; i < n; ++i) row[i] &= 0x7FFF;
+            }
+        return;
+    }
+    for (int y = top; y < bottom; ++y) {
+        std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.Row(y)) + left;
+        if (alpha == 255) std::fill_n(row, n, Pack16<F>(src));
+        else BlendColourRow16<F>(row, n, src, alpha);
+    }
+}
+
+}  // namespace
+
+bool DrawOneColourRows(const cRasterState& s, DWORD src, int left, int top, int bottom, int n)
+{
+    if (s.blend && !(s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha)) return false;
+    cPixelStore& target = *s.target;
+    switch (target.format) {
+    case D3DFMT_R5G6B5: DrawOneColourRows16<D3DFMT_R5G6B5>(target, src, s.blend, left, top, bottom, n); return true;
+    case D3DFMT_X1R5G5B5: DrawOneColourRows16<D3DFMT_X1R5G5B5>(target, src, s.blend, left, top, bottom, n); return true;
+    case D3DFMT_A1R5G5B5: DrawOneColourRows16<D3DFMT_A1R5G5B5>(target, src, s.blend, left, top, bottom, n); return true;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8: break;
+    default: return false;
+    }
+    const bool x8 = target.format == D3DFMT_X8R8G8B8;
+    const DWORD keep = x8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const DWORD alpha = s.blend ? src >> 24 : 255;
+    // The one colour as a row, for the blend of a row at one alpha.
+    std::vector<DWORD>& colour = Scratch(2, n);
+    if (alpha != 0 && alpha != 255) std::fill_n(colour.begin(), n, src);
+    for (int y = top; y < bottom; ++y) {
+        DWORD* row = reinterpret_cast<DWORD*>(target.Row(y)) + left;
+        if (alpha == 255) std::fill_n(row, n, src & keep);
+        else if (alpha == 0 && x8) for (int i = 0; i < n; ++i) row[i] &= keep;
+        else if (alpha != 0 && x8) BlendRowConstant<true>(colour.data(), row, n, alpha);
+        else if (alpha != 0) BlendRowConstant<false>(colour.data(), row, n, alpha);
+    }
+    return true;
 }
 
 // Scratch rows of the drawing thread.

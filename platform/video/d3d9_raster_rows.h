@@ -43,6 +43,11 @@ bool BlendRowGeneral(const cRasterState& s, const DWORD* src, BYTE* dst, int n);
 // Into a 16-bit target row, source alpha over its inverse or no blend; `under` is a scratch
 // row of n pixels.
 bool BlendRow16(D3DFORMAT format, bool blend, const DWORD* src, BYTE* dst, int n, BYTE kinds, DWORD* under);
+// Rows top to bottom − 1 of n pixels from `left`, every one shaded as `src` (a stage that takes
+// no texel shades every pixel alike): written, or blended by source alpha over its inverse,
+// without shading each pixel again. False, having drawn nothing, for a target format or blend
+// that takes the general path.
+bool DrawOneColourRows(const cRasterState& s, DWORD src, int left, int top, int bottom, int n);
 // Scratch row `which` (0 to 3) of the drawing thread, at least n pixels long.
 std::vector<DWORD>& Scratch(int which, int n);
 

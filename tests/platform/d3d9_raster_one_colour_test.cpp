@@ -1,0 +1,110 @@
+// A quad that takes no texel (a fade's black quad, a fill) shades every pixel alike: what it
+// leaves in each target format must be what the device's arithmetic gives pixel by pixel,
+// written here from that arithmetic (channels widened, blended by source alpha, narrowed by
+// truncation) over every 16-bit value and a spread of 32-bit ones.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include "platform/video/d3d9.h"
+#include "platform/video/d3d9_raster.h"
+#include "raster_test_support.h"
+
+namespace {
+
+using plat::cD3DVertex;
+using plat::cPixelStore;
+
+constexpr int kSide = 256;  // 65,536 pixels: every 16-bit value once
+
+std::uint32_t Widen(std::uint32_t c, int bits) { return bits == 5 ? (c << 3) | (c >> 2) : bits == 6 ? (c << 2) | (c >> 4) : c; }
+
+// The ARGB a target pixel reads as, and the pixel an ARGB value is written as.
+std::uint32_t Unpack(D3DFORMAT f, std::uint32_t p)
+{
+    switch (f) {
+    case D3DFMT_A8R8G8B8: return p;
+    case D3DFMT_X8R8G8B8: return 0xFF000000u | p;
+    case D3DFMT_R5G6B5: return 0xFF000000u | Widen(p >> 11, 5) << 16 | Widen((p >> 5) & 63, 6) << 8 | Widen(p & 31, 5);
+    default: {
+        const std::uint32_t a = f == D3DFMT_X1R5G5B5 || (p & 0x8000) ? 255 : 0;
+        return a << 24 | Widen((p >> 10) & 31, 5) << 16 | Widen((p >> 5) & 31, 5) << 8 | Widen(p & 31, 5);
+    }
+    }
+}
+std::uint32_t Pack(D3DFORMAT f, std::uint32_t c)
+{
+    const std::uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    switch (f) {
+    case D3DFMT_A8R8G8B8: return c;
+    case D3DFMT_X8R8G8B8: return c & 0xFFFFFFu;
+    case D3DFMT_R5G6B5: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    case D3DFMT_X1R5G5B5: return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    default: return (a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    }
+}
+std::uint32_t Blend(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t a = s >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255) << shift;
+    return out;
+}
+
+std::uint32_t Read(const cPixelStore& s, int x, int y, int bpp)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, s.Row(y) + x * bpp, static_cast<std::size_t>(bpp));
+    return v;
+}
+
+TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
+{
+    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5};
+    // The fade's black at several strengths and a fill's colours: opaque, clear, nearly either.
+    const DWORD colours[] = {0x80000000u, 0xFF000000u, 0x00000000u, 0x01FFFFFFu, 0xFE102030u, 0x7FC08040u, 0xB3FFFFFFu};
+    for (const D3DFORMAT format : formats)
+        for (const DWORD colour : colours)
+            for (const bool blend : {true, false}) {
+                const int bpp = plat::BytesPerPixel(format);
+                cPixelStore target(kSide, kSide, format);
+                for (int y = 0; y < kSide; ++y)
+                    for (int x = 0; x < kSide; ++x) {
+                        const std::uint32_t i = static_cast<std::uint32_t>(y * kSide + x);
+                        // Every 16-bit value; at 32 bits every byte value in every channel.
+                        const std::uint32_t p = bpp == 2 ? i : (i * 0x9E3779B1u) ^ (i << 24) ^ i;
+                        const std::uint32_t stored = format == D3DFMT_X8R8G8B8 ? p & 0xFFFFFFu : p;
+                        std::memcpy(target.Row(y) + x * bpp, &stored, static_cast<std::size_t>(bpp));
+                    }
+                const cPixelStore before = target;
+                plat::cRasterState s;
+                s.target = &target;
+                s.colorOp = D3DTOP_SELECTARG2;
+                s.colorArg2 = D3DTA_DIFFUSE;
+                s.alphaOp = D3DTOP_SELECTARG2;
+                s.alphaArg2 = D3DTA_DIFFUSE;
+                s.blend = blend;
+                cD3DVertex v[4];
+                // All but a border of one pixel, which must stay as it was.
+                qbtest::Quad(v, 1, 1, kSide - 2, kSide - 2, 0, 0, 0, 0, colour);
+                plat::DrawTriangleStrip(s, v, 4);
+                int wrong = 0;
+                for (int y = 0; y < kSide && wrong < 5; ++y)
+                    for (int x = 0; x < kSide && wrong < 5; ++x) {
+                        const std::uint32_t old = Read(before, x, y, bpp);
+                        const bool inside = x >= 1 && y >= 1 && x < kSide - 1 && y < kSide - 1;
+                        const std::uint32_t expected =
+                            !inside ? old : Pack(format, blend ? Blend(colour, Unpack(format, old)) : colour);
+                        const std::uint32_t got = Read(target, x, y, bpp);
+                        if (got == expected) continue;
+                        ++wrong;
+                        ADD_FAILURE() << "format " << format << " colour " << std::hex << colour << " blend " << blend
+                                      << " at " << std::dec << x << "," << y << ": " << std::hex << got << " instead of "
+                                      << expected << " over " << old;
+                    }
+            }
+}
+
+}  // namespace
