@@ -33,6 +33,25 @@ double s_dFadeInAngleDD = 0.0;
     }
 }
 
+// The 16-bit fade on R5G6B5 pixels, what the per-channel tables give, computed in 16-bit lanes
+// the compiler vectorises: each component widened to 0..255 (v × 255 / max), pulled toward the
+// colour ((colour × (256 − w) + v × w) >> 8; `keep` holds colour × (256 − w)) and narrowed
+// back (× max / 255). No value exceeds 255 × 256.
+[[gnu::noinline]] void FadeRow565(const WORD* __restrict work, WORD* __restrict out, int n, WORD w, WORD keepR,
+                                  WORD keepG, WORD keepB)
+{
+    auto pull = [w](WORD v, WORD max, WORD keep) {
+        const WORD wide = static_cast<WORD>(v * 255u / max);
+        const WORD pulled = static_cast<WORD>(static_cast<WORD>(keep + static_cast<WORD>(wide * w)) >> 8);
+        return static_cast<WORD>(pulled * max / 255u);
+    };
+    for (int i = 0; i < n; ++i) {
+        const WORD p = work[i];
+        out[i] = static_cast<WORD>(pull(static_cast<WORD>(p >> 11), 31, keepR) << 11 |
+                                   pull(static_cast<WORD>((p >> 5) & 63), 63, keepG) << 5 | pull(static_cast<WORD>(p & 31), 31, keepB));
+    }
+}
+
 // Direct3D: the back buffer (or the virtual one) covered by black of alpha 255 − s.
 bool FadeDirect3D(double angle)
 {
@@ -123,6 +142,14 @@ int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE 
         for (int y = 0; y < height; ++y)
             FadeRow32(effect::Row<DWORD>(work.m_lpBits, work.Pitch(), y), effect::Row<DWORD>(dst.m_lpBits, dst.Pitch(), y),
                       width, static_cast<DWORD>(w), colorRB, colorG);
+    } else if (g_nBpp == 16 && g_PixelFormat[PF_SHIFT_R] == 11 && g_PixelFormat[PF_SHIFT_G] == 5 &&
+               g_PixelFormat[PF_SHIFT_B] == 0 && g_PixelFormat[PF_MAX_R] == 31 && g_PixelFormat[PF_MAX_G] == 63 &&
+               g_PixelFormat[PF_MAX_B] == 31) {
+        const WORD keep = static_cast<WORD>(256 - w);
+        for (int y = 0; y < height; ++y)
+            FadeRow565(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y),
+                       width, static_cast<WORD>(w), static_cast<WORD>(bRed * keep), static_cast<WORD>(bGreen * keep),
+                       static_cast<WORD>(bBlue * keep));
     } else if (g_nBpp == 16) {
         // Each component's result depends on that component alone: one table per channel.
         const BYTE colour[3] = {bRed, bGreen, bBlue};

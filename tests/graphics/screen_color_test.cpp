@@ -4,6 +4,7 @@
 // trunc(sin(angle) × 256) / 256.
 #include "tests/graphics/graphics_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include "graphics/screen_color.h"
 #include "tests/graphics/blit_reference.h"
@@ -198,6 +199,47 @@ TEST_F(ScreenColor, SixteenBitFadePixelsByHand)
     ASSERT_TRUE(Init({TRUE, 32, 1}));
     EXPECT_EQ(DDFade_UnPal(&g_BackBuffer, 128, 0, 0, 0, &g_BackBuffer), 1);
     EXPECT_NE(EcLogText().find("D3DではDDFade_UnPalは未対応"), std::string::npos);
+}
+
+// Every R5G6B5 value pulled toward several colours at several weights: each component widened
+// to 0..255, pulled, and narrowed back.
+TEST_F(ScreenColor, SixteenBitFadeOfEveryPixelValue)
+{
+    ASSERT_TRUE(Init({FALSE, 16, 0}));
+    DDSURFACEDATA surface, work;
+    ClearSurfaceData(&surface);
+    ClearSurfaceData(&work);
+    ASSERT_TRUE(DDCreateSurface(&surface, 256, 256, FALSE, 1, 0, nullptr, FALSE));
+    ASSERT_TRUE(DDCreateSurface(&work, 256, 256, FALSE, 1, 0, nullptr, FALSE));
+    cImage every{256, 256, std::vector<std::uint32_t>(65536)};
+    for (std::uint32_t i = 0; i < 65536; ++i) every.px[i] = i;
+    qbtest::WriteImage(&work, every);
+    struct Case { int weight; int red, green, blue; } cases[] = {
+        {0, 255, 255, 255}, {1, 0, 0, 0}, {77, 40, 200, 90}, {128, 255, 0, 17}, {255, 3, 128, 254}, {256, 255, 255, 255},
+        {400, 9, 9, 9},  // taken as 256
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weight);
+        EXPECT_EQ(DDFade_UnPal(&surface, c.weight, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
+                               static_cast<BYTE>(c.blue), &work), 1);
+        const int w = std::min(c.weight, 256);
+        auto pull = [w](std::uint32_t v, int max, int colour) {
+            const int wide = static_cast<int>(v) * 255 / max;
+            return static_cast<std::uint32_t>(((colour * (256 - w) + w * wide) >> 8) * max / 255);
+        };
+        const cImage out = qbtest::ReadImage(&surface);
+        int wrong = 0;
+        for (std::uint32_t p = 0; p < 65536 && wrong < 5; ++p) {
+            const std::uint32_t expected =
+                pull(p >> 11, 31, c.red) << 11 | pull((p >> 5) & 63, 63, c.green) << 5 | pull(p & 31, 31, c.blue);
+            if (out.px[p] == expected) continue;
+            ++wrong;
+            ADD_FAILURE() << std::hex << p << " became " << out.px[p] << " instead of " << expected;
+        }
+    }
+    DDReleaseSurface(&surface);
+    DDReleaseSurface(&work);
+    DDUninit();
 }
 
 TEST_F(ScreenColor, EightBitFadeBlendsThePaletteAndShowsIt)
