@@ -51,7 +51,7 @@ TEST(SlotPool, HandsOutSlotsInAddressOrderGoingOnFromTheLast)
 
 // The lists that use the pool behave as lists: their nodes move between lists by splicing (the
 // stage's spawns build a chara in a list of its own, then splice it in), and every node goes
-// back to the pool.
+// back to the pool, whether it joined the stage, was erased from it or was dropped before.
 TEST(SlotPool, ListsSpliceAndGiveTheirNodesBack)
 {
     struct OBJECT {
@@ -59,11 +59,15 @@ TEST(SlotPool, ListsSpliceAndGiveTheirNodesBack)
         char payload[600];
     };
     using cObjectList = std::list<OBJECT, cPoolAllocator<OBJECT>>;
-    {
+    // The slots the nodes of each round lay in.
+    std::vector<std::set<std::uintptr_t>> rounds;
+    for (int round = 0; round < 10; ++round) {
+        std::set<std::uintptr_t>& slots = rounds.emplace_back();
         cObjectList stage;
         for (int serial = 0; serial < 300; ++serial) {
             cObjectList node;
             node.push_back(OBJECT{serial, {}});
+            slots.insert(SlotAddress(&node.front()));
             if (serial % 7 == 3) continue;   // dropped before it joins, as a chara outside the stage
             stage.splice(stage.end(), node);
         }
@@ -77,10 +81,23 @@ TEST(SlotPool, ListsSpliceAndGiveTheirNodesBack)
             previous = object.serial;
             address = SlotAddress(&object);
         }
-        // Under the address sanitizer the nodes come from its heap, which checks their use.
-        if (!kSanitized) {
+        // Under the address sanitizer the nodes come from its heap, which checks their use. The
+        // later rounds go round to the slots given back, so only the first is laid in one run.
+        if (!kSanitized && round == 0) {
             EXPECT_EQ(forwards, static_cast<int>(stage.size())) << "made one after the other, laid one after the other";
         }
+    }
+    // Every node of a round is back once the round is over, so no more than 300 are ever held:
+    // once the first rounds have gone round the pool's slots, the later ones find room among
+    // them. A node kept from the pool would take a slot never used before in every round.
+    // (Under the address sanitizer its leak check finds a node never given back.)
+    if (!kSanitized) {
+        std::set<std::uintptr_t> early, all;
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            all.insert(rounds[round].begin(), rounds[round].end());
+            if (round < rounds.size() / 2) early = all;
+        }
+        EXPECT_EQ(all.size(), early.size()) << "the later rounds took slots that the earlier ones never gave back";
     }
     cObjectList empty;
     empty.emplace_back();
