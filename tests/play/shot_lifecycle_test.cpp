@@ -69,14 +69,23 @@ TEST_F(ShotLifecycle, AHomingShotLosesItsTargetWhicheverWayTheTargetLeaves)
     }
 }
 
+// The hero outlives the scene: nothing of the scene's charas may stay in it, neither a chara
+// that aimed at the hero nor the chara the hero aimed at. (The sanitizers catch a chara or
+// shot of the scene read while the scene goes.)
 TEST_F(ShotLifecycle, ASceneDeletedWithShotsAimedAtItsCharasLeavesNothingBehind)
 {
     cStageChara& owner = AddChara(2, 0, 10);
     cStageChara& target = AddChara(3, 100, 10);
+    cStageChara& watcher = AddChara(3, 200, 10);
     FireHoming(owner, target);
     FireHoming(target, owner);
+    FireHoming(watcher, Hero());
+    FireHoming(Hero(), target);
+    ASSERT_EQ(Hero().m_lpTarget, &target);
+    ASSERT_EQ(std::vector<cChara*>(Hero().m_TargetedBy.begin(), Hero().m_TargetedBy.end()), std::vector<cChara*>{&watcher});
     m_Stage.NewScene();
-    SUCCEED();
+    EXPECT_EQ(Hero().m_lpTarget, nullptr) << "the hero still aims at a chara of the deleted scene";
+    EXPECT_TRUE(Hero().m_TargetedBy.empty()) << "the hero still lists a chara of the deleted scene as aiming at it";
 }
 
 TEST_F(ShotLifecycle, ASwordWhoseOwnerGoesAwayEndsAtItsNextUpdate)
