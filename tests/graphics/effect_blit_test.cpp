@@ -1,9 +1,12 @@
 // The effect blits against reference loops of plain pixel copies written from their rules,
 // on small surfaces under Direct3D and DirectDraw, and extreme sizes that must draw nothing
 // wrong (run under the sanitizer build).
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "tests/graphics/blit_reference.h"
@@ -276,27 +279,75 @@ TEST_F(EffectBlit, FramesLieInsideTheRectangleAndAroundTheFramedPicture)
     }
 }
 
+// Each draw with extreme sizes, places, bands and amplitudes: every pixel it leaves is the
+// target's own or one its pictures hold (the source's, a frame's colour), and a draw whose size
+// is zero or below leaves the target as it was. (The sanitizer build catches a read or write
+// outside the surfaces, a division by zero and an out-of-range conversion.)
 TEST_F(EffectBlit, DegenerateSizesDrawNothingWrongAndNeverDivideByZero)
 {
     const int extremes[] = {0, -1, 1, INT_MAX, INT_MIN, INT_MAX / 2, -INT_MAX};
+    struct Case {
+        const char* name;
+        bool sizedByValue;   // its drawn width and height are the value: nothing drawn at 0 or below
+        std::function<void(DDSURFACEDATA* dst, DDSURFACEDATA* src, int v)> draw;
+    };
+    const Case cases[] = {
+        {"wave of the value's size", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltWave(dst, 0, 0, v, v, v, 1e300, v, v, src, 0, 0, 0, FALSE); }},
+        {"wave at the value, amplitude NaN", false,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltWave(dst, v, v, 16, 16, 3, NAN, v, 1, src, v, v, 0, TRUE); }},
+        {"wave of a huge amplitude", false,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int) { DDBltWave(dst, 0, 0, 16, 16, 3, -1e300, 0, 2, src, 0, 0, 0, FALSE); }},
+        {"stripes of the value's size", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltStripeShift(dst, 0, 0, v, v, v, v, src, v, v, 0, FALSE); }},
+        {"stripes at the value", false,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltStripeShift(dst, v, v, 16, 16, 2, v, src, 0, 0, 0, TRUE); }},
+        {"turn-over of the value's size", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltTurnOver(dst, v, v, v, v, src, 0, 0, src, 0, 0, 16, 16, 0, v, 0); }},
+        {"turn-over of one pixel at the value's phase", false,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltTurnOver(dst, 0, 0, 1, 1, src, 0, 0, src, 0, 0, 16, 16, 0, v, 1); }},
+        {"quarters of the value's size", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltSplitQuarters(dst, v, v, v, v, src, v, v, v, 0); }},
+        {"circle of the value's size and radius", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltCircle(dst, 16, 16, v, v, v, 1, src, 8, 8, 0); }},
+        {"circle at the value in bands of it", false,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltCircle(dst, v, v, 16, 16, 12, v, src, v, v, 0); }},
+        {"circle of the value's width and radius", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltCircle(dst, 16, 16, v, 8, v, 3, src, 8, 8, 0); }},
+        {"number in cells of the value's size", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDDrawNumber(dst, v, v, v, v, src, v, v, 0, v, v, TRUE, 0); }},
+        {"frame of the value's size and thickness", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA*, int v) { DDDrawFrame(dst, v, v, v, v, v, 1); }},
+        {"framed picture of the value's size and thickness", true,
+         [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int v) { DDBltWithFrame(dst, v, v, v, v, src, v, 1); }},
+    };
     for (const cDisplayMode& mode : kBackEnds) {
+        SCOPED_TRACE(mode.bDirect3D ? "Direct3D" : "DirectDraw");
         Start(mode);
-        for (int v : extremes) {
-            DDBltWave(&m_Dst, 0, 0, v, v, v, 1e300, v, v, &m_Src, 0, 0, 0, FALSE);
-            DDBltWave(&m_Dst, v, v, 16, 16, 3, NAN, v, 1, &m_Src, v, v, 0, TRUE);
-            DDBltWave(&m_Dst, 0, 0, 16, 16, 3, -1e300, 0, 2, &m_Src, 0, 0, 0, FALSE);
-            DDBltStripeShift(&m_Dst, 0, 0, v, v, v, v, &m_Src, v, v, 0, FALSE);
-            DDBltStripeShift(&m_Dst, v, v, 16, 16, 2, v, &m_Src, 0, 0, 0, TRUE);
-            DDBltTurnOver(&m_Dst, v, v, v, v, &m_Src, 0, 0, &m_Src, 0, 0, 16, 16, 0, v, 0);
-            DDBltTurnOver(&m_Dst, 0, 0, 1, 1, &m_Src, 0, 0, &m_Src, 0, 0, 16, 16, 0, v, 1);
-            DDBltSplitQuarters(&m_Dst, v, v, v, v, &m_Src, v, v, v, 0);
-            DDBltCircle(&m_Dst, 16, 16, v, v, v, 1, &m_Src, 8, 8, 0);
-            DDBltCircle(&m_Dst, v, v, 16, 16, 12, v, &m_Src, v, v, 0);
-            DDBltCircle(&m_Dst, 16, 16, v, 8, v, 3, &m_Src, 8, 8, 0);
-            DDDrawNumber(&m_Dst, v, v, v, v, &m_Src, v, v, 0, v, v, TRUE, 0);
-            DDDrawFrame(&m_Dst, v, v, v, v, v, 1);
-            DDBltWithFrame(&m_Dst, v, v, v, v, &m_Src, v, 1);
-        }
+        // The colours a draw may leave: the target's, the source's and a frame's of colour 1.
+        std::set<std::uint32_t> allowed(m_Source.px.begin(), m_Source.px.end());
+        allowed.insert(Background());
+        DDDrawFrame(&m_Dst, 4, 4, 8, 8, 2, 1);
+        const cImage framed = Actual();
+        allowed.insert(framed.px.begin(), framed.px.end());
+        ASSERT_GT(allowed.size(), m_Source.px.size() + 1) << "the frame drew nothing to learn its colour from";
+        for (const Case& c : cases)
+            for (int v : extremes) {
+                SCOPED_TRACE(std::string(c.name) + ", value " + std::to_string(v));
+                Clear();
+                c.draw(&m_Dst, &m_Src, v);
+                const cImage drawn = Actual();
+                const auto wrong = std::find_if(drawn.px.begin(), drawn.px.end(),
+                                                [&](std::uint32_t pixel) { return !allowed.count(pixel); });
+                if (wrong != drawn.px.end()) {
+                    const auto at = static_cast<int>(wrong - drawn.px.begin());
+                    ADD_FAILURE() << "pixel " << at % drawn.w << "," << at / drawn.w << " is " << std::hex << *wrong
+                                  << ", a colour no picture holds";
+                }
+                if (c.sizedByValue && v <= 0) {
+                    EXPECT_EQ(drawn, m_Expected) << "a draw of no size drew";
+                }
+            }
         Finish();
     }
 }
