@@ -259,35 +259,49 @@ TEST_F(DepthTest, DirectDrawSixteenBitBlitsSkipTheKeyValue)
     DDReleaseSurface(&target);
 }
 
-// A 256-colour game takes its transparent colour from the palette picture's top-left pixel
-// (magenta here), and its 24-bit pictures are keyed by that colour too: black stays an opaque
-// black and the magenta of the file becomes the key, where a key left unset keyed black and
-// drew the magenta as (31, 0, 30).
+// A 256-colour game takes its transparent colour from the palette picture's top-left pixel,
+// and its 24-bit pictures are keyed by that colour too: black stays an opaque black and the
+// file's transparent colour becomes the key, where a key left unset keyed black and drew
+// magenta as (31, 0, 30). A key whose red and blue differ tells the channels apart: the colour
+// with the two swapped stays opaque.
 TEST_F(DepthTest, DirectDrawSixteenBitsKeysTwentyFourBitPicturesByThePalettePicturesColour)
 {
+    struct Case { const char* name; std::uint32_t key, swapped, keyWord, swappedWord; } cases[] = {
+        {"magenta", kKey, kKey, 0xF81F, 0xF81F},
+        {"yellow, its red and blue unlike", 0xFFFF00, 0x00FFFF, 0xFFE0, 0x07FF},
+    };
     ASSERT_TRUE(Init({FALSE, 16, 0}));
-    std::vector<std::uint32_t> table(256, 0);
-    table[5] = kKey;
-    table[6] = 0x00FF00;
-    Write("pal.bmp", qbtest::BuildBmp8(2, 1, table, {5, 6}));
-    ASSERT_EQ(DDSetTransmitFromFile("pal.bmp"), 1);
-    EXPECT_EQ(g_dwColorKey, 0xF81Fu);
-    const RGBTRIPLE& file = lpDDCon->rgbTransmitFile;
-    EXPECT_EQ((std::vector<int>{file.rgbtRed, file.rgbtGreen, file.rgbtBlue}), (std::vector<int>{0xFF, 0x00, 0xFF}));
-    const std::vector<std::uint32_t> rgb = {kKey, 0x000000, 0xFFFFFF, kKey};
-    Write("pic.bmp", qbtest::BuildBmp24(4, 1, rgb));
-    DDSURFACEDATA picture, target;
-    ClearSurfaceData(&picture);
-    ClearSurfaceData(&target);
-    ASSERT_EQ(DDCreateSurfaceFromFile(&picture, "pic.bmp", TRUE, 16, 1, 0, nullptr, nullptr, 0, 0, FALSE), 0);
-    EXPECT_EQ(qbtest::ReadImage(&picture).px, (std::vector<std::uint32_t>{0xF81F, 0x0000, 0xFFFF, 0xF81F}));
-    ASSERT_TRUE(DDCreateSurface(&target, 4, 1, FALSE, 1, 0, nullptr, FALSE));
-    WriteImage(&target, Pattern16(4, 1, 0x0F0F));
-    DDBltFast(&target, 0, 0, 4, 1, &picture, 0, 0, 1);
-    const std::uint32_t kept = Pattern16(4, 1, 0x0F0F).At(0, 0), keptLast = Pattern16(4, 1, 0x0F0F).At(3, 0);
-    EXPECT_EQ(qbtest::ReadImage(&target).px, (std::vector<std::uint32_t>{kept, 0x0000, 0xFFFF, keptLast}));
-    DDReleaseSurface(&picture);
-    DDReleaseSurface(&target);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> table(256, 0);
+        table[5] = c.key;
+        table[6] = 0x00FF00;
+        Write("pal.bmp", qbtest::BuildBmp8(2, 1, table, {5, 6}));
+        ASSERT_EQ(DDSetTransmitFromFile("pal.bmp"), 1);
+        EXPECT_EQ(g_dwColorKey, c.keyWord);
+        const RGBTRIPLE& file = lpDDCon->rgbTransmitFile;
+        EXPECT_EQ((std::vector<std::uint32_t>{file.rgbtRed, file.rgbtGreen, file.rgbtBlue}),
+                  (std::vector<std::uint32_t>{c.key >> 16, (c.key >> 8) & 0xFF, c.key & 0xFF}));
+        const std::vector<std::uint32_t> rgb = {c.key, 0x000000, 0xFFFFFF, c.swapped, c.key};
+        Write("pic.bmp", qbtest::BuildBmp24(5, 1, rgb));
+        DDSURFACEDATA picture, target;
+        ClearSurfaceData(&picture);
+        ClearSurfaceData(&target);
+        ASSERT_EQ(DDCreateSurfaceFromFile(&picture, "pic.bmp", TRUE, 16, 1, 0, nullptr, nullptr, 0, 0, FALSE), 0);
+        EXPECT_EQ(qbtest::ReadImage(&picture).px,
+                  (std::vector<std::uint32_t>{c.keyWord, 0x0000, 0xFFFF, c.swappedWord, c.keyWord}));
+        ASSERT_TRUE(DDCreateSurface(&target, 5, 1, FALSE, 1, 0, nullptr, FALSE));
+        const cImage before = Pattern16(5, 1, 0x0F0F);
+        WriteImage(&target, before);
+        DDBltFast(&target, 0, 0, 5, 1, &picture, 0, 0, 1);
+        cImage expected = before;
+        expected.Set(1, 0, 0x0000);
+        expected.Set(2, 0, 0xFFFF);
+        if (c.swapped != c.key) expected.Set(3, 0, c.swappedWord);
+        EXPECT_EQ(qbtest::ReadImage(&target).px, expected.px);
+        DDReleaseSurface(&picture);
+        DDReleaseSurface(&target);
+    }
 }
 
 TEST_F(DepthTest, DirectDrawEightBitSurfacesHoldPaletteIndices)
