@@ -168,12 +168,14 @@ bool SdlWorkArea(RECT& area)
 // Window thread only.
 std::string s_MissingDisplay;
 
-// A driver named in SDL_VIDEODRIVER (the tests name the dummy one) or in SDL's hint.
-bool VideoDriverChosen()
+// The driver named in SDL_VIDEODRIVER (the tests name the dummy one) or in SDL's hint; null
+// when none is.
+const char* ChosenVideoDriver()
 {
     const char* variable = std::getenv("SDL_VIDEODRIVER");
+    if (variable && *variable) return variable;
     const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    return (variable && *variable) || (hint && *hint);
+    return hint && *hint ? hint : nullptr;
 }
 
 bool IsHeadlessDriver(const char* driver)
@@ -190,6 +192,7 @@ std::string DescribeMissingDisplay(const char* sdlError)
     else if (x && *x) what = std::string("the display DISPLAY=") + x + " cannot be opened";
     else what = std::string("the display WAYLAND_DISPLAY=") + wayland + " cannot be opened";
     if (sdlError && *sdlError) what += std::string(": ") + sdlError;
+    if (const char* driver = ChosenVideoDriver()) what = std::string("the video driver ") + driver + " cannot start, " + what;
     return "no display to show the game on (" + what + ")";
 }
 
@@ -207,9 +210,11 @@ bool StartSdlVideo()
 {
     SetDesktopQueries(SdlDesktopSize, SdlWorkArea);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        const bool chosen = VideoDriverChosen();
+        const bool chosen = ChosenVideoDriver() != nullptr;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            if (!chosen) s_MissingDisplay = DescribeMissingDisplay(SDL_GetError());
+            // A driver chosen on purpose that cannot start leaves the game as unseen as no
+            // display at all does.
+            s_MissingDisplay = DescribeMissingDisplay(SDL_GetError());
             // No display could be opened: go on without one.
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;

@@ -29,9 +29,10 @@ bool IsHeadless();
 // cannot be started at all.
 bool StartSdlVideo();
 
-// After StartSdlVideo: why no display could be opened, when none could and no video driver was
-// chosen on purpose (SDL_VIDEODRIVER). A program started by hand outside a desktop then says
-// so and ends, rather than run unseen. Empty when a display was opened or a driver chosen.
+// After StartSdlVideo: why no display could be opened, when SDL's video could not start (a
+// driver chosen in SDL_VIDEODRIVER too) or fell back to a driver without a window when none was
+// chosen. A program started by hand outside a desktop then says so and ends, rather than run
+// unseen. Empty when a display was opened or a driver without a window chosen on purpose.
 const std::string& MissingDisplay();
 
 // Makes the SDL window for hWnd with the given client rectangle (screen coordinates) and

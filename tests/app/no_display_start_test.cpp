@@ -31,6 +31,9 @@ TEST(NoDisplayStart, WithoutADisplayOrAChosenDriverTheGameSaysSoAndEndsWithOneHo
         {"no DISPLAY at all", {"SDL_VIDEODRIVER="}, "DISPLAY is not set"},
         {"a DISPLAY no server answers", {"SDL_VIDEODRIVER=", "DISPLAY=:987"}, "DISPLAY=:987 cannot be opened"},
         {"an empty DISPLAY and WAYLAND_DISPLAY", {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="}, "DISPLAY is not set"},
+        // SDL's own start fails here, where it cannot fall back to a driver without a window.
+        {"the X driver chosen, a DISPLAY no server answers", {"SDL_VIDEODRIVER=x11", "DISPLAY=:987"},
+         "the video driver x11 cannot start, the display DISPLAY=:987 cannot be opened: "},
     };
     for (const cNoDisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
