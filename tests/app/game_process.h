@@ -16,15 +16,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/process_wait.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "tests/support/whole_file.h"
 
 namespace qbtest {
 
-// How long a child may take to reach what a test waits for: a whole run of the game, which
-// takes seconds in the release build on a busy machine and several times as long in the
-// sanitizers' builds.
+// How much CPU time a child may spend to reach what a test waits for (see process_wait.h): a
+// whole run of the game takes seconds of it in the release build and several times as much in
+// the sanitizers' builds, however busy the machine.
 constexpr std::chrono::milliseconds kChildBound{60000 * kSlowness};
 
 // Whether a status of Wait is an exit with the code; when not, the message says how the run ended
@@ -35,8 +36,9 @@ inline ::testing::AssertionResult ExitedWith(int status, int code, std::chrono::
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
     failure << "expected an exit with " << code << " in the " << kBuildKind << " build: ";
     if (status == -1)
-        return failure << "still running after " << bound.count() / 1000 << " s (the release build's bound times "
-                       << kSlowness << ")";
+        return failure << "still running after it spent " << bound.count() / 1000
+                       << " s of CPU time (the release build's bound times " << kSlowness << "), or none for "
+                       << kIdleBound.count() / 1000 << " s";
     if (WIFEXITED(status)) return failure << "exited with " << WEXITSTATUS(status);
     return failure << "ended by signal " << WTERMSIG(status);
 }
@@ -100,12 +102,26 @@ public:
         }
     }
     pid_t Pid() const { return m_Pid; }
-    // The exit status, or -1 when it has not ended within the bound (a longer one for a run of
-    // many more frames than usual).
-    int Wait(std::chrono::milliseconds bound = kChildBound)
+    // The exit status, or -1 when it has not ended within the bound on its CPU time (a larger
+    // one for a run of many more frames than usual).
+    int Wait(std::chrono::milliseconds bound = kChildBound) { return WaitEndedBy(m_Pid, bound); }
+    // The same where another process is to end this one: the bound is on that one's CPU time.
+    int WaitEndedBy(pid_t ender, std::chrono::milliseconds bound = kChildBound)
     {
-        m_bReaped = qbtest::WaitUntil([&] { return waitpid(m_Pid, &m_nStatus, WNOHANG) == m_Pid; }, bound);
+        m_bReaped = qbtest::WaitOnProcess(ender, [&] { return waitpid(m_Pid, &m_nStatus, WNOHANG) == m_Pid; }, bound);
         return m_bReaped ? m_nStatus : -1;
+    }
+    // Checks the condition until it holds or this process can no longer be waited on (see
+    // process_wait.h), running `between` after each check that failed.
+    template <class Condition, class Between>
+    bool WaitFor(Condition condition, Between between, std::chrono::milliseconds bound = kChildBound) const
+    {
+        return qbtest::WaitOnProcess(m_Pid, condition, between, bound);
+    }
+    template <class Condition>
+    bool WaitFor(Condition condition, std::chrono::milliseconds bound = kChildBound) const
+    {
+        return qbtest::WaitOnProcess(m_Pid, condition, bound);
     }
     bool Alive() const { return !m_bReaped && kill(m_Pid, 0) == 0; }
     // Waits for the end of the run and says whether it exited with the code; when not, the

@@ -291,11 +291,13 @@ protected:
         return true;
     }
 
-    // Waits for a box or dialog on the screen; the picture stays in m_Screen.
-    cRect WaitForDialog()
+    // Waits for a box or dialog that the process raises on the screen; the picture stays in
+    // m_Screen.
+    cRect WaitForDialog(pid_t pid)
     {
         cRect box;
-        qbtest::WaitUntil(
+        qbtest::WaitOnProcess(
+            pid,
             [&] {
                 m_Screen.Shoot();
                 box = m_Screen.Dialog();
@@ -310,7 +312,8 @@ protected:
     cRect WaitForDialogOf(pid_t pid)
     {
         cRect box;
-        qbtest::WaitUntil(
+        qbtest::WaitOnProcess(
+            pid,
             [&] {
                 m_Screen.Shoot();
                 box = m_Screen.Dialog();
@@ -332,7 +335,8 @@ protected:
     // Waits for the window of the process to show the title with no box over it.
     bool WaitForTitle(pid_t pid, const std::vector<std::uint32_t>& title)
     {
-        return qbtest::WaitUntil(
+        return qbtest::WaitOnProcess(
+            pid,
             [&] {
                 m_Screen.Shoot();
                 const cRect window = m_Screen.WindowOf(pid, "Quillbramwood demo");
@@ -361,7 +365,7 @@ TEST_F(BoxWindow, ABoxRaisedOnceTheGameWindowExistsIsDrawnOverItAndEnterAnswersI
         if (c.removed) std::filesystem::remove(m_Folder / c.removed);
         qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment(),
                                   {c.removed ? "data/stg4/Meadow.stg4" : "data/stg4/Nope.stg4"});
-        const cRect box = WaitForDialog();
+        const cRect box = WaitForDialog(game.Pid());
         m_Screen.Save(std::string("box-") + c.name + ".png");
         ASSERT_GT(box.right, 0) << "no box on the screen";
         const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
@@ -462,7 +466,7 @@ TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
                              "sleep", "0.1", "keyup", "z"}));
         // The dialog, drawn whole: its name field found.
         cRect dialog, field;
-        qbtest::WaitUntil(
+        game.WaitFor(
             [&] {
                 m_Screen.Shoot();
                 dialog = m_Screen.Dialog();
@@ -478,7 +482,7 @@ TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
         // Tab pressed once the dialog is there moves the focus on to the buttons, after what
         // came before it: once the name has lost its caret, it shows all it holds, nothing.
         ASSERT_TRUE(PressKey("Tab"));
-        EXPECT_TRUE(qbtest::WaitUntil(
+        EXPECT_TRUE(game.WaitFor(
             [&] {
                 m_Screen.Shoot();
                 return CaretColumn(m_Screen, field) == field.left;
@@ -499,7 +503,7 @@ TEST_F(BoxWindow, AlreadyRunningIsAskedInTheProgramsOwnFontOutsideAJapaneseLocal
     ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
 
     qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    const cRect box = WaitForDialog();
+    const cRect box = WaitForDialog(second.Pid());
     m_Screen.Save("box-already-running.png");
     ASSERT_GT(box.right, 0) << "no box on the screen";
     ExpectShownInside(m_Screen, box, m_Screen.Whole(), 200);
@@ -511,7 +515,7 @@ TEST_F(BoxWindow, AlreadyRunningIsAskedInTheProgramsOwnFontOutsideAJapaneseLocal
 
     // Yes (the default button): the first game is ended and the second starts in its place.
     ASSERT_TRUE(PressKey("Return"));
-    const int firstStatus = first.Wait();
+    const int firstStatus = first.WaitEndedBy(second.Pid());
     EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
     EXPECT_TRUE(WaitForTitle(second.Pid(), title)) << "the second game did not start";
     kill(second.Pid(), SIGTERM);
@@ -534,7 +538,7 @@ TEST_F(BoxWindow, AnArrowMovesAlreadyRunningsFocusToNoAndReturnThenLeavesTheRunn
     for (const char* arrow : {"Right", "Down", "Left"}) {
         SCOPED_TRACE(arrow);
         qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
-        const cRect box = WaitForDialog();
+        const cRect box = WaitForDialog(second.Pid());
         ASSERT_GT(box.right, 0) << "no box on the screen";
         ASSERT_TRUE(PressKeys({arrow}));
         m_Screen.Shoot();
@@ -557,7 +561,7 @@ TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndW
     ASSERT_TRUE(WaitForTitle(game.Pid(), title)) << "the game did not reach its title";
     // つづきから, then its first slot.
     ASSERT_TRUE(PressKeys({"Down", "z", "z"}));
-    const cRect box = WaitForDialog();
+    const cRect box = WaitForDialog(game.Pid());
     m_Screen.Save("damaged-slot.png");
     ASSERT_GT(box.right, 0) << "no box on the screen";
     const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
@@ -566,7 +570,7 @@ TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndW
     EXPECT_TRUE(HoldsLine(m_Screen, box, DrawLine("user_data/story/Story01.dat.bad として残しました。")));
     EXPECT_TRUE(m_Work.Exists("demo/user_data/story/Story01.dat.bad"));
     ASSERT_TRUE(PressKey("Return"));
-    EXPECT_TRUE(qbtest::WaitUntil(
+    EXPECT_TRUE(game.WaitFor(
         [&] {
             m_Screen.Shoot();
             return m_Screen.Dialog().right <= 0;
@@ -674,7 +678,7 @@ TEST_F(BoxWindow, TheDrawingModeDialogsArrowsMoveInItsRadioGroupAndUnderOpenboxI
         // Tab twice from Start: past Cancel to the radio group.
         ASSERT_TRUE(PressKeys({"Tab", "Tab", arrow, "Return"}));
         std::string boot;
-        EXPECT_TRUE(qbtest::WaitUntil(
+        EXPECT_TRUE(game.WaitFor(
             [&] {
                 boot = m_Work.Exists("demo/user_data/Boot.dat") ? m_Work.ReadFile("demo/user_data/Boot.dat") : "";
                 return boot.size() >= 16;
@@ -695,7 +699,7 @@ TEST_F(BoxWindow, TheDrawingModeDialogsArrowsMoveInItsRadioGroupAndUnderOpenboxI
     qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
     Window dialog = 0;
     std::vector<unsigned long> extents;
-    ASSERT_TRUE(qbtest::WaitUntil(
+    ASSERT_TRUE(game.WaitFor(
         [&] {
             XSync(m_Screen.X(), False);
             dialog = ViewableWindowOf(m_Screen.X(), DefaultRootWindow(m_Screen.X()), game.Pid());
@@ -718,7 +722,7 @@ TEST_F(BoxWindow, TheDrawingModeDialogsArrowsMoveInItsRadioGroupAndUnderOpenboxI
     EXPECT_EQ(std::find(actions.begin(), actions.end(), maximiseV), actions.end()) << "the dialog can be maximised";
     // The dialog still takes the keys under the manager.
     ASSERT_TRUE(PressKeys({"Tab", "Tab", "Right", "Return"}));
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return m_Work.Exists("demo/user_data/Boot.dat"); }, kChildBound));
+    EXPECT_TRUE(game.WaitFor([&] { return m_Work.Exists("demo/user_data/Boot.dat"); }, kChildBound));
     kill(game.Pid(), SIGTERM);
     EXPECT_TRUE(game.Ends(0, "the end of the game after SIGTERM"));
 }
@@ -754,18 +758,18 @@ TEST_F(BoxWindow, TheRestartShowsThatItWaitsForTheEndedGamesLock)
     qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
     ASSERT_GT(WaitForDialogOf(second.Pid()).right, 0) << "no box on the screen";
     ASSERT_TRUE(PressKey("Return"));
-    const int firstStatus = first.Wait();
+    const int firstStatus = first.WaitEndedBy(second.Pid());
     EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
     const cDrawnLine waiting = DrawLine("実行中のプログラムの終了を待っています…");
     ASSERT_GT(waiting.width, 0) << "the font cannot be opened";
     cRect box;
-    EXPECT_TRUE(qbtest::WaitUntil(
+    EXPECT_TRUE(second.WaitFor(
         [&] {
             m_Screen.Shoot();
             box = m_Screen.Dialog();
             return box.right > 0 && HoldsLine(m_Screen, box, waiting);
         },
-        std::chrono::milliseconds(8000)))
+        kChildBound))
         << "no box says that the start waits";
     m_Screen.Save("box-restart-waits.png");
     EXPECT_TRUE(second.Alive());
@@ -789,17 +793,17 @@ TEST_F(BoxWindow, ClosingTheRestartsWaitingBoxEndsThatStartWithZeroAndSaysWhatHa
     qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
     ASSERT_GT(WaitForDialogOf(second.Pid()).right, 0) << "no box on the screen";
     ASSERT_TRUE(PressKey("Return"));
-    const int firstStatus = first.Wait();
+    const int firstStatus = first.WaitEndedBy(second.Pid());
     EXPECT_TRUE(firstStatus != -1 && WIFSIGNALED(firstStatus) && WTERMSIG(firstStatus) == SIGKILL);
     const cDrawnLine waiting = DrawLine("実行中のプログラムの終了を待っています…");
     ASSERT_GT(waiting.width, 0) << "the font cannot be opened";
-    EXPECT_TRUE(qbtest::WaitUntil(
+    EXPECT_TRUE(second.WaitFor(
         [&] {
             m_Screen.Shoot();
             const cRect box = m_Screen.Dialog();
             return box.right > 0 && HoldsLine(m_Screen, box, waiting);
         },
-        std::chrono::milliseconds(8000)))
+        kChildBound))
         << "no box says that the start waits";
 
     ASSERT_TRUE(m_Screen.CloseWindowOf(second.Pid()));
@@ -819,7 +823,7 @@ TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfI
     // A stage named with '/' beside a replay of it that is already there: F1 offers the next.
     m_Work.WriteFile("demo/user_data/rpl4/Meadow_00.rpl4_692", "kept");
     qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment(), {"data/stg4/Meadow.stg4"});
-    ASSERT_TRUE(qbtest::WaitUntil(
+    ASSERT_TRUE(game.WaitFor(
         [&] {
             m_Screen.Shoot();
             const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
@@ -831,7 +835,7 @@ TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfI
     // F1 counts once the stage plays (after its opening): pressed until the dialog is there.
     ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z"}));
     cRect opened;
-    qbtest::WaitUntil(
+    game.WaitFor(
         [&] {
             m_Screen.Shoot();
             opened = m_Screen.Dialog();
@@ -840,14 +844,14 @@ TEST_F(BoxWindow, TheReplaySaveDialogLiesOnTheGameWindowAndKeepsTheHeldKeyOutOfI
         [] { PressKey("F1"); }, kChildBound);
     ASSERT_TRUE(Xdotool({"sleep", "1", "keyup", "z"}));
     ASSERT_GT(opened.right, 0) << "no dialog on the screen";
-    const cRect dialog = WaitForDialog();
+    const cRect dialog = WaitForDialog(game.Pid());
     m_Screen.Save("replay-save-dialog.png");
     const cRect window = m_Screen.WindowOf(game.Pid(), "Quillbramwood demo");
     ExpectShownInside(m_Screen, dialog, window, 300);   // the folder, the file list, the name
 
     // Enter saves under the name offered, untouched by the held key.
     ASSERT_TRUE(PressKey("Return"));
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return m_Work.Exists("demo/user_data/rpl4/Meadow_01.rpl4_692"); }, kChildBound))
+    EXPECT_TRUE(game.WaitFor([&] { return m_Work.Exists("demo/user_data/rpl4/Meadow_01.rpl4_692"); }, kChildBound))
         << "no replay Meadow_01.rpl4_692";
     EXPECT_EQ(m_Work.ReadFile("demo/user_data/rpl4/Meadow_00.rpl4_692"), "kept");
     EXPECT_TRUE(game.Alive());

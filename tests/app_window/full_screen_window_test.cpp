@@ -160,12 +160,10 @@ TEST(FullScreenWindow, TheWholePictureShowsScaledWithBlackBarsWithAndWithoutAWin
         qbtest::cGameProcess game(runtime, folder, FullScreenEnvironment());
         cScreenShot screen;
         std::string why;
-        const bool shown = qbtest::WaitUntil(
-            [&] {
-                screen.Take(display);
-                return screen.ShowsWhole(title, why);
-            },
-            kChildBound);
+        const bool shown = game.WaitFor([&] {
+            screen.Take(display);
+            return screen.ShowsWhole(title, why);
+        });
         screen.Save(withManager ? "full-screen-openbox.png" : "full-screen-no-manager.png");
         EXPECT_TRUE(shown) << why;
         kill(game.Pid(), SIGTERM);
@@ -208,20 +206,15 @@ TEST(FullScreenWindow, SeveralStartsAtOnceUnderOpenboxEachShowTheWholePicture)
         d.game = std::make_unique<qbtest::cGameProcess>(d.runtime, work.Path() / ("demo" + std::to_string(i)),
                                                         FullScreenEnvironment(d.server.Name()));
     }
+    // Each game's bound is on its own CPU time: while one is waited on, the others go on.
     std::string why;
-    qbtest::WaitUntil(
-        [&] {
-            bool all = true;
-            for (auto& d : desktops) {
-                if (d->bShown) continue;
-                cScreenShot screen;
-                screen.Take(d->server.Open());
-                d->bShown = screen.ShowsWhole(title, why);
-                all = all && d->bShown;
-            }
-            return all;
-        },
-        kChildBound);
+    for (auto& d : desktops) {
+        d->bShown = d->game->WaitFor([&] {
+            cScreenShot screen;
+            screen.Take(d->server.Open());
+            return screen.ShowsWhole(title, why);
+        });
+    }
     for (int i = 0; i < kStarts; ++i) {
         cDesktop& d = *desktops[static_cast<std::size_t>(i)];
         SCOPED_TRACE("start " + std::to_string(i) + " on " + d.server.Name());

@@ -99,7 +99,8 @@ Window WaitForScreen(Display* display, pid_t pid, const std::vector<std::uint32_
     // The window is mapped and drawn in its own time, and the renderer may make it again: it
     // is looked for on each attempt.
     Window window = 0;
-    const bool same = qbtest::WaitUntil(
+    const bool same = qbtest::WaitOnProcess(
+        pid,
         [&] {
             XSync(display, False);
             window = FindWindowOf(display, DefaultRootWindow(display), pid);
@@ -136,7 +137,8 @@ TEST(GameWindow, CarriesTheProgramIconAndShowsTheDemosFirstScreen)
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     ASSERT_EQ(shown.size(), expected.size())
-        << "waited " << kChildBound.count() / 1000 << " s for the window to show the steady first screen; window "
+        << "waited while the game spent " << kChildBound.count() / 1000
+        << " s of CPU time for the window to show the steady first screen; window "
         << window << " map state " << attributes.map_state << " size " << attributes.width << "x" << attributes.height;
     SCOPED_TRACE("the window's frame after the wait for the steady first screen");
     qbtest::ExpectSameFrame(shown, expected);

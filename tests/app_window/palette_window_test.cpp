@@ -196,28 +196,28 @@ TEST(PaletteWindow, TheScreenShowsThePaletteTheGameSetAfterTheWindowColourADialo
         if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
     qbtest::cGameProcess game(runtime, folder, environment, {journey});
     std::string why;
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return screen.ShowsStage(still, why); }, kChildBound)) << why;
+    EXPECT_TRUE(game.WaitFor([&] { return screen.ShowsStage(still, why); }, kChildBound)) << why;
     screen.Save("palette-window-colour.png");
 
     // The replay-save dialog over the full-screen game (F1 counts once the stage plays), then
     // cancelled.
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return screen.ShowsDialog(); },
-                                  [&] { XTool("xdotool keydown F1 sleep 0.1 keyup F1"); }, kChildBound))
+    EXPECT_TRUE(game.WaitFor([&] { return screen.ShowsDialog(); },
+                             [&] { XTool("xdotool keydown F1 sleep 0.1 keyup F1"); }, kChildBound))
         << "no dialog on the screen";
     screen.Save("palette-window-dialog.png");
     EXPECT_TRUE(XTool("xdotool keydown Escape sleep 0.1 keyup Escape"));
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return !screen.ShowsDialog() && screen.ShowsStage(still, why); }, kChildBound))
+    EXPECT_TRUE(game.WaitFor([&] { return !screen.ShowsDialog() && screen.ShowsStage(still, why); }, kChildBound))
         << why;
     screen.Save("palette-window-after-dialog.png");
 
     // Minimised, which takes the focus away, then brought back (the game's is the one window of
     // its title on the test's X server).
     const std::string window = " $(xdotool search --name '^Quillbramwood demo$' | head -n 1)";
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return !screen.ShowsStage(still, why); },
-                                  [&] { XTool("xdotool windowminimize" + window); }, kChildBound))
+    EXPECT_TRUE(game.WaitFor([&] { return !screen.ShowsStage(still, why); },
+                             [&] { XTool("xdotool windowminimize" + window); }, kChildBound))
         << "not minimised";
-    EXPECT_TRUE(qbtest::WaitUntil([&] { return screen.ShowsStage(still, why); },
-                                  [&] { XTool("xdotool windowactivate" + window); }, kChildBound))
+    EXPECT_TRUE(game.WaitFor([&] { return screen.ShowsStage(still, why); },
+                             [&] { XTool("xdotool windowactivate" + window); }, kChildBound))
         << why;
     screen.Save("palette-window-after-focus.png");
 

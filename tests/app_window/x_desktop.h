@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/wait.h"
+#include "tests/support/process_wait.h"
 
 namespace qbtest {
 
@@ -54,6 +54,7 @@ public:
     cChildProgram(const cChildProgram&) = delete;
     cChildProgram& operator=(const cChildProgram&) = delete;
     bool Started() const { return m_Pid > 0; }
+    pid_t Pid() const { return m_Pid; }
 
 private:
     pid_t m_Pid = -1;
@@ -87,7 +88,8 @@ inline bool Managed(Display* display, Window window)
     return found;
 }
 
-// openbox on a display while the object lives. Ready() once it manages windows: it names
+// openbox on a display while the object lives (`bound`: on its CPU time, see process_wait.h).
+// Ready() once it manages windows: it names
 // itself on the root early in its start-up, but a window mapped in the moments after that can
 // stay unmanaged (and unmapped) until another event reaches it, as openbox 3.6 leaves events
 // it read in during its start-up unhandled until the next one comes. A window it has managed,
@@ -98,13 +100,14 @@ public:
         : m_Program({"openbox"}, {"DISPLAY=" + displayName})
     {
         if (!m_Program.Started()) return;
-        if (!WaitUntil([&] { return WindowManagerRuns(display); }, bound)) return;
+        if (!WaitOnProcess(m_Program.Pid(), [&] { return WindowManagerRuns(display); }, bound)) return;
         const Window root = DefaultRootWindow(display);
         const Window probe = XCreateSimpleWindow(display, root, 0, 0, 8, 8, 0, 0, 0);
         XMapWindow(display, probe);
         const Atom nudge = XInternAtom(display, "QB_TEST_NUDGE", False);
         unsigned char byte = 0;
-        m_bReady = WaitUntil(
+        m_bReady = WaitOnProcess(
+            m_Program.Pid(),
             [&] {
                 XSync(display, False);
                 return Managed(display, probe);
@@ -134,7 +137,8 @@ inline std::unique_ptr<cOpenbox> OpenboxIf(bool wanted, Display* display, const 
     return wanted ? std::make_unique<cOpenbox>(display, displayName, bound) : nullptr;
 }
 
-// An Xvfb server of the test's own, on a display number it chose itself.
+// An Xvfb server of the test's own, on a display number it chose itself (`bound`: on its CPU
+// time, see process_wait.h).
 class cXServer {
 public:
     explicit cXServer(const std::string& screen, std::chrono::milliseconds bound)
@@ -147,8 +151,14 @@ public:
         char c = 0;
         // Xvfb writes the display's number and a newline once it takes connections.
         pollfd ready{m_Pipe.read, POLLIN, 0};
-        while (poll(&ready, 1, static_cast<int>(bound.count())) == 1 && read(m_Pipe.read, &c, 1) == 1 && c != '\n')
-            number += c;
+        WaitOnProcess(
+            m_Program.Pid(),
+            [&] {
+                while (c != '\n' && poll(&ready, 1, 0) == 1 && read(m_Pipe.read, &c, 1) == 1)
+                    if (c != '\n') number += c;
+                return c == '\n';
+            },
+            [&] { poll(&ready, 1, 10); }, bound);
         close(m_Pipe.read);
         if (c != '\n' || number.empty()) return;
         m_Name = ":" + number;
