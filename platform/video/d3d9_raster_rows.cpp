@@ -240,10 +240,10 @@ namespace {
 
 // (s × a + 127 + d × (255 − a)) / 255 with s × a + 127 given: every value fits 16 bits, so
 // that a row of them runs in 16-bit lanes.
-inline std::uint16_t BlendOnto(std::uint32_t shadedTimesAlpha, std::uint32_t d, std::uint32_t inverse)
+inline std::uint16_t BlendOnto(std::uint16_t shadedTimesAlpha, std::uint16_t d, std::uint16_t inverse)
 {
-    const std::uint32_t x = (shadedTimesAlpha + d * inverse) & 0xFFFF;
-    return static_cast<std::uint16_t>((x + 1 + (x >> 8)) >> 8);
+    const std::uint16_t x = static_cast<std::uint16_t>(shadedTimesAlpha + static_cast<std::uint16_t>(d * inverse));
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
 }
 
 // One colour of alpha 1 to 254 over a 16-bit row: each channel widened as UnpackToArgb widens
@@ -252,23 +252,27 @@ inline std::uint16_t BlendOnto(std::uint32_t shadedTimesAlpha, std::uint32_t d, 
 template <D3DFORMAT F>
 [[gnu::noinline]] void BlendColourRow16(std::uint16_t* __restrict row, int n, DWORD src, DWORD alpha)
 {
-    const std::uint32_t inverse = 255 - alpha;
-    const std::uint32_t r = ((src >> 16) & 0xFF) * alpha + 127, g = ((src >> 8) & 0xFF) * alpha + 127,
-                        b = (src & 0xFF) * alpha + 127, a = (src >> 24) * alpha + 127;
+    using u16 = std::uint16_t;
+    const u16 inverse = static_cast<u16>(255 - alpha);
+    auto times = [alpha](DWORD c) { return static_cast<u16>(c * alpha + 127); };
+    const u16 r = times((src >> 16) & 0xFF), g = times((src >> 8) & 0xFF), b = times(src & 0xFF), a = times(src >> 24);
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t p = row[i];
+        const u16 p = row[i];
         if constexpr (F == D3DFMT_R5G6B5) {
-            const std::uint32_t pr = p >> 11, pg = (p >> 5) & 63, pb = p & 31;
-            row[i] = static_cast<std::uint16_t>((BlendOnto(r, (pr << 3) | (pr >> 2), inverse) >> 3) << 11 |
-                                                (BlendOnto(g, (pg << 2) | (pg >> 4), inverse) >> 2) << 5 |
-                                                (BlendOnto(b, (pb << 3) | (pb >> 2), inverse) >> 3));
+            const u16 pr = static_cast<u16>(p >> 11), pg = static_cast<u16>((p >> 5) & 63), pb = static_cast<u16>(p & 31);
+            const u16 R = BlendOnto(r, static_cast<u16>((pr << 3) | (pr >> 2)), inverse);
+            const u16 G = BlendOnto(g, static_cast<u16>((pg << 2) | (pg >> 4)), inverse);
+            const u16 B = BlendOnto(b, static_cast<u16>((pb << 3) | (pb >> 2)), inverse);
+            row[i] = static_cast<u16>((R >> 3) << 11 | (G >> 2) << 5 | (B >> 3));
         } else {
-            const std::uint32_t pr = (p >> 10) & 31, pg = (p >> 5) & 31, pb = p & 31;
-            std::uint32_t out = (BlendOnto(r, (pr << 3) | (pr >> 2), inverse) >> 3) << 10 |
-                                (BlendOnto(g, (pg << 3) | (pg >> 2), inverse) >> 3) << 5 |
-                                (BlendOnto(b, (pb << 3) | (pb >> 2), inverse) >> 3);
-            if constexpr (F == D3DFMT_A1R5G5B5) out |= (BlendOnto(a, (p >> 15) * 255, inverse) >> 7) << 15;
-            row[i] = static_cast<std::uint16_t>(out);
+            const u16 pr = static_cast<u16>((p >> 10) & 31), pg = static_cast<u16>((p >> 5) & 31), pb = static_cast<u16>(p & 31);
+            const u16 R = BlendOnto(r, static_cast<u16>((pr << 3) | (pr >> 2)), inverse);
+            const u16 G = BlendOnto(g, static_cast<u16>((pg << 3) | (pg >> 2)), inverse);
+            const u16 B = BlendOnto(b, static_cast<u16>((pb << 3) | (pb >> 2)), inverse);
+            u16 out = static_cast<u16>((R >> 3) << 10 | (G >> 3) << 5 | (B >> 3));
+            if constexpr (F == D3DFMT_A1R5G5B5)
+                out = static_cast<u16>(out | (BlendOnto(a, static_cast<u16>((p >> 15) * 255), inverse) >> 7) << 15);
+            row[i] = out;
         }
     }
 }
