@@ -261,15 +261,20 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     const std::int64_t firstColumn = s.texture ? cSpanStepper(su0, su1 - su0, X1 - X0, left - X0).Next() : 0;
     const bool inPlace = s.texture && texFormat == D3DFMT_A8R8G8B8 && su1 - su0 == X1 - X0 && firstColumn >= 0 &&
                          firstColumn + n <= s.texture->nWidth;
+    // 16-bit texels of an unscaled span inside the texture are unpacked as a run.
+    const bool run16 = s.texture && IsFormat16(texFormat) && su1 - su0 == X1 - X0 && firstColumn >= 0 &&
+                       firstColumn + n <= s.texture->nWidth;
+    // A run read in place or unpacked whole needs no map.
+    const bool mapped = s.texture && !inPlace && !run16;
     std::vector<DWORD>& columns = Scratch(0, n);
-    if (s.texture && !inPlace) {
+    if (mapped) {
         cSpanStepper column(su0, su1 - su0, X1 - X0, left - X0);
         for (int i = 0; i < n; ++i) columns[i] = static_cast<DWORD>(Wrapped(column.Next(), s.texture->nWidth));
     }
     // Columns that take each texel twice in a row (a picture scaled 2 times): such a row is
     // written from the texels in pairs, without gathering it first.
-    const int doubledPhase = n >= 2 && columns[1] != columns[0] ? 1 : 0;
-    bool doubled = s.texture && !inPlace && texFormat == D3DFMT_A8R8G8B8 && n >= 2;
+    bool doubled = mapped && texFormat == D3DFMT_A8R8G8B8 && n >= 2;
+    const int doubledPhase = doubled && columns[1] != columns[0] ? 1 : 0;
     for (int i = 0; doubled && i < n; ++i) doubled = columns[i] == columns[0] + static_cast<DWORD>((i + doubledPhase) / 2);
     cSpanStepper rows(sv0, sv1 - sv0, Y1 - Y0, top - Y0);
     std::vector<DWORD>& gathered = Scratch(1, n);
@@ -282,9 +287,6 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     const bool fast16 = IsFormat16(format) && fastBlend;
     const bool x8 = format == D3DFMT_X8R8G8B8;
     const int targetBpp = BytesPerPixel(format);
-    // 16-bit texels of an unscaled span inside the texture are unpacked as a run.
-    const bool run16 = s.texture && IsFormat16(texFormat) && su1 - su0 == X1 - X0 && firstColumn >= 0 &&
-                       firstColumn + n <= s.texture->nWidth;
 
     const bool alphaKnown = s.texture && (shade.bAlphaIdentity || shade.dwAlphaFactor);
     // An opaque row made translucent by the vertex alpha blends with one alpha throughout.
