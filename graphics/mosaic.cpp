@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 #include "graphics/device.h"
 #include "graphics/effect_pixels.h"
 #include "graphics/surface_lock.h"
@@ -9,6 +10,28 @@
 namespace {
 
 using i64 = std::int64_t;
+
+// Each 16-bit pixel's three components widened to 0-255 (v × 255 / max) and packed 21 bits
+// apart, so that the pixels of a run are summed one addition each; made again when the pixel
+// format changes.
+constexpr int kPackedBits = 21;
+constexpr int kPackedRun = (1 << kPackedBits) / 256;  // pixels a packed sum holds without carrying
+const std::uint64_t* WidenedPixels16()
+{
+    thread_local std::vector<std::uint64_t> table;
+    thread_local int format[8] = {};
+    if (!table.empty() && std::equal(format, format + 8, g_PixelFormat)) return table.data();
+    std::copy(g_PixelFormat, g_PixelFormat + 8, format);
+    std::uint64_t widened[3][256] = {};
+    for (int k = 0; k < 3; ++k)
+        for (int v = 0; v <= std::min(effect::Maximum(k), 255); ++v)
+            widened[k][v] = static_cast<std::uint64_t>(v * 255 / std::max(effect::Maximum(k), 1)) << (kPackedBits * k);
+    table.resize(65536);
+    for (DWORD p = 0; p < 65536; ++p)
+        table[p] = widened[0][effect::Component(p, 0) & 255] | widened[1][effect::Component(p, 1) & 255] |
+                   widened[2][effect::Component(p, 2) & 255];
+    return table.data();
+}
 
 // One cell: columns [c0, c1) and rows [r0, r1) of the rectangle, cut to the source already.
 struct cCell {
@@ -73,14 +96,24 @@ private:
     // DirectDraw 16 bits: components widened to 0-255, averaged, narrowed back.
     bool Mean16(const cCell& cell, DWORD& pixel) const
     {
+        const std::uint64_t* widened = WidenedPixels16();
         i64 sum[3] = {0, 0, 0}, count = 0;
-        for (int r = cell.r0; r < cell.r1; ++r)
-            for (int c = cell.c0; c < cell.c1; ++c) {
-                const DWORD p = At(c, r);
-                if (m_bKeyed && p == g_dwColorKey) continue;
-                for (int k = 0; k < 3; ++k) sum[k] += effect::Component(p, k) * 255 / std::max(effect::Maximum(k), 1);
-                ++count;
+        auto add = [&sum](std::uint64_t packed) {
+            for (int k = 0; k < 3; ++k) sum[k] += static_cast<i64>((packed >> (kPackedBits * k)) & ((1u << kPackedBits) - 1));
+        };
+        for (int r = cell.r0; r < cell.r1; ++r) {
+            const WORD* row = reinterpret_cast<const WORD*>(m_Src.PixelAddress(m_nSX + cell.c0, m_nSY + r));
+            for (int c0 = 0; c0 < cell.c1 - cell.c0; c0 += kPackedRun) {
+                const int c1 = std::min(c0 + kPackedRun, cell.c1 - cell.c0);
+                std::uint64_t packed = 0;
+                for (int c = c0; c < c1; ++c) {
+                    if (m_bKeyed && row[c] == g_dwColorKey) continue;
+                    packed += widened[row[c]];
+                    ++count;
+                }
+                add(packed);
             }
+        }
         if (count == 0) return false;
         int out[3];
         for (int k = 0; k < 3; ++k) out[k] = static_cast<int>(sum[k] / count) * effect::Maximum(k) / 255;

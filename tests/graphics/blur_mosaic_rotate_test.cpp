@@ -190,6 +190,42 @@ TEST_F(EffectTest, MosaicCellsByHand)
     EXPECT_EQ(qbtest::ReadImage(&surfaces.m_Dst).px, (std::vector<std::uint32_t>{63u << 5 | 29u, 31u << 11}));
 }
 
+// DirectDraw 16: the mean of every R5G6B5 value in cells of 16 × 16, keyed pixels left out
+// with flags 1, each component widened to 0-255, averaged and narrowed back.
+TEST_F(EffectTest, SixteenBitMosaicMeanOfEveryPixelValue)
+{
+    ASSERT_TRUE(Init({FALSE, 16, 0}));
+    cEffectSurfaces surfaces;
+    ASSERT_TRUE(surfaces.Make(qbtest::kEffectModes[4], 256, 256, 256, 256));
+    cImage src{256, 256, std::vector<std::uint32_t>(65536)};
+    // Every value once, spread so that each cell holds values of every range.
+    for (std::uint32_t i = 0; i < 65536; ++i) src.px[i] = (i * 40503u) & 0xFFFF;
+    qbtest::WriteImage(&surfaces.m_Src, src);
+    const int widths[3] = {31, 63, 31}, shifts[3] = {11, 5, 0};
+    for (const DWORD flags : {DWORD{0}, DWORD{1}}) {
+        SCOPED_TRACE(flags);
+        EXPECT_TRUE(DDBltMosaic(&surfaces.m_Dst, 0, 0, 256, 256, 16, &surfaces.m_Src, 0, 0, flags));
+        const cImage out = qbtest::ReadImage(&surfaces.m_Dst);
+        for (int cy = 0; cy < 256; cy += 16)
+            for (int cx = 0; cx < 256; cx += 16) {
+                long sum[3] = {0, 0, 0}, count = 0;
+                for (int y = cy; y < cy + 16; ++y)
+                    for (int x = cx; x < cx + 16; ++x) {
+                        const std::uint32_t p = src.At(x, y);
+                        if (flags == 1 && p == g_dwColorKey) continue;
+                        for (int k = 0; k < 3; ++k) sum[k] += static_cast<long>((p >> shifts[k]) & widths[k]) * 255 / widths[k];
+                        ++count;
+                    }
+                std::uint32_t expected = 0;
+                for (int k = 0; k < 3; ++k) expected |= static_cast<std::uint32_t>(sum[k] / count * widths[k] / 255) << shifts[k];
+                ASSERT_EQ(out.At(cx, cy), expected) << "cell " << cx << "," << cy;
+                ASSERT_EQ(out.At(cx + 15, cy + 15), expected) << "cell " << cx << "," << cy;
+            }
+    }
+    DDReleaseSurface(&surfaces.m_Src);
+    DDReleaseSurface(&surfaces.m_Dst);
+}
+
 // The turned copy pixel by pixel: sine and cosine × 1024 truncated, shifts, the area of the
 // turned corners widened by 2, source offsets inside the rectangle and the source.
 cImage RefRotate(const cEffectMode& mode, cImage dst, const cImage& src, int x, int y, int w, int h, int px, int py,
