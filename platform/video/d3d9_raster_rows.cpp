@@ -56,6 +56,7 @@ void cShadeTables::Build(const cRasterState& s, DWORD diffuse)
     bAlphaIdentity = s.texture && s.alphaOp != 1 &&
                      PassesTexel(s.alphaOp, s.alphaArg1, s.alphaArg2, diffuse, s.textureFactor, 0xFF000000u);
     bIdentity = bColorIdentity && bAlphaIdentity;
+    bAlphaConstant = false;
     if (bIdentity) return;
     dwAlphaFactor = 0;
     const bool first = (s.alphaArg1 & 0xF) == kTaTexture, second = (s.alphaArg2 & 0xF) == kTaTexture;
@@ -72,16 +73,19 @@ void cShadeTables::Build(const cRasterState& s, DWORD diffuse)
     thread_local cKey lastKey{};
     thread_local bool haveLast = false;
     thread_local BYTE lastTable[4][256];
+    thread_local bool lastAlphaConstant = false;
     if (!haveLast || !(lastKey == key)) {
         for (DWORD t = 0; t < 256; ++t) {
             const DWORD texel = s.texture ? t * 0x01010101u : 0xFF000000u;
             const DWORD out = ShadeTexel(s, texel, diffuse);
             for (int c = 0; c < 4; ++c) lastTable[c][t] = static_cast<BYTE>(out >> (8 * c));
         }
+        lastAlphaConstant = std::all_of(lastTable[3], lastTable[3] + 256, [](BYTE a) { return a == lastTable[3][0]; });
         lastKey = key;
         haveLast = true;
     }
     std::memcpy(abTable, lastTable, sizeof abTable);
+    bAlphaConstant = lastAlphaConstant;
 }
 
 
@@ -89,6 +93,13 @@ void cShadeTables::Apply(const DWORD* in, DWORD* out, int n) const
 {
     if (dwAlphaFactor != 0) {
         ModulateAlphaRow(in, out, n, dwAlphaFactor);
+        return;
+    }
+    if (bColorIdentity && bAlphaConstant) {
+        // Alpha disabled or taken from the vertex colour (a picture drawn whole): one loop the
+        // compiler vectorises.
+        const DWORD alpha = static_cast<DWORD>(abTable[3][0]) << 24;
+        for (int i = 0; i < n; ++i) out[i] = (in[i] & 0x00FFFFFFu) | alpha;
         return;
     }
     if (bColorIdentity) {

@@ -20,6 +20,7 @@ struct cShadeTables {
     bool bColorIdentity = true;
     bool bAlphaIdentity = true;
     DWORD dwAlphaFactor = 0;  // non-zero: alpha = texel alpha modulated by it, colour as it is
+    bool bAlphaConstant = false;  // every texel takes the same alpha (abTable[3][0])
 
     // The tables of stage 0 for a vertex colour.
     void Build(const cRasterState& s, DWORD diffuse);

@@ -107,4 +107,52 @@ TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
             }
 }
 
+// A picture drawn with its alpha disabled or taken from the vertex colour: every texel takes
+// one alpha, so the rows are shaded in one loop; the pixels must be the per-pixel path's.
+TEST(D3DRasterOneColour, APictureWithOneAlphaDrawsWhatThePerPixelPathDraws)
+{
+    const D3DFORMAT textures[] = {D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5};
+    const D3DFORMAT targets[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5};
+    struct STAGE {
+        DWORD alphaOp, diffuse;
+    } stages[] = {{D3DTOP_DISABLE, 0xFFFFFFFFu}, {D3DTOP_DISABLE, 0x80FFFFFFu}, {D3DTOP_SELECTARG2, 0x40FFFFFFu},
+                  {D3DTOP_SELECTARG2, 0x00FFFFFFu}};
+    for (const D3DFORMAT textureFormat : textures)
+        for (const D3DFORMAT targetFormat : targets)
+            for (const STAGE& stage : stages) {
+                const int tb = plat::BytesPerPixel(textureFormat), gb = plat::BytesPerPixel(targetFormat);
+                cPixelStore texture(40, 12, textureFormat), target(48, 16, targetFormat);
+                std::uint32_t seed = 12345;
+                auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+                for (int y = 0; y < texture.nHeight; ++y)
+                    for (int x = 0; x < texture.nWidth; ++x) {
+                        const std::uint32_t v = next();
+                        std::memcpy(texture.Row(y) + x * tb, &v, static_cast<std::size_t>(tb));
+                    }
+                for (int y = 0; y < target.nHeight; ++y)
+                    for (int x = 0; x < target.nWidth; ++x) {
+                        const std::uint32_t v = next() & (targetFormat == D3DFMT_X8R8G8B8 ? 0xFFFFFFu : 0xFFFFFFFFu);
+                        std::memcpy(target.Row(y) + x * gb, &v, static_cast<std::size_t>(gb));
+                    }
+                cPixelStore perPixel = target;
+                plat::cRasterState s;
+                s.texture = &texture;
+                s.colorOp = D3DTOP_SELECTARG1;
+                s.colorArg1 = D3DTA_TEXTURE;
+                s.alphaOp = stage.alphaOp;
+                s.alphaArg2 = D3DTA_DIFFUSE;
+                cD3DVertex v[4];
+                qbtest::Quad(v, 3, 2, 40, 12, 0, 0, 1, 1, stage.diffuse);
+                s.target = &target;
+                plat::DrawTriangleStrip(s, v, 4);
+                s.target = &perPixel;
+                plat::DrawTrianglePerPixel(s, v[0], v[1], v[2]);
+                plat::DrawTrianglePerPixel(s, v[1], v[2], v[3]);
+                const std::vector<BYTE> got(target.bytes.begin(), target.bytes.end()),
+                    expected(perPixel.bytes.begin(), perPixel.bytes.end());
+                EXPECT_EQ(got, expected) << "texture " << textureFormat << " target " << targetFormat << " alpha op "
+                                         << stage.alphaOp << " diffuse " << std::hex << stage.diffuse;
+            }
+}
+
 }  // namespace
