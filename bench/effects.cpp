@@ -19,8 +19,8 @@
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
-#include "graphics/mosaic.h"
 #include "graphics/palette.h"
+#include "graphics/mosaic.h"
 #include "graphics/rotate.h"
 #include "graphics/screen_color.h"
 #include "graphics/surface.h"
@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int kW = 640, kH = 480;
+constexpr DWORD kClearColour = 16;
 constexpr int kBlurRadius = 4, kLensRadius = 120, kLensDepth = 80, kAngle = 45;
 
 std::uint32_t PicturePixel(int x, int y) { return static_cast<std::uint32_t>((x * 3) << 16 ^ (y * 5) << 8 ^ (x + y)) & 0xFFFFFFu; }
@@ -54,6 +55,8 @@ public:
 private:
     cScene(BOOL direct3D, int bpp) : m_bDirect3D(direct3D), m_nBpp(bpp)
     {
+        // The screen effects clear to palette colour 16, which a game's palette holds as a colour.
+        g_Palette[kClearColour] = PALETTEENTRY{40, 80, 120, 0};
         DDInit(direct3D, nullptr, kW, kH, bpp, FALSE, direct3D ? 1 : 0, 1, 60, FALSE, nullptr, nullptr, 0, 0);
         g_dwColorKey = 0xFF00FF;
         DDCreateSurface(&picture, kW, kH, FALSE, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE);
@@ -221,7 +224,7 @@ template <class DRAW>
 void ScreenEffectFrame(cScene& scene, DRAW draw)
 {
     DDBltFast(&scene.work, 0, 0, kW, kH, &g_BackBuffer, 0, 0, 0);
-    DDFillRectPal(&g_BackBuffer, 0, 0, kW, kH, 16);
+    DDFillRectPal(&g_BackBuffer, 0, 0, kW, kH, kClearColour);
     DDSetAlphaOp(D3DTOP_DISABLE);
     draw();
     DDResetAlphaOp();
@@ -253,6 +256,14 @@ void Fade_DDFade_UnPal(benchmark::State& state)
     for (auto _ : state) DDFade_UnPal(&g_BackBuffer, 128, 40, 200, 90, &g_DDWork);
 }
 BENCHMARK(Fade_DDFade_UnPal)->Unit(benchmark::kMicrosecond);
+
+// The same step at 16 bits, which moves half the bytes.
+void Fade_DDFade_UnPal_DirectDraw16(benchmark::State& state)
+{
+    cScene::Get(FALSE, 16);
+    for (auto _ : state) DDFade_UnPal(&g_BackBuffer, 128, 40, 200, 90, &g_DDWork);
+}
+BENCHMARK(Fade_DDFade_UnPal_DirectDraw16)->Unit(benchmark::kMicrosecond);
 
 void Fade_Straightforward(benchmark::State& state)
 {
@@ -315,7 +326,7 @@ BENCHMARK(ChangeColor_Straightforward)->Unit(benchmark::kMicrosecond);
 void FillScreen(benchmark::State& state, int bpp, int rows)
 {
     cScene::Get(FALSE, bpp);
-    for (auto _ : state) DDFillRectPal(&g_BackBuffer, 0, 0, kW, rows, 16);
+    for (auto _ : state) DDFillRectPal(&g_BackBuffer, 0, 0, kW, rows, kClearColour);
 }
 void Fill_WholeSurface_DirectDraw16(benchmark::State& state) { FillScreen(state, 16, kH); }
 void Fill_AllButOneRow_DirectDraw16(benchmark::State& state) { FillScreen(state, 16, kH - 1); }
