@@ -263,7 +263,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     }
     EcLogF("J");
 
-    // The start-up is over: a SIGTERM or SIGINT from now on closes the window.
+    // The start-up is over: a SIGTERM, SIGINT or SIGHUP from now on closes the window.
     plat::SetCloseSignalTarget(hWnd);
     const int loopCode = RunMessageLoop();
     plat::SetCloseSignalTarget(nullptr);

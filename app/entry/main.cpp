@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    // Before anything else: a SIGTERM or SIGINT at any moment closes the program as its window's
-    // close does, instead of ending it with the signal's status.
+    // Before anything else: a SIGTERM, SIGINT or SIGHUP at any moment closes the program as its
+    // window's close does, instead of ending it with the signal's status.
     plat::TakeCloseSignals();
     plat::IgnoreBrokenPipes();
 

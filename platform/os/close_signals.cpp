@@ -28,6 +28,7 @@ sigset_t CloseSignalSet()
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -37,8 +38,9 @@ sigset_t CloseSignalSet()
 [[noreturn]] void EndTheStart(int signal)
 {
     if (STARTENDHOOK hook = s_StartEndHook.load()) hook();
-    const char* line = signal == SIGINT ? "quillbramwood: SIGINT during the start-up: the start ends\n"
-                                        : "quillbramwood: SIGTERM during the start-up: the start ends\n";
+    const char* line = signal == SIGINT   ? "quillbramwood: SIGINT during the start-up: the start ends\n"
+                       : signal == SIGHUP ? "quillbramwood: SIGHUP during the start-up: the start ends\n"
+                                          : "quillbramwood: SIGTERM during the start-up: the start ends\n";
     if (::write(STDERR_FILENO, line, std::strlen(line)) < 0) {}
     ::_exit(0);
 }
@@ -69,13 +71,16 @@ void IgnoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
 
 void TakeCloseSignals()
 {
-    const sigset_t set = CloseSignalSet();
+    sigset_t set = CloseSignalSet();
+    // Started with SIGHUP ignored (nohup): the player asked for the game to outlive the terminal.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler == SIG_IGN) sigdelset(&set, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     // One sent before the program began (or while it was being loaded) is seen here at once.
     sigset_t pending;
     if (sigpending(&pending) == 0) {
-        if (sigismember(&pending, SIGTERM)) EndTheStart(SIGTERM);
-        if (sigismember(&pending, SIGINT)) EndTheStart(SIGINT);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            if (sigismember(&set, signal) && sigismember(&pending, signal)) EndTheStart(signal);
     }
     std::thread(WaitForCloseSignals, set).detach();
 }

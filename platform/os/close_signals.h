@@ -1,13 +1,14 @@
 #pragma once
-// SIGTERM and SIGINT, taken from the first instruction of the program so that they never end it
-// with the signal's status. During the start-up (its boxes and dialogs included) one ends the
-// start at once with status 0; once the game runs it is the close of the main window.
+// SIGTERM, SIGINT and SIGHUP (the terminal the game was started from went away), taken from the
+// first instruction of the program so that they never end it with the signal's status. During
+// the start-up (its boxes and dialogs included) one ends the start at once with status 0; once
+// the game runs it is the close of the main window.
 #include "platform/os/windows_types.h"
 
 namespace plat {
 
-// Blocks SIGTERM and SIGINT in the calling thread (and so in every thread it starts later) and
-// starts the thread that waits for them. Call first in main, before any other thread exists. A
+// Blocks the three in the calling thread (and so in every thread it starts later) and starts
+// the thread that waits for them. Call first in main, before any other thread exists. A
 // signal already pending ends the start here.
 void TakeCloseSignals();
 

@@ -25,8 +25,8 @@ bool IsHeadless();
 
 // Starts SDL video and events on the window thread (falling back to the dummy driver when no
 // display can be opened) and installs the event drain as the window thread's event pump.
-// SIGINT and SIGTERM never reach SDL: close_signals.h turns them into WM_CLOSE. False when SDL
-// cannot be started at all.
+// SIGINT, SIGTERM and SIGHUP never reach SDL: close_signals.h turns them into WM_CLOSE. False
+// when SDL cannot be started at all.
 bool StartSdlVideo();
 
 // After StartSdlVideo: why no display could be opened, when SDL's video could not start (a

@@ -157,15 +157,20 @@ TEST_F(Executable, AWorkingFolderWithoutACp932NameIsRefusedWithAMessage)
     EXPECT_EQ(LockOwner(m_Runtime), "") << "the single instance is not claimed";
 }
 
-TEST_F(Executable, SigtermEndsTheGameThroughTheCloseSequence)
+// SIGHUP is what a game started from a terminal gets when that terminal closes.
+TEST_F(Executable, ACloseSignalEndsTheGameThroughTheCloseSequence)
 {
     WriteScript("trace.txt", "eclog on\n");
-    cGameProcess game(m_Runtime, Folder("game"), {Script("trace.txt")});
-    // Once the game thread runs, SDL has long turned SIGTERM into a close request.
-    ASSERT_TRUE(WaitForFileText(m_Work, "game/EC_Game.txt", "\nJ\n"));
-    kill(game.Pid(), SIGTERM);
-    EXPECT_TRUE(ExitedWith(game.Wait(), 0));
-    EXPECT_NE(m_Work.ReadFile("game/EC_Game.txt").find("WM_DESTROY\n"), std::string::npos);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string name = "game" + std::to_string(signal);
+        cGameProcess game(m_Runtime, Folder(name.c_str()), {Script("trace.txt")});
+        // Once the game thread runs, the signal is a close request.
+        ASSERT_TRUE(WaitForFileText(m_Work, name + "/EC_Game.txt", "\nJ\n"));
+        kill(game.Pid(), signal);
+        EXPECT_TRUE(ExitedWith(game.Wait(), 0));
+        EXPECT_NE(m_Work.ReadFile(name + "/EC_Game.txt").find("WM_DESTROY\n"), std::string::npos);
+    }
 }
 
 TEST_F(Executable, ASecondStartAsksAndNoLeavesTheFirstRunning)

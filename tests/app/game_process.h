@@ -81,8 +81,9 @@ public:
             const int err = output >= 0 ? output : open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) dup2(err, 2);
             if (output >= 0) dup2(output, 1);
-            // As a launcher leaves it, whatever this test program does with the signal.
+            // As a launcher leaves them, whatever this test program does with the signals.
             signal(SIGPIPE, SIG_DFL);
+            signal(SIGHUP, SIG_DFL);
             if (ordinaryUser && geteuid() == 0 && !DropFileModePowers()) _exit(122);
             std::vector<char*> env;
             for (std::string& e : environment) env.push_back(e.data());

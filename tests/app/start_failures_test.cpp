@@ -269,7 +269,7 @@ TEST_F(StartFailures, WithoutASoundCardTheGameRunsSilentWithOneReportLineAndAQui
 
 namespace {
 
-// Starts the game with SIGTERM and SIGINT blocked, so that a signal sent at once is pending
+// Starts the game with the close signals blocked, so that a signal sent at once is pending
 // from the game's first instruction on; the calling thread's own mask comes back afterwards.
 class cBlockedCloseSignals {
 public:
@@ -278,6 +278,7 @@ public:
         sigemptyset(&m_Set);
         sigaddset(&m_Set, SIGTERM);
         sigaddset(&m_Set, SIGINT);
+        sigaddset(&m_Set, SIGHUP);
         pthread_sigmask(SIG_BLOCK, &m_Set, &m_Old);
     }
     ~cBlockedCloseSignals() { pthread_sigmask(SIG_SETMASK, &m_Old, nullptr); }
@@ -307,7 +308,7 @@ TEST_F(StartFailures, AStartRemovesTheTemporariesOfCutShortSavesButNoPlayersFile
 // it is seen: status 0, never the signal's status, and no step of the start-up is taken.
 TEST_F(StartFailures, ASignalAtTheStartEndsTheStartAtOnceWithZero)
 {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         const std::string name = "signal" + std::to_string(signal);
         std::optional<cGameProcess> game;

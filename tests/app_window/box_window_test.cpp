@@ -589,7 +589,7 @@ TEST_F(BoxWindow, ACloseSignalAtTheAlreadyRunningBoxEndsThatStartAndLeavesTheRun
     const std::vector<std::uint32_t> title = HeadlessTitle();
     qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
     ASSERT_TRUE(WaitForTitle(first.Pid(), title)) << "the first game did not reach its title";
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
         ASSERT_GT(WaitForDialogOf(second.Pid()).right, 0) << "no box on the screen";
