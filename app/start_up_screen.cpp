@@ -84,15 +84,28 @@ bool StartGraphics(HWND hWnd, int showCommand)
     return InitDevice(hWnd, FALSE);
 }
 
+// A saved place of the window's top-left corner moved so that the whole window is on the work
+// area (its top-left, where the window is larger): a window last closed on a larger or a second
+// monitor must not open, and be saved again, where nobody sees it.
+POINT OnTheWorkArea(int x, int y, int windowWidth, int windowHeight)
+{
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return POINT{std::max<LONG>(work.left, std::min<LONG>(x, work.right - windowWidth)),
+                 std::max<LONG>(work.top, std::min<LONG>(y, work.bottom - windowHeight))};
+}
+
 // The last placement of a window, when one was saved; returns the show command to use.
 int PlaceMainWindow(int showCommand)
 {
     if (g_SystemIni.WindowMode == 0 || !g_WindowData.Load(g_DataPaths[DATAPATH_WINDOW])) return showCommand;
-    g_MainWindow.SetPosition(g_WindowData.m_nX, g_WindowData.m_nY);
     // The saved size never goes below the framework's smallest client area.
     if (DDBackEnd().Direct3D() && g_SystemIni.WindowMode == 2)
         g_MainWindow.SetClientSize(std::max(g_WindowData.m_nWidth, g_MainWindow.m_nMinWidth),
                                    std::max(g_WindowData.m_nHeight, g_MainWindow.m_nMinHeight));
+    const POINT place = OnTheWorkArea(g_WindowData.m_nX, g_WindowData.m_nY, g_MainWindow.m_nWindowWidth,
+                                      g_MainWindow.m_nWindowHeight);
+    g_MainWindow.SetPosition(place.x, place.y);
     return g_WindowData.m_bMaximized ? SW_SHOWMAXIMIZED : showCommand;
 }
 

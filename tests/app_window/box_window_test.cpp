@@ -614,34 +614,6 @@ TEST_F(BoxWindow, ACloseSignalAtTheAlreadyRunningBoxEndsThatStartAndLeavesTheRun
     EXPECT_TRUE(asking.Ends(0, "the end of the start after SIGTERM", std::chrono::milliseconds(3000)));
 }
 
-// A viewable window of a process anywhere in the tree below `parent` (a window manager puts
-// its clients inside frames of its own); 0 when there is none.
-Window ViewableWindowOf(Display* display, Window parent, pid_t pid)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0, parentOut = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) == Success && data) {
-            XWindowAttributes attributes{};
-            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
-                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(data);
-        }
-        if (!found) found = ViewableWindowOf(display, children[i], pid);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // A property of 32-bit items of a window (CARDINAL or ATOM); empty when it has none.
 std::vector<unsigned long> LongsOf(Display* display, Window window, const char* name)
 {
@@ -702,7 +674,7 @@ TEST_F(BoxWindow, TheDrawingModeDialogsArrowsMoveInItsRadioGroupAndUnderOpenboxI
     ASSERT_TRUE(game.WaitFor(
         [&] {
             XSync(m_Screen.X(), False);
-            dialog = ViewableWindowOf(m_Screen.X(), DefaultRootWindow(m_Screen.X()), game.Pid());
+            dialog = qbtest::FindWindowOf(m_Screen.X(), DefaultRootWindow(m_Screen.X()), game.Pid(), true);
             extents = dialog ? LongsOf(m_Screen.X(), dialog, "_NET_FRAME_EXTENTS") : std::vector<unsigned long>();
             m_Screen.Shoot();
             return extents.size() == 4 && m_Screen.Dialog().right > 0;

@@ -18,6 +18,7 @@
 #include "tests/app/game_process.h"
 #include "tests/app_window/x_desktop.h"
 #include "tests/graphics_window/x_window_pixels.h"
+#include "tests/support/byte_builder.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
 #include "tests/support/temp_folder.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using qbtest::FindWindowOf;
 using qbtest::kChildBound;
 // From this frame on every frame of the demo's first screen is the same: the frame-rate text
 // has a full second of the virtual clock behind it.
@@ -38,30 +40,6 @@ std::vector<std::string> XEnvironment(const std::string& script)
     for (const char* keep : {"DISPLAY", "XAUTHORITY", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
     return environment;
-}
-
-// The top-level window of a process, found through the _NET_WM_PID that SDL sets on it.
-Window FindWindowOf(Display* display, Window parent, pid_t pid)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0, parentOut = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) == Success && data) {
-            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) found = children[i];
-            XFree(data);
-        }
-        if (!found) found = FindWindowOf(display, children[i], pid);
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 // The _NET_WM_ICON of a window: width, height, then ARGB pixels; empty when it has none.
@@ -200,6 +178,63 @@ TEST(WindowPlace, FourStartsAndClosesLeaveTheWindowAndWindowDatWhereTheFirstLeft
             EXPECT_EQ(places[i], places[0]) << "start " << i + 1 << " opened elsewhere than the first";
             EXPECT_EQ(saved[i], saved[0]) << "close " << i + 1 << " saved another place than the first";
         }
+    }
+    XCloseDisplay(display);
+}
+
+// A place saved on a larger or a second monitor, beyond the screen's right or bottom edge, is
+// pulled onto the 1280 x 720 screen, with and without a window manager, and saved back there:
+// the window and the place it saves are wholly on the screen.
+TEST(WindowPlace, APlaceBeyondTheScreensRightOrBottomEdgeIsPulledOntoTheScreen)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    qbtest::cTempFolder runtime, work;
+    const std::filesystem::path folder = work.Path() / "demo";
+    ASSERT_TRUE(qbtest::WriteDemoGame(folder));
+    const std::vector<std::uint32_t> expected = HeadlessFirstScreen(work, folder);
+    ASSERT_EQ(expected.size(), 640u * 480u);
+    work.WriteFile("run.txt", "clock virtual\n");
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(qbtest::IgnoreXError);
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    struct Case { bool withManager; int x, y; } cases[] = {
+        {false, 3000, 100},   // right of the screen
+        {false, 100, 2000},   // below it
+        {false, 1000, 500},   // partly off both edges
+        {true, 3000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.withManager ? "openbox, " : "no window manager, ") + std::to_string(c.x) + "," + std::to_string(c.y));
+        const auto manager = qbtest::OpenboxIf(c.withManager, display, std::getenv("DISPLAY"), kChildBound);
+        ASSERT_TRUE(!manager || manager->Ready()) << "openbox did not start managing windows";
+        // Window.dat: version, count, x, y, client width and height, maximised, tail.
+        work.WriteFile("demo/user_data/Window.dat",
+                       qbtest::cByteBuilder().U32(692).U32(5).I32(c.x).I32(c.y).I32(640).I32(480).I32(0).U32(0).Str());
+        qbtest::cGameProcess game(runtime, folder, XEnvironment((work.Path() / "run.txt").string()));
+        std::vector<std::uint32_t> shown;
+        const Window window = WaitForScreen(display, game.Pid(), expected, shown);
+        EXPECT_NE(window, 0u) << "the window did not show the first screen";
+        if (window) {
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + 640 <= screenWidth && y + 480 <= screenHeight)
+                << "the picture stands at " << x << "," << y;
+        }
+        kill(game.Pid(), SIGTERM);
+        ASSERT_TRUE(game.Ends(0, "the end of the run after SIGTERM"));
+        const std::string saved = work.ReadFile("demo/user_data/Window.dat");
+        ASSERT_GE(saved.size(), 16u);
+        auto word = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(saved[at + i]);
+            return static_cast<std::int32_t>(v);
+        };
+        const int savedX = word(8), savedY = word(12);
+        EXPECT_TRUE(savedX >= 0 && savedY >= 0 && savedX + 640 <= screenWidth && savedY + 480 <= screenHeight)
+            << "saved at " << savedX << "," << savedY;
     }
     XCloseDisplay(display);
 }

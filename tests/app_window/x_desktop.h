@@ -137,6 +137,35 @@ inline std::unique_ptr<cOpenbox> OpenboxIf(bool wanted, Display* display, const 
     return wanted ? std::make_unique<cOpenbox>(display, displayName, bound) : nullptr;
 }
 
+// A window of a process anywhere in the tree below `parent` (a window manager puts its clients
+// inside frames of its own), found through the _NET_WM_PID that SDL sets on it, a shown one
+// when asked (a hidden game window may come before a box's); 0 when it has none.
+inline Window FindWindowOf(Display* display, Window parent, pid_t pid, bool shownOnly = false)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parentOut = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success && data) {
+            XWindowAttributes attributes{};
+            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
+                (!shownOnly || (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)))
+                found = children[i];
+            XFree(data);
+        }
+        if (!found) found = FindWindowOf(display, children[i], pid, shownOnly);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 // An Xvfb server of the test's own, on a display number it chose itself (`bound`: on its CPU
 // time, see process_wait.h).
 class cXServer {
