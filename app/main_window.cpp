@@ -74,6 +74,10 @@ LRESULT cMainWindow::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
         RefreshStyle();
         if (m_hToolBar) SendMessageA(m_hToolBar, WM_SIZE, wParam, lParam);
+        // A frame the same as the one on show is never presented again: a still picture (the
+        // title, a menu, the pause, a message) is shown at once at the new size instead of
+        // waiting, cut at the old one, for something to move.
+        if (wParam != SIZE_MINIMIZED && g_bGameReady.load() == 1) plat::ShowLastFrameAgain();
         return 0;
     case WM_CLOSE:
         CloseSequence(hWnd);

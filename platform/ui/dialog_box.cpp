@@ -240,6 +240,7 @@ void HandleMessage(cDlgWindow& dlg, const MSG& msg, cLoopExit& exit)
         return;
     }
     case WM_PAINT:
+    case WM_SIZE:   // the game window shows its last frame again at its new size
         DispatchMessageA(&msg);
         dlg.bDirty = true;
         return;

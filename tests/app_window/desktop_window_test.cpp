@@ -1,0 +1,135 @@
+// The game executable as a desktop meets it (under xvfb-run): a window resized while its picture
+// stands still shows that picture at once at its new size.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/video/png_writer.h"
+#include "tests/app/game_process.h"
+#include "tests/app_window/x_desktop.h"
+#include "tests/graphics_window/x_window_pixels.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/stored_png.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+namespace {
+
+using qbtest::kChildBound;
+// From this frame on the demo's title is still: the frame-rate text has a full second of the
+// virtual clock behind it.
+constexpr int kSteadyFrame = 150;
+
+// The game in the test's X server; with a script when one is named.
+std::vector<std::string> XEnvironment(const std::string& script = "")
+{
+    std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software"};
+    if (!script.empty()) environment.push_back("QUILLBRAMWOOD_SCRIPT=" + script);
+    for (const char* keep : {"DISPLAY", "XAUTHORITY", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
+    return environment;
+}
+
+// A shown window of the process (the game's, or a box's or dialog's of its own); 0 while none.
+Window ShownWindowOf(Display* display, pid_t pid)
+{
+    XSync(display, False);
+    return qbtest::FindWindowOf(display, DefaultRootWindow(display), pid, true);
+}
+
+// Replaces one setting of the demo's System.ini.
+void SetIni(const qbtest::cTempFolder& work, const std::string& from, const std::string& to)
+{
+    std::string ini = work.ReadFile("demo/System.ini");
+    const std::size_t at = ini.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    work.WriteFile("demo/System.ini", ini.substr(0, at) + to + ini.substr(at + from.size()));
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        m_lpDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(m_lpDisplay, nullptr);
+        XSetErrorHandler(qbtest::IgnoreXError);
+        m_Folder = m_Work.Path() / "demo";
+        ASSERT_TRUE(qbtest::WriteDemoGame(m_Folder));
+    }
+    void TearDown() override
+    {
+        if (m_lpDisplay) XCloseDisplay(m_lpDisplay);
+    }
+
+    qbtest::cTempFolder m_Runtime, m_Work;
+    std::filesystem::path m_Folder;
+    Display* m_lpDisplay = nullptr;
+};
+
+// With WindowMode=2 the window can be resized; the title does not move, so no new frame comes
+// to show it at the new size. Doubled, the window shows each pixel of the title as a square of
+// four, not the old picture at its old size.
+TEST_F(DesktopWindow, AWindowResizedWhileThePictureStandsStillShowsItAtOnceAtTheNewSize)
+{
+    SetIni(m_Work, "WindowMode=1", "WindowMode=2");
+    m_Work.WriteFile("dump.txt", "clock virtual\ndump " + std::to_string(kSteadyFrame) + " title.png\nclose " +
+                                     std::to_string(kSteadyFrame + 1) + "\n");
+    {
+        qbtest::cGameProcess headless(m_Runtime, m_Folder, {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / "dump.txt").string()});
+        ASSERT_TRUE(headless.Ends(0, "the headless run to save the title"));
+    }
+    const std::vector<std::uint32_t> title = qbtest::ReadStoredPng((m_Folder / "title.png").string(), 640, 480);
+    ASSERT_EQ(title.size(), 640u * 480u);
+    std::vector<std::uint32_t> opaque(title.size());
+    for (std::size_t i = 0; i < title.size(); ++i) opaque[i] = title[i] & 0xFFFFFF;
+
+    const qbtest::cOpenbox manager(m_lpDisplay, std::getenv("DISPLAY"), kChildBound);
+    ASSERT_TRUE(manager.Ready()) << "openbox did not start managing windows";
+    m_Work.WriteFile("run.txt", "clock virtual\n");
+    qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment((m_Work.Path() / "run.txt").string()));
+    Window window = 0;
+    ASSERT_TRUE(qbtest::WaitUntil(
+        [&] {
+            window = ShownWindowOf(m_lpDisplay, game.Pid());
+            return window && qbtest::ReadXWindow(m_lpDisplay, window, 640, 480) == opaque;
+        },
+        kChildBound))
+        << "the window did not show the still title";
+
+    XResizeWindow(m_lpDisplay, window, 1280, 960);
+    XSync(m_lpDisplay, False);
+    std::vector<std::uint32_t> shown;
+    auto doubled = [&] {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_lpDisplay, window, &attributes) || attributes.width != 1280 || attributes.height != 960)
+            return false;
+        shown = qbtest::ReadXWindow(m_lpDisplay, window, 1280, 960);
+        if (shown.size() != 1280u * 960u) return false;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 1280; ++x)
+                if (shown[static_cast<std::size_t>(y) * 1280 + x] != opaque[static_cast<std::size_t>(y / 2) * 640 + x / 2])
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(qbtest::WaitUntil(doubled, kChildBound)) << "the still title is not shown at the new size";
+    if (shown.size() == 1280u * 960u) {
+        std::vector<std::uint32_t> argb(shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) argb[i] = 0xFF000000u | shown[i];
+        plat::WritePngFile("resized-title.png", 1280, 960, argb.data());
+    }
+    kill(game.Pid(), SIGTERM);
+    EXPECT_TRUE(game.Ends(0, "the end of the run after SIGTERM"));
+}
+
+}  // namespace
