@@ -86,6 +86,7 @@ void cDrawingModeDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     case kCancel:
+    case IDCANCEL:   // Escape: as the close box, which ends the start as Cancel does
         End(0);
         break;
     default:

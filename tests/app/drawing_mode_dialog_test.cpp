@@ -82,6 +82,15 @@ TEST_F(DrawingModeDialog, OpensWithTheSavedChoiceUnderTheGamesTitle)
     EXPECT_FALSE(m_Folder.Exists("user_data/Boot.dat")) << "Cancel saves nothing";
 }
 
+// Escape means No or Cancel, as on the boxes: it ends the start-up and saves nothing.
+TEST_F(DrawingModeDialog, EscapeEndsTheStartUpAsCancelDoes)
+{
+    m_Driver.Then([](HWND hDlg) { SendDlgItemMessageA(hDlg, kDirectDraw, BM_CLICK, 0, 0); });
+    m_Driver.Press(VK_ESCAPE);
+    EXPECT_FALSE(Run());
+    EXPECT_FALSE(m_Folder.Exists("user_data/Boot.dat")) << "Escape saves nothing";
+}
+
 TEST_F(DrawingModeDialog, StartSavesTheChosenModeAndTheTickBeforeItEnds)
 {
     // Arrows move within the radio group; Space ticks the box; Enter presses Start.

@@ -1,10 +1,12 @@
 // The game executable as a desktop meets it (under xvfb-run): a window resized while its picture
-// stands still shows that picture at once at its new size.
+// stands still shows that picture at once at its new size, and Escape at the drawing-mode dialog
+// ends the start as Cancel does.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,8 @@ using qbtest::kChildBound;
 // From this frame on the demo's title is still: the frame-rate text has a full second of the
 // virtual clock behind it.
 constexpr int kSteadyFrame = 150;
+// The dialog toolkit's caption colour, as the X server's 24-bit screen holds it.
+constexpr std::uint32_t kCaption = 0x2A5599;
 
 // The game in the test's X server; with a script when one is named.
 std::vector<std::string> XEnvironment(const std::string& script = "")
@@ -130,6 +134,37 @@ TEST_F(DesktopWindow, AWindowResizedWhileThePictureStandsStillShowsItAtOnceAtThe
     }
     kill(game.Pid(), SIGTERM);
     EXPECT_TRUE(game.Ends(0, "the end of the run after SIGTERM"));
+}
+
+// Escape means No or Cancel: at the drawing-mode dialog of the start it ends the start, with
+// status 0 and no choice kept, as Cancel and the close box do.
+TEST_F(DesktopWindow, EscapeAtTheDrawingModeDialogEndsTheStartAsCancelDoes)
+{
+    SetIni(m_Work, "Direct3D=1", "Direct3D=2");
+    qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
+    Window dialog = 0;
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(qbtest::WaitUntil(
+        [&] {
+            dialog = ShownWindowOf(m_lpDisplay, game.Pid());
+            if (!dialog || !XGetWindowAttributes(m_lpDisplay, dialog, &attributes)) return false;
+            // Drawn: keys count once the dialog's first picture is on the screen.
+            const std::vector<std::uint32_t> pixels =
+                qbtest::ReadXWindow(m_lpDisplay, dialog, attributes.width, attributes.height);
+            return std::count(pixels.begin(), pixels.end(), kCaption) > 100;
+        },
+        kChildBound))
+        << "no drawing-mode dialog on the screen";
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_lpDisplay, dialog, DefaultRootWindow(m_lpDisplay), attributes.width / 2, attributes.height / 2,
+                          &x, &y, &child);
+    // The keys go to the window under the pointer, as no window manager gives the focus.
+    const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                " keydown Escape sleep 0.1 keyup Escape";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(game.Ends(0, "the end of the start after Escape"));
+    EXPECT_FALSE(m_Work.Exists("demo/user_data/Boot.dat")) << "Escape kept a choice";
 }
 
 }  // namespace
