@@ -59,19 +59,34 @@ int TextWidthOf(cGlyphFace* face, const std::string& text)
     return face ? face->TextWidth(text.c_str(), static_cast<int>(text.size())) : 0;
 }
 
-// Where the line's last opening bracket starts ("(" or the full-width one), 0 for none.
-std::size_t LastOpeningBracket(const std::string& line)
+// Where the line may be broken last: before the word after a space, or before an opening
+// bracket ("(" or the full-width one); 0 for nowhere.
+std::size_t LastBreak(const std::string& line)
 {
     std::size_t last = 0;
-    for (std::size_t i = 0; i < line.size(); i += Cp932CharLength(line, i))
-        if (line.compare(i, 1, "(") == 0 || line.compare(i, 2, "\x81\x69") == 0) last = i;
+    bool afterSpace = false;
+    for (std::size_t i = 0; i < line.size(); i += Cp932CharLength(line, i)) {
+        const bool space = line[i] == ' ';
+        if ((afterSpace && !space) || line.compare(i, 1, "(") == 0 || line.compare(i, 2, "\x81\x69") == 0) last = i;
+        afterSpace = space;
+    }
     return last;
 }
 
-// Text broken into lines at its line breaks and where it no longer fits the width (between
-// characters, as the static texts of Japanese dialogs break, but before an opening bracket
-// where the line has one, so that "登録名(3文字まで)" keeps its bracket whole).
-std::vector<std::string> WrapLines(cGlyphFace* face, const std::string& text, int width)
+// The line without the spaces it ends with (0x20 is never the second byte of a CP932 character).
+std::string WithoutEndSpaces(const std::string& line)
+{
+    const std::size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+}  // namespace
+
+// Text broken into lines at its line breaks and where it no longer fits the width: at a space
+// where the line has one, so that English words stay whole, else between characters, as the
+// static texts of Japanese dialogs break, but before an opening bracket where the line has one,
+// so that "登録名(3文字まで)" keeps its bracket whole. The spaces at a break are dropped.
+std::vector<std::string> WrapDialogLines(cGlyphFace* face, const std::string& text, int width)
 {
     std::vector<std::string> lines;
     std::string line;
@@ -89,9 +104,15 @@ std::vector<std::string> WrapLines(cGlyphFace* face, const std::string& text, in
         }
         const std::string next = line + text.substr(i, n);
         if (!line.empty() && TextWidthOf(face, next) > width) {
-            const std::size_t bracket = LastOpeningBracket(line);
-            lines.push_back(line.substr(0, bracket > 0 ? bracket : line.size()));
-            line = (bracket > 0 ? line.substr(bracket) : std::string()) + text.substr(i, n);
+            if (text[i] == ' ') {
+                // The space that does not fit ends the line.
+                lines.push_back(WithoutEndSpaces(line));
+                line.clear();
+            } else {
+                const std::size_t at = LastBreak(line);
+                lines.push_back(WithoutEndSpaces(line.substr(0, at > 0 ? at : line.size())));
+                line = (at > 0 ? line.substr(at) : std::string()) + text.substr(i, n);
+            }
         } else {
             line = next;
         }
@@ -100,6 +121,8 @@ std::vector<std::string> WrapLines(cGlyphFace* face, const std::string& text, in
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 class cCanvas {
 public:
@@ -135,7 +158,7 @@ public:
     void WrappedText(const RECT& r, const std::string& text, std::uint32_t colour)
     {
         int y = r.top;
-        for (const std::string& line : WrapLines(m_lpFace, text, r.right - r.left)) {
+        for (const std::string& line : WrapDialogLines(m_lpFace, text, r.right - r.left)) {
             Text(r.left, y, line, colour);
             y += kDialogTextHeight + 1;
         }
@@ -350,7 +373,7 @@ void Paste(cFrame& frame, const cImage& image)
 
 int WrappedTextHeight(const DIALOGTEMPLATE& t, const std::string& text, int width)
 {
-    return static_cast<int>(WrapLines(Face(t), text, width).size()) * (kDialogTextHeight + 1);
+    return static_cast<int>(WrapDialogLines(Face(t), text, width).size()) * (kDialogTextHeight + 1);
 }
 
 POINT DialogClientOnScreen(const cDlgWindow& dlg)

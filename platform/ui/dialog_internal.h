@@ -94,6 +94,9 @@ bool DialogAnswerSourceSet();
 
 // The height in pixels of a text wrapped at a width with the template's font.
 int WrappedTextHeight(const DIALOGTEMPLATE& t, const std::string& text, int width);
+// The lines a static text (CP932) is drawn in, wrapped at a width in pixels with a face.
+class cGlyphFace;
+std::vector<std::string> WrapDialogLines(cGlyphFace* face, const std::string& text, int width);
 
 // A click of the mouse (main window client coordinates, or the dialog's own window's) as a
 // point of the dialog's client area.

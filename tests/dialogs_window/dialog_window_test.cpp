@@ -20,6 +20,7 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/sdl_window.h"
 #include "platform/ui/window.h"
+#include "platform/video/font_face.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/presenter.h"
 #include "session/game_manager.h"
@@ -226,6 +227,55 @@ TEST_F(DialogWindow, AMessageBoxIsADialogOverTheGameFrame)
     });
     EXPECT_EQ(MessageBoxA(m_hMain, "text", "box", MB_YESNO), IDYES);
     plat::SetBoxesShownBySdl(false);
+}
+
+// Whether the client area holds a line of text drawn exactly as the face draws it (ink on the
+// dialog's face) somewhere within its text rectangle, starting at its left.
+bool HoldsTextLine(const cShot& shot, plat::cGlyphFace& face, const std::string& line, int left, int top, int bottom)
+{
+    const int width = face.TextWidth(line.c_str(), -1), height = face.CellHeight();
+    plat::cPixelStore store(width, height, D3DFMT_A8R8G8B8);
+    face.Paint(store, 0, 0, line.c_str(), static_cast<int>(line.size()), 0xFF000000);
+    for (int y0 = top; y0 + height <= bottom; ++y0) {
+        bool same = true;
+        for (int y = 0; y < height && same; ++y)
+            for (int x = 0; x < width && same; ++x)
+                same = ClientPixel(shot, left + x, y0 + y) == (store.Row(y)[x * 4 + 3] != 0 ? kInk : kDialogFace);
+        if (same) return true;
+    }
+    return false;
+}
+
+// English text breaks between its words: each line of the box is the words that fit the text's
+// width (330 pixels), never a word cut in two.
+TEST_F(DialogWindow, AnEnglishBoxTextBreaksBetweenWords)
+{
+    ShowWindow(m_hMain, SW_SHOW);
+    plat::SetBoxesShownBySdl(true);
+    const std::string text = "The game folder's path has characters without a CP932 form, or it is too long. Nothing "
+                             "was started.";
+    cShot shot;
+    ShootThenEnd(shot, "dialog-english-box.png");
+    MessageBoxA(m_hMain, text.c_str(), "Quillbramwood", MB_OK);
+    plat::SetBoxesShownBySdl(false);
+    ASSERT_TRUE(shot.taken);
+    auto face = plat::cGlyphFace::Open("ＭＳ Ｐゴシック", -12, 0);
+    ASSERT_NE(face, nullptr);
+    // The lines as words fill them, one after another.
+    std::vector<std::string> lines{""};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = lines.back().empty() ? word : lines.back() + " " + word;
+        if (!lines.back().empty() && face->TextWidth(longer.c_str(), -1) > 330) lines.push_back(word);
+        else lines.back() = longer;
+        start = end + 1;
+    }
+    ASSERT_GE(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(HoldsTextLine(shot, *face, line, 15, 12, 12 + 13 * static_cast<int>(lines.size()) + 4)) << line;
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The lines a dialog's or box's static text is drawn in: English breaks at spaces, Japanese
+// between characters (before an opening bracket where the line has one).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog_internal.h"
+#include "platform/video/font_face.h"
+#include "tests/support/cp932_printer.h"
+
+namespace {
+
+TEST(DialogText, EnglishBreaksAtSpacesAndJapaneseBetweenCharacters)
+{
+    // The boxes' face: 9 points at 96 dots per inch.
+    auto face = plat::cGlyphFace::Open("ＭＳ Ｐゴシック", -12, 0);
+    ASSERT_NE(face, nullptr);
+    auto width = [&](const char* text) { return face->TextWidth(text, -1); };
+    // Each width is that of the first line expected (and a pixel): the next character of the
+    // text no longer fits there.
+    struct Case { const char* text; const char* fits; std::vector<std::string> lines; } cases[] = {
+        {"Running this program now. Restart?", "Running this program", {"Running this program", "now. Restart?"}},
+        {"has no CP932 form", "has no CP932 fo", {"has no CP932", "form"}},
+        {"Nothing to do", "Nothing t", {"Nothing", "to do"}},
+        // The space that does not fit ends the line.
+        {"Nothing to do", "Nothing", {"Nothing", "to do"}},
+        // A word wider than the line breaks where it must.
+        {"Nothing", "Noth", {"Noth", "ing"}},
+        {"ゲームを開始します", "ゲームを", {"ゲームを", "開始しま", "す"}},
+        {"登録名(3文字まで)", "登録名(3文", {"登録名", "(3文字まで)"}},
+        {"     Name", "     Name", {"     Name"}},
+        {"one\ntwo three", "two thre", {"one", "two", "three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plat::WrapDialogLines(face.get(), c.text, width(c.fits) + 1), c.lines);
+    }
+}
+
+}  // namespace
