@@ -346,6 +346,7 @@ void PresentOwnWindow(const cDlgWindow& dlg, const cImage& image)
         // After the renderer, which may make the window again: the window manager's frame must
         // not add a second caption and a maximise button.
         AskForDialogFrame(own.window);
+        NameWindow(own.window, Cp932ToUtf8(WindowTitle(dlg.hWnd)));
         SDL_ShowWindow(own.window);
         SDL_RaiseWindow(own.window);
     }

@@ -250,6 +250,7 @@ bool CreateMainSdlWindow(HWND hWnd, int clientX, int clientY, int clientWidth, i
     // and a window unmapped and mapped again moves by the window manager's frame. The
     // presenter takes this one.
     if (!s_bHeadless.load()) SDL_CreateRenderer(window, -1, 0);
+    NameWindow(window, Cp932ToUtf8(titleCp932 ? titleCp932 : ""));
     s_hMain.store(hWnd);
     s_Window.store(window);
     return true;

@@ -60,6 +60,11 @@ bool NoWindowManagerRuns();
 // to be, moves the frame so that the client area is at (x, y) on the screen.
 void KeepClientAreaAt(SDL_Window* window, int x, int y);
 
+// Gives a window its title (UTF-8). Under X, WM_NAME is written in the encodings X tools read
+// (Latin-1, or compound text for what Latin-1 lacks), never as UTF-8 bytes marked Latin-1,
+// and _NET_WM_NAME as UTF-8. Call again after anything that may make the window again.
+void NameWindow(SDL_Window* window, const std::string& titleUtf8);
+
 // Asks the window manager (under X) to give a dialog's window, not shown yet, a border but no
 // title bar (the dialog draws its own caption) and no maximise, minimise or resize.
 void AskForDialogFrame(SDL_Window* window);

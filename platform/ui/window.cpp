@@ -342,9 +342,7 @@ BOOL SetWindowTextA(HWND hWnd, const char* text)
     }
     if (hWnd == plat::MainWindowHandle() && plat::MainSdlWindow()) {
         const std::string title = plat::Cp932ToUtf8(text ? text : "");
-        OnWindowThread([&title] {
-            if (SDL_Window* window = plat::MainSdlWindow()) SDL_SetWindowTitle(window, title.c_str());
-        });
+        OnWindowThread([&title] { plat::NameWindow(plat::MainSdlWindow(), title); });
     }
     return TRUE;
 }

@@ -1,10 +1,11 @@
 // What the window thread asks of an X display that SDL does not offer: a round trip, whether a
 // window manager runs, the client area put back where it was asked to be after the manager
-// framed it, and a dialog's frame without a title bar or maximise. Compiled on its own: the X
+// framed it, a dialog's frame without a title bar or maximise, and a title X tools can read. Compiled on its own: the X
 // headers' names (Drawable, Window, ...) must not meet the rest of the platform layer's. SDL
 // loads Xlib by itself; the calls are taken from the library it already has open.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include "platform/ui/sdl_window.h"
 
@@ -123,4 +124,38 @@ void plat::AskForDialogFrame(SDL_Window* window)
     const long values[5] = {kFunctionsGiven | kDecorationsGiven, kMove | kClose, kBorder, 0, 0};
     changeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
                    reinterpret_cast<const unsigned char*>(values), 5);
+}
+
+void plat::NameWindow(SDL_Window* window, const std::string& titleUtf8)
+{
+    if (!window) return;
+    // SDL writes WM_NAME in the encoding of the program's locale, which is never set: the
+    // bytes of a UTF-8 title land in a Latin-1 property, and X tools show "äº…" for 二重起動.
+    SDL_SetWindowTitle(window, titleUtf8.c_str());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!X11WindowOf(window, info)) return;
+    static const auto internAtom = XlibFunction<Atom (*)(Display*, const char*, Bool)>("XInternAtom");
+    static const auto changeProperty =
+        XlibFunction<int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int)>("XChangeProperty");
+    static const auto toTextProperty =
+        XlibFunction<int (*)(Display*, char**, int, XICCEncodingStyle, XTextProperty*)>("Xutf8TextListToTextProperty");
+    static const auto setName = XlibFunction<void (*)(Display*, Window, XTextProperty*)>("XSetWMName");
+    static const auto xFree = XlibFunction<int (*)(void*)>("XFree");
+    static const auto flush = XlibFunction<int (*)(Display*)>("XFlush");
+    if (!internAtom || !changeProperty || !toTextProperty || !setName || !xFree || !flush) return;
+    Display* display = info.info.x11.display;
+    const Window x = info.info.x11.window;
+    changeProperty(display, x, internAtom(display, "_NET_WM_NAME", False), internAtom(display, "UTF8_STRING", False), 8,
+                   PropModeReplace, reinterpret_cast<const unsigned char*>(titleUtf8.data()),
+                   static_cast<int>(titleUtf8.size()));
+    // STRING when every character is Latin-1, else COMPOUND_TEXT, as the ICCCM asks.
+    std::string copy = titleUtf8;
+    char* list[] = {copy.data()};
+    XTextProperty name{};
+    if (toTextProperty(display, list, 1, XStdICCTextStyle, &name) == Success && name.value) {
+        setName(display, x, &name);
+        xFree(name.value);
+    }
+    flush(display);
 }

@@ -1,10 +1,11 @@
 // The game executable as a desktop meets it (under xvfb-run): a window resized while its picture
-// stands still shows that picture at once at its new size, and Escape at the drawing-mode dialog
-// ends the start as Cancel does.
+// stands still shows that picture at once at its new size, boxes name their windows so that X
+// tools read the names, and Escape at the drawing-mode dialog ends the start as Cancel does.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <csignal>
@@ -134,6 +135,56 @@ TEST_F(DesktopWindow, AWindowResizedWhileThePictureStandsStillShowsItAtOnceAtThe
     }
     kill(game.Pid(), SIGTERM);
     EXPECT_TRUE(game.Ends(0, "the end of the run after SIGTERM"));
+}
+
+// A text property of a window as UTF-8, decoded by the encoding the property names (what X
+// tools do); empty when the window has none.
+std::string Utf8TextProperty(Display* display, Window window, Atom property)
+{
+    XTextProperty text{};
+    if (!XGetTextProperty(display, window, &text, property) || !text.value) return "";
+    char** list = nullptr;
+    int count = 0;
+    std::string value;
+    if (Xutf8TextPropertyToTextList(display, &text, &list, &count) >= Success && list && count > 0) value = list[0];
+    if (list) XFreeStringList(list);
+    XFree(text.value);
+    return value;
+}
+
+// The box of a second start ("running already", captioned 二重起動) is a window of its own: its
+// WM_NAME reads as its caption in X tools, and its _NET_WM_NAME holds it in UTF-8.
+TEST_F(DesktopWindow, ABoxWindowsNamesReadAsItsCaption)
+{
+    qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
+    ASSERT_TRUE(qbtest::WaitUntil([&] { return ShownWindowOf(m_lpDisplay, first.Pid()) != 0; }, kChildBound))
+        << "the first game shows no window";
+    qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
+    const Atom netName = XInternAtom(m_lpDisplay, "_NET_WM_NAME", False);
+    Window box = 0;
+    ASSERT_TRUE(qbtest::WaitUntil(
+        [&] {
+            box = ShownWindowOf(m_lpDisplay, second.Pid());
+            return box && !Utf8TextProperty(m_lpDisplay, box, XA_WM_NAME).empty();
+        },
+        kChildBound))
+        << "the second start shows no named box";
+    const std::string caption = u8"二重起動";
+    EXPECT_EQ(Utf8TextProperty(m_lpDisplay, box, XA_WM_NAME), caption);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string utf8;
+    if (XGetWindowProperty(m_lpDisplay, box, netName, 0, 256, False, XInternAtom(m_lpDisplay, "UTF8_STRING", False), &type,
+                           &format, &items, &after, &data) == Success && data && format == 8)
+        utf8.assign(reinterpret_cast<const char*>(data), items);
+    if (data) XFree(data);
+    EXPECT_EQ(utf8, caption) << "_NET_WM_NAME";
+    kill(second.Pid(), SIGTERM);
+    EXPECT_TRUE(second.Ends(0, "the end of the second start after SIGTERM"));
+    kill(first.Pid(), SIGTERM);
+    EXPECT_TRUE(first.Ends(0, "the end of the first game after SIGTERM"));
 }
 
 // Escape means No or Cancel: at the drawing-mode dialog of the start it ends the start, with
