@@ -139,6 +139,44 @@ TEST_F(NameEntryDialog, TheDialogAndTheCursorGoWhereTheScreenModeSays)
     g_MainWindow.m_hWnd = nullptr;
 }
 
+// Over a stage's clear the ranking name is asked where the dialog hides nothing the clear
+// shows: "CLEAR" (128 x 32 at 256, 192), the result rows (from 336, 240: at most five of 16
+// pixels, in a window frame) and the hint line (16 pixels at 456), on the game screen.
+TEST_F(NameEntryDialog, TheRankingNameDialogHidesNeitherClearNorTheResultRowsNorTheHint)
+{
+    cPlayScene scene;
+    g_lpPlayScene.store(&scene);
+    g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
+    g_MainWindow.m_hWnd = m_Driver.MainWindow();
+    const RECT shown[] = {{256, 192, 384, 224}, {330, 234, 640, 326}, {0, 456, 640, 472}};
+    for (const int windowed : {1, 0}) {
+        SCOPED_TRACE(windowed ? "in a window" : "full screen");
+        g_bWindowed = windowed;
+        m_Driver.ClearSteps();
+        m_Driver.Then([&](HWND hDlg) {
+            RECT dialog{};
+            GetWindowRect(hDlg, &dialog);
+            // In a window the game screen is the main window's client area.
+            POINT origin{0, 0};
+            if (windowed) ClientToScreen(m_Driver.MainWindow(), &origin);
+            const RECT onGame{dialog.left - origin.x, dialog.top - origin.y, dialog.right - origin.x, dialog.bottom - origin.y};
+            EXPECT_TRUE(onGame.left >= 0 && onGame.top >= 0 && onGame.right <= 640 && onGame.bottom <= 480)
+                << onGame.left << "," << onGame.top << " " << onGame.right << "," << onGame.bottom;
+            for (const RECT& r : shown) {
+                const bool overlaps = onGame.left < r.right && r.left < onGame.right && onGame.top < r.bottom && r.top < onGame.bottom;
+                EXPECT_FALSE(overlaps) << "the dialog " << onGame.left << "," << onGame.top << " " << onGame.right << ","
+                                       << onGame.bottom << " covers " << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+            }
+            // The cursor over its OK button.
+            EXPECT_EQ(plat::LastCursorRequest().x, dialog.left + 80);
+            EXPECT_EQ(plat::LastCursorRequest().y, dialog.top + 65);
+        });
+        m_Driver.Press(VK_RETURN);
+        Run();
+    }
+    g_MainWindow.m_hWnd = nullptr;
+}
+
 TEST_F(NameEntryDialog, TheEnglishSettingChangesTheLabel)
 {
     g_SystemIni.English = 1;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/video/font_face.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/presenter.h"
+#include "play/play_scene.h"
 #include "session/game_manager.h"
 
 namespace {
@@ -32,7 +34,7 @@ LRESULT QuietProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 constexpr std::uint32_t kInk = 0xFF000000;
 constexpr std::uint32_t kDialogFace = 0xFFF0F0F0;
 
-struct cShot {
+struct cDialogShot {
     std::vector<std::uint32_t> argb;
     int width = 0, height = 0;
     POINT client{0, 0};   // the client area's place in the image
@@ -40,7 +42,7 @@ struct cShot {
 };
 
 // Counts the ink pixels in a rectangle of the client area given in dialog units.
-int InkIn(const cShot& shot, int x, int y, int cx, int cy)
+int InkIn(const cDialogShot& shot, int x, int y, int cx, int cy)
 {
     int count = 0;
     for (int py = y * 3 / 2; py < (y + cy) * 3 / 2; ++py)
@@ -54,7 +56,7 @@ int InkIn(const cShot& shot, int x, int y, int cx, int cy)
 }
 
 // The pixel of the client area at (px, py) in pixels; the face colour outside the image.
-std::uint32_t ClientPixel(const cShot& shot, int px, int py)
+std::uint32_t ClientPixel(const cDialogShot& shot, int px, int py)
 {
     const int ix = shot.client.x + px, iy = shot.client.y + py;
     if (ix < 0 || iy < 0 || ix >= shot.width || iy >= shot.height) return kDialogFace;
@@ -63,7 +65,7 @@ std::uint32_t ClientPixel(const cShot& shot, int px, int py)
 
 // Whether the 11 x 11 button drawn at the left of an item (x, y, cx, cy in dialog units) is
 // round: the corners of the box that its pixels fill are the dialog's face.
-::testing::AssertionResult RoundButtonAt(const cShot& shot, int x, int y, int cx, int cy)
+::testing::AssertionResult RoundButtonAt(const cDialogShot& shot, int x, int y, int cx, int cy)
 {
     const int left = x * 3 / 2, top = y * 3 / 2, bottom = (y + cy) * 3 / 2;
     int first = -1, last = -1;
@@ -106,7 +108,7 @@ protected:
         plat::ForgetWindows();
     }
     // Takes the picture once the dialog has been drawn, saves it, then ends the dialog.
-    void ShootThenEnd(cShot& shot, const char* png)
+    void ShootThenEnd(cDialogShot& shot, const char* png)
     {
         plat::SetDialogIdleHook([&shot, png](HWND hDlg) {
             POINT onScreen{};
@@ -134,7 +136,7 @@ TEST_F(DialogWindow, TheNameEntryDialogIsDrawnOverTheGameFrame)
     g_GameManager.m_nGameMode = GAMEMODE_OPTIONS;
     g_OptionData.m_strName = "ABC";
     g_bWindowed = 1;
-    cShot shot;
+    cDialogShot shot;
     ShootThenEnd(shot, "dialog-name-entry.png");
     RunNameEntryDialog();
     ASSERT_TRUE(shot.taken);
@@ -152,7 +154,7 @@ TEST_F(DialogWindow, TheNameEntryDialogIsDrawnOverTheGameFrame)
 TEST_F(DialogWindow, TheDrawingModeDialogHasAWindowOfItsOwnWhileTheGameWindowIsHidden)
 {
     g_SystemData.m_strTitle = "Dialog test";
-    cShot shot;
+    cDialogShot shot;
     ShootThenEnd(shot, "dialog-drawing-mode.png");
     EXPECT_FALSE(RunDrawingModeDialog());
     ASSERT_TRUE(shot.taken);
@@ -166,7 +168,7 @@ TEST_F(DialogWindow, TheDrawingModeDialogHasAWindowOfItsOwnWhileTheGameWindowIsH
 TEST_F(DialogWindow, TheFileChooserIsDrawnWithItsButtons)
 {
     ShowWindow(m_hMain, SW_SHOW);
-    cShot shot;
+    cDialogShot shot;
     ShootThenEnd(shot, "dialog-file-chooser.png");
     char path[MAX_PATH] = {};
     OPENFILENAMEA ofn{};
@@ -214,7 +216,7 @@ TEST_F(DialogWindow, AMessageBoxIsADialogOverTheGameFrame)
 {
     ShowWindow(m_hMain, SW_SHOW);
     plat::SetBoxesShownBySdl(true);
-    cShot shot;
+    cDialogShot shot;
     ShootThenEnd(shot, "dialog-message-box.png");
     EXPECT_EQ(MessageBoxA(m_hMain, "上書きしますか?\n二行目", "box", MB_YESNO), IDNO) << "closed: No";
     ASSERT_TRUE(shot.taken);
@@ -229,9 +231,57 @@ TEST_F(DialogWindow, AMessageBoxIsADialogOverTheGameFrame)
     plat::SetBoxesShownBySdl(false);
 }
 
+// Over a stage's clear (in a window, where the dialog is placed from the main window's place),
+// the ranking-name dialog leaves "CLEAR", the result rows and the hint line in sight: the marks
+// drawn where they stand are all still on the window, beside the dialog's face.
+TEST_F(DialogWindow, TheRankingNameDialogLeavesClearTheResultRowsAndTheHintInSight)
+{
+    ShowWindow(m_hMain, SW_SHOW);
+    constexpr std::uint32_t kMark = 0xFFCC3300;
+    const RECT marks[] = {{256, 192, 384, 224}, {330, 234, 640, 326}, {0, 456, 640, 472}};
+    std::vector<std::uint32_t> frame(640 * 480, 0xFF336699);
+    for (const RECT& r : marks)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) frame[static_cast<std::size_t>(y) * 640 + x] = kMark;
+    plat::PresentFrame(reinterpret_cast<const BYTE*>(frame.data()), 640, 480, 640 * 4, D3DFMT_A8R8G8B8);
+    cPlayScene scene;
+    g_lpPlayScene.store(&scene);
+    g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
+    g_bWindowed = 1;
+    g_MainWindow.m_hWnd = m_hMain;
+    std::vector<std::uint32_t> shown;
+    plat::SetDialogIdleHook([&shown](HWND hDlg) {
+        std::vector<std::uint32_t> argb;
+        int width = 0, height = 0;
+        POINT at{};
+        // Once the dialog is drawn over the frame: what the window shows.
+        if (shown.empty() && plat::LastDialogImage(argb, width, height, at)) {
+            shown.resize(640 * 480);
+            SDL_Renderer* renderer = SDL_GetRenderer(plat::MainSdlWindow());
+            if (!renderer || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 640 * 4) != 0)
+                shown.assign(1, 0);
+            else
+                plat::WritePngFile("dialog-ranking-name.png", 640, 480, shown.data());
+        }
+        PostMessageA(hDlg, WM_CLOSE, 0, 0);
+        return true;
+    });
+    RunNameEntryDialog();
+    g_lpPlayScene.store(nullptr);
+    g_MainWindow.m_hWnd = nullptr;
+    ASSERT_EQ(shown.size(), 640u * 480u) << "the window cannot be read";
+    for (const RECT& r : marks) {
+        int kept = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) kept += shown[static_cast<std::size_t>(y) * 640 + x] == kMark;
+        EXPECT_EQ(kept, (r.right - r.left) * (r.bottom - r.top)) << "covered: " << r.left << "," << r.top;
+    }
+    EXPECT_GT(std::count(shown.begin(), shown.end(), kDialogFace), 165 * 97 / 2) << "no dialog on the window";
+}
+
 // Whether the client area holds a line of text drawn exactly as the face draws it (ink on the
 // dialog's face) somewhere within its text rectangle, starting at its left.
-bool HoldsTextLine(const cShot& shot, plat::cGlyphFace& face, const std::string& line, int left, int top, int bottom)
+bool HoldsTextLine(const cDialogShot& shot, plat::cGlyphFace& face, const std::string& line, int left, int top, int bottom)
 {
     const int width = face.TextWidth(line.c_str(), -1), height = face.CellHeight();
     plat::cPixelStore store(width, height, D3DFMT_A8R8G8B8);
@@ -254,7 +304,7 @@ TEST_F(DialogWindow, AnEnglishBoxTextBreaksBetweenWords)
     plat::SetBoxesShownBySdl(true);
     const std::string text = "The game folder's path has characters without a CP932 form, or it is too long. Nothing "
                              "was started.";
-    cShot shot;
+    cDialogShot shot;
     ShootThenEnd(shot, "dialog-english-box.png");
     MessageBoxA(m_hMain, text.c_str(), "Quillbramwood", MB_OK);
     plat::SetBoxesShownBySdl(false);
