@@ -24,7 +24,6 @@
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/wait.h"
 
 namespace {
 
@@ -104,12 +103,10 @@ TEST_F(DesktopWindow, AWindowResizedWhileThePictureStandsStillShowsItAtOnceAtThe
     m_Work.WriteFile("run.txt", "clock virtual\n");
     qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment((m_Work.Path() / "run.txt").string()));
     Window window = 0;
-    ASSERT_TRUE(qbtest::WaitUntil(
-        [&] {
-            window = ShownWindowOf(m_lpDisplay, game.Pid());
-            return window && qbtest::ReadXWindow(m_lpDisplay, window, 640, 480) == opaque;
-        },
-        kChildBound))
+    ASSERT_TRUE(game.WaitFor([&] {
+        window = ShownWindowOf(m_lpDisplay, game.Pid());
+        return window && qbtest::ReadXWindow(m_lpDisplay, window, 640, 480) == opaque;
+    }))
         << "the window did not show the still title";
 
     XResizeWindow(m_lpDisplay, window, 1280, 960);
@@ -127,7 +124,7 @@ TEST_F(DesktopWindow, AWindowResizedWhileThePictureStandsStillShowsItAtOnceAtThe
                     return false;
         return true;
     };
-    EXPECT_TRUE(qbtest::WaitUntil(doubled, kChildBound)) << "the still title is not shown at the new size";
+    EXPECT_TRUE(game.WaitFor(doubled)) << "the still title is not shown at the new size";
     if (shown.size() == 1280u * 960u) {
         std::vector<std::uint32_t> argb(shown.size());
         for (std::size_t i = 0; i < shown.size(); ++i) argb[i] = 0xFF000000u | shown[i];
@@ -157,17 +154,15 @@ std::string Utf8TextProperty(Display* display, Window window, Atom property)
 TEST_F(DesktopWindow, ABoxWindowsNamesReadAsItsCaption)
 {
     qbtest::cGameProcess first(m_Runtime, m_Folder, XEnvironment());
-    ASSERT_TRUE(qbtest::WaitUntil([&] { return ShownWindowOf(m_lpDisplay, first.Pid()) != 0; }, kChildBound))
+    ASSERT_TRUE(first.WaitFor([&] { return ShownWindowOf(m_lpDisplay, first.Pid()) != 0; }))
         << "the first game shows no window";
     qbtest::cGameProcess second(m_Runtime, m_Folder, XEnvironment());
     const Atom netName = XInternAtom(m_lpDisplay, "_NET_WM_NAME", False);
     Window box = 0;
-    ASSERT_TRUE(qbtest::WaitUntil(
-        [&] {
-            box = ShownWindowOf(m_lpDisplay, second.Pid());
-            return box && !Utf8TextProperty(m_lpDisplay, box, XA_WM_NAME).empty();
-        },
-        kChildBound))
+    ASSERT_TRUE(second.WaitFor([&] {
+        box = ShownWindowOf(m_lpDisplay, second.Pid());
+        return box && !Utf8TextProperty(m_lpDisplay, box, XA_WM_NAME).empty();
+    }))
         << "the second start shows no named box";
     const std::string caption = u8"二重起動";
     EXPECT_EQ(Utf8TextProperty(m_lpDisplay, box, XA_WM_NAME), caption);
@@ -195,16 +190,13 @@ TEST_F(DesktopWindow, EscapeAtTheDrawingModeDialogEndsTheStartAsCancelDoes)
     qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
     Window dialog = 0;
     XWindowAttributes attributes{};
-    ASSERT_TRUE(qbtest::WaitUntil(
-        [&] {
-            dialog = ShownWindowOf(m_lpDisplay, game.Pid());
-            if (!dialog || !XGetWindowAttributes(m_lpDisplay, dialog, &attributes)) return false;
-            // Drawn: keys count once the dialog's first picture is on the screen.
-            const std::vector<std::uint32_t> pixels =
-                qbtest::ReadXWindow(m_lpDisplay, dialog, attributes.width, attributes.height);
-            return std::count(pixels.begin(), pixels.end(), kCaption) > 100;
-        },
-        kChildBound))
+    ASSERT_TRUE(game.WaitFor([&] {
+        dialog = ShownWindowOf(m_lpDisplay, game.Pid());
+        if (!dialog || !XGetWindowAttributes(m_lpDisplay, dialog, &attributes)) return false;
+        // Drawn: keys count once the dialog's first picture is on the screen.
+        const std::vector<std::uint32_t> pixels = qbtest::ReadXWindow(m_lpDisplay, dialog, attributes.width, attributes.height);
+        return std::count(pixels.begin(), pixels.end(), kCaption) > 100;
+    }))
         << "no drawing-mode dialog on the screen";
     int x = 0, y = 0;
     Window child = 0;
