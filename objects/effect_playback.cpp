@@ -1,5 +1,6 @@
 #include "objects/effect_playback.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/database.h"
@@ -38,6 +39,7 @@ void cEffectPlayback::InitCharaEffectTemplate(int id, int reversed)
         m_nTo = p[2];
         m_dValue = p[1];
         m_dStep = LinearStep(p[0], p[1], p[2]);
+        m_nStepsLeft = p[1] == p[2] ? std::max(WrapMul(p[0], 6), 0) : -1;
         if (entry.m_nKind == 4 || entry.m_nKind == 5) m_nCounter = 0;
         break;
     case 6: case 14:
@@ -47,6 +49,7 @@ void cEffectPlayback::InitCharaEffectTemplate(int id, int reversed)
         m_dStep = kTimedStep;
         m_nCounter = 0;
         m_nToggle = 0;
+        m_nStepsLeft = -1;
         break;
     default:
         break;
@@ -118,6 +121,7 @@ void cEffectPlayback::LoadTemplate(const cEffectPlayback& source)
     m_nCounter = source.m_nCounter;
     m_nCounter2 = source.m_nCounter2;
     m_nToggle = source.m_nToggle;
+    m_nStepsLeft = source.m_nStepsLeft;
 }
 
 void cEffectPlayback::Start(const TEMPLATES& templates, int id, int mode, int loop)
@@ -153,7 +157,13 @@ int cEffectPlayback::StepCharaEffect()
 {
     // The value is accumulated and compared as a double: how the sum rounds decides on which
     // frame the end is passed.
-    if (m_nFrom <= m_nTo) {
+    if (m_nStepsLeft >= 0) {
+        // Its step of 0 would never pass the end: the duration's steps are counted instead.
+        if (m_nStepsLeft > 0) {
+            --m_nStepsLeft;
+            return 0;
+        }
+    } else if (m_nFrom <= m_nTo) {
         m_dValue += m_dStep;
         if (m_dValue <= m_nTo) return 0;
     } else {

@@ -73,6 +73,10 @@ public:
     int m_nCounter = 0;
     int m_nCounter2 = 0;
     int m_nToggle = 0;
+    // A chara effect whose start equals its end never moves its value: the steps it still
+    // lasts, so that it ends after as many steps as any effect of its duration. -1 for every
+    // other effect, whose value decides.
+    int m_nStepsLeft = -1;
 
 private:
     void Start(const TEMPLATES& templates, int id, int mode, int loop);

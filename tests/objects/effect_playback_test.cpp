@@ -184,7 +184,10 @@ TEST_F(EffectPlaybackTest, ALinearEffectFinishesOnTheStepItsAccumulatedValuePass
     // between p1 x 6 and p1 x 6 + 1 steps, in both directions alike.
     struct Case {
         int p1, from, to, steps;
-    } cases[] = {{5, 0, 32, 31}, {5, 32, 64, 30}, {10, 0, 32, 60}, {10, 32, 64, 61}, {3, 0, 32, 18}};
+    } cases[] = {{5, 0, 32, 31}, {5, 32, 64, 30}, {10, 0, 32, 60}, {10, 32, 64, 61}, {3, 0, 32, 18},
+                 // Start and end alike: the value never moves, and the effect lasts p1 x 6 + 1
+                 // steps as any effect of that duration may.
+                 {5, 16, 16, 31}, {10, 0, 0, 61}, {1, 999, 999, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "p1 " << c.p1 << ", " << c.from << " to " << c.to);
         SetCharaEffect(1, 1, {c.p1, c.from, c.to, 0, 0});
@@ -214,6 +217,19 @@ TEST_F(EffectPlaybackTest, ARoundTripTurnsRoundOnceAndThenFinishes)
     while (!playback.StepCharaEffect() && step < 1000) ++step;
     EXPECT_EQ(step + 1, 62);
     EXPECT_LT(playback.m_dValue, 0.0);   // the value stays past the end
+}
+
+TEST_F(EffectPlaybackTest, AnEffectWhoseStartEqualsItsEndPlaysEveryLegOfItsDuration)
+{
+    SetCharaEffect(1, 1, {5, 16, 16, 0, 0});
+    BuildTemplates();
+    cEffectPlayback roundTrip;
+    roundTrip.StartCharaEffect(1, 2, 0);
+    EXPECT_EQ(StepsToFinish(roundTrip), 62);   // 31 a leg, the turn on step 31 reports nothing
+    EXPECT_EQ(roundTrip.m_dValue, 16.0);
+    cEffectPlayback looping;
+    looping.StartCharaEffect(1, 0, 1);
+    EXPECT_EQ(StepsToFinish(looping, 500), 0);
 }
 
 TEST_F(EffectPlaybackTest, LoopingEffectsNeverFinish)

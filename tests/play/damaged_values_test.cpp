@@ -28,11 +28,11 @@ public:
         return m_Stage.PlayingScene();
     }
 
-    // The draw on which player 1's death sequence runs, its death effect of this kind; 0 when
-    // none within 300 draws.
-    int HeroDeathDraw(int kind)
+    // The draw on which player 1's death sequence runs, its death effect of this kind running
+    // from `from` to `to`; 0 when none within 300 draws.
+    int HeroDeathDraw(int kind, int from = 0, int to = 32)
     {
-        m_Effects.Set(1, kind, {5, 0, 32, 0, 0});
+        m_Effects.Set(1, kind, {5, from, to, 0, 0});
         g_GameManager.m_nFps = 60;
         cPlayScene& scene = PlayingScene();
         g_SaveData.m_nLives = 2;
@@ -48,9 +48,9 @@ public:
 
     // The draw on which a defeated chara with this death effect leaves the stage; 0 when it
     // does not within 300 draws.
-    int CharaErasedDraw(int kind)
+    int CharaErasedDraw(int kind, int from = 0, int to = 32)
     {
-        m_Effects.Set(1, kind, {5, 0, 32, 0, 0});
+        m_Effects.Set(1, kind, {5, from, to, 0, 0});
         g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
         cPlayScene& scene = PlayingScene();
         g_StageData.m_Charas.pop_back();
@@ -138,6 +138,12 @@ TEST_F(DamagedValues, EachOddValueFailsSoftlyAndWithinBounds)
         {"chara's death effect of kind 17", [](DamagedValues& t) { return t.CharaErasedDraw(17); }, 1},
         // A valid kind keeps its length: the burst's 31 steps, then the second.
         {"hero's death effect of kind 1", [](DamagedValues& t) { return t.HeroDeathDraw(1); }, 92},
+        {"chara's death effect of kind 1", [](DamagedValues& t) { return t.CharaErasedDraw(1); }, 31},
+        // An effect whose start equals its end lasts as long as one of its duration that moves.
+        {"hero's death effect of kind 1 from 16 to 16", [](DamagedValues& t) { return t.HeroDeathDraw(1, 16, 16); }, 92},
+        {"hero's death effect of kind 15 from 8 to 8", [](DamagedValues& t) { return t.HeroDeathDraw(15, 8, 8); }, 92},
+        {"chara's death effect of kind 1 from 16 to 16", [](DamagedValues& t) { return t.CharaErasedDraw(1, 16, 16); }, 31},
+        {"chara's death effect of kind 11 from 0 to 0", [](DamagedValues& t) { return t.CharaErasedDraw(11, 0, 0); }, 31},
         // The editor's most columns, 50, bound the volley.
         {"lightning of 10 x 20,000 columns", [](DamagedValues& t) { return t.LightningShots(10, 20000); }, 500},
         {"lightning of 10 x 50 columns", [](DamagedValues& t) { return t.LightningShots(10, 50); }, 500},
