@@ -27,7 +27,9 @@ void DDMakeBlitQuad(plat::cD3DVertex* v, int x, int y, int w, int h, const DDSUR
 DWORD DDTransparentClearColor(const DDSURFACEDATA* lpTarget)
 {
     if (!lpDTCon) return 0;
-    if (lpTarget != &g_BackBuffer) return lpDTCon->dwTransmit;
+    // The virtual back buffer stands in for the back buffer while a screen effect runs: what
+    // it shows is captured and drawn opaque, so it must hold the back buffer's colour.
+    if (lpTarget != &g_BackBuffer && lpTarget != &g_VirBackBuffer) return lpDTCon->dwTransmit;
     if (g_nBpp != 16) return lpDTCon->dwTransmitBack;
     // At 16 bits the transparent colour is held in 5-bit components: the back buffer gets
     // that colour itself, widened to 8 bits as the texture format shows it.

@@ -5,6 +5,7 @@
 // no alpha bit); DirectDraw 16 bits is R5G6B5 without alpha; DirectDraw pixels equal to the
 // colour key are transparent and its 32-bit pixels keep their fourth byte.
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include "tests/graphics/blit_reference.h"
 #include "tests/graphics/graphics_fixture.h"
@@ -52,6 +53,8 @@ struct cEffectMode {
     // The key value the tests give DirectDraw.
     std::uint32_t Key() const { return nBpp == 8 ? 9u : nBpp == 16 ? 0xF81Fu : 0xFF00FFu; }
 };
+
+inline void PrintTo(const cEffectMode& mode, std::ostream* out) { *out << mode.name; }
 
 inline const cEffectMode kEffectModes[] = {
     {"Direct3D 32", TRUE, 32, 1, false},        {"Direct3D 16", TRUE, 16, 1, false},
