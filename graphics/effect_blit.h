@@ -7,8 +7,10 @@
 
 // A frame of the given thickness lying inside the rectangle.
 int DDDrawFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nThick, DWORD dwPalNum);
-// The source's top-left w × h opaque at (x, y) with a frame around it, outside the picture.
-int DDBltWithFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int nThick, DWORD dwPalNum);
+// The source's top-left w × h at (x, y), opaque unless dwFlags says keyed, with a frame around
+// it, outside the picture.
+int DDBltWithFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int nThick, DWORD dwPalNum,
+                   DWORD dwFlags = 0);
 // A decimal number from a sheet of ten digit cells (digit d at sx + d × cw, sy), right-aligned
 // in nCells cells or centred; a negative value is drawn as 0. nReserved is passed as 0.
 int DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int cw, int ch, DDSURFACEDATA* lpSheet, int sx, int sy,

@@ -14,13 +14,14 @@ int DDDrawFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nThick, DW
     return 1;
 }
 
-int DDBltWithFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int nThick, DWORD dwPalNum)
+int DDBltWithFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int nThick, DWORD dwPalNum,
+                   DWORD dwFlags)
 {
     // The face is the picture's top-left corner as large as the window's part on the target: a
     // window that starts left of or above the target begins its face where it comes into view,
     // so that a window wider than the picture is not left bare at its far end.
     const int left = x < 0 ? 0 : x, top = y < 0 ? 0 : y;
-    DDBltFast(lpDst, left, top, SatSub(w, SatSub(left, x)), SatSub(h, SatSub(top, y)), lpSrc, 0, 0, 0);
+    DDBltFast(lpDst, left, top, SatSub(w, SatSub(left, x)), SatSub(h, SatSub(top, y)), lpSrc, 0, 0, dwFlags);
     const int twice = SatAdd(nThick, nThick);
     return DDDrawFrame(lpDst, SatSub(x, nThick), SatSub(y, nThick), SatAdd(w, twice), SatAdd(h, twice), nThick, dwPalNum);
 }

@@ -7,6 +7,7 @@
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/drawing_back_end.h"
+#include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
 #include "graphics/stage_picture_surfaces.h"
@@ -128,12 +129,24 @@ void cMessage::RenderText(DDSURFACEDATA* surface)
 {
     if (!surface) return;
     cFont& font = g_Font[kMessageFont];
-    if (m_bWindow) {
-        font.DrawTextWindow(surface, 1, 1, 0, 0, m_strText.c_str(), 0);
-        return;
-    }
+    // Cleared to the transparent colour first: what the window picture does not draw (its own
+    // transparent colour under Direct3D, the part beyond a narrower picture) stays see-through.
     DDFillRectPal(surface, 0, 0, surface->nWidth, surface->nHeight, 0);
-    font.DrawText(surface, 1, 1, m_strText.c_str(), FALSE);
+    if (m_bWindow) font.DrawTextWindow(surface, 1, 1, 0, 0, m_strText.c_str(), 0);
+    else font.DrawText(surface, 1, 1, m_strText.c_str(), FALSE);
+}
+
+void cMessage::DrawGrowingWindow(DDSURFACEDATA* target, int x, int y, int w, int h)
+{
+    // The window picture goes through the message's own keyed surface, so that its transparent
+    // colour is see-through on every back end, as in the shown message; the text comes back
+    // once the window is whole.
+    const cFont& font = g_Font[kMessageFont];
+    if (!font.m_lpWindowSD) return;
+    DDFillRectPal(m_lpSurface, 0, 0, m_lpSurface->nWidth, m_lpSurface->nHeight, 0);
+    DDBltFast(m_lpSurface, 0, 0, w, h, font.m_lpWindowSD, 0, 0, 0);
+    DDBltWithFrame(target, x, y, w, h, m_lpSurface, font.m_nFrameWidth, static_cast<DWORD>(font.m_nFrameColor),
+                   DDBLTFAST_SRCCOLORKEY);
 }
 
 void cMessage::RemoveSurface()
@@ -251,11 +264,11 @@ void cMessage::DrawTextBox(DDSURFACEDATA* target, int x, int y)
         const double s = m_dGrow * 0.1;
         if (m_dGrow < kGrowFrames) {
             const int halfW = m_nWidth >> 1, halfH = m_nHeight >> 1;
-            g_Font[kMessageFont].DrawWindow(target, TruncToInt(WrapAdd(x, halfW) - s * halfW),
-                                            TruncToInt(WrapAdd(y, halfH) - s * halfH), TruncToInt(s * m_nWidth),
-                                            TruncToInt(s * m_nHeight));
+            DrawGrowingWindow(target, TruncToInt(WrapAdd(x, halfW) - s * halfW), TruncToInt(WrapAdd(y, halfH) - s * halfH),
+                              TruncToInt(s * m_nWidth), TruncToInt(s * m_nHeight));
             return;
         }
+        if (m_dGrow == kGrowFrames) RenderText(m_lpSurface);
     }
     DDBltFast(target, x, y, m_lpSurface->nWidth, m_lpSurface->nHeight, m_lpSurface, 0, 0, 1);
 }

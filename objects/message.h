@@ -105,6 +105,8 @@ public:
 
 private:
     void DrawTextBox(DDSURFACEDATA* target, int x, int y);
+    // The window of a message growing in, w x h at (x, y), without its text.
+    void DrawGrowingWindow(DDSURFACEDATA* target, int x, int y, int w, int h);
     // The shown text measured and expanded again from its template; a new surface when the
     // size changed.
     void Refresh();
