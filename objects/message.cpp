@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/save_data.h"
+#include "data/stage_geometry.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/drawing_back_end.h"
@@ -185,6 +186,9 @@ bool cMessage::Locate(int& x, int& y)
     case 0:
         x = WrapAdd(WrapSub(m_nOffsetX, m_nWidth >> 1), 320);
         y = WrapAdd(WrapSub(m_nOffsetY, m_nHeight >> 1), 240);
+        // A box wider than the screen, centred, would be cut at both ends: its start, where
+        // the text begins, stays on the screen.
+        if (m_nWidth > kScreenWidth && x < 0) x = 0;
         break;
     case 1: case 2: case 3: case 4: case 5: case 6: {
         const cChara* chara = FindCharaBySerial(m_nCharaSerial);

@@ -1,8 +1,8 @@
 // A message in its window, in every drawing mode, with a window picture loaded as the game
 // loads it: the picture's transparent colour is see-through while the window grows in and once
-// it is shown, as is the part of a wide window that the picture does not cover. Glyphs show
-// their own code (see font_test_support.h), on a pitch of 16, three rows at the top of their
-// line.
+// it is shown, as is the part of a wide window that the picture does not cover; a box wider
+// than the screen starts on the screen. Glyphs show their own code (see
+// font_test_support.h), on a pitch of 16, three rows at the top of their line.
 #include "tests/graphics/font_test_support.h"
 
 #include <optional>
@@ -122,6 +122,24 @@ TEST_P(MessageWindow, ThePicturesTransparentColourIsSeeThroughWhileTheWindowGrow
         Scene().m_MessageList.Clear();
         Scene().m_MessageList.ClearMessageSurfaces();
     }
+}
+
+TEST_P(MessageWindow, AMessageWiderThanTheScreenStartsOnIt)
+{
+    // 45 characters: 722 pixels, which centred would start at -41.
+    const std::string text = "A" + std::string(44, 'B');
+    cMessage& message = Place({.nKind = kMessageText, .lpText = text.c_str(), .nDisplayMode = 1});
+    ASSERT_EQ(message.m_nWidth, 722);
+    int x = 0, y = 0;
+    ASSERT_TRUE(message.Locate(x, y));
+    EXPECT_EQ(x, 0);
+    // Its first character can be read, in the screen's first cell.
+    const cImage screen = Frame();
+    std::optional<int> first;
+    for (int cx = 0; cx < 16 && !first; ++cx)
+        for (int cy = 0; cy < 480 && !first; ++cy)
+            if (qbtest::CodeAt(screen, cx, cy, screen.At(639, 479)) == std::optional<unsigned>('A')) first = cx;
+    EXPECT_TRUE(first.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MessageWindow,
