@@ -17,6 +17,7 @@
 #include "data/data_version.h"
 #include "data/database.h"
 #include "data/first_run.h"
+#include "data/index_checks.h"
 #include "data/option_data.h"
 #include "data/palette_data.h"
 #include "data/player_file.h"
@@ -50,6 +51,12 @@ namespace {
 
 bool s_bStartUpCancelled = false;
 
+// The line a damaged file's box adds when a load-time index check refused it: the field.
+std::string IndexProblemLine()
+{
+    return LastIndexProblem().empty() ? std::string() : "\n" + LastIndexProblem();
+}
+
 bool PrepareDataFolders()
 {
     if (!CreateDefaultData(g_MainWindow.m_hWnd)) {
@@ -76,8 +83,9 @@ bool LoadDatabases()
 bool LoadSystemData()
 {
     const char* path = g_DataPaths[DATAPATH_SYSTEM];
+    ForgetIndexProblem();
     if (g_SystemData.Load(path)) return true;
-    ReportLogBox("%s の読み込みに失敗…", path);
+    ReportLogBox("%s の読み込みに失敗…%s", path, IndexProblemLine().c_str());
     return false;
 }
 
@@ -147,8 +155,9 @@ bool LoadOptions()
 bool LoadRequiredRecord(cDataRecord& record, int pathIndex)
 {
     const char* path = g_DataPaths[pathIndex];
+    ForgetIndexProblem();
     if (record.Load(path)) return true;
-    ReportLogBox("%s のロードに失敗！", path);
+    ReportLogBox("%s のロードに失敗！%s", path, IndexProblemLine().c_str());
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "data/index_checks.h"
 #include "data/record_tails.h"
 #include "platform/os/file_errors.h"
 #include "platform/os/page_prefault.h"
@@ -96,20 +97,9 @@ void cDatabase::WriteList(int file, cDataWriter& writer)
 
 bool cDatabase::CheckList(int file, std::string& why) const
 {
-    // Every list starts with its "none" entry, which data names by number 0.
-    if (Count(file) == 0) {
-        why = "the list has no entry: entry 0 (\"none\") is missing";
-        return false;
-    }
-    // A swing plays its frames from the first.
-    if (file == DATABASE_SWORDTYPE) {
-        for (std::size_t i = 0; i < m_SwordTypes.size(); ++i) {
-            if (!m_SwordTypes[i].m_Frames.empty()) continue;
-            FormatString(why, "sword type %zu has no frame", i);
-            return false;
-        }
-    }
-    return true;
+    INDEXSOURCES sources;
+    sources.database = this;
+    return CheckIndices(INDEXHOLDER_DATABASE, sources, why, file);
 }
 
 std::size_t cDatabase::Count(int file) const
@@ -130,8 +120,14 @@ int cDatabase::Load()
             return 0;
         }
         std::string why;
-        if (!staged.ReadList(file, reader)) why = reader.Error();
-        else staged.CheckList(file, why);
+        if (!staged.ReadList(file, reader)) {
+            why = reader.Error();
+        } else if (!staged.CheckList(file, why)) {
+            // An index check names the field in the box too.
+            ReportLog("%s : %s", path, why.c_str());
+            ErrorBoxF("%s のロードに失敗！\n%s", path, why.c_str());
+            return 0;
+        }
         if (!why.empty()) {
             ReportLog("%s : %s", path, why.c_str());
             ErrorBoxF("%s のロードに失敗！", path);

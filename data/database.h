@@ -62,8 +62,9 @@ public:
     void WriteList(int file, cDataWriter& writer);
     std::size_t Count(int file) const;
     // Whether the list of a database file holds every entry the running game may index without
-    // looking (entry 0; a sword type's first frame); false with what is missing in why. A
-    // file the editor wrote always passes: one that fails is damaged.
+    // looking (entry 0, the rules of data/index_checks.h); false with what is missing in why.
+    // A file the editor wrote always passes: one that fails is damaged. What an entry must
+    // hold to be used (a sword type's frame) is checked where data names it.
     bool CheckList(int file, std::string& why) const;
 
     // Calls visit(&cDatabase::m_...) with the member that holds the list of a database file

@@ -1,5 +1,10 @@
 #include "data/palette_data.h"
 
+#include <string>
+
+#include "data/database.h"
+#include "data/index_checks.h"
+
 namespace {
 
 template <class T>
@@ -40,6 +45,11 @@ void cPaletteData::Read(cDataReader& reader)
     ClearInheritFlags(m_Charas);
     ClearInheritFlags(m_Items);
     Normalize();
+    INDEXSOURCES sources;
+    sources.database = &g_Database;
+    sources.palette = this;
+    std::string why;
+    if (!CheckIndices(INDEXHOLDER_PALETTE, sources, why)) reader.Fail(why);
 }
 
 void cPaletteData::Write(cDataWriter& writer)

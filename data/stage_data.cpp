@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/database.h"
+#include "data/index_checks.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "shell/format.h"
@@ -209,29 +210,7 @@ int cStageData::SubStepsOfLevel(int level)
 
 bool cStageData::CheckPlacedIndices(std::string& why) const
 {
-    // Play copies each placed block into its cell of the block grid; one whose cell lies past
-    // the grid would stop the game at the stage's first frame.
-    const int shift = BlockGridShift(m_nWidth);
-    const std::int64_t cells = (std::int64_t{m_nHeight} + kBothMarginBlocks) << shift;
-    for (std::size_t i = 0; i < m_Blocks.size(); ++i) {
-        const cBlockData& block = m_Blocks[i];
-        const std::int64_t cell =
-            std::int64_t{block.m_nColumn} + kMarginBlocks + ((std::int64_t{block.m_nRow} + kMarginBlocks) << shift);
-        if (cell >= 0 && cell < cells) continue;
-        FormatString(why, "placed block %zu at column %d, row %d lies outside the block grid of a stage of %d x %d blocks",
-                     i, block.m_nColumn, block.m_nRow, m_nWidth, m_nHeight);
-        return false;
-    }
-    // The set-up takes the held item of every placed chara of kind 1 out of the placed items.
-    for (std::size_t i = 0; i < m_Charas.size(); ++i) {
-        const cCharaData& chara = m_Charas[i];
-        if (CharaKind(chara) != 1 || chara.m_nHeldItem == -1) continue;
-        if (chara.m_nHeldItem >= 0 && static_cast<std::size_t>(chara.m_nHeldItem) < m_Items.size()) continue;
-        why = "placed chara " + std::to_string(i) + " holds item " + std::to_string(chara.m_nHeldItem) + " of " +
-              std::to_string(m_Items.size()) + " placed items";
-        return false;
-    }
-    return true;
+    return CheckStageIndices(*this, why);
 }
 
 int cStageData::FindHero() const

@@ -53,10 +53,11 @@ public:
     static int SubStepsOfLevel(int level);
     // The first placed chara the player operates that has an image; -1 when there is none.
     int FindHero() const;
-    // Whether every index the placed objects hold names an entry of what it indexes (a placed
-    // block's cell within the block grid, a held item among the placed items); false with the
-    // first that does not, in why. Only a damaged or edited file fails: the stage is then
-    // refused as damaged.
+    // Whether every index the stage's play would take names a usable entry of what it indexes
+    // (the stage rules of data/index_checks.h: a placed block's cell within the block grid, a
+    // held item among the placed items, a chara's layer, a hero's player number, ..., against
+    // the loaded databases and common palette); false with the first that does not, in why.
+    // Only a damaged or edited file fails: the stage is then refused as damaged.
     bool CheckPlacedIndices(std::string& why) const;
     bool HasHero() const { return FindHero() >= 0; }
     // The frame rate play paces at: a stored rate of 0 or less stands for 60.

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kDamagedText = "ステージファイル %s が破損しています！";
+constexpr const char* kDamagedText = "ステージファイル %s が破損しています！%s";
 constexpr const char* kReadFailedText = "ステージファイル %s の読み込みに失敗しました！\n%s";
 constexpr const char* kNoHeroText = "主人公が配置されていないのでプレイできません！";
 
@@ -31,13 +31,15 @@ struct STAGELOADJOB {
     std::unique_ptr<cStageData> staged;
     STAGEREAD outcome = STAGEREAD_NOFILE;
     int nFileError = 0;   // the system's reason when the file could not be opened
+    std::string why;      // the field a load-time index check refused, else empty
 };
 STAGELOADJOB s_StageLoad;
 bool s_bLoadSaidWhy = false;
 
 // Reads path into a new stage (so nothing of another stage stays in values an older file
-// lacks): the outcome, and the file's version word in version.
-STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version)
+// lacks): the outcome, the file's version word in version, and, when a load-time index check
+// refused it, the field in why.
+STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version, std::string& why)
 {
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) {
@@ -50,7 +52,6 @@ STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version)
         return STAGEREAD_DAMAGED;
     }
     // A file read whole can still hold an index its play would stop on: damaged too.
-    std::string why;
     if (staged.CheckPlacedIndices(why)) return STAGEREAD_DONE;
     ReportLog("%s : %s", plat::PathForPlayer(path).c_str(), why.c_str());
     return STAGEREAD_DAMAGED;
@@ -107,7 +108,8 @@ unsigned StageLoadThreadProc(void*)
     std::lock_guard<std::mutex> lock(s_StageLoad.lock);
     s_StageLoad.staged = std::make_unique<cStageData>();
     DWORD version = 0;
-    STAGEREAD outcome = ReadStageFile(s_StageLoad.path.c_str(), *s_StageLoad.staged, version);
+    s_StageLoad.why.clear();
+    STAGEREAD outcome = ReadStageFile(s_StageLoad.path.c_str(), *s_StageLoad.staged, version, s_StageLoad.why);
     s_StageLoad.nFileError = outcome == STAGEREAD_NOFILE ? plat::LastFileError() : 0;
     // Before the end mark was checked, a bad file is one that cannot be read.
     if (outcome == STAGEREAD_DAMAGED && version < kStageEndMarkCheckedVersion) outcome = STAGEREAD_NOFILE;
@@ -121,8 +123,9 @@ bool CheckStageFileEnd(const char* path)
 {
     cStageData staged;
     DWORD version = 0;
-    if (ReadStageFile(path, staged, version) != STAGEREAD_DAMAGED || version < kStageEndMarkCheckedVersion) return true;
-    ErrorBoxF(kDamagedText, plat::PathForPlayer(path).c_str());
+    std::string why;
+    if (ReadStageFile(path, staged, version, why) != STAGEREAD_DAMAGED || version < kStageEndMarkCheckedVersion) return true;
+    ErrorBoxF(kDamagedText, plat::PathForPlayer(path).c_str(), why.empty() ? "" : ("\n" + why).c_str());
     CloseMainWindow();
     return false;
 }
@@ -153,14 +156,16 @@ bool LoadStage(const char* name, int addExtension, cStageData* output, bool clos
     std::unique_ptr<cStageData> staged;
     STAGEREAD outcome;
     int fileError = 0;
+    std::string why;
     {
         std::lock_guard<std::mutex> lock(s_StageLoad.lock);
         outcome = s_StageLoad.outcome;
         fileError = s_StageLoad.nFileError;
+        why = s_StageLoad.why;
         staged = std::move(s_StageLoad.staged);
     }
     if (outcome == STAGEREAD_DAMAGED) {
-        ErrorBoxF(kDamagedText, plat::PathForPlayer(path).c_str());
+        ErrorBoxF(kDamagedText, plat::PathForPlayer(path).c_str(), why.empty() ? "" : ("\n" + why).c_str());
         if (closeOnBadFile) CloseMainWindow();
         return false;
     }

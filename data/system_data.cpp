@@ -1,6 +1,7 @@
 #include "data/system_data.h"
 
 #include "data/database.h"
+#include "data/index_checks.h"
 
 cSystemData::cSystemData()
 {
@@ -12,11 +13,12 @@ void cSystemData::Read(cDataReader& reader)
     cDataRecord::Read(reader);
     if (reader.Version() < kDataVersion) Upgrade(reader.Version());
     ClampScreenBgm();
-    // The editor always writes every menu's items and all the texts; lists shorter than that
-    // leave a menu or a question with nothing to show, so the file is damaged.
+    // The editor always writes every list the game reads by number; a shorter one is damaged.
     if (reader.Failed()) return;
-    if (m_TitleMenu.empty() || m_StoryMenu.empty() || m_OptionMenu.empty()) reader.Fail("a menu has no items");
-    else if (m_Texts.size() < kSystemTexts) reader.Fail("the text list has fewer than 28 texts");
+    INDEXSOURCES sources;
+    sources.system = this;
+    std::string why;
+    if (!CheckIndices(INDEXHOLDER_SYSTEM, sources, why)) reader.Fail(why);
 }
 
 void cSystemData::Write(cDataWriter& writer)

@@ -18,8 +18,9 @@ public:
     cSystemData();
 
     void RegisterFields(DWORD version) override;
-    // The record, its upgrades, then the screen BGM clamp. A title, story or option menu with
-    // no item, or fewer than kSystemTexts texts, fails the read as damaged.
+    // The record, its upgrades, then the screen BGM clamp. A list shorter than the game reads
+    // it by number (a menu with no item, fewer than kSystemTexts texts, fewer than the 17
+    // built-in sounds: the rules of data/index_checks.h) fails the read as damaged.
     void Read(cDataReader& reader) override;
     void Write(cDataWriter& writer) override;
 

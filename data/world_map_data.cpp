@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/index_checks.h"
 #include "shell/error_box.h"
 
 namespace {
@@ -70,6 +71,10 @@ void cWorldMapData::Read(cDataReader& reader)
     const std::size_t cells = static_cast<std::size_t>(m_nHeight) << PitchShiftOf(m_nWidth);
     if (cells > m_Grid.capacity() && !reader.Charge(cells * sizeof(int), "the grid of the map's size")) return;
     Normalize();
+    INDEXSOURCES sources;
+    sources.worldMap = this;
+    std::string why;
+    if (!CheckIndices(INDEXHOLDER_WORLDMAP, sources, why)) reader.Fail(why);
 }
 
 void cWorldMapData::Write(cDataWriter& writer)

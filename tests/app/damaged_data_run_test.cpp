@@ -115,22 +115,22 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
     const Case cases[] = {
         {"held item past the list in a stage named at start",
          [&] { ASSERT_TRUE(WriteStage(WithHeldItemPastTheList(meadow), meadowPath)) << meadowPath; }, {meadowPath}, close30, 1,
-         u8"が破損しています！", "holds item 9495 of 1 placed items", false},
+         u8"が破損しています！", "(its held item): 9495 is not an entry of the placed items", false},
         {"held item past the list in a replay's stage",
          [&] {
              ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", WithHeldItemPastTheList(meadow), meadow,
                                         OneFrame(), cSaveData()));
          },
-         {}, replayScript, 0, u8"リプレイファイル", "holds item 9495 of 1 placed items", false},
+         {}, replayScript, 0, u8"リプレイファイル", "(its held item): 9495 is not an entry of the placed items", false},
         {"a placed block past the block grid in a stage named at start",
          [&] { ASSERT_TRUE(WriteStage(WithBlockPastTheGrid(meadow), meadowPath)) << meadowPath; }, {meadowPath}, close30, 1,
-         u8"が破損しています！", "lies outside the block grid", false},
+         u8"が破損しています！", "is not an entry of the block grid", false},
         {"a placed block past the block grid in a replay's stage",
          [&] {
              ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", WithBlockPastTheGrid(meadow), meadow, OneFrame(),
                                         cSaveData()));
          },
-         {}, replayScript, 0, u8"リプレイファイル", "lies outside the block grid", false},
+         {}, replayScript, 0, u8"リプレイファイル", "is not an entry of the block grid", false},
         {"a replay whose runs are all 0",
          [&] { ASSERT_TRUE(SaveReplayFile("user_data\\rpl4\\bad.rpl4_692", meadow, meadow, AllZero(), cSaveData())); },
          {}, replayScript, 0, u8"リプレイファイル", "the replay holds no frame to play", false},
@@ -141,7 +141,7 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
              m_Work.WriteFile("sys.dat", qbtest::BuildSystemFile(system, kDataVersion).bytes);
              fs::copy_file(m_Work.Path() / "sys.dat", game / "data" / "System.dat", fs::copy_options::overwrite_existing);
          },
-         {}, close30, 1, u8"System.dat の読み込みに失敗", "a menu has no items", false},
+         {}, close30, 1, u8"System.dat の読み込みに失敗", "(the title menu's first item): 0 is not an entry of the title menu", false},
         {"a text list shorter than the questions need",
          [&] {
              qbtest::SystemFileValues system = qbtest::DefaultSystemValues();
@@ -149,7 +149,7 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
              m_Work.WriteFile("sys.dat", qbtest::BuildSystemFile(system, kDataVersion).bytes);
              fs::copy_file(m_Work.Path() / "sys.dat", game / "data" / "System.dat", fs::copy_options::overwrite_existing);
          },
-         {}, close30, 1, u8"System.dat の読み込みに失敗", "fewer than 28 texts", false},
+         {}, close30, 1, u8"System.dat の読み込みに失敗", "(the front-end, pause and result texts): 27 is not an entry of the texts", false},
         {"the world map's clear switch 5000",
          [&] {
              cWorldMapData map;
@@ -187,21 +187,28 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
                            writer.WriteInt32(0);
                            ASSERT_TRUE(CloseDataFile(writer));
                        },
-                       {}, close30, 1, emptyBoxes[static_cast<std::size_t>(file)].c_str(), "the list has no entry",
+                       {}, close30, 1, emptyBoxes[static_cast<std::size_t>(file)].c_str(), "(the \"none\" entry, which any field may name): 0 is not an entry of",
                        false});
     }
-    all.push_back({"a sword type with no frame",
-                   [] {
-                       cDatabase database;
-                       ASSERT_TRUE(database.Load());
-                       ASSERT_GE(database.m_SwordTypes.size(), 2u);
-                       database.m_SwordTypes[1].m_Frames.clear();
-                       cDataWriter writer;
-                       ASSERT_TRUE(OpenDataFileWrite(DatabasePath(DATABASE_SWORDTYPE), writer));
-                       database.WriteList(DATABASE_SWORDTYPE, writer);
-                       ASSERT_TRUE(CloseDataFile(writer));
-                   },
-                   {}, close30, 1, u8"data\\database\\SwordType.dat のロードに失敗！", "sword type 1 has no frame",
+    // A sword type with no frame: refused by the load of the stage whose hero swings it (the
+    // demo's entry 1), never by the databases, so the title plays when nothing names it.
+    auto swordTypes = [](bool named) {
+        return [named] {
+            cDatabase database;
+            ASSERT_TRUE(database.Load());
+            ASSERT_GE(database.m_SwordTypes.size(), 2u);
+            if (named) database.m_SwordTypes[1].m_Frames.clear();
+            else database.m_SwordTypes.emplace_back().m_Frames.clear();
+            cDataWriter writer;
+            ASSERT_TRUE(OpenDataFileWrite(DatabasePath(DATABASE_SWORDTYPE), writer));
+            database.WriteList(DATABASE_SWORDTYPE, writer);
+            ASSERT_TRUE(CloseDataFile(writer));
+        };
+    };
+    all.push_back({"a sword type with no frame that the hero of a stage named at start swings", swordTypes(true),
+                   {meadowPath}, close30, 1, u8"が破損しています！\nplaced chara",
+                   "(the sword type of a swing): 1 is not an entry of the sword types with a frame", false});
+    all.push_back({"a sword type with no frame that nothing names", swordTypes(false), {}, close30, 0, nullptr, nullptr,
                    false});
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);

@@ -151,22 +151,20 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
 }
 
 // A list the running game would index past without looking: entry 0 of any of the ten (an
-// empty effect list has no entry 0 whose kind to clear either), or the first frame of a
-// sword type's swing. The file is damaged: refused with its box, every list as it was.
-TEST_F(DatabaseLoad, AnEmptyListOrASwordTypeWithoutFramesIsRefusedNamingTheFile)
+// empty effect list has no entry 0 whose kind to clear either). The file is damaged: refused
+// with its box naming the file and the field, every list as it was.
+TEST_F(DatabaseLoad, AnEmptyListIsRefusedNamingTheFileAndTheField)
 {
-    struct Case { std::string what; int file; std::string image; std::string line; };
-    std::vector<Case> cases;
-    for (int file = 0; file < DATABASE_FILES; ++file)
-        cases.push_back({std::string("empty ") + DatabasePath(file), file, cDatabaseFileBuilder(692, 0).Str(),
-                         std::string(DatabasePath(file)) + " : the list has no entry: entry 0 (\"none\") is missing\n"});
-    cases.push_back({"a sword type without frames", DATABASE_SWORDTYPE,
-                     cDatabaseFileBuilder(692, 2).SwordType({"", 0, "", "", {{}}}).SwordType({"", 0, "", "", {}}).Str(),
-                     "data\\database\\SwordType.dat : sword type 1 has no frame\n"});
+    const char* const lists[DATABASE_FILES] = {
+        "the animation sets", "the animations", "the chara pictures", "the sword types", "the effects",
+        "the chara effects", "the screen effects", "the pictures", "the sounds", "the BGM",
+    };
     ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Write(c.file, c.image);
+    for (int file = 0; file < DATABASE_FILES; ++file) {
+        SCOPED_TRACE(DatabasePath(file));
+        const std::string why =
+            std::string("number 0 (the \"none\" entry, which any field may name): 0 is not an entry of ") + lists[file];
+        Write(file, cDatabaseFileBuilder(692, 0).Str());
         plat::FlushPathCache();
         m_Folder.WriteFile("Report_Game.txt", "");
         cDatabase db;
@@ -176,10 +174,25 @@ TEST_F(DatabaseLoad, AnEmptyListOrASwordTypeWithoutFramesIsRefusedNamingTheFile)
         EXPECT_EQ(db.Load(), 0);
         EXPECT_EQ(Snapshot(db), before);
         ASSERT_EQ(g_BoxTexts.size(), 1u);
-        EXPECT_EQ(g_BoxTexts[0], std::string(DatabasePath(c.file)) + " のロードに失敗！");
-        EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), c.line);
-        Write(c.file, DistinctDatabaseFile(c.file, 3, 692, 1000 * (c.file + 1)));
+        EXPECT_EQ(g_BoxTexts[0], std::string(DatabasePath(file)) + " のロードに失敗！\n" + why);
+        EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), std::string(DatabasePath(file)) + " : " + why + "\n");
+        Write(file, DistinctDatabaseFile(file, 3, 692, 1000 * (file + 1)));
     }
+}
+
+// A sword type without frames is never swung unless a swing names it, which the load of the
+// palette or stage holding the swing refuses: the database itself loads.
+TEST_F(DatabaseLoad, ASwordTypeWithoutFramesLoads)
+{
+    Write(DATABASE_SWORDTYPE,
+          cDatabaseFileBuilder(692, 2).SwordType({"", 0, "", "", {{}}}).SwordType({"", 0, "", "", {}}).Str());
+    plat::FlushPathCache();
+    cDatabase db;
+    g_BoxTexts.clear();
+    ASSERT_EQ(db.Load(), 1);
+    EXPECT_TRUE(g_BoxTexts.empty());
+    ASSERT_EQ(db.m_SwordTypes.size(), 2u);
+    EXPECT_TRUE(db.m_SwordTypes[1].m_Frames.empty());
 }
 
 TEST_F(DatabaseLoad, BytesAfterTheLastEntryAreLeftUnread)

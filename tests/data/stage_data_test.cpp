@@ -484,8 +484,8 @@ TEST(StageFile, APlacedBlockWhoseCellLiesOutsideTheBlockGridIsDamaged)
         std::string why;
         EXPECT_EQ(stage.CheckPlacedIndices(why), c.accepted) << c.column << ", " << c.row;
         if (!c.accepted) {
-            EXPECT_EQ(why, "placed block 1 at column " + std::to_string(c.column) + ", row " + std::to_string(c.row) +
-                               " lies outside the block grid of a stage of 40 x 15 blocks");
+            const long long cell = (c.column + 10) + (static_cast<long long>(c.row + 10) << 6);
+            EXPECT_EQ(why, "placed block 1 (its cell): " + std::to_string(cell) + " is not an entry of the block grid");
         }
     }
 }

@@ -153,7 +153,10 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
         {"stg\\missing.stg4", nullptr, false, "a"},
         {"stg\\cut.stg4", "ステージファイル stg\\cut.stg4_000 が破損しています！", true, "a"},
         {"stg\\fast.stg4", "ステージファイル stg\\fast.stg4_000 が破損しています！", true, "a"},
-        {"stg\\far.stg4", "ステージファイル stg\\far.stg4_000 が破損しています！", true, "a"},
+        // Refused by a load-time index check: the box names the field too.
+        {"stg\\far.stg4",
+         "ステージファイル stg\\far.stg4_000 が破損しています！\nplaced block 1 (its cell): 4756 is not an entry of the block grid",
+         true, "a"},
         {"stg\\oldcut.stg4",
          "ステージファイル stg\\oldcut.stg4_000 の読み込みに失敗しました！\n内容が読み込めません (its contents cannot be read)", false,
          "a"},

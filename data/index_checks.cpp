@@ -1,0 +1,334 @@
+#include "data/index_checks.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "data/command_info.h"
+#include "data/database.h"
+#include "data/palette_data.h"
+#include "data/role_accessors.h"
+#include "data/stage_data.h"
+#include "data/stage_geometry.h"
+#include "data/system_data.h"
+#include "data/world_map_data.h"
+#include "shell/format.h"
+
+namespace {
+
+// The lists of the game itself that data indexes: the layers a stage's charas sit in, the
+// players (only player 1 has input), the built-in sounds the start-up loads, the front-end
+// screens with a BGM of their own, and the play modes whose lives the game reads.
+constexpr std::int64_t kCharaLayers = 8;
+constexpr std::int64_t kPlayers = 1;
+constexpr std::int64_t kSystemSounds = 17;
+constexpr std::int64_t kFrontEndScreens = 4;
+constexpr std::int64_t kLivesModes = PLAYMODE_FREEPLAY + 1;
+
+// A command that takes no index from the field.
+constexpr std::int64_t kNoIndex = INT64_MIN;
+
+bool InList(std::int64_t index, std::size_t size) { return index >= 0 && static_cast<std::uint64_t>(index) < size; }
+
+// A chara the game sets up from the data, and where it is held.
+struct SETUPCHARA {
+    const cCharaData& chara;
+    const char* where;
+    std::size_t position;
+};
+using CHARAVISIT = std::function<bool(const SETUPCHARA&)>;
+
+// Every command of a chara's flows (and of the flows commands hold), depth first.
+bool ForEachCommand(const cSafeVector<cFlowData>& flows, const std::function<bool(const cCommandData&)>& visit)
+{
+    for (const cFlowData& flow : flows) {
+        for (const cCommandData& command : flow.m_Commands) {
+            if (!visit(command)) return false;
+            if (!ForEachCommand(command.m_Flows, visit)) return false;
+        }
+    }
+    return true;
+}
+
+bool ForEachAction(const cSafeVector<cItemData>& items, const std::function<bool(const cCommandData&)>& visit)
+{
+    for (const cItemData& item : items) {
+        for (const cCommandData& action : item.m_Actions) {
+            if (!visit(action)) return false;
+            if (!ForEachCommand(action.m_Flows, visit)) return false;
+        }
+    }
+    return true;
+}
+
+// The chara summons of the charas and items given, as (palette, index) of the template each
+// names: palette 0 the common palette, else the stage's.
+void CollectSummons(const cSafeVector<cCharaData>* charas, const cSafeVector<cItemData>* items,
+                    std::vector<std::pair<int, int>>& summons)
+{
+    auto collect = [&summons](const cCommandData& command) {
+        if (command.m_pShot && CommandKindOf(command.m_bItemAction, command.m_nKind) == COMMAND_CHARA_SUMMON)
+            summons.emplace_back(command.m_pShot->m_nSummonPalette == 0 ? 0 : 1, command.m_pShot->m_nSummonIndex);
+        return true;
+    };
+    if (charas)
+        for (const cCharaData& chara : *charas) ForEachCommand(chara.m_Flows, collect);
+    if (items) ForEachAction(*items, collect);
+}
+
+// Palette templates from 1 on that a summon names (entry 0 is the empty template).
+bool VisitSummoned(const cSafeVector<cCharaData>& palette, int paletteNumber, const std::vector<std::pair<int, int>>& summons,
+                   const char* where, const CHARAVISIT& visit)
+{
+    for (std::size_t i = 1; i < palette.size(); ++i) {
+        const bool named = std::any_of(summons.begin(), summons.end(), [&](const std::pair<int, int>& s) {
+            return s.first == paletteNumber && s.second == static_cast<int>(i);
+        });
+        if (named && !visit({palette[i], where, i})) return false;
+    }
+    return true;
+}
+
+// The charas the game sets up from the file being loaded. The common palette: its templates
+// that its own flows summon. A stage: its placed charas, its palette's templates that any
+// flow summons, and the common palette's templates that the stage's flows summon.
+bool ForEachSetUpChara(const INDEXSOURCES& sources, const CHARAVISIT& visit)
+{
+    std::vector<std::pair<int, int>> summons;
+    if (!sources.stage) {
+        if (!sources.palette) return true;
+        CollectSummons(&sources.palette->m_Charas, &sources.palette->m_Items, summons);
+        return VisitSummoned(sources.palette->m_Charas, 0, summons, "common palette chara %zu", visit);
+    }
+    const cStageData& stage = *sources.stage;
+    for (std::size_t i = 0; i < stage.m_Charas.size(); ++i)
+        if (!visit({stage.m_Charas[i], "placed chara %zu", i})) return false;
+    CollectSummons(&stage.m_Charas, &stage.m_Items, summons);
+    CollectSummons(&stage.m_PaletteCharas, &stage.m_PaletteItems, summons);
+    std::vector<std::pair<int, int>> stageSummons = summons;
+    if (sources.palette) CollectSummons(&sources.palette->m_Charas, &sources.palette->m_Items, stageSummons);
+    if (!VisitSummoned(stage.m_PaletteCharas, 1, stageSummons, "stage palette chara %zu", visit)) return false;
+    return !sources.palette || VisitSummoned(sources.palette->m_Charas, 0, summons, "common palette chara %zu", visit);
+}
+
+// A walk over one value of each chara the game sets up.
+template <std::int64_t (*VALUE)(const cCharaData&)>
+bool WalkSetUpCharas(const INDEXSOURCES& sources, cIndexVisitor& visit)
+{
+    return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) { return visit(VALUE(c.chara), c.where, c.position); });
+}
+
+// A walk over the commands of kind KIND of each chara the game sets up, one value each.
+template <int KIND, std::int64_t (*VALUE)(const cCommandData&)>
+bool WalkSetUpCommands(const INDEXSOURCES& sources, cIndexVisitor& visit)
+{
+    return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) {
+        return ForEachCommand(c.chara.m_Flows, [&](const cCommandData& command) {
+            if (command.m_bItemAction || CommandKindOf(0, command.m_nKind) != KIND) return true;
+            const std::int64_t value = VALUE(command);
+            return value == kNoIndex || visit(value, c.where, c.position);
+        });
+    });
+}
+
+std::int64_t LayerOf(const cCharaData& chara) { return CharaLayer(chara); }
+std::int64_t AnimeSetOf(const cCharaData& chara) { return CharaAnimeSet(chara); }
+// Only a hero reads input by its player number; another chara's is never used.
+std::int64_t PlayerOf(const cCharaData& chara) { return CharaKind(chara) == 0 ? CharaClass(chara) : 0; }
+std::int64_t SwordTypeOf(const cCommandData& command) { return command.m_pShot ? command.m_pShot->m_nTrajectory : kNoIndex; }
+std::int64_t AnimeSetChangeOf(const cCommandData& command)
+{
+    return command.m_Params.empty() ? kNoIndex : static_cast<std::int16_t>(command.m_Params[0]);
+}
+// A summon that gives the summoned chara the layer by number; any other takes a chara's.
+std::int64_t SummonLayerOf(const cCommandData& command)
+{
+    return command.m_pShot && command.m_pShot->m_nForceRule == 2 ? command.m_pShot->m_nForce : kNoIndex;
+}
+
+bool HoldsLayer(const INDEXSOURCES&, std::int64_t index) { return InList(index, kCharaLayers); }
+bool HoldsPlayer(const INDEXSOURCES&, std::int64_t index) { return InList(index, kPlayers); }
+// Play builds one animation pattern per slot and switches among the four a chara's states use.
+bool HoldsAnimeSet(const INDEXSOURCES& s, std::int64_t index)
+{
+    return InList(index, s.database->m_AnimeSets.size()) &&
+           s.database->m_AnimeSets[static_cast<std::size_t>(index)].m_Slots.size() >= cAnimeSetData::kSlots;
+}
+// A swing plays its frames from the first.
+bool HoldsSwordType(const INDEXSOURCES& s, std::int64_t index)
+{
+    return InList(index, s.database->m_SwordTypes.size()) &&
+           !s.database->m_SwordTypes[static_cast<std::size_t>(index)].m_Frames.empty();
+}
+
+// Placed blocks: play copies each into its cell of the block grid.
+bool WalkBlockCells(const INDEXSOURCES& s, cIndexVisitor& visit)
+{
+    const cStageData& stage = *s.stage;
+    const int shift = BlockGridShift(stage.m_nWidth);
+    for (std::size_t i = 0; i < stage.m_Blocks.size(); ++i) {
+        const cBlockData& block = stage.m_Blocks[i];
+        const std::int64_t cell =
+            std::int64_t{block.m_nColumn} + kMarginBlocks + ((std::int64_t{block.m_nRow} + kMarginBlocks) << shift);
+        if (!visit(cell, "placed block %zu", i)) return false;
+    }
+    return true;
+}
+bool HoldsBlockCell(const INDEXSOURCES& s, std::int64_t cell)
+{
+    const std::int64_t cells = (std::int64_t{s.stage->m_nHeight} + kBothMarginBlocks) << BlockGridShift(s.stage->m_nWidth);
+    return cell >= 0 && cell < cells;
+}
+
+// The set-up takes the held item of every placed chara of kind 1 out of the placed items.
+bool WalkHeldItems(const INDEXSOURCES& s, cIndexVisitor& visit)
+{
+    for (std::size_t i = 0; i < s.stage->m_Charas.size(); ++i) {
+        const cCharaData& chara = s.stage->m_Charas[i];
+        if (CharaKind(chara) != 1 || chara.m_nHeldItem == -1) continue;
+        if (!visit(chara.m_nHeldItem, "placed chara %zu", i)) return false;
+    }
+    return true;
+}
+bool HoldsPlacedItem(const INDEXSOURCES& s, std::int64_t index) { return InList(index, s.stage->m_Items.size()); }
+
+// Every cell draws its chip, and a cell whose number has no chip draws chip 0.
+bool WalkMapCells(const INDEXSOURCES& s, cIndexVisitor& visit)
+{
+    const cWorldMapData& map = *s.worldMap;
+    for (int y = 0; y < map.m_nHeight; ++y)
+        for (int x = 0; x < map.m_nWidth; ++x)
+            if (!visit(map.ChipAt(x, y), "map cell %zu", static_cast<std::size_t>(y) * map.m_nWidth + x)) return false;
+    return true;
+}
+bool HoldsChip(const INDEXSOURCES& s, std::int64_t index) { return InList(index, s.worldMap->m_Chips.size()); }
+
+// Indices the System data's readers take by number: 0 to LAST - 1.
+template <std::int64_t COUNT>
+bool WalkFirst(const INDEXSOURCES&, cIndexVisitor& visit)
+{
+    for (std::int64_t i = 0; i < COUNT; ++i)
+        if (!visit(i, "entry %zu", static_cast<std::size_t>(i))) return false;
+    return true;
+}
+// A screen's BGM loop switch is read only when the screen has a BGM.
+bool WalkBgmLoops(const INDEXSOURCES& s, cIndexVisitor& visit)
+{
+    const cSafeVector<int>& bgm = s.system->m_ScreenBgm;
+    for (std::size_t i = 0; i < bgm.size() && i < static_cast<std::size_t>(kFrontEndScreens); ++i)
+        if (bgm[i] != 0 && !visit(static_cast<std::int64_t>(i), "front-end screen %zu", i)) return false;
+    return true;
+}
+template <class LIST, LIST cSystemData::*MEMBER>
+bool HoldsSystemEntry(const INDEXSOURCES& s, std::int64_t index)
+{
+    return InList(index, (s.system->*MEMBER).size());
+}
+
+// Every list of a database is named by number 0, its "none" entry, wherever data names none.
+bool WalkNone(const INDEXSOURCES&, cIndexVisitor& visit) { return visit(0, "number %zu", 0); }
+template <int FILE>
+bool HoldsDatabaseEntry(const INDEXSOURCES& s, std::int64_t index)
+{
+    return InList(index, s.database->Count(FILE));
+}
+
+#define QB_DATABASE_RULE(FILE, NAME) \
+    {1u << INDEXHOLDER_DATABASE, FILE, "the \"none\" entry, which any field may name", NAME, WalkNone, \
+     HoldsDatabaseEntry<FILE>}
+#define QB_SYSTEM_RULE(COUNT, MEMBER, FIELD, LIST)                                                      \
+    {1u << INDEXHOLDER_SYSTEM, -1, FIELD, LIST, WalkFirst<COUNT>,                                         \
+     HoldsSystemEntry<decltype(cSystemData::MEMBER), &cSystemData::MEMBER>}
+
+constexpr unsigned kCharaHolders = (1u << INDEXHOLDER_PALETTE) | (1u << INDEXHOLDER_STAGE);
+constexpr unsigned kStageHolder = 1u << INDEXHOLDER_STAGE;
+
+}  // namespace
+
+static const INDEXRULE kRules[] = {
+    QB_DATABASE_RULE(DATABASE_ANIMESET, "the animation sets"),
+    QB_DATABASE_RULE(DATABASE_ANIME, "the animations"),
+    QB_DATABASE_RULE(DATABASE_BMPCHARAEXC, "the chara pictures"),
+    QB_DATABASE_RULE(DATABASE_SWORDTYPE, "the sword types"),
+    QB_DATABASE_RULE(DATABASE_EFFECT, "the effects"),
+    QB_DATABASE_RULE(DATABASE_CHARAEFFECT, "the chara effects"),
+    QB_DATABASE_RULE(DATABASE_SCREFFECT, "the screen effects"),
+    QB_DATABASE_RULE(DATABASE_PICTURE, "the pictures"),
+    QB_DATABASE_RULE(DATABASE_SOUND, "the sounds"),
+    QB_DATABASE_RULE(DATABASE_BGM, "the BGM"),
+    QB_SYSTEM_RULE(1, m_TitleMenu, "the title menu's first item", "the title menu"),
+    QB_SYSTEM_RULE(1, m_StoryMenu, "the story menu's first item", "the story menu"),
+    QB_SYSTEM_RULE(1, m_OptionMenu, "the option menu's first item", "the option menu"),
+    QB_SYSTEM_RULE(static_cast<std::int64_t>(kSystemTexts), m_Texts, "the front-end, pause and result texts", "the texts"),
+    QB_SYSTEM_RULE(kSystemSounds, m_SoundFiles, "the built-in sound effects", "the built-in sound files"),
+    QB_SYSTEM_RULE(kFrontEndScreens, m_ScreenBgm, "the BGM of each front-end screen", "the screen BGM"),
+    QB_SYSTEM_RULE(kLivesModes, m_StartLives, "the start lives of the story, challenge and free play", "the start lives"),
+    QB_SYSTEM_RULE(kLivesModes, m_UnlimitedLives, "the unlimited-lives switch of the story, challenge and free play",
+                   "the unlimited-lives switches"),
+    QB_SYSTEM_RULE(kPlayModes, m_ModeResults, "the results of each play mode", "the results of the play modes"),
+    {1u << INDEXHOLDER_SYSTEM, -1, "the BGM loop switch", "the screen BGM loop switches", WalkBgmLoops,
+     HoldsSystemEntry<decltype(cSystemData::m_ScreenBgmLoop), &cSystemData::m_ScreenBgmLoop>},
+    {1u << INDEXHOLDER_WORLDMAP, -1, "its chip", "the chips", WalkMapCells, HoldsChip},
+    {kCharaHolders, -1, "its layer", "the 8 chara layers", WalkSetUpCharas<LayerOf>, HoldsLayer},
+    {kCharaHolders, -1, "its player number, as a hero", "the players (player 1 only)", WalkSetUpCharas<PlayerOf>,
+     HoldsPlayer},
+    {kCharaHolders, -1, "its animation set", "the animation sets with their 4 slots", WalkSetUpCharas<AnimeSetOf>,
+     HoldsAnimeSet},
+    {kCharaHolders, -1, "the animation set of a change command", "the animation sets with their 4 slots",
+     WalkSetUpCommands<COMMAND_CHANGE_ANIMESET, AnimeSetChangeOf>, HoldsAnimeSet},
+    {kCharaHolders, -1, "the sword type of a swing", "the sword types with a frame",
+     WalkSetUpCommands<COMMAND_SWORD, SwordTypeOf>, HoldsSwordType},
+    {kCharaHolders, -1, "the layer a summon gives by number", "the 8 chara layers",
+     WalkSetUpCommands<COMMAND_CHARA_SUMMON, SummonLayerOf>, HoldsLayer},
+    {kStageHolder, -1, "its cell", "the block grid", WalkBlockCells, HoldsBlockCell},
+    {kStageHolder, -1, "its held item", "the placed items", WalkHeldItems, HoldsPlacedItem},
+};
+
+namespace {
+thread_local std::string t_strLastProblem;
+}  // namespace
+
+std::span<const INDEXRULE> IndexRules() { return kRules; }
+
+const std::string& LastIndexProblem() { return t_strLastProblem; }
+
+void ForgetIndexProblem() { t_strLastProblem.clear(); }
+
+bool CheckIndices(INDEXHOLDER holder, const INDEXSOURCES& sources, std::string& why, int nDatabase)
+{
+    class cFirstFailure : public cIndexVisitor {
+    public:
+        cFirstFailure(const INDEXRULE& rule, const INDEXSOURCES& sources, std::string& why)
+            : m_Rule(rule), m_Sources(sources), m_Why(why) {}
+        bool operator()(std::int64_t index, const char* where, std::size_t position) override
+        {
+            if (m_Rule.holds(m_Sources, index)) return true;
+            std::string holder;
+            FormatString(holder, where, position);
+            FormatString(m_Why, "%s (%s): %lld is not an entry of %s", holder.c_str(), m_Rule.field,
+                         static_cast<long long>(index), m_Rule.list);
+            return false;
+        }
+
+    private:
+        const INDEXRULE& m_Rule;
+        const INDEXSOURCES& m_Sources;
+        std::string& m_Why;
+    };
+    for (const INDEXRULE& rule : kRules) {
+        if (!(rule.holders & (1u << holder)) || rule.nDatabase != nDatabase) continue;
+        cFirstFailure visit(rule, sources, why);
+        if (rule.walk(sources, visit)) continue;
+        t_strLastProblem = why;
+        return false;
+    }
+    return true;
+}
+
+bool CheckStageIndices(const cStageData& stage, std::string& why)
+{
+    INDEXSOURCES sources;
+    sources.database = &g_Database;
+    sources.palette = &g_CommonPalette;
+    sources.stage = &stage;
+    return CheckIndices(INDEXHOLDER_STAGE, sources, why);
+}
