@@ -16,7 +16,9 @@
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "platform/os/timer.h"
+#include "platform/input/joystick.h"
 #include "platform/ui/sdl_window.h"
+#include "platform/video/presenter.h"
 #include "platform/ui/window.h"
 #include "shell/error_box.h"
 #include "shell/log.h"
@@ -133,6 +135,18 @@ void ReportReportLinkFails(const std::string& refusal)
     plat::EndProcessNow(code);
 }
 
+bool s_bJoysticksStarted = false;   // window thread only
+
+// Starting the joysticks reads SDL's whole table of game controllers, about as long as the
+// title's first frame takes to draw: the window thread starts them once that frame is out and
+// nothing waits on it, never while the game closes. The game reads them from the next try.
+void StartJoysticksOnceShown()
+{
+    if (s_bJoysticksStarted || plat::LastFrameGeneration() == 0 || g_bClosing.load()) return;
+    s_bJoysticksStarted = true;
+    plat::StartJoysticks();
+}
+
 }  // namespace
 
 int RunMessageLoop()
@@ -144,6 +158,7 @@ int RunMessageLoop()
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         } else {
+            StartJoysticksOnceShown();
             // Nothing to do: sleep until an SDL event, a posted message or a sent call (a frame
             // to show) wakes the thread, instead of polling.
             WaitMessage();

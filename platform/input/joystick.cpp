@@ -101,9 +101,15 @@ MMRESULT joyGetPosEx(UINT joystickId, JOYINFOEX* info)
 
 namespace plat {
 
-void UpdateJoystickSnapshot()
+void StartJoysticks()
 {
     if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    UpdateJoystickSnapshot();
+}
+
+void UpdateJoystickSnapshot()
+{
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
     JoySlots& slots = Slots();
     SDL_JoystickUpdate();
     CloseRemoved(slots);

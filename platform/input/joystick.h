@@ -20,7 +20,11 @@ MMRESULT joyGetPosEx(UINT joystickId, JOYINFOEX* info);   // ids 0 to 7; axes 0 
 
 namespace plat {
 
-// Window thread: opens newly attached joysticks, closes removed ones and copies their state.
+// Window thread: starts SDL's joysticks (it reads its whole table of game controllers, a few
+// milliseconds) and takes their first snapshot.
+void StartJoysticks();
+// Window thread, once the joysticks are started: opens newly attached joysticks, closes
+// removed ones and copies their state.
 void UpdateJoystickSnapshot();
 // Window thread, at shutdown: closes every open joystick and empties the snapshot.
 void CloseJoysticks();

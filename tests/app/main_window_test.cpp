@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/timer.h"
 #include "platform/ui/window.h"
+#include "platform/video/presenter.h"
 #include "play/play_scene.h"
 #include "session/replay_state.h"
 #include "shell/log.h"
@@ -494,6 +496,30 @@ unsigned BusyGameBody(void*)
         MessageBoxA(nullptr, "q", "c", MB_YESNO);
         ++g_nBusyRounds;
     }
+}
+
+// SDL's joysticks take as long to start as the title's first frame takes to draw: the window
+// thread's loop leaves them until a frame is out, then starts them while nothing waits on it.
+TEST_F(MainWindow, TheMessageLoopStartsTheJoysticksOnceTheFirstFrameIsOut)
+{
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    ASSERT_EQ(plat::LastFrameGeneration(), 0u);
+    std::atomic<int> startedBeforeTheFrame{-1};
+    std::atomic<bool> startedAfter{false};
+    std::thread game([&] {
+        // Served inside the loop's message call, after it has drained its events.
+        SendMessageA(m_hWnd, WM_NULL, 0, 0);
+        startedBeforeTheFrame.store(SDL_WasInit(SDL_INIT_JOYSTICK) != 0 ? 1 : 0);
+        const std::uint32_t pixel = 0;
+        plat::PresentFrame(reinterpret_cast<const BYTE*>(&pixel), 1, 1, 4, D3DFMT_X8R8G8B8);
+        PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop, which then has nothing to do
+        startedAfter.store(qbtest::WaitUntil([] { return SDL_WasInit(SDL_INIT_JOYSTICK) != 0; }));
+        PostMessageA(m_hWnd, WM_QUIT, 0, 0);
+    });
+    EXPECT_EQ(RunMessageLoop(), 0);
+    game.join();
+    EXPECT_EQ(startedBeforeTheFrame.load(), 0);
+    EXPECT_TRUE(startedAfter.load());
 }
 
 TEST_F(MainWindow, TheCloseSequenceEndsAGameThreadThatIsBusyWithRequests)
