@@ -9,9 +9,10 @@ namespace {
 // About 0.7 s at 48 kHz decoded ahead: the streaming thread wakes well within that.
 constexpr std::size_t kRingFrames = std::size_t{1} << 15;
 constexpr int kChunkFrames = 2048;
-// A full ring is filled again once the mixer has played it down to half: a few wake-ups a
-// second, with a third of a second or more still to play while the next chunks are decoded.
-constexpr std::size_t kRefillBelow = kRingFrames / 2;
+// What a song decodes ahead as it starts (about 0.2 s): a start decodes no more than it needs,
+// so that the title's song does not decode most of a second of music beside the first frame.
+// The mark doubles at each refill until the ring is full.
+constexpr std::size_t kStartFrames = std::size_t{1} << 13;
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 }  // namespace
@@ -44,19 +45,28 @@ void cOggPlayer::StreamThread()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     while (!m_bQuit) {
+        if (m_eDecode == eDecode::Starting) {
+            StartLocked(lock);
+            continue;
+        }
         if (m_eDecode != eDecode::Running) {
             // Play, Stop, a waiting reader and the end of the player all notify.
             m_Cv.wait(lock);
             continue;
         }
-        if (m_Ring.Space() < static_cast<std::size_t>(kChunkFrames)) {
-            // The mixer never signals (it must not take a lock): sleep for as long as it takes
-            // to play the ring down to the refill mark at the song's rate.
-            const std::size_t above = m_Ring.Size() > kRefillBelow ? m_Ring.Size() - kRefillBelow : 0;
-            const int rate = std::max(m_Decoder.Rate(), 1);
-            const auto due = std::chrono::milliseconds(1 + above * 1000 / static_cast<std::size_t>(rate));
-            m_Cv.wait_for(lock, due);
-            continue;
+        if (m_Ring.Size() + static_cast<std::size_t>(kChunkFrames) > m_nFillMark) {
+            // Filled to the mark: decoded again once the mixer has played it down to half.
+            // The mixer never signals (it must not take a lock): sleep for as long as that
+            // takes at the song's rate.
+            const std::size_t refill = m_nFillMark / 2;
+            if (m_Ring.Size() > refill) {
+                const std::size_t above = m_Ring.Size() - refill;
+                const int rate = std::max(m_Decoder.Rate(), 1);
+                const auto due = std::chrono::milliseconds(1 + above * 1000 / static_cast<std::size_t>(rate));
+                m_Cv.wait_for(lock, due);
+                continue;
+            }
+            m_nFillMark = std::min(m_nFillMark * 2, m_Ring.Capacity());
         }
         m_bBusy = true;
         lock.unlock();
@@ -66,6 +76,32 @@ void cOggPlayer::StreamThread()
         if (!more) m_eDecode = eDecode::Idle;
         m_Cv.notify_all();
     }
+}
+
+void cOggPlayer::StartLocked(std::unique_lock<std::mutex>& lock)
+{
+    m_bBusy = true;
+    lock.unlock();
+    // Two chunks before the voice starts, so that the song starts at once.
+    const bool rewound = m_Decoder.Rewind();
+    bool more = rewound && DecodeChunk();
+    if (more) more = DecodeChunk();
+    lock.lock();
+    m_bBusy = false;
+    // A Stop, Load or Play while the start was decoded has had its way already.
+    if (m_eDecode == eDecode::Starting) {
+        if (rewound) {
+            cAudioLock audio(*m_Device);
+            m_nRate = m_Decoder.Rate();
+            m_Current[0] = m_Current[1] = m_Next[0] = m_Next[1] = 0.0f;
+            m_nFrac = 2 * kOne;  // the first two pulls bring frames 0 and 1
+            m_nPastEnd = 0;
+            m_bActive.store(true);
+        }
+        m_eDecode = rewound && more ? eDecode::Running : eDecode::Idle;
+        m_bStarting.store(false);
+    }
+    m_Cv.notify_all();
 }
 
 bool cOggPlayer::DecodeChunk()
@@ -92,6 +128,7 @@ void cOggPlayer::StopLocked(std::unique_lock<std::mutex>& lock)
 {
     m_Cv.wait(lock, [this] { return !m_bBusy; });
     m_eDecode = eDecode::Idle;
+    m_bStarting.store(false);
     if (m_Device) {
         cAudioLock audio(*m_Device);
         m_bActive.store(false);
@@ -118,21 +155,15 @@ void cOggPlayer::Play()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     StopLocked(lock);
-    if (!m_Device || !m_Decoder.IsOpen() || !m_Decoder.Rewind()) return;
+    if (!m_Device || !m_Decoder.IsOpen()) return;
     m_nLoopsLeft = m_nLoop;
     m_bPassHadFrames = false;
-    // Two chunks before the voice starts, so that the song starts at once.
-    bool more = DecodeChunk();
-    if (more) more = DecodeChunk();
-    {
-        cAudioLock audio(*m_Device);
-        m_nRate = m_Decoder.Rate();
-        m_Current[0] = m_Current[1] = m_Next[0] = m_Next[1] = 0.0f;
-        m_nFrac = 2 * kOne;  // the first two pulls bring frames 0 and 1
-        m_nPastEnd = 0;
-        m_bActive.store(true);
-    }
-    m_eDecode = more ? eDecode::Running : eDecode::Idle;
+    m_nFillMark = kStartFrames;
+    // The streaming thread rewinds and decodes the start (the decoder's first packets set up
+    // its tables, a few milliseconds): the caller, the window thread serving the title's
+    // request, goes on at once.
+    m_eDecode = eDecode::Starting;
+    m_bStarting.store(true);
     m_Cv.notify_all();
 }
 
@@ -160,8 +191,10 @@ bool cOggPlayer::WaitBuffered(std::size_t frames, std::chrono::milliseconds boun
     const std::size_t wanted = std::min(frames, m_Ring.Capacity() - kChunkFrames);
     std::unique_lock<std::mutex> lock(m_Mutex);
     // A caller that renders faster than real time must not wait for the refill mark.
+    m_nFillMark = std::max(m_nFillMark, std::min(wanted + kChunkFrames, m_Ring.Capacity()));
     m_Cv.notify_all();
     return m_Cv.wait_for(lock, bound, [&] {
+        if (m_eDecode == eDecode::Starting) return false;
         return m_Ring.Size() >= wanted || m_bEnded.load() || m_eDecode != eDecode::Running;
     });
 }

@@ -29,7 +29,8 @@ public:
     // Loads a file by program path; false with LastError() when it cannot be played (also
     // when there is no audio device).
     bool Load(const char* path);
-    // Plays the loaded file from its start.
+    // Plays the loaded file from its start. Returns at once: the streaming thread decodes the
+    // start and then starts the voice (IsPlaying), and decodes ahead as the song plays.
     void Play();
     // Stops at once: the next rendered frame is silent.
     void Stop();
@@ -38,7 +39,8 @@ public:
     // How many times the song starts again at its end: kLoopForever, or 0 to play once.
     void SetLoop(int count);
 
-    bool IsPlaying() const { return m_bActive.load(); }
+    // From Play (the start being decoded) until the song ends or stops.
+    bool IsPlaying() const { return m_bStarting.load() || m_bActive.load(); }
     const std::string& LastError() const { return m_strError; }
     // Waits (at most `bound`) until `frames` frames are decoded ahead, the stream has ended or
     // nothing plays; true when so. For callers that render by hand.
@@ -47,8 +49,10 @@ public:
     void MixInto(float* out, int frames, int rate) override;
 
 private:
-    enum class eDecode { Idle, Running };
+    enum class eDecode { Idle, Starting, Running };
     void StreamThread();
+    // Streaming thread: rewinds, decodes the start and starts the voice.
+    void StartLocked(std::unique_lock<std::mutex>& lock);
     // Decodes one chunk into the ring; false when the stream has ended. Called by the
     // streaming thread, or by a control call while that thread is idle.
     bool DecodeChunk();
@@ -68,8 +72,10 @@ private:
     bool m_bQuit = false;
     int m_nLoop = 0;                      // loop count set by SetLoop
     int m_nLoopsLeft = 0;
+    std::size_t m_nFillMark = 0;          // frames the streaming thread decodes ahead for now
     bool m_bPassHadFrames = false;        // a pass that decodes nothing does not loop again
     std::atomic<bool> m_bEnded{false};    // the last frame of the song is in the ring
+    std::atomic<bool> m_bStarting{false}; // played, the voice not started yet
 
     // The mixer's state, changed with the device locked.
     std::atomic<bool> m_bActive{false};
