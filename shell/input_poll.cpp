@@ -29,10 +29,15 @@ bool cInput::ReadJoystick(int joystick, int retryFrames, JOYINFOEX& joy)
     joy = JOYINFOEX{};
     joy.dwSize = sizeof(JOYINFOEX);
     joy.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
-    if (joyGetPosEx(static_cast<UINT>(joystick), &joy) == JOYERR_NOERROR) {
+    const MMRESULT result = joyGetPosEx(static_cast<UINT>(joystick), &joy);
+    if (result == JOYERR_NOERROR) {
         m_bJoystickOk[joystick] = 1;
         return true;
     }
+    // The joysticks start just after the first frame: until then none is asked for again only
+    // after the retry frames, so that one connected at the start is read from the next frame
+    // on.
+    if (result == JOYERR_NODRIVER) return false;
     m_bJoystickOk[joystick] = 0;
     m_nJoystickRetry[joystick] = static_cast<int>(std::clamp(2LL * retryFrames, 0LL, static_cast<long long>(INT_MAX)));
     return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <mutex>
 
@@ -25,6 +26,7 @@ struct JoySlots {
     std::mutex lock;                               // guards snapshot
     std::array<JoySnapshot, kSlots> snapshot;
     std::array<SDL_Joystick*, kSlots> device{};    // window thread only
+    std::atomic<bool> bStarted{false};             // a snapshot has been taken
 };
 
 JoySlots& Slots()
@@ -84,6 +86,7 @@ void OpenAdded(JoySlots& slots)
 MMRESULT joyGetPosEx(UINT joystickId, JOYINFOEX* info)
 {
     if (!info || info->dwSize != sizeof(JOYINFOEX) || joystickId >= kSlots) return JOYERR_PARMS;
+    if (!Slots().bStarted.load()) return JOYERR_NODRIVER;
     JoySnapshot snap;
     {
         std::lock_guard<std::mutex> hold(Slots().lock);
@@ -121,8 +124,11 @@ void UpdateJoystickSnapshot()
         if (!j) continue;
         fresh[id] = {true, AxisPosition(j, 0), AxisPosition(j, 1), ButtonBits(j)};
     }
-    std::lock_guard<std::mutex> hold(slots.lock);
-    slots.snapshot = fresh;
+    {
+        std::lock_guard<std::mutex> hold(slots.lock);
+        slots.snapshot = fresh;
+    }
+    slots.bStarted.store(true);
 }
 
 void CloseJoysticks()

@@ -4,6 +4,7 @@
 
 using MMRESULT = UINT;
 constexpr MMRESULT JOYERR_NOERROR = 0;
+constexpr MMRESULT JOYERR_NODRIVER = 6;       // MMSYSERR_NODRIVER: no joystick driver (yet)
 constexpr MMRESULT JOYERR_PARMS = 165;
 constexpr MMRESULT JOYERR_UNPLUGGED = 167;
 constexpr DWORD JOY_RETURNX = 0x01;
@@ -16,7 +17,9 @@ struct JOYINFOEX {
     DWORD dwButtons, dwButtonNumber, dwPOV, dwReserved1, dwReserved2;
 };
 
-MMRESULT joyGetPosEx(UINT joystickId, JOYINFOEX* info);   // ids 0 to 7; axes 0 to 65535
+// Ids 0 to 7; axes 0 to 65535. JOYERR_NODRIVER until the window thread has started the
+// joysticks and taken their first snapshot.
+MMRESULT joyGetPosEx(UINT joystickId, JOYINFOEX* info);
 
 namespace plat {
 

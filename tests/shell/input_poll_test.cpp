@@ -238,6 +238,29 @@ TEST_F(InputTest, AMissingJoystickIsTriedAgainEvery121Frames)
     }
 }
 
+// The window thread starts the joysticks just after the first frame: a joystick connected at
+// the start is read from the first frame after that, not a retry period later.
+TEST_F(InputTest, UntilTheJoysticksHaveStartedEachFrameAsksForThemAgain)
+{
+    g_KeyConfig = KEYCONFIG{};
+    cInput input = StartedInput();
+    plat::ClearKeyStates();
+    for (int id = 0; id < INPUT_JOYSTICKS; ++id) {
+        input.PollDefault(id, 1, 60);
+        EXPECT_EQ(input.m_nJoystickRetry[id], 0) << id;
+    }
+    cVirtualJoysticks joysticks;
+    ASSERT_FALSE(joysticks.FreeIds().empty());
+    const int id = static_cast<int>(joysticks.FreeIds()[0]);
+    SDL_Joystick* j = joysticks.Attach();
+    ASSERT_NE(j, nullptr);
+    cVirtualJoysticks::SetPosition(j, 0, 32768);
+    cVirtualJoysticks::Update();
+    input.m_wDirection = 0;
+    input.PollDefault(id, 1, 60);
+    EXPECT_EQ(input.m_wDirection, 1);
+}
+
 TEST_F(InputTest, OneAbsentJoystickDoesNotSwitchOffAnother)
 {
     cVirtualJoysticks joysticks;
