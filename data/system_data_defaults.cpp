@@ -11,7 +11,9 @@ const STATUSITEMDEFAULT kStatusItems[5] = {
 
 const char* const kTitleMenu[kGameModes] = {"はじめから", "つづきから", "チャレンジ", "フリー", "リプレイ", "オプション", "しゅうりょう"};
 const char* const kStoryMenu[4] = {"セーブ", "オートセーブ", "もどる", "タイトルへ"};
-const char* const kOptionMenu[6] = {"BGM", "SE", "ランキング登録", "ランキング登録名", "もどる", ""};
+// Row i of the options edits option i (window colour, music, sound volume, ranking entry
+// mode, ranking name, back): each label names its row.
+const char* const kOptionMenu[6] = {"ウインドウの色", "BGM", "効果音の音量", "ランキング登録", "ランキング登録名", "もどる"};
 const char* const kRankingModeNames[4] = {
     "手動登録（登録名入力）", "手動登録（登録名固定）", "自動登録（登録名入力）", "自動登録（登録名固定）",
 };

@@ -248,7 +248,8 @@ inline SystemFileValues DefaultSystemValues()
     for (const char* label : {"はじめから", "つづきから", "チャレンジ", "フリー", "リプレイ", "オプション", "しゅうりょう"})
         v.m_TitleMenu.push_back({1, label});
     for (const char* label : {"セーブ", "オートセーブ", "もどる", "タイトルへ"}) v.m_StoryMenu.push_back({1, label});
-    for (const char* label : {"BGM", "SE", "ランキング登録", "ランキング登録名", "もどる", ""}) v.m_OptionMenu.push_back({1, label});
+    for (const char* label : {"ウインドウの色", "BGM", "効果音の音量", "ランキング登録", "ランキング登録名", "もどる"})
+        v.m_OptionMenu.push_back({1, label});
     v.m_RankingModeNames = {"手動登録（登録名入力）", "手動登録（登録名固定）", "自動登録（登録名入力）", "自動登録（登録名固定）"};
     v.m_BootOptions = {
         {0, 2, "Direct3D", ""}, {0, 0, "WindowMode", ""}, {0, 0, "Bpp", ""}, {0, 2, "VSync", ""},

@@ -102,6 +102,26 @@ TEST_F(Options, ShowsTheEnabledItemsOfTheSixOnlyAndItemZeroWhenNoneIs)
     }
 }
 
+TEST_F(Options, ANewSystemDataLabelsEachRowWithTheOptionItEdits)
+{
+    g_SystemData = cSystemData();
+    struct Case { int item; const char* label; } cases[] = {
+        {cOptionScene::ITEM_COLOR, "ウインドウの色"},
+        {cOptionScene::ITEM_BGM, "BGM"},
+        {cOptionScene::ITEM_VOLUME, "効果音の音量"},
+        {cOptionScene::ITEM_RANKINGMODE, "ランキング登録"},
+        {cOptionScene::ITEM_NAME, "ランキング登録名"},
+        {cOptionScene::ITEM_BACK, "もどる"},
+    };
+    cOptionScene& scene = OnMenu();
+    ASSERT_EQ(scene.m_nItemCount, cOptionScene::ITEM_COUNT);
+    for (const Case& c : cases) {
+        // Row k shows the label of item m_nItems[k] beside that item's value.
+        ASSERT_EQ(scene.m_nItems[c.item], c.item);
+        EXPECT_EQ(g_SystemData.m_OptionMenu.At(scene.m_nItems[c.item]).m_strLabel, c.label) << c.item;
+    }
+}
+
 TEST_F(Options, UpAndDownWrapInsideEachRangeAndDecideKeepsTheValue)
 {
     struct Case { int item; int* value; int before; WORD direction; int after; } cases[] = {
