@@ -306,10 +306,25 @@ TEST_F(DataTool, NewWritesTheDefaultListOfEachDatabase)
         EXPECT_EQ(m_Folder.ReadFile(u8"新/既定.dat"), expected[file]) << kDatabaseKinds[file];
         fs::remove_all(m_Folder.Path() / u8"新");
     }
-    // Only what the runtime makes when the file is missing.
-    EXPECT_EQ(Run({"new", "system", Path("system.dat")}).status, 2);
+    // Only what the runtime makes when the file is missing (and a new System data).
+    EXPECT_EQ(Run({"new", "window", Path("window.dat")}).status, 2);
     EXPECT_EQ(Run({"new", "bgm"}).status, 2);
-    EXPECT_FALSE(m_Folder.Exists("system.dat"));
+    EXPECT_FALSE(m_Folder.Exists("window.dat"));
+}
+
+TEST_F(DataTool, NewSystemWritesANewSystemDataThatTheRuntimeReadsWithItsDefaults)
+{
+    const ToolRun made = Run({"new", "system", Path(u8"新/System.dat")});
+    EXPECT_EQ(made.status, 1) << "the folder does not exist";
+    fs::create_directories(m_Folder.Path() / u8"新");
+    const ToolRun run = Run({"new", "system", Path(u8"新/System.dat")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(m_Folder.ReadFile(u8"新/System.dat"), BuildSystemFile(qbtest::DefaultSystemValues(), 692).bytes);
+    // The options' rows are named for what they edit.
+    const ToolRun dump = Run({"dump", "system", Path(u8"新/System.dat")});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find(u8"m_OptionMenu[0].m_strLabel = \"ウインドウの色\""), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find(u8"m_OptionMenu[5].m_strLabel = \"もどる\""), std::string::npos) << dump.out;
 }
 
 TEST_F(DataTool, DatabaseDumpsListEveryEntryAndADamagedFileFails)

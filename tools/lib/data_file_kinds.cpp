@@ -134,7 +134,7 @@ std::unique_ptr<cDataFile> CreateReplayFile()
 }
 
 const DATAFILEKIND kKinds[] = {
-    {"system", CreateRecordFile<cSystemData>, DATACHECK_DATABASES},
+    {"system", CreateRecordFile<cSystemData>, DATACHECK_DATABASES, true},
     {"boot", CreateRecordFile<cBootData>, DATACHECK_NONE},
     {"window", CreateRecordFile<cWindowData>, DATACHECK_NONE},
     {"animeset", CreateDatabaseFile<DATABASE_ANIMESET>, DATACHECK_DATABASES, true},

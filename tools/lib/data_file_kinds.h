@@ -33,8 +33,8 @@ struct DATAFILEKIND {
     const char* name;
     std::unique_ptr<cDataFile> (*create)();  // with the defaults of its records
     unsigned checks;                         // DATACHECK flags
-    // Whether the runtime makes this file's contents when the file is missing, so that
-    // `new` can write them: what create() holds.
+    // Whether `new` writes what create() holds: what the runtime makes when the file is
+    // missing, or, for the System data a game cannot start without, a new one with its defaults.
     bool bMadeWhenMissing = false;
 };
 
