@@ -68,15 +68,22 @@ void cTitleScene::Init()
     for (int k = 0; k < m_nItemCount; ++k)
         if (m_nItems[k] == g_GameManager.m_nGameMode) row = k;
     g_MenuCursor.m_pCurrent->nRow = row;
-    if (g_SystemData.m_bMenuPictures) m_nMenuX = 288 - g_StdSurface[kGameModePicture].nWidth / 2;
+    if (DrawsMenuPicture()) m_nMenuX = 288 - g_StdSurface[kGameModePicture].nWidth / 2;
     CreateMenuSurface();
     m_nSubState = 0;
+}
+
+bool cTitleScene::DrawsMenuPicture()
+{
+    // Without its picture (which may be missing) the menu would be a cursor beside nothing:
+    // its texts are drawn instead.
+    return g_SystemData.m_bMenuPictures && HasDeviceSurface(&g_StdSurface[kGameModePicture]);
 }
 
 void cTitleScene::CreateMenuSurface()
 {
     int width = 0;
-    if (g_SystemData.m_bMenuPictures) {
+    if (DrawsMenuPicture()) {
         width = g_StdSurface[kGameModePicture].nWidth + 32;
     } else {
         int longest = 0;
@@ -93,7 +100,7 @@ void cTitleScene::DrawMenuSurface()
     if (!surface) return;
     // Transparent first: what the rows or the window face leave uncovered is not drawn.
     DDFillSurfacePal(surface, 0);
-    if (g_SystemData.m_bMenuPictures) {
+    if (DrawsMenuPicture()) {
         DDSURFACEDATA* strips = &g_StdSurface[kGameModePicture];
         for (int k = 0; k < m_nItemCount; ++k)
             DDBltFast(surface, 32, 32 * k, strips->nWidth, 32, strips, 0, m_nItems[k] * 32, 0);

@@ -22,6 +22,8 @@ public:
     // The stage-file dialog on the window thread, which starts free play of a chosen file: 1
     // when a file was chosen and loaded, else 0.
     static int RequestStageLoad();
+    // The menu is drawn from bmp\GameMode.bmp: the System data asks for it and it was loaded.
+    static bool DrawsMenuPicture();
     void CreateMenuSurface();
     void DrawMenuSurface();
     void DrawScreen();

@@ -254,6 +254,40 @@ TEST_F(TitleScene, TheScreenBgmIsAskedForWhenItIsZeroOrAnotherOne)
     }
 }
 
+TEST_F(TitleScene, WithoutItsMenuPictureTheMenuIsDrawnAsTexts)
+{
+    // The System data asks for the picture menu, and bmp\GameMode.bmp (which may be missing) is not there.
+    g_SystemData.m_bMenuPictures = 1;
+    std::filesystem::remove(m_Folder.Path() / "bmp" / "GameMode.bmp");
+    plat::FlushPathCache();
+    cTitleScene& scene = OnMenu();
+    EXPECT_EQ(TakeCloses(), 0);
+    Frame(scene);
+    // The text menu's window where the menu stands, framed in palette colour 240, as wide as
+    // its longest text (six characters of 32 pixels, a cursor column and the frame) and one
+    // row of 32 pixels a shown item high.
+    EXPECT_EQ(scene.m_nMenuX, 192);
+    const qbtest::cImage screen = qbtest::ReadImage(&g_BackBuffer);
+    ASSERT_EQ(screen.w, 640);
+    const PALETTEENTRY& frame = g_Palette[240];
+    const std::uint32_t framed = (frame.peRed << 16) | (frame.peGreen << 8) | frame.peBlue;
+    const int right = 192 + 6 * 32 + 34 - 1, bottom = 240 + 7 * 32 + 2 - 1;
+    for (const auto& [x, y] : {std::pair{192, 240}, {right, 240}, {192, bottom}, {right, bottom}, {300, 240}})
+        EXPECT_EQ(screen.At(x, y) & 0xFFFFFFu, framed) << x << "," << y;
+    // Each row's text stands on the window face, drawn from the picture's corner one pixel in:
+    // its row holds more than the face's colours.
+    const plat::cBmpImage face = qbtest::GamePicture(m_Folder.Path(), "bmp\\Window.bmp");
+    ASSERT_GE(face.nWidth, 6 * 32);
+    ASSERT_GE(face.nHeight, 7 * 32);
+    for (int k = 0; k < scene.m_nItemCount; ++k) {
+        int differing = 0;
+        for (int y = 1; y < 32; ++y)
+            for (int x = 33; x < 6 * 32; ++x)
+                if ((screen.At(192 + x, 240 + 32 * k + y) & 0xFFFFFFu) != face.Pixel(x - 1, 32 * k + y - 1)) ++differing;
+        EXPECT_GT(differing, 20) << "row " << k;
+    }
+}
+
 TEST_F(TitleScene, APictureThatCannotBeLoadedAsksToCloseAndTheSceneGoesOn)
 {
     std::filesystem::remove(m_Folder.Path() / "bmp" / "Title.bmp");
