@@ -222,7 +222,11 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTransmit, i
     }
     plat::cGdiObject bitmap(LoadImageA(nullptr, szFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!bitmap) {
-        if (szFile && *szFile) ReportLogEcho("LoadImage Err %s : %s", szFile, plat::LastFileProblem().c_str());
+        // Optional pictures are looked for at every stage start: each is said once a run.
+        if (szFile && *szFile) {
+            const std::string line = std::string("LoadImage Err ") + szFile + " : " + plat::LastFileProblem();
+            if (FirstInReport(line)) ReportLogEcho("%s", line.c_str());
+        }
         return LOADIMAGE_ERR;
     }
     BITMAP bm{};

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "platform/os/file_ops.h"
 #include "platform/os/messages.h"
@@ -18,6 +19,7 @@ struct cLogFile {
 };
 
 cLogFile s_ReportFile;
+std::unordered_set<std::string> s_ReportedOnce;   // guarded by s_ReportFile.mutex
 cLogFile s_EcLogFile;
 std::atomic<bool> s_bEcEnabled{false};
 bool s_bEcOpened = false;   // guarded by s_EcLogFile.mutex
@@ -52,7 +54,14 @@ bool OpenReportFile(const char* path, std::string* refusal)
     std::lock_guard lock(s_ReportFile.mutex);
     if (!plat::AppendToFile(path, std::string_view(), plat::APPEND_TRUNCATE, refusal)) return false;
     s_ReportFile.strPath = path;
+    s_ReportedOnce.clear();
     return true;
+}
+
+bool FirstInReport(const std::string& line)
+{
+    std::lock_guard lock(s_ReportFile.mutex);
+    return s_ReportedOnce.insert(line).second;
 }
 
 bool ReportAppendRaw(const std::string& text) { return AppendReport(text); }

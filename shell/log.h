@@ -21,6 +21,11 @@ bool ReportLogEcho(const char* format, ...) QB_PRINTF(1, 2);
 // As ReportLogEcho, then an error box with the text; no box when the report file cannot be opened.
 bool ReportLogBox(const char* format, ...) QB_PRINTF(1, 2);
 
+// Whether a line (its text, without "\n") is met for the first time in this report: a fault met
+// again and again (a missing optional picture at every stage start) is said once a run. Opening
+// the report starts afresh.
+bool FirstInReport(const std::string& line);
+
 // Appends text exactly as given (a '%' is not formatted) to the report file, without a "\n".
 bool ReportAppendRaw(const std::string& text);
 

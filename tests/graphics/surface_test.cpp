@@ -4,6 +4,7 @@
 
 #include "graphics/surface_lock.h"
 #include "platform/video/pixel_format.h"
+#include "shell/log.h"
 #include "tests/graphics/blit_reference.h"
 
 namespace {
@@ -334,6 +335,30 @@ TEST_F(SurfaceTest, LoadSurfacesOverATable)
         DDUninit();
         for (const DDSURFACEDATA& r : records) EXPECT_TRUE(r.lpDT == nullptr && r.lpDDraw == nullptr);
     }
+}
+
+// A missing optional picture that two records show (a chara sheet and its mirror), loaded at
+// every stage start: one report line a file and run; another file, or a new report, says its own.
+TEST_F(SurfaceTest, AMissingOptionalPictureIsReportedOnceAFileAndRun)
+{
+    SURFACEINFO info[3] = {
+        {"bmp\\Character2.bmp", 1, 1, 0, 1, 0, 1, 0, 0, 0, 0},
+        {"bmp\\Character2.bmp", 1, 1, 0, 1, 0, 1, 32, 0, 0, 0},
+        {"bmp\\Character3.bmp", 1, 1, 0, 1, 0, 1, 0, 0, 0, 0},
+    };
+    DDSURFACEDATA records[3] = {};
+    ASSERT_TRUE(Init({TRUE, 32, 1}, info, records, 3));
+    const int both[2] = {0, 1}, all[3] = {0, 1, 2};
+    const std::string line2 = "LoadImage Err bmp\\Character2.bmp : no such file\n";
+    const std::string line3 = "LoadImage Err bmp\\Character3.bmp : no such file\n";
+    ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
+    for (int start = 0; start < 3; ++start) EXPECT_TRUE(DDLoadSurfaces(records, both, 2));
+    EXPECT_TRUE(DDLoadSurfaces(records, all, 3));
+    EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), line2 + line3);
+    ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
+    EXPECT_TRUE(DDLoadSurfaces(records, both, 2));
+    EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), line2);
+    DDUninit();
 }
 
 TEST_F(SurfaceTest, AddedSurfacesStayListedWhenTheirVectorGrows)
