@@ -9,6 +9,8 @@ namespace plat {
 namespace {
 
 thread_local int t_nLastFileError = 0;
+thread_local const char* t_szContentsEnglish = nullptr;
+thread_local const char* t_szContentsJapanese = nullptr;
 
 struct cReason {
     int error;
@@ -43,7 +45,17 @@ const cReason* Find(int error)
 
 int LastFileError() { return t_nLastFileError; }
 
-void NoteFileError(int error) { t_nLastFileError = error; }
+void NoteFileError(int error)
+{
+    t_nLastFileError = error;
+    t_szContentsEnglish = t_szContentsJapanese = nullptr;
+}
+
+void NoteFileContents(const char* english, const char* japanese)
+{
+    t_szContentsEnglish = english;
+    t_szContentsJapanese = japanese;
+}
 
 std::string FileErrorReason(int error)
 {
@@ -60,9 +72,18 @@ std::string FileErrorReasonForBox(int error)
     return std::string(reason->japanese) + " (" + reason->english + ")";
 }
 
-std::string LastFileProblem() { return FileErrorReason(t_nLastFileError); }
+std::string LastFileProblem()
+{
+    if (t_nLastFileError == 0 && t_szContentsEnglish) return t_szContentsEnglish;
+    return FileErrorReason(t_nLastFileError);
+}
 
-std::string LastFileProblemForBox() { return FileErrorReasonForBox(t_nLastFileError); }
+std::string LastFileProblemForBox()
+{
+    if (t_nLastFileError == 0 && t_szContentsEnglish)
+        return std::string(t_szContentsJapanese) + " (" + t_szContentsEnglish + ")";
+    return FileErrorReasonForBox(t_nLastFileError);
+}
 
 std::string PathForPlayer(const std::string& programPath)
 {

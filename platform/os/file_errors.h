@@ -12,6 +12,11 @@ namespace plat {
 int LastFileError();
 void NoteFileError(int error);
 
+// What a file that opened holds in place of what was asked for (a PNG picture saved under a
+// bitmap's name), noted by the reader that found it, in English and in Japanese (texts that
+// live as long as the program): the last file's problem until the next open.
+void NoteFileContents(const char* english, const char* japanese);
+
 // "no such file", "permission denied", "no space left on the disk", "not a regular file", ...;
 // for 0 (the file opened, but what it holds could not be read), that its contents cannot be read.
 std::string FileErrorReason(int error);

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include "platform/os/file_errors.h"
 #include "platform/os/file_stamp.h"
 #include "platform/os/files.h"
 
@@ -163,7 +165,13 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
     } else {
         last.reset();
         cBmpHeader header;
-        if (!CheckBmp(bytes.data(), bytes.size(), header, error)) return nullptr;
+        if (!CheckBmp(bytes.data(), bytes.size(), header, error)) {
+            // A picture saved as PNG under a bitmap's name: the maker is told what to convert.
+            static constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
+            if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0)
+                NoteFileContents("a PNG picture, not a Windows bitmap", "PNG の画像です（Windows のビットマップではありません）");
+            return nullptr;
+        }
         file = std::make_shared<const cBmpFile>(std::move(bytes), std::move(header));
         s_nPicturesRead.fetch_add(1, std::memory_order_relaxed);
     }

@@ -13,6 +13,7 @@
 
 #include "platform/os/file_ops.h"
 #include "platform/os/files.h"
+#include "platform/video/gdi.h"
 #include "tests/support/cp932_printer.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,6 +25,7 @@ protected:
     {
         m_Folder.ChangeInto();
         m_Folder.WriteFile("data/Block.bmp", "bmp");
+        m_Folder.WriteFile("data/Photo.bmp", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16));
         std::filesystem::create_directories(m_Folder.Path() / "bmp" / "Folder.bmp");
         ASSERT_EQ(mkfifo((m_Folder.Path() / "bmp" / "Pipe.bmp").c_str(), 0600), 0);
         m_Folder.WriteFile("user_data/rpl4", "a file where a folder should be");
@@ -73,6 +75,15 @@ TEST_F(FileErrors, AFailedOpenOrSaveNamesTheSystemsReasonAndASuccessClearsIt)
              return false;
          },
          "its contents cannot be read"},
+        {"a PNG picture saved under a bitmap's name", [] { return LoadImageA(nullptr, "data\\Photo.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr; },
+         "a PNG picture, not a Windows bitmap"},
+        {"a bitmap that cannot be read", [] { return LoadImageA(nullptr, "data\\Block.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr; },
+         "its contents cannot be read"},
+        {"a missing picture after the PNG", [] {
+             if (HANDLE png = LoadImageA(nullptr, "data\\Photo.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)) DeleteObject(png);
+             return LoadImageA(nullptr, "bmp\\Block.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr;
+         },
+         "no such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +93,9 @@ TEST_F(FileErrors, AFailedOpenOrSaveNamesTheSystemsReasonAndASuccessClearsIt)
     }
     EXPECT_EQ(plat::FileErrorReason(EACCES), "permission denied");
     EXPECT_EQ(qbtest::Cp932(plat::FileErrorReasonForBox(ENOENT)), qbtest::Cp932("ファイルがありません (no such file)"));
+    EXPECT_EQ(LoadImageA(nullptr, "data\\Photo.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(qbtest::Cp932(plat::LastFileProblemForBox()),
+              qbtest::Cp932("PNG の画像です（Windows のビットマップではありません） (a PNG picture, not a Windows bitmap)"));
 }
 
 TEST_F(FileErrors, APathOfThisMachineIsShownWithSlashesAndTheGamesOwnNamesAsWritten)
