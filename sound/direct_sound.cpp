@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/file_errors.h"
+#include "platform/os/files.h"
 #include "platform/os/lookup_batch.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
@@ -134,6 +136,10 @@ bool DS_LoadWave(const char* file, DSWAVEDATA& wave)
     // The thread's own: a table naming thousands of missing files reads each of them.
     thread_local std::string why;
     if (!plat::ReadWaveFile(file, read, &why)) {
+        // A file that is there but cannot be played may be named by several entries, in names
+        // that differ in letter case: it is said once a run. (A missing file is said once a
+        // name, without the cost of finding it.)
+        if (plat::LastFileError() == 0 && !FirstInReport(plat::NativePath(file) + " : " + why)) return false;
         // The error-check log is off in normal play: the report says why the sound is absent.
         cReportBatch::Report(file, why.c_str());
         return false;

@@ -13,15 +13,59 @@ namespace {
 std::uint32_t Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
+// Assigned into the caller's string, which keeps its room: a table naming thousands of missing
+// files allocates nothing for their reasons.
 bool Refuse(std::string* error, const char* why)
 {
     if (error) *error = why;
     return false;
 }
 
+bool Refuse(std::string* error, const std::string& why) { return Refuse(error, why.c_str()); }
 
-// The format chunk: at most the 18 bytes of the record are read; a 16-byte chunk has no
-// extra-size field, which then counts as 0.
+constexpr WORD kWaveFormatFloat = 3;
+constexpr WORD kWaveFormatExtensible = 0xFFFE;
+constexpr char kPlayedFormats[] = ": only 8- or 16-bit PCM is played";
+
+// The tail every sub-format of the extensible format shares after its first two bytes, which
+// hold the plain format's tag.
+constexpr BYTE kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// A format a maker's sound editor may write, named so that the maker knows what to export.
+std::string FormatName(WORD tag, WORD bits)
+{
+    switch (tag) {
+    case kWaveFormatFloat: return std::to_string(bits) + "-bit float";
+    case 2: return "Microsoft ADPCM";
+    case 6: return "A-law";
+    case 7: return "mu-law";
+    case 0x11: return "IMA ADPCM";
+    case 0x55: return "MP3";
+    default: break;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(tag));
+    return std::string("format ") + hex;
+}
+
+// The extensible format holds its real format in a sub-format: PCM there is played as the
+// plain format. The tag of what it holds goes into format.wFormatTag.
+bool ReadExtensible(const BYTE* chunk, std::size_t size, WAVEFORMATEX& format, std::string* error)
+{
+    if (size < 40 || format.cbSize < 22) return Refuse(error, "the extensible format chunk is shorter than 40 bytes");
+    const WORD validBits = Le16(chunk + 18);
+    if (std::memcmp(chunk + 26, kSubFormatTail, sizeof kSubFormatTail) != 0)
+        return Refuse(error, "an extensible format of an unknown kind");
+    format.wFormatTag = Le16(chunk + 24);
+    format.cbSize = 0;
+    // Fewer valid bits than the container holds (20 in 24) still need the container's bits.
+    if (format.wFormatTag == WAVE_FORMAT_PCM && validBits > format.wBitsPerSample)
+        return Refuse(error, "more valid bits than bits a sample");
+    return true;
+}
+
+// The format chunk: the 16 bytes of the format record and its extra-size field (a 16-byte
+// chunk has none, which then counts as 0), and the extensible format's sub-format.
 bool ReadFormat(const BYTE* chunk, std::size_t size, WAVEFORMATEX& format, std::string* error)
 {
     if (size < 16) return Refuse(error, "the format chunk is shorter than 16 bytes");
@@ -32,9 +76,12 @@ bool ReadFormat(const BYTE* chunk, std::size_t size, WAVEFORMATEX& format, std::
     format.nBlockAlign = Le16(chunk + 12);
     format.wBitsPerSample = Le16(chunk + 14);
     format.cbSize = size >= 18 ? Le16(chunk + 16) : 0;
-    if (format.wFormatTag != WAVE_FORMAT_PCM) return Refuse(error, "not PCM");
+    if (format.wFormatTag == kWaveFormatExtensible && !ReadExtensible(chunk, size, format, error)) return false;
+    if (format.wFormatTag != WAVE_FORMAT_PCM)
+        return Refuse(error, FormatName(format.wFormatTag, format.wBitsPerSample) + kPlayedFormats);
     if (format.nChannels != 1 && format.nChannels != 2) return Refuse(error, "not mono or stereo");
-    if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) return Refuse(error, "not 8 or 16 bits a sample");
+    if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16)
+        return Refuse(error, std::to_string(format.wBitsPerSample) + " bits a sample" + kPlayedFormats);
     if (format.nBlockAlign != format.nChannels * format.wBitsPerSample / 8)
         return Refuse(error, "the block alignment does not match the channels and bits");
     if (format.nSamplesPerSec < kWaveMinRate || format.nSamplesPerSec > kWaveMaxRate)

@@ -1,9 +1,11 @@
 #pragma once
 // Our reader of RIFF/WAVE files: PCM, 8-bit unsigned or 16-bit signed, mono or stereo, at any
-// rate from 1,000 to 192,000 Hz. Chunks it does not need (LIST, fact, cue ...) and the pad
-// byte after an odd-sized chunk are skipped; the format chunk is read bounded (at most the
-// 18 bytes of the format record); sample data that runs past the end of the file is cut to
-// what is there. Anything else is refused with a reason.
+// rate from 1,000 to 192,000 Hz, in the plain format or in the extensible one (which many sound
+// editors write), read as the plain format. Chunks it does not need (LIST, fact, cue ...) and
+// the pad byte after an odd-sized chunk are skipped; the format chunk is read bounded (at most
+// the 40 bytes of the extensible record); sample data that runs past the end of the file is cut
+// to what is there. Anything else is refused with a reason that names its format ("32-bit
+// float", "24 bits a sample").
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -159,7 +159,7 @@ TEST_F(DirectSoundTest, ABadFileIsAbsentSilentAndReported)
     DSSOUNDDATA& missing = Load("x.wav", "");
     DS_Play(missing, 0);
     const std::string report = m_Folder.ReadFile("Report_Game.txt");
-    EXPECT_NE(report.find("float.wav : not PCM"), std::string::npos) << report;
+    EXPECT_NE(report.find("float.wav : 16-bit float: only 8- or 16-bit PCM is played"), std::string::npos) << report;
     EXPECT_NE(report.find("x.wav : not a RIFF WAVE file"), std::string::npos) << report;
 }
 
@@ -276,6 +276,30 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     ASSERT_NE(first, std::string::npos) << report;
     EXPECT_EQ(report.find("gone.wav : ", first + 1), std::string::npos) << report;
     // The device keeps the table it loaded until it closes: closed here, before the table goes.
+    DS_UnInit();
+}
+
+// What sound editors write: extensible 16-bit PCM plays; a float or 24-bit file is said once
+// a run with its format, whatever the names its entries give it.
+TEST_F(DirectSoundTest, ExtensiblePcmPlaysAndAFileItCannotPlayIsSaidOnceWithItsFormat)
+{
+    m_Folder.WriteFile("wave/Editor.wav", qbtest::SineWave(qbtest::Extensible(16, 2, 1, 4410)));
+    m_Folder.WriteFile("wave/Float.wav", qbtest::SineWave(qbtest::Extensible(32, 2, 3)));
+    m_Folder.WriteFile("wave/Deep.wav", qbtest::SineWave({22050, 24, 2, 441, 0.5, 100}));
+    const char* names[] = {"wave\\Editor.wav", "wave\\Float.wav", "wave\\float.wav", "wave\\Deep.wav",
+                           "WAVE\\DEEP.WAV", "wave\\Float.wav"};
+    cSafeVector<DSSOUNDDATA> table(std::size(names));
+    cSafeVector<DSSOUNDFILE> files(std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) files[i].strFile = names[i];
+    DS_LoadSoundTable(table, files, 0);
+    EXPECT_EQ(table[0].nCopies, 1);
+    DS_Play(table[0], 0);
+    EXPECT_FALSE(qbtest::AllZero(qbtest::Render(256))) << "the extensible PCM file plays";
+    for (std::size_t i = 1; i < std::size(names); ++i) EXPECT_EQ(table[i].nCopies, 0) << names[i];
+    const std::string report = m_Folder.ReadFile("Report_Game.txt");
+    EXPECT_EQ(report,
+              "wave\\Float.wav : 32-bit float: only 8- or 16-bit PCM is played\n"
+              "wave\\Deep.wav : 24 bits a sample: only 8- or 16-bit PCM is played\n");
     DS_UnInit();
 }
 

@@ -19,7 +19,19 @@ struct cWaveSpec {
     bool listChunkFirst = false; // a LIST chunk of odd size (padded) before the format
     int formatTag = 1;
     int blockAlign = -1;         // -1: channels * bits / 8
+    int subFormat = 1;           // with formatTag 0xFFFE (extensible): the format the record holds
+    int validBits = -1;          // with formatTag 0xFFFE: -1 for bits
 };
+
+constexpr int kExtensible = 0xFFFE;
+
+// The 40-byte format chunk of the extensible format that sound editors write.
+inline cWaveSpec Extensible(int bits, int channels, int subFormat, int frames = 100)
+{
+    cWaveSpec s{22050, bits, channels, 441, 0.5, frames, 40, false, kExtensible};
+    s.subFormat = subFormat;
+    return s;
+}
 
 inline std::string SineSamples(const cWaveSpec& s)
 {
@@ -44,7 +56,14 @@ inline std::string WaveFile(const cWaveSpec& s, const std::string& samples)
     b.U16(static_cast<std::uint16_t>(s.formatTag)).U16(static_cast<std::uint16_t>(s.channels));
     b.U32(static_cast<std::uint32_t>(s.rate)).U32(static_cast<std::uint32_t>(s.rate * align));
     b.U16(static_cast<std::uint16_t>(align)).U16(static_cast<std::uint16_t>(s.bits));
-    if (s.formatChunkSize > 16) b.Zeros(static_cast<std::size_t>(s.formatChunkSize - 16));
+    if (s.formatTag == kExtensible && s.formatChunkSize >= 40) {
+        b.U16(22).U16(static_cast<std::uint16_t>(s.validBits >= 0 ? s.validBits : s.bits));
+        b.U32(s.channels == 1 ? 4 : 3);   // front centre, or front left and right
+        b.U16(static_cast<std::uint16_t>(s.subFormat)).Bytes(std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14));
+        b.Zeros(static_cast<std::size_t>(s.formatChunkSize - 40));
+    } else if (s.formatChunkSize > 16) {
+        b.Zeros(static_cast<std::size_t>(s.formatChunkSize - 16));
+    }
     b.Bytes("data").U32(static_cast<std::uint32_t>(samples.size())).Bytes(samples);
     if (samples.size() & 1) b.U8(0);
     b.PatchU32(4, static_cast<std::uint32_t>(b.Size() - 8));

@@ -25,6 +25,8 @@ TEST(WaveReader, ReadsPcmInTheCommonLayouts)
         {"LIST chunk of odd size first", {11025, 8, 1, 441, 0.5, 999, 16, true}},
         {"18-byte format chunk", {48000, 16, 1, 441, 0.5, 100, 18}},
         {"40-byte format chunk", {32000, 16, 2, 441, 0.5, 100, 40}},
+        {"extensible 16-bit stereo PCM", qbtest::Extensible(16, 2, 1)},
+        {"extensible 8-bit mono PCM", qbtest::Extensible(8, 1, 1)},
     };
     for (const Case& c : cases) {
         const std::string samples = qbtest::SineSamples(c.form);
@@ -35,6 +37,7 @@ TEST(WaveReader, ReadsPcmInTheCommonLayouts)
         EXPECT_EQ(wave.format.wBitsPerSample, c.form.bits) << c.name;
         EXPECT_EQ(wave.format.nSamplesPerSec, static_cast<DWORD>(c.form.rate)) << c.name;
         EXPECT_EQ(wave.format.cbSize, 0) << c.name;
+        EXPECT_EQ(wave.format.wFormatTag, WAVE_FORMAT_PCM) << c.name;
         EXPECT_EQ(std::string(wave.samples.begin(), wave.samples.end()), samples) << c.name;
     }
 }
@@ -65,6 +68,44 @@ TEST(WaveReader, RefusesWhatItCannotPlayAndSaysWhy)
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(wave.samples.empty()) << c.name;
     }
+}
+
+TEST(WaveReader, NamesTheFormatOfWhatItDoesNotPlay)
+{
+    cWaveSpec float32{22050, 32, 1, 441, 0.5, 100, 18, false, 3};
+    cWaveSpec pcm24{22050, 24, 2, 441, 0.5, 100};
+    cWaveSpec adpcm{22050, 4, 1, 441, 0.5, 100, 20, false, 2, 256};
+    cWaveSpec unknown{22050, 16, 1, 441, 0.5, 100, 16, false, 0x1234};
+    cWaveSpec shortExtensible = qbtest::Extensible(16, 2, 1);
+    shortExtensible.formatChunkSize = 18;
+    cWaveSpec moreValidBits = qbtest::Extensible(16, 1, 1);
+    moreValidBits.validBits = 20;
+    struct Case { const char* name; cWaveSpec form; const char* why; } cases[] = {
+        {"32-bit float", float32, "32-bit float: only 8- or 16-bit PCM is played"},
+        {"extensible 32-bit float", qbtest::Extensible(32, 2, 3), "32-bit float: only 8- or 16-bit PCM is played"},
+        {"extensible 64-bit float", qbtest::Extensible(64, 1, 3), "64-bit float: only 8- or 16-bit PCM is played"},
+        {"24-bit PCM", pcm24, "24 bits a sample: only 8- or 16-bit PCM is played"},
+        {"extensible 24-bit PCM", qbtest::Extensible(24, 2, 1), "24 bits a sample: only 8- or 16-bit PCM is played"},
+        {"extensible 32-bit PCM", qbtest::Extensible(32, 1, 1), "32 bits a sample: only 8- or 16-bit PCM is played"},
+        {"ADPCM", adpcm, "Microsoft ADPCM: only 8- or 16-bit PCM is played"},
+        {"extensible A-law", qbtest::Extensible(8, 1, 6), "A-law: only 8- or 16-bit PCM is played"},
+        {"an unknown tag", unknown, "format 0x1234: only 8- or 16-bit PCM is played"},
+        {"extensible without its sub-format", shortExtensible, "the extensible format chunk is shorter than 40 bytes"},
+        {"more valid bits than the container", moreValidBits, "more valid bits than bits a sample"},
+    };
+    for (const Case& c : cases) {
+        plat::cWaveData wave;
+        std::string error;
+        EXPECT_FALSE(Read(qbtest::SineWave(c.form), wave, error)) << c.name;
+        EXPECT_EQ(error, c.why) << c.name;
+    }
+    // An extensible sub-format that is not of the standard family is not taken for its first bytes.
+    std::string foreign = qbtest::SineWave(qbtest::Extensible(16, 2, 1));
+    foreign[foreign.find("fmt ") + 8 + 26] = 1;
+    plat::cWaveData wave;
+    std::string error;
+    EXPECT_FALSE(Read(foreign, wave, error));
+    EXPECT_EQ(error, "an extensible format of an unknown kind");
 }
 
 TEST(WaveReader, CutsSampleDataAtTheEndOfTheFileToWholeBlocks)
