@@ -9,9 +9,11 @@
 #include "app/window_requests.h"
 #include "data/database.h"
 #include "data/save_data.h"
+#include "data/stage_data.h"
 #include "data/system_data.h"
 #include "graphics/dialog_mode.h"
 #include "graphics/restore.h"
+#include "platform/os/file_errors.h"
 #include "session/free_play.h"
 #include "session/replay_state.h"
 #include "shell/format.h"
@@ -175,6 +177,7 @@ void OnPlayBgmRequest(WPARAM screen, LPARAM number)
 {
     if (screen > 4) return;
     if (screen < 4) {
+        static const char* const kScreens[4] = {"the title", "the world map", "the stage select", "the options"};
         const int slot = static_cast<int>(screen);
         const int bgm = g_SystemData.m_ScreenBgm.At(slot);
         if (bgm == 0) {
@@ -183,15 +186,19 @@ void OnPlayBgmRequest(WPARAM screen, LPARAM number)
         }
         const char* file = g_RequestActions.bgmFileName(bgm);
         g_Bgm.SetSlotFile(slot, file ? file : "");
-        g_Bgm.Play(0, slot, g_SystemData.m_ScreenBgmLoop.At(slot), 0, 1);
+        const std::string requester = "entry " + std::to_string(bgm) + " of the BGM list, for " + kScreens[slot];
+        g_Bgm.Play(0, slot, g_SystemData.m_ScreenBgmLoop.At(slot), 0, 1, requester.c_str());
         return;
     }
     const int stageBgm = static_cast<int>(number);
     g_RequestActions.setStageBgm(stageBgm);
     const char* file = g_RequestActions.bgmFileName(stageBgm);
     g_Bgm.SetSlotFile(4, file ? file : "");
+    // The sender waits in its request: the stage it plays stays as it is meanwhile.
+    const std::string requester =
+        "entry " + std::to_string(stageBgm) + " of the BGM list, for the stage " + plat::PathForPlayer(g_StageData.m_strPath);
     if (stageBgm == 0) g_Bgm.Stop();
-    else g_Bgm.Play(0, 4, g_RequestActions.stageBgmLoop(), 0, 1);
+    else g_Bgm.Play(0, 4, g_RequestActions.stageBgmLoop(), 0, 1, requester.c_str());
 }
 
 void OnRestoreDeviceRequest() { g_RequestActions.restoreDevice(); }

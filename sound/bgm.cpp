@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/log.h"
 #include "shell/path_utils.h"
@@ -17,6 +18,14 @@ template <std::size_t N>
 void CopyName(char (&slot)[N], const char* name)
 {
     std::snprintf(slot, N, "%s", name ? name : "");
+}
+
+// A song's file and what asked for it, as a report line names them.
+std::string Named(const char* file, const char* requester)
+{
+    if (!requester || !*requester) return file;
+    if (!*file) return requester;
+    return std::string(file) + " (" + requester + ")";
 }
 
 }  // namespace
@@ -173,7 +182,7 @@ int cBgm::SetSlotFile(int slot, const char* file)
     return 1;
 }
 
-int cBgm::Play(int channel, int slot, int loop, int midiStopMode, int force)
+int cBgm::Play(int channel, int slot, int loop, int midiStopMode, int force, const char* requester)
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!m_bInit) return 0;
@@ -195,8 +204,12 @@ int cBgm::Play(int channel, int slot, int loop, int midiStopMode, int force)
         return 1;
     }
     // Neither player could take the file: silence, and the next request for the slot tries again.
-    if (kind != 2) ReportLog("BGM %s : %s", oggName, m_Vox.m_strError.c_str());
-    if (kind != 1) ReportLog("BGM %s : the MIDI player could not load it", midiName);
+    if (!*oggName && !*midiName) {
+        ReportLog("BGM %s : no file name", Named("", requester).c_str());
+    } else {
+        if (kind != 2) ReportLog("BGM %s : %s", Named(oggName, requester).c_str(), m_Vox.m_strError.c_str());
+        if (kind != 1) ReportLog("BGM %s : the MIDI player could not load it", Named(midiName, requester).c_str());
+    }
     m_ChannelKind.At(channel) = 0;
     m_nCurSlot = -1;
     m_Vox.Stop();

@@ -53,8 +53,10 @@ public:
     int SetChannelCount(int n);
     // 1 when the name ends in "ogg", "OGG", "mid" or "MID"; 1 (and nothing) before Init.
     int SetSlotFile(int slot, const char* file);
-    // 1 when the slot plays (or is already the current one and force is 0), 0 on failure.
-    int Play(int channel, int slot, int loop, int midiStopMode, int force);
+    // 1 when the slot plays (or is already the current one and force is 0), 0 on failure, said
+    // in a report line that names the file and what asked for it (requester: the BGM entry and
+    // the stage or screen).
+    int Play(int channel, int slot, int loop, int midiStopMode, int force, const char* requester = nullptr);
     void Stop();
     void UnInit();
     // 1 while the manager is started, under its lock: the options scene asks on the game thread.

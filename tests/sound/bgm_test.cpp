@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/log.h"
 #include "sound/bgm.h"
@@ -127,6 +128,26 @@ TEST_F(BgmTest, AFileNeitherPlayerTakesLeavesSilenceNoSlotAndAReportLine)
     // With no current slot, the same slot is tried again even without force.
     m_Bgm.SetSlotFile(2, "bgm\\Title.ogg");
     EXPECT_EQ(m_Bgm.Play(0, 2, 1, 0, 0), 1);
+}
+
+TEST_F(BgmTest, TheReportLineNamesWhatAskedForTheSongAndAnEntryWithoutAFileOnce)
+{
+    ASSERT_EQ(Init(), 1);
+    const char* stage = "entry 3 of the BGM list, for the stage data\\stg4\\A.stg4_000";
+    struct Case { const char* file; const char* requester; std::vector<std::string> lines; } cases[] = {
+        {"", stage, {"BGM entry 3 of the BGM list, for the stage data\\stg4\\A.stg4_000 : no file name"}},
+        {"bgm\\Missing.ogg", stage,
+         {"BGM bgm\\Missing.ogg (entry 3 of the BGM list, for the stage data\\stg4\\A.stg4_000) : cannot open the file"}},
+        {"", nullptr, {"BGM  : no file name"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = m_Folder.ReadFile("Report_Game.txt").size();
+        m_Bgm.SetSlotFile(4, c.file);
+        EXPECT_EQ(m_Bgm.Play(0, 4, 1, 0, 1, c.requester), 0) << c.file;
+        std::string expected;
+        for (const std::string& line : c.lines) expected += line + "\n";
+        EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt").substr(before), expected) << c.file;
+    }
 }
 
 TEST_F(BgmTest, InitOnARunningManagerStopsItsSongFirst)
