@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "data/role_accessors.h"
 #include "data/save_data.h"
@@ -15,6 +16,7 @@
 #include "objects/block_grid.h"
 #include "objects/hero.h"
 #include "objects/time_limit.h"
+#include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "play/play_scene.h"
 #include "play/stage_objects_setup.h"
@@ -22,6 +24,8 @@
 #include "session/game_manager.h"
 #include "session/menu_cursor.h"
 #include "shell/error_box.h"
+#include "shell/format.h"
+#include "shell/game_arithmetic.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
@@ -63,6 +67,29 @@ bool BuildBlockGrid(int width, int height)
     }
     g_BlockGrid.PlaceStageBlocks(g_StageData);
     return true;
+}
+
+// A scroll-axis setting holds the stage's extent less 640 pixels, and objects past that
+// extent are lost: one left at 0 ends the stage 640 pixels from its corner (320 inside it),
+// and a hero placed beyond is lost on the first play frame. Said in the report, with the
+// setting that covers the whole stage.
+void ReportHeroOutsideExtent(const cHero& hero, const cScrollAxis& axisX, const cScrollAxis& axisY, const cStageData& stage)
+{
+    struct AXIS { const char* name; const cScrollAxis& axis; int setting; double low, high; } axes[] = {
+        {"horizontal", axisX, stage.m_nScrollAxisX, hero.m_dX, hero.m_dRight},
+        {"vertical", axisY, stage.m_nScrollAxisY, hero.m_dY, hero.m_dBottom},
+    };
+    for (const AXIS& a : axes) {
+        if (a.low > 0 && a.high < WrapSub(a.axis.m_nExtent, 1)) continue;
+        std::string line;
+        FormatString(line,
+                     "%s : the hero stands outside the stage's %s extent (its scroll-axis setting %d keeps play within "
+                     "%d pixels, margins included) and is lost on the first frame; %d covers the whole stage",
+                     plat::PathForPlayer(stage.m_strPath).c_str(), a.name, a.setting, a.axis.m_nExtent,
+                     WrapSub(WrapMul(a.axis.m_nSize, kCell), 640));
+        // Each attempt sets the stage up again: said once a run.
+        if (FirstInReport(line)) ReportLog("%s", line.c_str());
+    }
 }
 
 }  // namespace
@@ -163,6 +190,7 @@ void cPlayScene::SetStage(int reload, int entry)
     m_ScrollY.m_dPos = hero.m_dY + (hero.m_nHeight / 2) - kScreenHeight / 2;
     m_ScrollY.Clamp();
     hero.UpdateScreenRect();
+    ReportHeroOutsideExtent(hero, m_ScrollX, m_ScrollY, stage);
     if (CharaSightShape(hero.m_Def) != 0)
         m_StagePictures.BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
 

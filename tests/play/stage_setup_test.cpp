@@ -13,6 +13,7 @@
 #include "platform/os/timer.h"
 #include "play/sub_step_table.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/temp_folder.h"
 
 using qbtest::cRequestLog;
 using qbtest::cStageFixture;
@@ -87,6 +88,36 @@ TEST_F(StageSetUp, PlacesTheHeroAtItsStoredStartWithTheHomePointOfItsOwnCell)
     ASSERT_EQ(scene.m_CharaLayers.size(), 8u);
     ASSERT_EQ(scene.m_CharaLayers.At(1).size(), 1u);
     EXPECT_EQ(scene.m_CharaLayers.At(1).front(), &Player.At(0));
+}
+
+TEST_F(StageSetUp, AHeroOutsideTheStagesExtentIsSaidOnceInTheReport)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    const std::string lost = " and is lost on the first frame; ";
+    // The stage is 13 x 15 blocks: 1056 x 1120 pixels with its margins, 416 x 480 beyond 640.
+    struct Case { int settingX, settingY, column, row; std::string line; } cases[] = {
+        {0, 0, 4, 12, "data\\stg4\\Deep.stg4_000 : the hero stands outside the stage's vertical extent (its "
+                      "scroll-axis setting 0 keeps play within 640 pixels, margins included)" + lost + "480 covers the whole stage"},
+        {0, 0, 12, 7, "data\\stg4\\Deep.stg4_000 : the hero stands outside the stage's horizontal extent (its "
+                      "scroll-axis setting 0 keeps play within 640 pixels, margins included)" + lost + "416 covers the whole stage"},
+        {0, 480, 4, 12, ""},      // the setting covers the stage
+        {0, 0, 4, 7, ""},         // 320 pixels into the stage: inside
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
+        g_StageData.m_nScrollAxisX = c.settingX;
+        g_StageData.m_nScrollAxisY = c.settingY;
+        g_StageData.m_strPath = "data\\stg4\\Deep.stg4_000";
+        g_SaveData.m_nFollowUpA = c.column;
+        g_SaveData.m_nFollowUpB = c.row;
+        m_Fixture.Commit();
+        cPlayScene& scene = m_Fixture.NewScene();
+        // The first attempt and a retry: one line.
+        scene.SetStage(0, 1);
+        scene.SetStage(0, 0);
+        EXPECT_EQ(folder.ReadFile("Report_Game.txt"), c.line.empty() ? "" : c.line + "\n") << c.column << "," << c.row;
+    }
 }
 
 TEST_F(StageSetUp, PlacesCharasAndItemsWithSerialsLayersAndTheStartTrigger)
