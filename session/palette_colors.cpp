@@ -7,6 +7,7 @@
 #include "graphics/drawing_back_end.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "session/game_manager.h"
 #include "shell/format.h"
 #include "shell/log.h"
@@ -59,7 +60,10 @@ bool LoadHbtPalette(int nNumber)
     FormatNumber(name, n, 2, true, false);
     const std::string path = "bmp\\hbt\\hbt" + name + ".dat";
     if (!DDLoadBlendTable(g_BlendTable, path.c_str())) {
-        ReportLogBox("%s の読み込みに失敗！", path.c_str());
+        // A table that opened is one shorter than the 65,536 bytes of a blend table.
+        const std::string why = plat::LastFileError() != 0 ? plat::LastFileProblemForBox()
+                                                            : "65536 バイトに足りません (shorter than 65,536 bytes)";
+        ReportLogBox("%s の読み込みに失敗！\n%s", path.c_str(), why.c_str());
         return false;
     }
     if (!DDLoadPaletteFromFile(g_Palette, g_SurfaceInfo[0].szFileName)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/os/file_errors.h"
 #include "platform/os/files.h"
 #include "shell/log.h"
 
@@ -140,7 +141,11 @@ bool LoadSystemIni(const char* path, SYSTEMINI& ini, const SYSTEMINIKEYS& keys)
 {
     SetSystemIniDefaults(ini, keys);
     if (ReadSystemIni(path, ini, keys)) return true;
-    ReportLogBox("System.ini の読み込みに失敗しました！");
+    // A file that opened failed by ending before its "Exit" line; then nothing of it is kept.
+    const std::string why = plat::LastFileError() != 0 ? plat::LastFileProblemForBox()
+                                                        : "「Exit」の行の前でファイルが終わっています (the file ends before its Exit line)";
+    ReportLogBox("System.ini の読み込みに失敗しました！\n%s\nSystem.dat の既定の設定で始めます (the defaults of the System data are used).",
+                 why.c_str());
     SetSystemIniDefaults(ini, keys);
     return false;
 }

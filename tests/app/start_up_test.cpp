@@ -440,8 +440,12 @@ TEST_F(StartUp, ABlendTableThatCannotBeReadAt8BitsEndsTheStartUpWithItsBoxAndRep
         box = text;
         return IDOK;
     });
-    // The table of window colour 0, missing or one byte short.
-    for (const std::string& table : {std::string(), std::string(65535, '\0')}) {
+    // The table of window colour 0, missing or one byte short: the box says why.
+    struct Case { std::string table; const char* why; } cases[] = {
+        {std::string(), "ファイルがありません (no such file)"},
+        {std::string(65535, '\0'), "65536 バイトに足りません (shorter than 65,536 bytes)"},
+    };
+    for (const auto& [table, why] : cases) {
         SCOPED_TRACE(table.size());
         Restart();
         box.clear();
@@ -452,9 +456,9 @@ TEST_F(StartUp, ABlendTableThatCannotBeReadAt8BitsEndsTheStartUpWithItsBoxAndRep
         plat::FlushPathCache();
         const std::size_t reportBefore = m_Folder.ReadFile("Report_Game.txt").size();
         EXPECT_FALSE(InitGame("", SW_SHOWNORMAL));
-        EXPECT_EQ(box, "bmp\\hbt\\hbt00.dat の読み込みに失敗！");
-        EXPECT_NE(m_Folder.ReadFile("Report_Game.txt").find("bmp\\hbt\\hbt00.dat の読み込みに失敗！\n", reportBefore),
-                  std::string::npos);
+        const std::string said = std::string("bmp\\hbt\\hbt00.dat の読み込みに失敗！\n") + why;
+        EXPECT_EQ(box, said);
+        EXPECT_NE(m_Folder.ReadFile("Report_Game.txt").find(said + "\n", reportBefore), std::string::npos);
     }
     plat::SetBoxPresenter(nullptr);
 }

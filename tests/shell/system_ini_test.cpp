@@ -220,10 +220,10 @@ TEST_F(SystemIniTest, StartUpShowsTheBoxAndTakesTheDefaultsWhenTheReadingFails)
     struct Restore { ~Restore() { plat::SetBoxAnswerSource(nullptr); } } restore;   // also when an ASSERT ends the test
     g_Boxes.clear();
 
-    struct Case { const char* what; const char* text; bool ok; Settings settings; } cases[] = {
-        {"good file", "Bpp=16\nExit\n", true, With(BPP, 16)},
-        {"no exit", "Bpp=16\n", false, Defaults()},
-        {"no file", nullptr, false, Defaults()},
+    struct Case { const char* what; const char* text; bool ok; Settings settings; const char* why; } cases[] = {
+        {"good file", "Bpp=16\nExit\n", true, With(BPP, 16), ""},
+        {"no exit", "Bpp=16\n", false, Defaults(), u8"「Exit」の行の前でファイルが終わっています (the file ends before its Exit line)"},
+        {"no file", nullptr, false, Defaults(), u8"ファイルがありません (no such file)"},
     };
     for (const auto& c : cases) {
         g_Boxes.clear();
@@ -237,7 +237,10 @@ TEST_F(SystemIniTest, StartUpShowsTheBoxAndTakesTheDefaultsWhenTheReadingFails)
             EXPECT_TRUE(g_Boxes.empty()) << c.what;
         } else {
             ASSERT_EQ(g_Boxes.size(), 1u) << c.what;
-            EXPECT_EQ(g_Boxes[0], u8"System.ini の読み込みに失敗しました！") << c.what;
+            // Why, and that the game goes on with the System data's defaults.
+            EXPECT_EQ(g_Boxes[0], std::string(u8"System.ini の読み込みに失敗しました！\n") + c.why +
+                                      u8"\nSystem.dat の既定の設定で始めます (the defaults of the System data are used).")
+                << c.what;
         }
     }
 }
