@@ -11,6 +11,7 @@
 #include "data/data_version.h"
 #include "platform/os/close_signals.h"
 #include "platform/os/file_ops.h"
+#include "platform/os/files.h"
 #include "platform/os/instance_lock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/system.h"
@@ -125,6 +126,18 @@ void ReportReportLinkFails(const std::string& refusal)
     MessageBoxA(nullptr, text.c_str(), "Quillbramwood", MB_OK);
 }
 
+// A folder whose path is too long can still hold the report, by its name inside the folder:
+// the report says why the game did not start and how long the path is. (One whose path has no
+// CP932 form has only the box.)
+void ReportFolderPathTooLong(const char* reportName)
+{
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(reportName, MAX_PATH, full, nullptr);
+    if (length < MAX_PATH || !OpenReportFile(reportName)) return;
+    ReportLog("%s : the game folder's path is too long: %u bytes with \\%s, where a path may have %d at most",
+              GameFolderCp932().c_str(), static_cast<unsigned>(length - 1), reportName, MAX_PATH - 1);
+}
+
 // A thread that would not end may still touch anything the program holds: nothing is released
 // but the lock, and the process ends at once.
 [[noreturn]] void EndWithThreadsLeftRunning(plat::cInstanceLock& lock, int code)
@@ -189,6 +202,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     // name has no CP932 form, or that leaves no room below that limit, cannot hold a game.
     char reportPath[MAX_PATH] = "Report_Game.txt";
     if (!MakeAbsolutePath(reportPath)) {
+        ReportFolderPathTooLong(reportPath);
         MessageBoxA(nullptr,
                     "ゲームのフォルダ名に使えない文字があるか、フォルダ名が長すぎます。\n\n"
                     "The game folder's path has characters without a CP932 form, or it is too long.",

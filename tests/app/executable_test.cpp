@@ -157,6 +157,25 @@ TEST_F(Executable, AWorkingFolderWithoutACp932NameIsRefusedWithAMessage)
     EXPECT_EQ(LockOwner(m_Runtime), "") << "the single instance is not claimed";
 }
 
+TEST_F(Executable, AWorkingFolderWhosePathIsTooLongIsRefusedWithABoxAndAReportLine)
+{
+    WriteScript("close.txt", "clock virtual\nclose 2\n");
+    // Two folders of 120 bytes: the report's path is past 259 bytes wherever the work folder is.
+    const std::string part(120, 'g');
+    const std::string name = part + "/" + part;
+    cGameProcess game(m_Runtime, EmptyFolder(name.c_str()), {Script("close.txt")});
+    EXPECT_TRUE(ExitedWith(game.Wait(), 1));
+    EXPECT_NE(m_Work.ReadFile(name + "/stderr.txt").find("too long"), std::string::npos);
+    ASSERT_TRUE(m_Work.Exists(name + "/Report_Game.txt"));
+    const std::string report = m_Work.ReadFile(name + "/Report_Game.txt");
+    const std::size_t bytes = (m_Work.Path() / name).string().size() + std::string("/Report_Game.txt").size();
+    EXPECT_NE(report.find(" : the game folder's path is too long: " + std::to_string(bytes) +
+                          " bytes with \\Report_Game.txt, where a path may have 259 at most\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(LockOwner(m_Runtime), "") << "the single instance is not claimed";
+}
+
 // SIGHUP is what a game started from a terminal gets when that terminal closes.
 TEST_F(Executable, ACloseSignalEndsTheGameThroughTheCloseSequence)
 {
