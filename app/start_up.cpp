@@ -29,6 +29,7 @@
 #include "platform/os/files.h"
 #include "platform/os/random.h"
 #include "platform/os/text.h"
+#include "session/stage_not_found.h"
 #include "platform/os/timer.h"
 #include "session/free_play.h"
 #include "session/game_manager.h"
@@ -101,20 +102,7 @@ bool TakeBootChoice()
     return true;
 }
 
-// A stage named at start that cannot be played: the report line and box name what was looked
-// for and where, and standard error says the same in English with how a stage is named; the
-// game then goes on at the title.
-void ReportStageNotFound(const char* name, const std::string& lookedFor, const std::string& lookedForUtf8)
-{
-    ReportLogBox("「%s」の読み込みに失敗しました！\n%s\nゲームのフォルダ：%s", name, lookedFor.c_str(),
-                 GameFolderCp932().c_str());
-    std::fprintf(stderr,
-                 "quillbramwood: %s in the game folder %s. A stage is named by its file without the _NNN "
-                 "number, relative to the game folder: data/stg4/NAME.stg4 plays the highest "
-                 "data/stg4/NAME.stg4_NNN. Starting at the title instead.\n",
-                 lookedForUtf8.c_str(), GameFolderUtf8().c_str());
-    std::fflush(stderr);
-}
+constexpr char kStartingAtTitle[] = "Starting at the title instead.";
 
 // A stage named on the command line: surrounding quotes go, and a name too long for a path is
 // reported as a stage that cannot be read, so that no cut name is played instead.
@@ -126,7 +114,7 @@ void TakeCommandLineStage(const char* commandLine)
     if (name.size() >= sizeof g_SystemIni.FreeStage) {
         const std::string limit = std::to_string(sizeof g_SystemIni.FreeStage - 1);
         ReportStageNotFound(name.c_str(), "名前が長すぎます（" + limit + " バイトまで）。",
-                            "the stage name is longer than a path may be (" + limit + " bytes)");
+                            "the stage name is longer than a path may be (" + limit + " bytes)", kStartingAtTitle);
         name.clear();
     }
     std::memcpy(g_SystemIni.FreeStage, name.c_str(), name.size() + 1);
@@ -171,17 +159,7 @@ bool StartStageGivenAtStart()
     char* stage = g_SystemIni.FreeStage;
     if (!*stage) return true;
     if (!FindHighestNumberedFile(stage, stage, g_DataExts[1])) {
-        char numbered[MAX_PATH];
-        ChangeExtension(numbered, stage, g_DataExts[1]);
-        const std::string candidates = std::string(numbered) + "_000.." + numbered + "_999";
-        const std::string stageUtf8 = plat::Cp932ToUtf8(stage);
-        const bool exists = GetFileAttributesA(stage) != INVALID_FILE_ATTRIBUTES;
-        const std::string aboutName = exists ? std::string("（") + stage + " は番号の付いたステージファイルではありません）"
-                                             : std::string("、") + stage;
-        const std::string aboutNameUtf8 =
-            exists ? " (" + stageUtf8 + " is there, but is not a numbered stage file)" : " or " + stageUtf8;
-        ReportStageNotFound(stage, "探したファイル：" + candidates + aboutName,
-                            "no stage file " + plat::Cp932ToUtf8(candidates) + aboutNameUtf8);
+        ReportStageNotFound(stage, kStartingAtTitle);
         stage[0] = '\0';
         return true;
     }
@@ -191,20 +169,6 @@ bool StartStageGivenAtStart()
 }  // namespace
 
 bool StartUpWasCancelled() { return s_bStartUpCancelled; }
-
-std::string GameFolderUtf8()
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string(".") : folder.string();
-}
-
-std::string GameFolderCp932()
-{
-    const std::string folder = GameFolderUtf8();
-    std::string converted;
-    return plat::Utf8ToCp932(folder, converted) ? converted : folder;
-}
 
 bool InitGame(const char* commandLine, int showCommand)
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/icon.h"
+#include "shell/path_utils.h"   // the game folder as messages name it
 
 // False when the game cannot run; the failing step has said why.
 bool InitGame(const char* commandLine, int showCommand);
@@ -12,11 +13,6 @@ bool InitGame(const char* commandLine, int showCommand);
 bool StartUpWasCancelled();
 // Releases what start-up acquired; safe after a partial start-up.
 void UnInitGame();
-
-// The game folder (the working folder) as the player knows it, for messages: its POSIX path,
-// in UTF-8 and, for boxes and the report, in CP932.
-std::string GameFolderUtf8();
-std::string GameFolderCp932();
 
 // Start-up values kept for the rest of the run.
 extern HICON g_hIcon;        // the program's icon on the main window

@@ -1,6 +1,5 @@
 #include "scenes/world_map_scene.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -14,12 +13,11 @@
 #include "data/world_map_data.h"
 #include "graphics/device.h"
 #include "graphics/standard_surfaces.h"
-#include "platform/os/file_errors.h"
 #include "scenes/menu_drawing.h"
 #include "scenes/ranking_buttons.h"
 #include "session/game_manager.h"
+#include "session/stage_not_found.h"
 #include "session/world_entry.h"
-#include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"
@@ -42,10 +40,12 @@ constexpr int kQuestionY = 260;
 enum { MAP_FADEIN, MAP_WALK, MAP_ENTER, MAP_FADEOUT };
 
 // Said once: only when the load did not say why in a box of its own (no file of the name).
+// A stage file that was read has said why it failed; a name that matches no numbered file
+// is said as on the command line.
 void ReportUnloadableStage(const cWorldStageData& entry)
 {
     if (LoadStageSaidWhy()) return;
-    ErrorBoxF("ステージファイル %s が読み込めません！\n%s", entry.m_strStageFile.c_str(), plat::FileErrorReasonForBox(ENOENT).c_str());
+    ReportStageNotFound(entry.m_strStageFile.c_str(), "");
 }
 
 int IndexIn(const cWorldPointData* point, const cWorldStageData* entry, int& entryIndex)

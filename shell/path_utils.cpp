@@ -1,7 +1,9 @@
 #include "shell/path_utils.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "platform/os/files.h"
 #include "platform/os/text.h"
@@ -163,4 +165,18 @@ bool FindHighestNumberedFileStr(std::string& out, const char* name, const char* 
     if (!FindHighestNumberedFile(found, name, ext)) return false;
     out = found;
     return true;
+}
+
+std::string GameFolderUtf8()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
+}
+
+std::string GameFolderCp932()
+{
+    const std::string folder = GameFolderUtf8();
+    std::string converted;
+    return plat::Utf8ToCp932(folder, converted) ? converted : folder;
 }

@@ -43,3 +43,8 @@ bool InsertNumberSuffix(char* out, const char* name, int a, int b);
 // False, out unchanged, when none exists. out may be name itself.
 bool FindHighestNumberedFile(char out[MAX_PATH], const char* name, const char* ext);
 bool FindHighestNumberedFileStr(std::string& out, const char* name, const char* ext);
+
+// The game folder (the working folder) as the player knows it, for messages: its POSIX path,
+// in UTF-8 and, for boxes and the report, in CP932.
+std::string GameFolderUtf8();
+std::string GameFolderCp932();

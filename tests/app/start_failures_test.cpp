@@ -222,8 +222,11 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
                 c.exists ? "（" + argument + " は番号の付いたステージファイルではありません）" : "、" + argument;
             const std::string lookedForUtf8 =
                 c.exists ? u8"（" + argument + u8" は番号の付いたステージファイルではありません）" : u8"、" + argument;
+            // ... with how a stage is named, as a world-map point's name that matches no file says it.
             EXPECT_NE(errors.find(u8"「" + argument + u8"」の読み込みに失敗しました！\n探したファイル：" + candidates +
-                                  lookedForUtf8 + u8"\nゲームのフォルダ：" + folder.string()),
+                                  lookedForUtf8 + u8"\nゲームのフォルダ：" + folder.string() +
+                                  u8"\nステージは番号（_NNN）を除いたファイル名で指定します：data\\stg4\\NAME.stg4 は番号の最も大きい "
+                                  u8"data\\stg4\\NAME.stg4_NNN です。"),
                       std::string::npos)
                 << errors;
             EXPECT_NE(report.find("「" + argument + "」の読み込みに失敗しました！\n探したファイル：" + candidates + lookedFor),

@@ -297,6 +297,30 @@ TEST_F(WorldMap, AStageTheQuestionCannotLoadIsDeclinedWithoutClosingTheGame)
     EXPECT_EQ(TakeCloses(), 0);
 }
 
+TEST_F(WorldMap, AStageNameWithoutANumberedFileSaysWhatWasLookedForAndHowAStageIsNamed)
+{
+    // Names that match no numbered file: without the extension, and a folder that exists.
+    struct Case { const char* name; const char* lookedFor; } cases[] = {
+        {"data\\stg4\\Meadow", "data\\stg4\\Meadow_000..data\\stg4\\Meadow_999、data\\stg4\\Meadow\n"},
+        {"data\\stg4", "data\\stg4_000..data\\stg4_999（data\\stg4 は番号の付いたステージファイルではありません）\n"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = Boxes().size();
+        PointAt(12, 7).m_Stages[0].m_strStageFile = c.name;
+        cWorldMapScene& scene = StartAt(12, 7);
+        Frame(scene, 1);
+        Frame(scene);
+        ASSERT_EQ(Boxes().size(), before + 1) << c.name;
+        const std::string box = Boxes()[before];
+        EXPECT_EQ(box.find(std::string("「") + c.name + "」の読み込みに失敗しました！\n探したファイル：" + c.lookedFor), 0u) << box;
+        EXPECT_NE(box.find("ステージは番号（_NNN）を除いたファイル名で指定します：data\\stg4\\NAME.stg4 は番号の最も大きい "
+                           "data\\stg4\\NAME.stg4_NNN です。"),
+                  std::string::npos)
+            << box;
+        EXPECT_EQ(TakeCloses(), 0);
+    }
+}
+
 TEST_F(WorldMap, AnEntryOpeningByItselfAfterTheFadeInEntersItsStage)
 {
     struct Case { int previous; int state; } cases[] = {{SCENE_TITLE, MAPSTATE_FADEOUT}, {SCENE_STORYMENU, MAPSTATE_WALK}};
