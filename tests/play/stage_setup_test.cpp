@@ -11,6 +11,7 @@
 #include "objects/time_limit.h"
 #include "platform/os/message_box.h"
 #include "platform/os/timer.h"
+#include "shell/log.h"
 #include "play/sub_step_table.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/temp_folder.h"
