@@ -72,8 +72,10 @@ public:
         environment.push_back("SDL_VIDEODRIVER=dummy");
         environment.push_back("SDL_AUDIODRIVER=dummy");
         // The sanitizers' options (their suppressions) hold for the game as for the tests, and
-        // so does the OpenMP thread count that the thread sanitizer's step sets.
-        for (const char* keep : {"PATH", "HOME", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "OMP_NUM_THREADS"})
+        // so do the OpenMP thread count and the window drawing without OpenGL that the thread
+        // sanitizer's step sets.
+        for (const char* keep : {"PATH", "HOME", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "OMP_NUM_THREADS",
+                                 "SDL_FRAMEBUFFER_ACCELERATION"})
             if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
         m_Pid = fork();
         if (m_Pid == 0) {
