@@ -3,30 +3,28 @@
 #include <cstring>
 
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/palette.h"
 #include "shell/system_report.h"
 
 namespace {
 
-bool EightBitDirectDraw() { return DDBackEnd().PaletteIndexed() && g_lpDDPalette; }
-
 // Entry 0 of the display palette black while the chooser is open.
 class cBlackEntryZero {
 public:
-    explicit cBlackEntryZero(OPENFILENAMEA& ofn) : m_bOn(EightBitDirectDraw())
+    explicit cBlackEntryZero(OPENFILENAMEA& ofn) : m_bOn(DDDevice().PaletteIndexed())
     {
         if (!m_bOn) return;
-        if (IsWindowsVersionAtLeast(6, 0)) {
+        const PALETTEENTRY black{0, 0, 0, 0};
+        m_bOn = DDDevice().SetPaletteEntries(0, 1, &black);
+        if (m_bOn && IsWindowsVersionAtLeast(6, 0)) {
             ofn.Flags |= OFN_ENABLEHOOK;
             ofn.lpfnHook = FileDialogHookProc;
         }
-        const PALETTEENTRY black{0, 0, 0, 0};
-        g_lpDDPalette->SetEntries(0, 0, 1, &black);
     }
     ~cBlackEntryZero()
     {
-        if (m_bOn && g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 1, &g_DisplayPalette[0]);
+        if (m_bOn) DDDevice().SetPaletteEntries(0, 1, &g_DisplayPalette[0]);
     }
     cBlackEntryZero(const cBlackEntryZero&) = delete;
     cBlackEntryZero& operator=(const cBlackEntryZero&) = delete;

@@ -3,7 +3,7 @@
 #include "app/game_loop.h"
 #include "data/window_data.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "platform/input/keyboard.h"
 #include "platform/os/editor_notice.h"
 #include "platform/os/message_box.h"
@@ -17,16 +17,8 @@
 
 namespace {
 
-bool InDirectDrawMode() { return DDBackEnd().DirectDraw(); }
-
-IDirectDrawSurface7* DirectDrawSurfaceOf(const DDSURFACEDATA& sd) { return sd.lpDDraw ? sd.lpDDraw->lpDDS : nullptr; }
-
 // A palette display takes its palette back when it gets the focus or another window changed it.
-void SelectDisplayPalette()
-{
-    IDirectDrawSurface7* primary = DirectDrawSurfaceOf(g_Primary);
-    if (InDirectDrawMode() && primary && g_lpDDPalette) primary->SetPalette(g_lpDDPalette);
-}
+void SelectDisplayPalette() { DDDevice().SelectPalette(); }
 
 }  // namespace
 
@@ -94,7 +86,7 @@ LRESULT cMainWindow::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_RBUTTONDOWN:
         return 0;
     case WM_PAINT: {
-        if (!InDirectDrawMode()) break;
+        if (!DDDevice().RepaintsWindow()) break;
         PAINTSTRUCT paint;
         BeginPaint(hWnd, &paint);
         // The last finished frame, not the back buffer: the game thread may be drawing the next
@@ -104,7 +96,7 @@ LRESULT cMainWindow::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_GETMINMAXINFO:
-        if (!InDirectDrawMode()) break;
+        if (!DDDevice().KeepsWindowSize()) break;
         FillMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
     case WM_QUERYNEWPALETTE:

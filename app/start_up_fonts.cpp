@@ -4,7 +4,7 @@
 #include "data/system_data.h"
 #include "data/system_labels.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/font.h"
 #include "graphics/font_digit_surfaces.h"
 #include "graphics/surface.h"
@@ -15,7 +15,7 @@ bool InitFonts()
 {
     for (FONTINFO& info : g_FontInfo) {
         std::snprintf(info.szFaceName, sizeof info.szFaceName, "%s", GetFontFaceName(g_SystemData.m_nFontIndex));
-        if (info.nFastFont == 2) info.nFastFont = DDBackEnd().Direct3D() ? g_SystemIni.D3D_FontCache : g_SystemIni.DD_FontCache;
+        if (info.nFastFont == 2) info.nFastFont = DDDevice().FontCacheSetting();
     }
     if (!CreateFonts(g_Font, g_FontInfo, kFontCount)) return false;
     g_Font[1].m_bCenterChar = g_SystemData.m_bCenterChars;
@@ -28,7 +28,7 @@ bool InitFonts()
 
 void ReportFontCaches()
 {
-    if (DDBackEnd().None()) return;
+    if (!DDDevice().Draws()) return;
     if (const cFastFont* sheet = g_Font[0].m_lpFastFont_FullAdd.get()) ReportLog("Font10 : %d", sheet->m_nCount);
     if (const cFastFont* sheet = g_Font[1].m_lpFastFont_FullAdd.get()) ReportLog("Font16 : %d", sheet->m_nCount);
 }

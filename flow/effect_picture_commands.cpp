@@ -11,7 +11,7 @@
 #include "flow/media_commands.h"
 #include "flow/status_ops.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "objects/chara.h"
 #include "objects/effect_instance.h"
 #include "objects/hero.h"
@@ -22,8 +22,6 @@
 #include "shell/game_arithmetic.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
-#include "shell/system_ini.h"
-#include "shell/system_report.h"
 
 namespace {
 
@@ -46,17 +44,6 @@ PLACEDAT CentredOn(const cChara& on, int w, int h, int dx, int dy, double sx, do
     return {x + sx - (w >> 1), y + sy - (h >> 1)};
 }
 
-// DirectDraw keeps a picture in system memory when it is scaled without video stretching, or
-// when less than a fifth of the video memory is free.
-int PictureMemoryType(int zoom)
-{
-    if (DDBackEnd().Direct3D()) return 0;
-    if (zoom != 100 && !g_SystemIni.DD_VideoStretch) return 1;
-    DWORD total = 0;
-    DWORD free = 0;
-    GetVideoMemoryMB(&total, &free);
-    return (total > 0 && free * 100 / total < 20) ? 1 : 0;
-}
 
 // The wait of a picture command by its display mode: until a key (taken at once), for its
 // frames, or as the wait was (until the stage ends).
@@ -138,7 +125,7 @@ void ExecCmdShowPicture(cChara& chara, cCommandData& command)
 
     const std::string file = g_Database.m_Pictures.At(static_cast<std::int16_t>(number)).m_strFile;
     const int zoom = p.At(7);
-    DDSURFACEDATA* surface = scene->LoadPictureSurface(position, file.c_str(), PictureMemoryType(zoom));
+    DDSURFACEDATA* surface = scene->LoadPictureSurface(position, file.c_str(), DDDevice().PictureMemoryType(zoom));
     if (!surface) {
         ErrorBoxF("%s 読み込み失敗！", file.c_str());
         EcLogF("%s 読み込み失敗！", file.c_str());

@@ -2,7 +2,7 @@
 #include "data/command_data.h"
 #include "flow/media_commands.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "objects/effect_playback.h"
 #include "objects/stage_services.h"
 
@@ -13,5 +13,5 @@ void ExecCmdRunScreenEffect(cChara&, cCommandData& command)
     effect.StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
     // Entry 0 stops the effect at once: the frame goes back to the real back buffer now, not
     // at the effect's next draw.
-    if (effect.m_nId == 0 && DDBackEnd().bVirBackBuffer) DDSetVirBackBuffer(FALSE);
+    if (effect.m_nId == 0) DDStopVirBackBuffer();
 }

@@ -110,3 +110,10 @@ bool DDRestore()
     RestoreFonts();
     return true;
 }
+
+eSurfaceRestore DDRestoreIfLost(DDSURFACEDATA& sd)
+{
+    IDirectDrawSurface7* surface = sd.lpDDraw ? sd.lpDDraw->lpDDS : nullptr;
+    if (!surface || surface->IsLost() != DDERR_SURFACELOST) return eSurfaceRestore::Kept;
+    return FAILED(surface->Restore()) ? eSurfaceRestore::Failed : eSurfaceRestore::Restored;
+}

@@ -7,7 +7,7 @@
 #include "data/stage_geometry.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
@@ -104,16 +104,8 @@ void cMessage::Init(const MESSAGESETUP& setup, int reuseSurface)
 
 void cMessage::CreateSurface()
 {
-    int memType = 0;
-    if (g_lpDD) {
-        // Little video memory left: the text goes to system memory.
-        DDSCAPS2 caps{};
-        caps.dwCaps = DDSCAPS_VIDEOMEMORY;
-        DWORD total = 0, free = 0;
-        if (SUCCEEDED(g_lpDD->GetAvailableVidMem(&caps, &total, &free)) && total != 0 &&
-            static_cast<std::uint64_t>(free) * 100 / total < 20)
-            memType = 1;
-    }
+    // Little video memory left: the text goes to system memory.
+    const int memType = DDDevice().VideoMemoryLow() ? 1 : 0;
     m_lpSurface = nullptr;
     m_lpSurfaceInfo = nullptr;
     if (!DDAddSurfaceList(&Off_Msg, &Off_MsgInfo, m_nWidth, m_nHeight, TRUE, memType, 0, nullptr)) {
@@ -363,32 +355,7 @@ void ExpandMessageVariables(std::string& text)
 
 void MeasureMessageText(int* width, int* height, const char* text)
 {
-    cFont& font = g_Font[kMessageFont];
-    SIZE size{};
-    // A font with a pitch lays its text out on the pitch in both back ends, and so is measured
-    // on it: the typeface's own extent of such a text is narrower than the text drawn.
-    if (DDBackEnd().Direct3D() || (font.m_nPitchX > 0 && font.m_nPitchY > 0)) {
-        font.GetTextBlockSize(&size, text);
-    } else {
-        // Through the font's own device context: the widest line that has text, and a line
-        // height for every line.
-        IDirectDrawSurface7* work = font.m_WorkSD.lpDDraw ? font.m_WorkSD.lpDDraw->lpDDS : nullptr;
-        HDC hdc = nullptr;
-        if (work && font.m_hFont && SUCCEEDED(work->GetDC(&hdc))) {
-            SelectObject(hdc, font.m_hFont);
-            for (const char* line = text ? text : "";; ++line) {
-                const int length = LineLength(line);
-                SIZE extent{};
-                if (GetTextExtentPoint32A(hdc, line, length, &extent)) {
-                    if (length > 0 && extent.cx > size.cx) size.cx = extent.cx;
-                    size.cy += extent.cy;
-                }
-                line += length;
-                if (*line != '\n') break;
-            }
-            work->ReleaseDC(hdc);
-        }
-    }
+    const SIZE size = DDDevice().MessageTextSize(g_Font[kMessageFont], text);
     if (width) *width = WrapAdd(static_cast<int>(size.cx), 2);
     if (height) *height = WrapAdd(static_cast<int>(size.cy), 2);
 }

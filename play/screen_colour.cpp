@@ -4,13 +4,8 @@
 #include <algorithm>
 
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
-#include "graphics/fill.h"
+#include "graphics/draw_device.h"
 #include "graphics/palette.h"
-#include "graphics/screen_color.h"
-#include "graphics/standard_surfaces.h"
-#include "graphics/translucent.h"
-#include "platform/video/ddraw.h"
 #include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
 
@@ -30,10 +25,11 @@ double ShareGone(int counter, int frames) { return static_cast<double>(counter) 
 void cScreenColor::Set(int red, int green, int blue, int strength, int restore, int tenths, int mode, int repeats)
 {
     if (restore) {
-        // Nothing to restore: no colour is on the screen (Direct3D), or none was ever started
-        // on the palette.
-        if (DDBackEnd().Direct3D() && !m_bActive) return;
-        if (DDBackEnd().PaletteIndexed() && !m_bStarted) return;
+        // Nothing to restore: no colour is over the frame, or none was ever started on the
+        // palette.
+        const eScreenTint tint = DDDevice().ScreenTint();
+        if (tint == eScreenTint::OverFrame && !m_bActive) return;
+        if (tint == eScreenTint::Palette && !m_bStarted) return;
     }
     m_bySavedRed = m_byRed;
     m_bySavedGreen = m_byGreen;
@@ -109,26 +105,20 @@ void cStageDraw::DrawScreenColor(int paused)
     cPlayScene& scene = m_Scene;
     cScreenColor& colour = scene.m_ScreenColor;
     if (!colour.m_bActive) return;
-    if (DDBackEnd().Direct3D()) {
+    switch (DDDevice().ScreenTint()) {
+    case eScreenTint::None: return;
+    case eScreenTint::OverFrame: {
         const cScreenColor::FRAME frame = colour.Advance(paused);
-        if (DDBackEnd().bVirBackBuffer) {
-            DDSURFACEDATA* work = &g_StdSurface[kWorkPicture];
-            const DWORD argb = 0xFF000000u | (DWORD{frame.byRed} << 16) | (DWORD{frame.byGreen} << 8) | frame.byBlue;
-            DDFillRect(work, 0, 0, 640, 480, argb);
-            DDBltTrans(&g_BackBuffer, 0, 0, 640, 480, work, 0, 0, 0, g_BlendTable, frame.nLevel);
-        } else {
-            DDChangeColor(&g_BackBuffer, 0, 0, 640, 480, static_cast<BYTE>(frame.nLevel), frame.byRed, frame.byGreen,
-                          frame.byBlue);
-        }
+        DDDevice().TintFrame(frame.nLevel, frame.byRed, frame.byGreen, frame.byBlue);
         return;
     }
-    if (!DDBackEnd().DirectDraw() || paused) return;
-    if (g_nBpp != 8) {
-        colour.m_bActive = 0;
+    case eScreenTint::Unsupported:
+        if (!paused) colour.m_bActive = 0;
         return;
+    case eScreenTint::Palette: break;
     }
+    if (paused) return;
     const cScreenColor::FRAME frame = colour.Advance(0);
     DDBlendPalette(g_DisplayPalette, 0, 255, frame.nLevel, frame.byRed, frame.byGreen, frame.byBlue, g_Palette);
-    const PALETTEENTRY* shown = frame.bPeriodEnd ? g_Palette : g_DisplayPalette;
-    if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 256, shown);
+    DDDevice().SetPaletteEntries(0, 256, frame.bPeriodEnd ? g_Palette : g_DisplayPalette);
 }

@@ -9,7 +9,7 @@
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
@@ -81,7 +81,7 @@ int FarSide(int c, int length) { return c >= length / 2 ? c : WrapSub(length, c)
 
 int ScreenEffectNone(cPlayScene&, int)
 {
-    if (DDBackEnd().bVirBackBuffer) DDSetVirBackBuffer(FALSE);
+    DDStopVirBackBuffer();
     return 0;
 }
 

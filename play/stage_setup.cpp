@@ -11,6 +11,7 @@
 #include "data/stage_geometry.h"
 #include "data/system_data.h"
 #include "graphics/device.h"
+#include "graphics/draw_device.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/block_grid.h"
@@ -250,7 +251,7 @@ void cPlayScene::SetStage(int reload, int entry)
     // 22, 23. The 8-bit palette and the stage's frame rate.
     if (g_nBpp == 8) {
         std::memcpy(g_DisplayPalette, g_Palette, sizeof g_DisplayPalette);
-        if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 256, g_DisplayPalette);
+        DDDevice().SetPaletteEntries(0, 256, g_DisplayPalette);
     }
     g_GameManager.m_nFps = stage.PaceFrameRate();
 

@@ -8,7 +8,7 @@
 #include "data/stage_data.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/font.h"
 #include "graphics/font_digit_surfaces.h"
 #include "graphics/present.h"
@@ -44,52 +44,15 @@ constexpr int kDeleteScenesOrder[kSceneTypes] = {SCENE_TITLE, SCENE_WORLDMAP, SC
 
 bool IsSceneType(int type) { return type >= 0 && type < kSceneTypes; }
 
-// Waits for the frame gate at the given rate, sleeping until it is due rather than polling.
-void WaitForFrameGate(int fps)
-{
-    const unsigned rate = static_cast<unsigned>(fps > 0 ? fps : 0);
-    while (!FrameRateGate(rate)) Sleep(std::max<DWORD>(1, FrameRateGateDueIn(rate)));
-}
-
-IDirectDrawSurface7* DirectDrawSurfaceOf(const DDSURFACEDATA& sd) { return sd.lpDDraw ? sd.lpDDraw->lpDDS : nullptr; }
-
 // The loaded stage's frame rate (60 for a stored rate of 0 or less).
 int LoadedStageFrameRate()
 {
     return g_StageData.PaceFrameRate();
 }
 
-// Above 60 frames a second the DirectDraw present neither waits for the vertical blank nor
-// flips.
+// A stage above 60 frames a second: a device whose present waits for the vertical blank or
+// flips does neither then.
 bool StageRunsAbove60() { return g_lpPlayScene.load() && LoadedStageFrameRate() > 60; }
-
-void PresentDirectDraw()
-{
-    IDirectDrawSurface7* primary = DirectDrawSurfaceOf(g_Primary);
-    IDirectDrawSurface7* back = DirectDrawSurfaceOf(g_BackBuffer);
-    if (!primary || !back) return;
-    // A failed copy or flip is left alone: a lost surface is restored at the next frame's start.
-    if (g_nWindowMode == 1) {
-        if (!StageRunsAbove60() && g_lpDD) g_lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-        RECT client = g_rcClient.Load();
-        primary->Blt(&client, back, nullptr, DDBLT_WAIT, nullptr);
-        return;
-    }
-    if (!g_bPresentByBlt.load() && !StageRunsAbove60()) primary->Flip(nullptr, DDFLIP_WAIT);
-    else DDBltFast(&g_Primary, 0, 0, 640, 480, &g_BackBuffer, 0, 0, 0);
-}
-
-
-enum class eLostSurface { Kept, Restored, Failed };
-
-// Restores the record's DirectDraw surface when it is lost. One that cannot be restored would
-// fail every blit from then on.
-eLostSurface RestoreIfLost(DDSURFACEDATA& sd)
-{
-    IDirectDrawSurface7* surface = DirectDrawSurfaceOf(sd);
-    if (!surface || surface->IsLost() != DDERR_SURFACELOST) return eLostSurface::Kept;
-    return FAILED(surface->Restore()) ? eLostSurface::Failed : eLostSurface::Restored;
-}
 
 template <class Container>
 bool RestoreEach(Container& surfaces)
@@ -191,26 +154,13 @@ void cGameManager::DeleteScenes()
 
 void cGameManager::Present()
 {
-    if (DDBackEnd().Direct3D()) {
-        // A lost device is reset on the window thread before the send returns.
-        if (DDPresent(m_nFps, 0, nullptr) == 0) SendMessageA(g_hWnd.load(), WM_GAME_RESTOREDEVICE, 0, 0);
-        return;
-    }
-    if (DDBackEnd().DirectDraw()) {
-        PresentDirectDraw();
-        return;
-    }
-    // No graphics device: nothing to show, and the frame gate keeps the loop at the frame rate
-    // instead of spinning.
-    WaitForFrameGate(m_nFps);
+    // A lost device is reset on the window thread before the send returns.
+    if (!DDDevice().PresentFrame(m_nFps, StageRunsAbove60())) SendMessageA(g_hWnd.load(), WM_GAME_RESTOREDEVICE, 0, 0);
 }
 
 bool cGameManager::RestoreLostSurfaces()
 {
-    // Only DirectDraw loses surfaces, and the primary is lost whenever anything is.
-    if (!DDBackEnd().DirectDraw()) return true;
-    IDirectDrawSurface7* primary = DirectDrawSurfaceOf(g_Primary);
-    if (!primary || primary->IsLost() != DDERR_SURFACELOST) return true;
+    if (!DDDevice().SurfacesLost()) return true;
     if (!DDRestore()) return false;
     if (!RestoreSurface(g_CharaSurface) || !RestoreSurface(g_EffectSurface) || !RestoreSurface(g_SwordSurface) ||
         !RestoreSurface(g_PictureSurface) || !RestoreSurface(g_SceneSurface) || !RestoreSurface(Off_Msg))
@@ -222,10 +172,10 @@ bool cGameManager::RestoreLostSurfaces()
 
 bool cGameManager::RestoreOneSurface(DDSURFACEDATA& sd)
 {
-    switch (RestoreIfLost(sd)) {
-    case eLostSurface::Kept: return true;
-    case eLostSurface::Failed: return false;
-    case eLostSurface::Restored: break;
+    switch (DDRestoreIfLost(sd)) {
+    case eSurfaceRestore::Kept: return true;
+    case eSurfaceRestore::Failed: return false;
+    case eSurfaceRestore::Restored: break;
     }
     if (sd.nMemType != 0) return true;
     sd.bLost = TRUE;
@@ -235,9 +185,9 @@ bool cGameManager::RestoreOneSurface(DDSURFACEDATA& sd)
 bool cGameManager::RestoreFontSurfaces(DDSURFACEDATA* surfaces, int n)
 {
     for (int i = 0; surfaces && i < n; ++i) {
-        const eLostSurface result = RestoreIfLost(surfaces[i]);
-        if (result == eLostSurface::Failed) return false;
-        if (result == eLostSurface::Restored && surfaces[i].nMemType == 0 && i < kFontCount)
+        const eSurfaceRestore result = DDRestoreIfLost(surfaces[i]);
+        if (result == eSurfaceRestore::Failed) return false;
+        if (result == eSurfaceRestore::Restored && surfaces[i].nMemType == 0 && i < kFontCount)
             DrawDigitsToSurface(&surfaces[i], &g_Font[i]);
     }
     return true;
@@ -255,8 +205,7 @@ void cGameManager::PollInput(cSafeVector<cInput>& inputs)
 
 void WaitFrameRate()
 {
-    // Direct3D paces inside its present instead.
-    if (DDBackEnd().DirectDraw()) WaitForFrameGate(g_GameManager.m_nFps);
+    DDDevice().PaceBeforeDrawing(g_GameManager.m_nFps);
 }
 
 bool PingPongStep(int& value, int& falling, int step, int min, int max)

@@ -4,7 +4,7 @@
 #include <string>
 #include "data/system_data.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "platform/os/file_errors.h"
@@ -53,7 +53,7 @@ FLASHCOLOR FlashColor(int k, int c)
 
 bool LoadHbtPalette(int nNumber)
 {
-    if (!DDBackEnd().PaletteIndexed()) return true;
+    if (!DDDevice().PaletteIndexed()) return true;
     // The options record holds 0 to 23; others would read past the palette's rows.
     const int n = std::clamp(nNumber, 0, 23);
     std::string name;
@@ -79,13 +79,14 @@ bool LoadHbtPalette(int nNumber)
         for (int r = 1; r <= 12; ++r) std::copy(copy, copy + 16, g_Palette + 16 * r);
     }
     std::copy(g_Palette, g_Palette + 256, g_DisplayPalette);
-    if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 255, g_DisplayPalette);
+    DDDevice().SetPaletteEntries(0, 255, g_DisplayPalette);
     return true;
 }
 
 void AnimatePaletteColors()
 {
-    if (DDBackEnd().Direct3D()) {
+    const eColourAnimation animation = DDDevice().ColourAnimation();
+    if (animation == eColourAnimation::FlashColours) {
         const int step = g_SystemData.m_nColorAnimStep;
         for (int k = 1; k <= 9; ++k) {
             const int c = s_anLevel[k];
@@ -95,11 +96,11 @@ void AnimatePaletteColors()
         }
         return;
     }
-    if (!DDBackEnd().PaletteIndexed() || !g_SystemData.m_bColorAnim) return;
+    if (animation != eColourAnimation::PaletteCycle || !g_SystemData.m_bColorAnim) return;
     if (++s_bAnimCounter != 6) return;
     s_bAnimCounter = 0;
     for (int i = 0; i < 8; ++i) DDRotatePalette(g_DisplayPalette, 208 + 4 * i, 211 + 4 * i, 1, 1, g_DisplayPalette);
-    if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 208, 32, g_DisplayPalette + 208);
+    DDDevice().SetPaletteEntries(208, 32, g_DisplayPalette + 208);
 }
 
 void ResetPaletteAnimation()

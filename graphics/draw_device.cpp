@@ -1,0 +1,69 @@
+#include "graphics/draw_device.h"
+
+#include <algorithm>
+
+#include "graphics/device.h"
+#include "graphics/draw_device_back_ends.h"
+#include "graphics/font.h"
+#include "platform/os/timer.h"
+#include "shell/system_report.h"
+#include "shell/system_ini.h"
+#include "shell/timing.h"
+
+const cDrawDevice& DDDevice()
+{
+    // The device records are made and released by DDInit and DDUninit alone.
+    if (lpDTCon) return Direct3DDrawDevice();
+    if (lpDDCon) return DirectDrawDrawDevice();
+    return NoDrawDevice();
+}
+
+void DDStopVirBackBuffer()
+{
+    if (DDVirBackBufferOn()) DDSetVirBackBuffer(FALSE);
+}
+
+bool DDVirBackBufferOn() { return lpDTCon && lpDTCon->bVirBackBuffer; }
+
+void WaitForFrameGate(int nFps)
+{
+    const unsigned rate = static_cast<unsigned>(nFps > 0 ? nFps : 0);
+    while (!FrameRateGate(rate)) Sleep(std::max<DWORD>(1, FrameRateGateDueIn(rate)));
+}
+
+int PictureMemoryTypeWithoutTextures(int nZoom)
+{
+    if (nZoom != 100 && !g_SystemIni.DD_VideoStretch) return 1;
+    DWORD total = 0;
+    DWORD free = 0;
+    GetVideoMemoryMB(&total, &free);
+    return (total > 0 && free * 100 / total < 20) ? 1 : 0;
+}
+
+SIZE TextSizeThroughTypeface(cFont& font, const char* text)
+{
+    SIZE size{};
+    // A font with a pitch lays its text out on the pitch, and so is measured on it: the
+    // typeface's own extent of such a text is narrower than the text drawn.
+    if (font.m_nPitchX > 0 && font.m_nPitchY > 0) {
+        font.GetTextBlockSize(&size, text);
+        return size;
+    }
+    // The widest line that has text, and a line height for every line.
+    IDirectDrawSurface7* work = font.m_WorkSD.lpDDraw ? font.m_WorkSD.lpDDraw->lpDDS : nullptr;
+    HDC hdc = nullptr;
+    if (!work || !font.m_hFont || FAILED(work->GetDC(&hdc))) return size;
+    SelectObject(hdc, font.m_hFont);
+    for (const char* line = text ? text : "";; ++line) {
+        const int length = LineLength(line);
+        SIZE extent{};
+        if (GetTextExtentPoint32A(hdc, line, length, &extent)) {
+            if (length > 0 && extent.cx > size.cx) size.cx = extent.cx;
+            size.cy += extent.cy;
+        }
+        line += length;
+        if (*line != '\n') break;
+    }
+    work->ReleaseDC(hdc);
+    return size;
+}

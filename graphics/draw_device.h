@@ -1,0 +1,88 @@
+#pragma once
+// The drawing device that DDInit set up, as one interface: every way in which the program draws
+// differently per back end is answered or done here, so that no layer above graphics/ asks which
+// back end draws or touches a device object. Each back end answers every member (all of them are
+// pure), so a new back end is one more class whose every difference the compiler asks for.
+// A member is called per frame, per chara or per effect, never per pixel.
+#include "graphics/surface_data.h"
+
+class cFont;
+
+// How the stage's colour animation is shown.
+enum class eColourAnimation {
+    None,          // not at all
+    FlashColours,  // charas of a colour-change row are drawn with the pulsing flash colours
+    PaletteCycle,  // the animated entries of the display palette turn
+};
+
+// How a screen colour (the stage's tint over the whole screen) is shown.
+enum class eScreenTint {
+    None,         // no device: nothing is drawn and the colour is left as it is
+    OverFrame,    // laid over each finished frame, while paused too
+    Palette,      // the display palette is pulled toward the colour, not while paused
+    Unsupported,  // the colour ends at once
+};
+
+class cDrawDevice {
+public:
+    virtual ~cDrawDevice() = default;
+
+    // False for the stand-in of no device (the tools and tests that draw nothing).
+    virtual bool Draws() const = 0;
+
+    // The frame. The wait before drawing where the present does not pace the frame itself.
+    virtual void PaceBeforeDrawing(int nFps) const = 0;
+    // Shows the finished back buffer; false when the device is lost (the window thread resets it).
+    // bAbove60: the running stage runs above 60 frames a second.
+    virtual bool PresentFrame(int nFps, bool bAbove60) const = 0;
+    // True when the device has lost its surfaces, which then must be restored before drawing.
+    virtual bool SurfacesLost() const = 0;
+
+    // The display palette. Colours are indices into it (8 bits per pixel on a palette device).
+    virtual bool PaletteIndexed() const = 0;
+    // Shows entries first to first + count - 1 of the display; false when the device shows no
+    // palette (and nothing was set).
+    virtual bool SetPaletteEntries(int nFirst, int nCount, const PALETTEENTRY* lpEntries) const = 0;
+    // On the window thread: the display takes its palette back (focus, another window's palette).
+    virtual void SelectPalette() const = 0;
+
+    // The main window (on the window thread). Its paint shows the last frame again, since the
+    // device copies its frames into the window.
+    virtual bool RepaintsWindow() const = 0;
+    // The window keeps the frame's size, since the device does not scale the frame to it.
+    virtual bool KeepsWindowSize() const = 0;
+
+    // Pictures. The device scales and mirrors a picture as it draws it; otherwise scaled and
+    // mirrored pictures come from copies made beforehand (the mirror sheets, the sheets laid out
+    // for stretching in video memory).
+    virtual bool ScalesAndMirrorsWhileDrawing() const = 0;
+    // The draw colour and colour operation apply to what is drawn (colour changes, flash colours).
+    virtual bool TintsWhileDrawing() const = 0;
+    // The stage's colour animation.
+    virtual eColourAnimation ColourAnimation() const = 0;
+    // The screen colour.
+    virtual eScreenTint ScreenTint() const = 0;
+    // Lays the colour over the whole back buffer (OverFrame only): the frame is multiplied by it,
+    // level 0 in full, 255 not at all.
+    virtual void TintFrame(int nLevel, BYTE byRed, BYTE byGreen, BYTE byBlue) const = 0;
+
+    // Memory. 1 (system memory) for a picture command's picture at zoom percent when the device
+    // keeps it out of video memory, else 0.
+    virtual int PictureMemoryType(int nZoom) const = 0;
+    // Less than a fifth of the video memory is free: a message's text goes to system memory.
+    virtual bool VideoMemoryLow() const = 0;
+
+    // Text. The extent of a message's text in the font (the widest line and the lines' heights).
+    virtual SIZE MessageTextSize(cFont& font, const char* text) const = 0;
+    // The font-cache setting of System.ini that applies to this device.
+    virtual int FontCacheSetting() const = 0;
+};
+
+// The device that draws now (the stand-in of no device before DDInit and after DDUninit).
+const cDrawDevice& DDDevice();
+
+// Draws into the virtual back buffer no more (the frame goes back to the real back buffer at
+// once); nothing when it does not.
+void DDStopVirBackBuffer();
+// The frame is being drawn into the virtual back buffer (a screen effect reads it back).
+bool DDVirBackBufferOn();
