@@ -3,11 +3,8 @@
 // comes back empty, or whose tool is missing, fails).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -16,16 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CHECKRUN {
-    int status;
-    std::string output;
-};
+using CHECKRUN = qbtest::COMMANDRUN;
 
 // Runs a check of .ci with its arguments, its standard error joined to its output; with a
 // search path when one is given.
@@ -34,15 +29,7 @@ CHECKRUN RunCiCheck(const std::string& check, const std::vector<std::string>& ar
     std::string command = path.empty() ? std::string() : "PATH='" + path + "' ";
     command += std::string("/bin/sh '") + QB_CI_DIR + "/" + check + "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " 2>&1";
-    CHECKRUN run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return qbtest::RunCommand(command);
 }
 
 const fs::path& Repository()
