@@ -1,5 +1,7 @@
 #include "flow/command_table.h"
 
+#include <algorithm>
+
 #include "data/command_data.h"
 #include "data/stage_data.h"
 #include "flow/control_commands.h"
@@ -10,6 +12,7 @@
 #include "flow/status_ops.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
+#include "shell/kind_table.h"
 
 namespace {
 
@@ -51,72 +54,67 @@ void FlowWrapPlayBgm(cChara&, cFlowCommandEntry& entry)
     ExecCmdPlayBgm(*entry.m_lpCommand);
 }
 
+// Each kind's handler, and its initialiser when the entry needs state before its first step.
+struct FLOWCOMMAND {
+    FlowCommandFunc run;
+    FlowCommandInitFunc init = nullptr;
+};
+
+// One row per kind, named by its kind: a kind without its row does not compile.
+constexpr std::array<FLOWCOMMAND, COMMAND_KINDS> kFlowCommands = KindTable<FLOWCOMMAND, COMMAND_KINDS>({
+    {COMMAND_NONE, {FlowCmdNone}},
+    {COMMAND_WAIT, {FlowCmdNone}},
+    {COMMAND_STRAIGHT_MOVE, {FlowCmdMoveStraight, InitMoveStraight}},
+    {COMMAND_GROUND_TURN_MOVE, {FlowCmdMoveGroundTurn, InitMoveTiming}},
+    {COMMAND_CIRCLE_MOVE, {FlowCmdMoveCircle, InitMoveCircle}},
+    {COMMAND_CHARGE_MOVE, {FlowCmdMoveCharge, InitMoveCharge}},
+    {COMMAND_HOMING_MOVE, {FlowCmdMoveHoming, InitMoveHoming}},
+    {COMMAND_AVOID_OFFSCREEN_MOVE, {FlowCmdMoveAvoidOffscreen, InitMoveTiming}},   // timed like the ground-turn move
+    {COMMAND_CANCEL_MOVE, {FlowCmdDisableMove}},
+    {COMMAND_TURN, {FlowCmdTurn}},
+    {COMMAND_JUMP, {FlowCmdJump, InitJump}},
+    {COMMAND_SHOT, {FlowCmdShot}},
+    {COMMAND_SWORD, {FlowCmdSword}},
+    {COMMAND_BLOCK_SUMMON, {FlowCmdSummonBlock}},
+    {COMMAND_CHARA_SUMMON, {FlowCmdSummonChara}},
+    {COMMAND_ITEM_SUMMON, {FlowCmdSummonItem}},
+    {COMMAND_FLOW_OPERATION, {FlowCmdFlowOperation}},
+    {COMMAND_STAGE_CLEAR, {FlowWrapStageClear}},
+    {COMMAND_GAME_WAIT, {RunCommandFunction<ExecCmdGameWait>}},
+    {COMMAND_MESSAGE, {FlowWrapMessage}},
+    {COMMAND_WARP, {RunCommandFunction<ExecCmdWarp>}},
+    {COMMAND_SET_TARGET, {RunCommandFunction<ExecCmdSetTarget>}},
+    {COMMAND_STATUS, {FlowWrapStatusOperation}},
+    {COMMAND_STATUS2, {RunCommandFunction<ExecCmdStatusOperation2>}},
+    {COMMAND_GET_ITEM, {RunCommandFunction<ExecCmdGetItem>}},
+    {COMMAND_CHANGE_GRAPHIC, {RunCommandFunction<ExecCmdChangeGraphic>}},
+    {COMMAND_CHANGE_ANIMESET, {RunCommandFunction<ExecCmdChangeAnimeSet>}},
+    {COMMAND_ANIME, {RunCommandFunction<ExecCmdRunAnime>}},
+    {COMMAND_EFFECT, {RunCommandFunction<ExecCmdRunEffect>}},
+    {COMMAND_CHARA_EFFECT, {RunCommandFunction<ExecCmdRunCharaEffect>}},
+    {COMMAND_SCREEN_EFFECT, {RunCommandFunction<ExecCmdRunScreenEffect>}},
+    {COMMAND_PICTURE, {RunCommandFunction<ExecCmdShowPicture>}},
+    {COMMAND_SCREEN_COLOR, {RunCommandFunction<ExecCmdChangeScreenColor>}},
+    {COMMAND_BACKGROUND, {RunCommandFunction<ExecCmdChangeBackground>}},
+    {COMMAND_SOUND, {FlowWrapPlaySound}},
+    {COMMAND_BGM, {FlowWrapPlayBgm}},
+    {COMMAND_CODE, {RunCommandFunction<ExecCmdRunCode>}},
+});
+static_assert(std::ranges::none_of(kFlowCommands, [](const FLOWCOMMAND& command) { return command.run == nullptr; }),
+              "every kind has a handler");
+
 }  // namespace
-
-const std::array<FlowCommandInitFunc, COMMAND_KINDS> FlowCommandInitTable = {
-    nullptr,            // 0
-    nullptr,            // 1
-    InitMoveStraight,   // 2
-    InitMoveTiming,     // 3
-    InitMoveCircle,     // 4
-    InitMoveCharge,     // 5
-    InitMoveHoming,     // 6
-    InitMoveTiming,     // 7: timed like the ground-turn move
-    nullptr,            // 8
-    nullptr,            // 9
-    InitJump,           // 10
-};
-
-const std::array<FlowCommandFunc, COMMAND_KINDS> FlowCommandTable = {
-    FlowCmdNone,
-    FlowCmdNone,
-    FlowCmdMoveStraight,
-    FlowCmdMoveGroundTurn,
-    FlowCmdMoveCircle,
-    FlowCmdMoveCharge,
-    FlowCmdMoveHoming,
-    FlowCmdMoveAvoidOffscreen,
-    FlowCmdDisableMove,
-    FlowCmdTurn,
-    FlowCmdJump,
-    FlowCmdShot,
-    FlowCmdSword,
-    FlowCmdSummonBlock,
-    FlowCmdSummonChara,
-    FlowCmdSummonItem,
-    FlowCmdFlowOperation,
-    FlowWrapStageClear,
-    RunCommandFunction<ExecCmdGameWait>,
-    FlowWrapMessage,
-    RunCommandFunction<ExecCmdWarp>,
-    RunCommandFunction<ExecCmdSetTarget>,
-    FlowWrapStatusOperation,
-    RunCommandFunction<ExecCmdStatusOperation2>,
-    RunCommandFunction<ExecCmdGetItem>,
-    RunCommandFunction<ExecCmdChangeGraphic>,
-    RunCommandFunction<ExecCmdChangeAnimeSet>,
-    RunCommandFunction<ExecCmdRunAnime>,
-    RunCommandFunction<ExecCmdRunEffect>,
-    RunCommandFunction<ExecCmdRunCharaEffect>,
-    RunCommandFunction<ExecCmdRunScreenEffect>,
-    RunCommandFunction<ExecCmdShowPicture>,
-    RunCommandFunction<ExecCmdChangeScreenColor>,
-    RunCommandFunction<ExecCmdChangeBackground>,
-    FlowWrapPlaySound,
-    FlowWrapPlayBgm,
-    RunCommandFunction<ExecCmdRunCode>,
-};
 
 FlowCommandFunc FlowCommandOf(int kind)
 {
     if (kind < 0 || kind >= COMMAND_KINDS) return FlowCmdNone;
-    return FlowCommandTable[static_cast<std::size_t>(kind)];
+    return kFlowCommands[static_cast<std::size_t>(kind)].run;
 }
 
 FlowCommandInitFunc FlowCommandInitOf(int kind)
 {
     if (kind < 0 || kind >= COMMAND_KINDS) return nullptr;
-    return FlowCommandInitTable[static_cast<std::size_t>(kind)];
+    return kFlowCommands[static_cast<std::size_t>(kind)].init;
 }
 
 void DispatchFlowCommand(cChara& chara, cFlowCommandEntry& entry)

@@ -2,8 +2,6 @@
 // The flow commands by kind: the initialisers that run when a chara's flows are built, the
 // handlers that run an entry for one step, and the step counter of the commands that act once
 // per tenth of a second.
-#include <array>
-
 #include "data/command_info.h"
 
 class cChara;
@@ -12,13 +10,10 @@ class cFlowCommandEntry;
 using FlowCommandFunc = void (*)(cChara& chara, cFlowCommandEntry& entry);
 using FlowCommandInitFunc = void (*)(cFlowCommandEntry& entry, cChara& chara, int direction);
 
-// One entry per kind; kinds without an initialiser hold null.
-extern const std::array<FlowCommandInitFunc, COMMAND_KINDS> FlowCommandInitTable;
-// One handler per kind; kinds 0 and 1 share the empty handler.
-extern const std::array<FlowCommandFunc, COMMAND_KINDS> FlowCommandTable;
-
-// The handler and initialiser of a kind. A kind outside the table (a record the loader kept as
-// read) gets the empty handler and no initialiser, so that it can never index past the table.
+// The handler and initialiser of a kind (kinds 0 and 1 share the empty handler; a kind whose
+// entry needs no state before its first step has no initialiser). A kind outside the table (a
+// record the loader kept as read) gets the empty handler and no initialiser, so that it can
+// never index past the table.
 FlowCommandFunc FlowCommandOf(int kind);
 FlowCommandInitFunc FlowCommandInitOf(int kind);
 

@@ -11,6 +11,7 @@
 #include "objects/hero.h"
 #include "objects/stage_result.h"
 #include "objects/stage_services.h"
+#include "shell/kind_table.h"
 #include "shell/log.h"
 
 namespace {
@@ -82,32 +83,37 @@ int FirstFlowOfGroup(const cHero& hero, int group)
     return -1;
 }
 
+// The item action that runs the flow command of that kind.
+constexpr int ActionOf(COMMANDKIND command) { return command - kItemActionCommandOffset; }
+
 }  // namespace
 
-const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable = {
-    ItemActionNone,                                  // 0
-    ItemActionChangeFlows,                           // 1
-    ItemActionStageClear,                            // 2: command 17
-    ItemActionCommand<ExecCmdGameWait>,              // 3
-    ItemActionMessage,                               // 4
-    ItemActionCommand<ExecCmdWarp>,                  // 5
-    ItemActionCommand<ExecCmdSetTarget>,             // 6
-    ItemActionStatusOperation,                       // 7
-    ItemActionCommand<ExecCmdStatusOperation2>,      // 8
-    ItemActionCommand<ExecCmdGetItem>,               // 9
-    ItemActionCommand<ExecCmdChangeGraphic>,         // 10
-    ItemActionCommand<ExecCmdChangeAnimeSet>,        // 11
-    ItemActionCommand<ExecCmdRunAnime>,              // 12
-    ItemActionCommand<ExecCmdRunEffect>,             // 13
-    ItemActionCommand<ExecCmdRunCharaEffect>,        // 14
-    ItemActionCommand<ExecCmdRunScreenEffect>,       // 15
-    ItemActionCommand<ExecCmdShowPicture>,           // 16
-    ItemActionCommand<ExecCmdChangeScreenColor>,     // 17
-    ItemActionCommand<ExecCmdChangeBackground>,      // 18
-    ItemActionPlaySound,                             // 19: command 34, record first
-    ItemActionPlayBgm,                               // 20: command 35, the record alone
-    ItemActionCommand<ExecCmdRunCode>,               // 21
-};
+// One row per item-action kind, named by its kind: a kind without its row does not compile.
+const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable =
+    KindTable<ItemActionFunc, ITEMACTION_KINDS>({
+    {ITEMACTION_NONE, ItemActionNone},
+    {ITEMACTION_CHANGE_FLOWS, ItemActionChangeFlows},
+    {ActionOf(COMMAND_STAGE_CLEAR), ItemActionStageClear},
+    {ActionOf(COMMAND_GAME_WAIT), ItemActionCommand<ExecCmdGameWait>},
+    {ActionOf(COMMAND_MESSAGE), ItemActionMessage},
+    {ActionOf(COMMAND_WARP), ItemActionCommand<ExecCmdWarp>},
+    {ActionOf(COMMAND_SET_TARGET), ItemActionCommand<ExecCmdSetTarget>},
+    {ActionOf(COMMAND_STATUS), ItemActionStatusOperation},
+    {ActionOf(COMMAND_STATUS2), ItemActionCommand<ExecCmdStatusOperation2>},
+    {ActionOf(COMMAND_GET_ITEM), ItemActionCommand<ExecCmdGetItem>},
+    {ActionOf(COMMAND_CHANGE_GRAPHIC), ItemActionCommand<ExecCmdChangeGraphic>},
+    {ActionOf(COMMAND_CHANGE_ANIMESET), ItemActionCommand<ExecCmdChangeAnimeSet>},
+    {ActionOf(COMMAND_ANIME), ItemActionCommand<ExecCmdRunAnime>},
+    {ActionOf(COMMAND_EFFECT), ItemActionCommand<ExecCmdRunEffect>},
+    {ActionOf(COMMAND_CHARA_EFFECT), ItemActionCommand<ExecCmdRunCharaEffect>},
+    {ActionOf(COMMAND_SCREEN_EFFECT), ItemActionCommand<ExecCmdRunScreenEffect>},
+    {ActionOf(COMMAND_PICTURE), ItemActionCommand<ExecCmdShowPicture>},
+    {ActionOf(COMMAND_SCREEN_COLOR), ItemActionCommand<ExecCmdChangeScreenColor>},
+    {ActionOf(COMMAND_BACKGROUND), ItemActionCommand<ExecCmdChangeBackground>},
+    {ActionOf(COMMAND_SOUND), ItemActionPlaySound},   // the record first
+    {ActionOf(COMMAND_BGM), ItemActionPlayBgm},       // the record alone
+    {ActionOf(COMMAND_CODE), ItemActionCommand<ExecCmdRunCode>},
+});
 
 int RunItemAction(cHero& hero, cCommandData& action)
 {

@@ -9,6 +9,7 @@
 #include "objects/chara_draw_effect_frame.h"
 #include "objects/image_source.h"
 #include "shell/game_arithmetic.h"
+#include "shell/kind_table.h"
 #include "shell/system_ini.h"
 
 namespace {
@@ -22,12 +23,27 @@ TILESHEETS WorkSheets()
 
 }  // namespace
 
-const CHARADRAWEFFECT CharaDrawEffectTable[kCharaDrawEffects] = {
-    DrawEffectNone,    DrawEffectBurst,   DrawEffectSplitH,   DrawEffectSplitV, DrawEffectWaveH,
-    DrawEffectWaveV,   DrawEffectBlink,   DrawEffectRotateA,  DrawEffectRotateB, DrawEffectTurn,
-    DrawEffectCircle,  DrawEffectZoom,    DrawEffectLens,     DrawEffectTint,   DrawEffectTranslucent,
-    DrawEffectMosaic,  DrawEffectBlur,
-};
+// One row per kind, numbered by its kind: a kind without its row does not compile.
+const std::array<CHARADRAWEFFECT, kCharaDrawEffects> CharaDrawEffectTable =
+    KindTable<CHARADRAWEFFECT, kCharaDrawEffects>({
+    {0, DrawEffectNone},
+    {1, DrawEffectBurst},
+    {2, DrawEffectSplitH},
+    {3, DrawEffectSplitV},
+    {4, DrawEffectWaveH},
+    {5, DrawEffectWaveV},
+    {6, DrawEffectBlink},
+    {7, DrawEffectRotateA},
+    {8, DrawEffectRotateB},
+    {9, DrawEffectTurn},
+    {10, DrawEffectCircle},
+    {11, DrawEffectZoom},
+    {12, DrawEffectLens},
+    {13, DrawEffectTint},
+    {14, DrawEffectTranslucent},
+    {15, DrawEffectMosaic},
+    {16, DrawEffectBlur},
+});
 
 int cCharaDrawEffect::Kind() const
 {

@@ -2,6 +2,8 @@
 // The draw effect of a chara: the chara effect that plays on it and reshapes its picture, and
 // the death display that follows its defeat. Each kind of CharaEffect entry has a handler that
 // draws the chara's frame through it and steps it.
+#include <array>
+
 #include "objects/effect_playback.h"
 
 struct DDSURFACEDATA;
@@ -33,7 +35,7 @@ public:
 using CHARADRAWEFFECT = int (*)(cChara& chara, DDSURFACEDATA* target, const cImageSource* source, int paused,
                                 int draw);
 constexpr int kCharaDrawEffects = 17;
-extern const CHARADRAWEFFECT CharaDrawEffectTable[kCharaDrawEffects];
+extern const std::array<CHARADRAWEFFECT, kCharaDrawEffects> CharaDrawEffectTable;
 
 int DrawEffectNone(cChara& chara, DDSURFACEDATA* target, const cImageSource* source, int paused, int draw);
 int DrawEffectBurst(cChara& chara, DDSURFACEDATA* target, const cImageSource* source, int paused, int draw);

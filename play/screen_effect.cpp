@@ -21,6 +21,7 @@
 #include "objects/effect_kinds.h"
 #include "play/play_scene.h"
 #include "shell/game_arithmetic.h"
+#include "shell/kind_table.h"
 #include "shell/root_two.h"
 
 namespace {
@@ -287,11 +288,24 @@ int ScreenEffectMosaic(cPlayScene& scene, int paused)
     return paused ? 0 : StepFromTo(effect);
 }
 
-constexpr SCREENEFFECTHANDLER ScreenEffectTable[kScrEffectKinds] = {
-    ScreenEffectNone,   ScreenEffectMove,   ScreenEffectShakeH, ScreenEffectShakeV, ScreenEffectSplitH,
-    ScreenEffectSplitV, ScreenEffectWaveH,  ScreenEffectWaveV,  ScreenEffectBlink,  ScreenEffectRotate,
-    ScreenEffectCircle, ScreenEffectZoom,   ScreenEffectLens,   ScreenEffectMosaic,
-};
+// One row per kind, numbered by its kind: a kind without its row does not compile.
+constexpr std::array<SCREENEFFECTHANDLER, kScrEffectKinds> ScreenEffectTable =
+    KindTable<SCREENEFFECTHANDLER, kScrEffectKinds>({
+    {0, ScreenEffectNone},
+    {1, ScreenEffectMove},
+    {2, ScreenEffectShakeH},
+    {3, ScreenEffectShakeV},
+    {4, ScreenEffectSplitH},
+    {5, ScreenEffectSplitV},
+    {6, ScreenEffectWaveH},
+    {7, ScreenEffectWaveV},
+    {8, ScreenEffectBlink},
+    {9, ScreenEffectRotate},
+    {10, ScreenEffectCircle},
+    {11, ScreenEffectZoom},
+    {12, ScreenEffectLens},
+    {13, ScreenEffectMosaic},
+});
 
 }  // namespace
 
