@@ -2,6 +2,7 @@
 
 #include "graphics/dialog_mode.h"
 #include "graphics/display_report.h"
+#include "graphics/draw_device.h"
 #include "graphics/font.h"
 #include "graphics/present.h"
 #include "graphics/restore.h"
@@ -11,7 +12,7 @@
 
 void RegisterLayerHooks()
 {
-    SetPaceFrameHooks(DDIsDirect3D, DDDrawPaceOverlay);
+    SetPaceFrameHooks(DDPacesInPresent, DDDrawPaceOverlay);
     SetFullScreenBox(DDIsFullScreen, DDMesBox);
     SetDisplayReportProvider(DDFillDisplayReport);
     DDSetFontRestoreHooks(LoseFontDevices, RestoreFontSheets);

@@ -10,7 +10,7 @@
 #include "data/system_data.h"
 #include "data/window_data.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
@@ -100,7 +100,7 @@ int PlaceMainWindow(int showCommand)
 {
     if (g_SystemIni.WindowMode == 0 || !g_WindowData.Load(g_DataPaths[DATAPATH_WINDOW])) return showCommand;
     // The saved size never goes below the framework's smallest client area.
-    if (DDBackEnd().Direct3D() && g_SystemIni.WindowMode == 2)
+    if (g_bDirect3D && g_SystemIni.WindowMode == 2)
         g_MainWindow.SetClientSize(std::max(g_WindowData.m_nWidth, g_MainWindow.m_nMinWidth),
                                    std::max(g_WindowData.m_nHeight, g_MainWindow.m_nMinHeight));
     const POINT place = OnTheWorkArea(g_WindowData.m_nX, g_WindowData.m_nY, g_MainWindow.m_nWindowWidth,
@@ -121,7 +121,7 @@ bool SetTransparentColourFromPalettePicture(const char* paletteFile)
 
 bool SetPaletteAndTransparentColour()
 {
-    if (!DDBackEnd().Direct3D() && !g_lpDDPalette) return true;
+    if (!g_bDirect3D && !g_lpDDPalette) return true;
     const char* paletteFile = g_SurfaceInfo[0].szFileName;
     if (!DDLoadPaletteFromFile(g_Palette, paletteFile)) {
         EcLog("DDLoadPaletteFromFile失敗");
@@ -156,7 +156,7 @@ DWORD MonitorFrequency()
 
 void ChooseDirectDrawPresentation()
 {
-    if (!DDBackEnd().DirectDraw()) return;
+    if (g_bDirect3D) return;
     if (g_bWindowed) {
         g_bPresentByBlt = 1;
         return;
@@ -195,7 +195,7 @@ bool InitScreen(int showCommand)
         EcLog("DDInit失敗");
         return false;
     }
-    if (DDBackEnd().Direct3D()) {
+    if (g_bDirect3D) {
         DDSetTextureErrorText(
             "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
             "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
@@ -203,7 +203,7 @@ bool InitScreen(int showCommand)
     }
 
     const int show = PlaceMainWindow(showCommand);
-    ShowWindow(hWnd, DDBackEnd().Direct3D() || g_bWindowed ? show : SW_MAXIMIZE);
+    ShowWindow(hWnd, g_bDirect3D || g_bWindowed ? show : SW_MAXIMIZE);
     WriteDisplayReport(1);
     EcLog("DDInit成功");
 

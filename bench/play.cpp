@@ -55,7 +55,6 @@
 #include "data/palette_data.h"
 #include "data/system_data.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
 #include "graphics/palette.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
@@ -283,7 +282,7 @@ bool StartDevice(const DEVICE& device)
     if (!DDInit(device.bDirect3D, nullptr, 640, 480, device.nBpp, FALSE, device.nWindowMode, 1, 60, FALSE, g_StdSurface,
                 g_SurfaceInfo, kStdSurfaceCount, 0))
         return false;
-    if (DDBackEnd().Direct3D()) LinkStandardMirrors();
+    if (device.bDirect3D) LinkStandardMirrors();
     else g_bPresentByBlt = 1;
     if (!SetPaletteAndTransparentColour()) return false;
     return DDLoadSurfaces(g_StdSurface, &kDebugSheet, 1) != 0;

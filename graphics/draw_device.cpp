@@ -18,6 +18,20 @@ const cDrawDevice& DDDevice()
     return NoDrawDevice();
 }
 
+bool DDPacesInPresent() { return DDDevice().PacesInPresent(); }
+
+void DDSetTransmitFileColour(BYTE cbRed, BYTE cbGreen, BYTE cbBlue)
+{
+    const RGBTRIPLE colour{cbBlue, cbGreen, cbRed};
+    if (lpDTCon) lpDTCon->rgbTransmitFile = colour;
+    else if (lpDDCon) lpDDCon->rgbTransmitFile = colour;
+}
+
+void DDSetTextureErrorText(const char* text)
+{
+    if (lpDTCon) lpDTCon->strTextureError = text;
+}
+
 void DDStopVirBackBuffer()
 {
     if (DDVirBackBufferOn()) DDSetVirBackBuffer(FALSE);

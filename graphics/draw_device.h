@@ -58,6 +58,10 @@ public:
     virtual bool ScalesAndMirrorsWhileDrawing() const = 0;
     // The draw colour and colour operation apply to what is drawn (colour changes, flash colours).
     virtual bool TintsWhileDrawing() const = 0;
+    // A pixel effect of a chara (a lens, a mosaic, a blur) is drawn into a staging surface and
+    // copied onto the target with the frame's colour change, since the device applies the change
+    // only as it copies and cannot read back a virtual back buffer it draws.
+    virtual bool EffectsThroughStaging(bool bColourChange) const = 0;
     // The stage's colour animation.
     virtual eColourAnimation ColourAnimation() const = 0;
     // The screen colour.
@@ -76,13 +80,30 @@ public:
     virtual SIZE MessageTextSize(cFont& font, const char* text) const = 0;
     // The font-cache setting of System.ini that applies to this device.
     virtual int FontCacheSetting() const = 0;
+    // The shell's frame pacing waits inside the present (and draws its figures there).
+    virtual bool PacesInPresent() const = 0;
 };
 
 // The device that draws now (the stand-in of no device before DDInit and after DDUninit).
 const cDrawDevice& DDDevice();
+
+// DDDevice().PacesInPresent(), as a function the shell can be handed at start-up.
+bool DDPacesInPresent();
+
+// What the start-up tells the device it drew on: the transparent colour that image files keep
+// (in 8-bit components), and the text of the box shown when a texture cannot be made. Either is
+// ignored while no device draws.
+void DDSetTransmitFileColour(BYTE cbRed, BYTE cbGreen, BYTE cbBlue);
+void DDSetTextureErrorText(const char* text);
 
 // Draws into the virtual back buffer no more (the frame goes back to the real back buffer at
 // once); nothing when it does not.
 void DDStopVirBackBuffer();
 // The frame is being drawn into the virtual back buffer (a screen effect reads it back).
 bool DDVirBackBufferOn();
+
+// The record holds a device part (made and not released), whatever its pixels.
+inline bool DDHasDevicePart(const DDSURFACEDATA& sd) { return sd.lpDT || sd.lpDDraw; }
+// The record holds a surface of a device that keeps its pictures as plain surfaces (not as
+// textures): one that neither scales nor mirrors while drawing.
+inline bool DDHasPlainSurface(const DDSURFACEDATA& sd) { return sd.lpDDraw && sd.lpDDraw->lpDDS; }

@@ -32,6 +32,7 @@ public:
 
     bool ScalesAndMirrorsWhileDrawing() const override { return true; }
     bool TintsWhileDrawing() const override { return true; }
+    bool EffectsThroughStaging(bool bColourChange) const override { return bColourChange || DDVirBackBufferOn(); }
     eColourAnimation ColourAnimation() const override { return eColourAnimation::FlashColours; }
     eScreenTint ScreenTint() const override { return eScreenTint::OverFrame; }
 
@@ -58,6 +59,7 @@ public:
         return size;
     }
     int FontCacheSetting() const override { return g_SystemIni.D3D_FontCache; }
+    bool PacesInPresent() const override { return true; }
 };
 
 }  // namespace

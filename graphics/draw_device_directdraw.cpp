@@ -66,6 +66,7 @@ public:
 
     bool ScalesAndMirrorsWhileDrawing() const override { return false; }
     bool TintsWhileDrawing() const override { return false; }
+    bool EffectsThroughStaging(bool) const override { return false; }
     eColourAnimation ColourAnimation() const override
     {
         return g_nBpp == 8 ? eColourAnimation::PaletteCycle : eColourAnimation::None;
@@ -87,6 +88,7 @@ public:
 
     SIZE MessageTextSize(cFont& font, const char* text) const override { return TextSizeThroughTypeface(font, text); }
     int FontCacheSetting() const override { return g_SystemIni.DD_FontCache; }
+    bool PacesInPresent() const override { return false; }
 };
 
 }  // namespace

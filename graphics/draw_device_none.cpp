@@ -27,6 +27,7 @@ public:
 
     bool ScalesAndMirrorsWhileDrawing() const override { return false; }
     bool TintsWhileDrawing() const override { return false; }
+    bool EffectsThroughStaging(bool) const override { return false; }
     eColourAnimation ColourAnimation() const override { return eColourAnimation::None; }
     eScreenTint ScreenTint() const override { return eScreenTint::None; }
     void TintFrame(int, BYTE, BYTE, BYTE) const override {}
@@ -35,6 +36,7 @@ public:
     bool VideoMemoryLow() const override { return false; }
     SIZE MessageTextSize(cFont& font, const char* text) const override { return TextSizeThroughTypeface(font, text); }
     int FontCacheSetting() const override { return g_SystemIni.DD_FontCache; }
+    bool PacesInPresent() const override { return false; }
 };
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include "platform/ui/window.h"
 #include "shell/timing.h"
 
-bool DDIsDirect3D() { return lpDTCon != nullptr; }
-
 void DDDrawPaceOverlay(DDSURFACEDATA* glyphs, const char* text)
 {
     DDPrintDebugText(&g_BackBuffer, 0, 16, 8, 16, glyphs, "%s", text);

@@ -8,8 +8,8 @@
 // once in DirectDraw mode. a: draw the pacing figures; b: their glyph sheet (null: none).
 int DDPresent(int nFps, int a, DDSURFACEDATA* b);
 
-// The graphics layer's side of the shell's frame pacing (the Direct3D test and the overlay
-// text) and of its error boxes (whether the display runs full screen; the box is DDMesBox).
-bool DDIsDirect3D();
+// The graphics layer's side of the shell's frame pacing (the overlay text; whether the device
+// paces in its present is DDPacesInPresent) and of its error boxes (whether the display runs
+// full screen; the box is DDMesBox).
 void DDDrawPaceOverlay(DDSURFACEDATA* glyphs, const char* text);
 bool DDIsFullScreen();

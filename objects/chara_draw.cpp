@@ -8,7 +8,7 @@
 #include "data/system_data.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/image_source.h"
@@ -48,7 +48,8 @@ int cChara::ImageRow(cImageSource& source)
     row = WrapAdd(row, set.m_nRowOffsetA);
     // Only the table's entries are colours: any other index changes no colour.
     const int colour = CharaColourAnimation(m_Def);
-    if (DDBackEnd().Direct3D() && g_SystemData.m_bColorAnim && colour >= 1 && colour <= kFlashColours) {
+    if (DDDevice().ColourAnimation() == eColourAnimation::FlashColours && g_SystemData.m_bColorAnim && colour >= 1 &&
+        colour <= kFlashColours) {
         source.m_bColorChange = 1;
         source.m_ColorState[0] = static_cast<int>(g_FlashColors[colour].dwColor);
         source.m_ColorState[1] = g_FlashColors[colour].nColorOp;
@@ -109,7 +110,7 @@ void cChara::Draw(DDSURFACEDATA* target, int paused)
         DDBltFast(target, m_ScreenRect.left, m_ScreenRect.top, kCell, kCell, &g_StdSurface[kMarkSheet], sx, sy,
                   DDBLTFAST_SRCCOLORKEY);
     } else {
-        const TILESHEETS tiles = SelectTileSheetSurfaces(!DDBackEnd().Direct3D(), StageImageSheets().bVideoStretch);
+        const TILESHEETS tiles = SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), StageImageSheets().bVideoStretch);
         DDBlt(target, m_ScreenRect.left, m_ScreenRect.top, m_nDrawWidth, m_nDrawHeight, &g_StdSurface[tiles.nMarkSheet],
               sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight, DDBLTFAST_SRCCOLORKEY);
     }

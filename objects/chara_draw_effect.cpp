@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/chara_draw_effect_frame.h"
@@ -18,7 +18,7 @@ constexpr int kStagingSurface = 69;
 
 TILESHEETS WorkSheets()
 {
-    return SelectTileSheetSurfaces(DDBackEnd().Direct3D() ? 0 : 1, g_SystemIni.DD_VideoStretch);
+    return SelectTileSheetSurfaces(DDDevice().ScalesAndMirrorsWhileDrawing() ? 0 : 1, g_SystemIni.DD_VideoStretch);
 }
 
 }  // namespace
@@ -116,7 +116,10 @@ cColourState::~cColourState()
 const int* ColourStateOf(const cImageSource& source) { return source.m_bColorChange ? source.m_ColorState : nullptr; }
 
 DDSURFACEDATA* CharaEffectWork() { return &g_StdSurface[WorkSheets().nEffectWork]; }
-DDSURFACEDATA* RotationWork() { return &g_StdSurface[DDBackEnd().Direct3D() ? kWorkPicture : kWorkPicture + 1]; }
+DDSURFACEDATA* RotationWork()
+{
+    return &g_StdSurface[DDDevice().ScalesAndMirrorsWhileDrawing() ? kWorkPicture : kWorkPicture + 1];
+}
 DDSURFACEDATA* TintWork() { return &g_StdSurface[kWorkPicture + 1]; }
 DDSURFACEDATA* LargeWork() { return &g_StdSurface[WorkSheets().nLargeWork]; }
 DDSURFACEDATA* StagingSurface() { return &g_StdSurface[kStagingSurface]; }

@@ -10,7 +10,7 @@
 #include "graphics/blit.h"
 #include "graphics/blur.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
 #include "graphics/mosaic.h"
@@ -39,16 +39,16 @@ void DrawRotateB(const CHARAEFFECTFRAME& f)
         DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), work, 0, 0, kEffectKeyed);
         return;
     }
-    // DirectDraw draws no colour change here.
+    // A device that does not tint while drawing draws no colour change here.
     std::optional<cColourState> colour;
-    if (DDBackEnd().Direct3D()) colour.emplace(f.source);
+    if (DDDevice().TintsWhileDrawing()) colour.emplace(f.source);
     DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), f.EffectSurface(), f.sx, f.sy, kEffectKeyed);
 }
 
 // Under DirectDraw a giant chara is turned at its picture's size and the result scaled.
 void DrawRotateA(const CHARAEFFECTFRAME& f)
 {
-    if (DDBackEnd().Direct3D()) {
+    if (DDDevice().ScalesAndMirrorsWhileDrawing()) {
         DrawRotateB(f);
         return;
     }
@@ -74,7 +74,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int r = TruncToInt((f.w / 2 + m) * Root2());
     int depth = f.IntValue();
     DDSURFACEDATA* large = LargeWork();
-    const int cleared = (!DDBackEnd().Direct3D() && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
+    const int cleared = (!DDDevice().ScalesAndMirrorsWhileDrawing() && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
     DDFillRectPal(large, 0, 0, cleared, cleared, 0);
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
@@ -85,7 +85,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     }
     const int scx = WrapAdd(f.w / 2, dx);
     const int scy = WrapAdd(f.h / 2, dy);
-    if (DDBackEnd().Direct3D() && (f.source.m_bColorChange || DDBackEnd().bVirBackBuffer)) {
+    if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) {
         DDSURFACEDATA* staging = StagingSurface();
         DDFillRectPal(staging, 0, 0, WrapMul(4, r), WrapMul(4, r), 0);
         const BOOL clear = f.source.m_bColorChange || (g_nWindowMode == 1 && g_nBpp == 32);
@@ -117,7 +117,7 @@ void DrawHalf(const CHARAEFFECTFRAME& f)
     DDSURFACEDATA* work = TintWork();
     if (f.scaled) {
         f.chara.DrawEffectSurface(work, f.source);
-    } else if (DDBackEnd().Direct3D() && f.source.m_bColorChange) {
+    } else if (DDDevice().TintsWhileDrawing() && f.source.m_bColorChange) {
         f.chara.DrawEffectSurfaceRaw(work, f.source);
     } else {
         DDBltHalf(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, kEffectKeyed, g_BlendTable);
@@ -153,11 +153,11 @@ void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
     DDSURFACEDATA* large = LargeWork();
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
-        if (DDBackEnd().Direct3D() && (f.source.m_bColorChange || DDBackEnd().bVirBackBuffer)) FilterThroughStaging(f, filter, large);
+        if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) FilterThroughStaging(f, filter, large);
         else filter(f.target, f.x, f.y, f.w, f.h, large, 0, 0, f.IntValue());
         return;
     }
-    if (!DDBackEnd().Direct3D()) {
+    if (!DDDevice().TintsWhileDrawing()) {
         filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, f.IntValue());
         return;
     }

@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "objects/chara.h"
 #include "objects/chara_draw_effect.h"
@@ -64,8 +64,9 @@ void DrawCircle(const CHARAEFFECTFRAME& f)
 {
     const int cx = WrapAdd(f.x, f.w / 2);
     const int cy = WrapAdd(f.y, f.h / 2);
-    // Under Direct3D an unscaled frame goes through the work surface as a scaled one does.
-    if (f.scaled || DDBackEnd().Direct3D()) {
+    // A device that scales while drawing takes an unscaled frame through the work surface as a
+    // scaled one.
+    if (f.scaled || DDDevice().ScalesAndMirrorsWhileDrawing()) {
         DDBltCircle(f.target, cx, cy, f.w / 2, f.h / 2, f.ScaledValue(), WrapMul(f.Param(4), f.s), ScaledIntoWork(f),
                     f.w / 2, f.h / 2, kEffectKeyed);
         return;

@@ -7,7 +7,7 @@
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "objects/database_working_tables.h"
 #include "objects/object_types.h"
@@ -111,7 +111,7 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused)
     const int cellX = WrapMul(frame, entry.m_nWidth);
     const int drawing = WrapSub(WrapMul(2, m_nId), 2);
     if (m_bScaled) {
-        const bool stretchFromDrawing = !DDBackEnd().Direct3D() && g_SystemIni.DD_VideoStretch;
+        const bool stretchFromDrawing = !DDDevice().ScalesAndMirrorsWhileDrawing() && g_SystemIni.DD_VideoStretch;
         DDSURFACEDATA* source = EffectPictureSurface(stretchFromDrawing ? drawing : WrapAdd(drawing, 1));
         if (source)
             DDBlt(target, sx, sy, m_nWidth, m_nHeight, source, cellX, 0, entry.m_nWidth, entry.m_nHeight, kEffectTransparent);

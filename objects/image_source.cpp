@@ -4,7 +4,7 @@
 #include "data/stage_geometry.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/object_base.h"
@@ -215,8 +215,7 @@ int ShotImageIndex(int index, int facing, int directDraw, const IMAGESHEETS& she
     if (!directDraw) return index;
     auto hasDirectDrawSurface = [&sheets](int i) {
         if (!sheets.lpSurfaces || i < 0 || i >= sheets.nSurfaces) return false;
-        const DDRAWSURFACEDATA* part = sheets.lpSurfaces[i].lpDDraw;
-        return part != nullptr && part->lpDDS != nullptr;
+        return DDHasPlainSurface(sheets.lpSurfaces[i]);
     };
     const int copy = WrapAdd(index, kEffectCopyOffset);
     if (facing == 0 && !hasDirectDrawSurface(index)) return copy;
@@ -230,7 +229,7 @@ IMAGESHEETS StageImageSheets()
     sheets.lpSurfaces = g_StdSurface;
     sheets.nSurfaces = kStdSurfaceCount;
     sheets.lpBitmaps = &g_Database.m_BmpCharaExcs;
-    sheets.bVideoStretch = (!DDBackEnd().Direct3D() && g_SystemIni.DD_VideoStretch) ? 1 : 0;
+    sheets.bVideoStretch = (!DDDevice().ScalesAndMirrorsWhileDrawing() && g_SystemIni.DD_VideoStretch) ? 1 : 0;
     return sheets;
 }
 

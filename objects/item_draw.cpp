@@ -3,7 +3,7 @@
 #include "data/stage_geometry.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/image_source.h"
 #include "objects/item.h"
@@ -34,7 +34,7 @@ void cItem::Draw(DDSURFACEDATA* target, int paused)
     if (scale <= 1) {
         DDBltFast(target, left, top, kCell, kCell, &g_StdSurface[kMarkSheet], sx, sy, DDBLTFAST_SRCCOLORKEY);
     } else {
-        const TILESHEETS tiles = SelectTileSheetSurfaces(!DDBackEnd().Direct3D(), sheets.bVideoStretch);
+        const TILESHEETS tiles = SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), sheets.bVideoStretch);
         DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, &g_StdSurface[tiles.nMarkSheet], sx, sy, kCell, kCell,
               DDBLTFAST_SRCCOLORKEY);
     }

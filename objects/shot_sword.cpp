@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
@@ -92,7 +92,7 @@ int cShot::FollowOwner()
 void cShot::Draw(DDSURFACEDATA* target, int paused)
 {
     if (m_Def.m_bInvisible) return;
-    const bool directDraw = !DDBackEnd().Direct3D();
+    const bool directDraw = !DDDevice().ScalesAndMirrorsWhileDrawing();
     const IMAGESHEETS sheets = StageImageSheets();
     const int left = m_ScreenRect.left;
     const int top = m_ScreenRect.top;

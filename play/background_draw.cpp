@@ -5,6 +5,7 @@
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"
 #include "graphics/blit.h"
+#include "graphics/draw_device.h"
 #include "graphics/fill.h"
 #include "graphics/sprite_batch.h"
 #include "graphics/standard_surfaces.h"
@@ -24,7 +25,7 @@ DDSURFACEDATA* BackgroundPicture(int i)
 {
     if (i < 0 || i >= kBackgroundSlots) return nullptr;
     DDSURFACEDATA* sd = &g_StdSurface[kBackgroundSlot + i];
-    if (!sd->lpDT && !sd->lpDDraw) return nullptr;
+    if (!DDHasDevicePart(*sd)) return nullptr;
     if (sd->nWidth <= 0 || sd->nHeight <= 0) return nullptr;
     return sd;
 }

@@ -8,7 +8,7 @@
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/fill.h"
 #include "graphics/palette.h"
 #include "graphics/screen_color.h"
@@ -81,7 +81,7 @@ void cPlayScene::Run()
 void cPlayScene::Init()
 {
     m_StageClear.SizeResults();
-    SelectTileSheetSurfaces(!DDBackEnd().Direct3D(), g_SystemIni.DD_VideoStretch);
+    SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), g_SystemIni.DD_VideoStretch);
     const bool reEntered = g_GameManager.m_nPrevScene == SCENE_PLAY;
     if (!m_StagePictures.Load(reEntered)) {
         PostClose();

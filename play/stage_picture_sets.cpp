@@ -8,7 +8,7 @@
 
 #include "data/database.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/surface.h"
 #include "play/stage_pictures.h"
@@ -68,7 +68,8 @@ public:
             m_Info.push_back(info);
         }
         for (std::size_t k = N; k-- > 0;) Create(first + k);
-        if (!DDBackEnd().Direct3D()) return;
+        // A device that mirrors while drawing draws a mirror from the picture it mirrors.
+        if (!DDDevice().ScalesAndMirrorsWhileDrawing()) return;
         for (std::size_t k = 0; k < N; ++k)
             if (surfaces[k].nMirrorOf >= 0) m_Surfaces[first + k].lpMirrorSD = &m_Surfaces[first + surfaces[k].nMirrorOf];
     }

@@ -9,7 +9,7 @@
 #include "data/stage_data.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/drawing_back_end.h"
+#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/stage_picture_surfaces.h"
@@ -114,7 +114,7 @@ void cStagePictures::BuildShotCells()
 void cStagePictures::BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* hole)
 {
     // Without a graphics device (the tools) there is nothing to make a mask on.
-    if (DDBackEnd().None()) return;
+    if (!DDDevice().Draws()) return;
     // Player 1 itself: the set-up builds the mask before the scene names its player one.
     const cChara* hero = Player.empty() ? nullptr : &Player.At(0);
     // A radius below 0 would make no hole surface and close the game: it is a mask without
