@@ -128,6 +128,24 @@ TEST(LayerCheck, FailsOnAnIncludeOfAHigherLayerOrAForeignHeaderAndPassesOtherwis
     });
 }
 
+TEST(LayerCheck, FailsAboveGraphicsOnAnAskForTheBackEndOrADeviceObjectOutsideTheStartUp)
+{
+    ExpectTreeVerdicts("check-layers", {
+        {"play asking which back end draws", "play/a.cpp", "bool b = DDBackEnd().Direct3D();\n", 1},
+        {"session setting the palette object", "session/a.cpp", "void F() { g_lpDDPalette->SetEntries(0, 0, 1, e); }\n", 1},
+        {"objects reading a surface's DirectDraw part", "objects/a.cpp", "bool b = sd.lpDDraw != nullptr;\n", 1},
+        {"app holding a DirectDraw surface", "app/main_window.cpp", "IDirectDrawSurface7* s = nullptr;\n", 1},
+        {"flow reading the Direct3D record", "flow/a.cpp", "bool b = lpDTCon->bVirBackBuffer;\n", 1},
+        {"data reading a surface's texture part", "data/a.cpp", "void F() { sd->lpDT = nullptr; }\n", 1},
+        {"play asking the drawing device", "play/a.cpp", "bool b = DDDevice().TintsWhileDrawing();\n", 0},
+        {"a comment above graphics naming a record", "play/a.cpp", "int a;  // not lpDTCon itself\n", 0},
+        {"a name that only begins like one", "objects/a.cpp", "int lpDTable = 0;\n", 0},
+        {"the start-up that chooses the device", "app/start_up_screen.cpp", "bool b = g_bDirect3D && g_lpDDPalette;\n", 0},
+        {"graphics reading its own records", "graphics/a.cpp", "bool b = lpDTCon != nullptr;\n", 0},
+        {"a test setting a record", "tests/app/a.cpp", "void F() { lpDDCon = nullptr; }\n", 0},
+    });
+}
+
 TEST(CiChecks, FindingNothingToCheckFails)
 {
     qbtest::cTempFolder tree;
