@@ -110,7 +110,8 @@ void cChara::Draw(DDSURFACEDATA* target, int paused)
         DDBltFast(target, m_ScreenRect.left, m_ScreenRect.top, kCell, kCell, &g_StdSurface[kMarkSheet], sx, sy,
                   DDBLTFAST_SRCCOLORKEY);
     } else {
-        const TILESHEETS tiles = SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), StageImageSheets().bVideoStretch);
+        const TILESHEETS tiles =
+            SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), StageImageSheets().bVideoStretch);
         DDBlt(target, m_ScreenRect.left, m_ScreenRect.top, m_nDrawWidth, m_nDrawHeight, &g_StdSurface[tiles.nMarkSheet],
               sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight, DDBLTFAST_SRCCOLORKEY);
     }

@@ -200,26 +200,26 @@ void cImageSource::SetSimple(DDSURFACEDATA* target, int x, int y, int kind, int 
     else DDBlt(target, x, y, kIcon, kIcon, sheet, sx, sy, size, size, DDBLTFAST_SRCCOLORKEY);
 }
 
-TILESHEETS SelectTileSheetSurfaces(int directDraw, int videoStretch)
+TILESHEETS SelectTileSheetSurfaces(int fromCopies, int videoStretch)
 {
     TILESHEETS sheets;
-    const bool stretch = directDraw && videoStretch;
+    const bool stretch = fromCopies && videoStretch;
     sheets.nMarkSheet = stretch ? 43 : 44;
     sheets.nEffectWork = stretch ? 67 : 68;
-    sheets.nLargeWork = directDraw ? 68 : 70;
+    sheets.nLargeWork = fromCopies ? 68 : 70;
     return sheets;
 }
 
-int ShotImageIndex(int index, int facing, int directDraw, const IMAGESHEETS& sheets)
+int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets)
 {
-    if (!directDraw) return index;
-    auto hasDirectDrawSurface = [&sheets](int i) {
+    if (!fromCopies) return index;
+    auto hasSurface = [&sheets](int i) {
         if (!sheets.lpSurfaces || i < 0 || i >= sheets.nSurfaces) return false;
         return DDHasPlainSurface(sheets.lpSurfaces[i]);
     };
     const int copy = WrapAdd(index, kEffectCopyOffset);
-    if (facing == 0 && !hasDirectDrawSurface(index)) return copy;
-    if (facing == 1 && hasDirectDrawSurface(copy)) return copy;
+    if (facing == 0 && !hasSurface(index)) return copy;
+    if (facing == 1 && hasSurface(copy)) return copy;
     return index;
 }
 

@@ -68,11 +68,12 @@ struct TILESHEETS {
     int nEffectWork = 0;
     int nLargeWork = 0;
 };
-TILESHEETS SelectTileSheetSurfaces(int directDraw, int videoStretch);
+// fromCopies: the device draws scaled and mirrored pictures from copies made beforehand.
+TILESHEETS SelectTileSheetSurfaces(int fromCopies, int videoStretch);
 
-// The shot sheet to draw from: under DirectDraw a sheet without a DirectDraw surface (facing 0)
-// or whose copy 18 further has one (facing 1) is drawn from that copy.
-int ShotImageIndex(int index, int facing, int directDraw, const IMAGESHEETS& sheets);
+// The shot sheet to draw from: drawing from copies, a sheet without a surface of its own
+// (facing 0) or whose copy 18 further has one (facing 1) is drawn from that copy.
+int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets);
 
 // The running stage's sheets: the standard surfaces and the own pictures of the database.
 IMAGESHEETS StageImageSheets();

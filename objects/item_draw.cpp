@@ -34,7 +34,8 @@ void cItem::Draw(DDSURFACEDATA* target, int paused)
     if (scale <= 1) {
         DDBltFast(target, left, top, kCell, kCell, &g_StdSurface[kMarkSheet], sx, sy, DDBLTFAST_SRCCOLORKEY);
     } else {
-        const TILESHEETS tiles = SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), sheets.bVideoStretch);
+        const TILESHEETS tiles =
+            SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), sheets.bVideoStretch);
         DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, &g_StdSurface[tiles.nMarkSheet], sx, sy, kCell, kCell,
               DDBLTFAST_SRCCOLORKEY);
     }

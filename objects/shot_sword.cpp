@@ -92,7 +92,7 @@ int cShot::FollowOwner()
 void cShot::Draw(DDSURFACEDATA* target, int paused)
 {
     if (m_Def.m_bInvisible) return;
-    const bool directDraw = !DDDevice().ScalesAndMirrorsWhileDrawing();
+    const bool fromCopies = !DDDevice().ScalesAndMirrorsWhileDrawing();
     const IMAGESHEETS sheets = StageImageSheets();
     const int left = m_ScreenRect.left;
     const int top = m_ScreenRect.top;
@@ -103,10 +103,10 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
         const int srcX = WrapMul(WrapAdd(frame, WrapMul(2, m_nImage / kPicturesPerColumn)), kShotCellDots);
         const int srcY = WrapMul(m_nImage % kPicturesPerColumn, kShotCellDots);
         if (!stretch) {
-            DDSURFACEDATA* source = &g_StdSurface[ShotImageIndex(sheet, 0, directDraw, sheets)];
+            DDSURFACEDATA* source = &g_StdSurface[ShotImageIndex(sheet, 0, fromCopies, sheets)];
             DDBltFast(target, left, top, m_nDrawWidth, m_nDrawHeight, source, srcX, srcY, DDBLTFAST_SRCCOLORKEY);
         } else {
-            DDSURFACEDATA* source = &g_StdSurface[ShotImageIndex(sheet, sheets.bVideoStretch ? 0 : 1, directDraw, sheets)];
+            DDSURFACEDATA* source = &g_StdSurface[ShotImageIndex(sheet, sheets.bVideoStretch ? 0 : 1, fromCopies, sheets)];
             DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, source, srcX, srcY, kShotCellDots, kShotCellDots,
                   DDBLTFAST_SRCCOLORKEY);
         }
@@ -116,7 +116,7 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
     const cSwordTypeData& type = g_Database.m_SwordTypes.At(m_Def.m_nTrajectory);
     const cSwordFrameData& frame = type.m_Frames.At(m_nSwordFrame);
     int index = WrapAdd(WrapMul(m_Def.m_nTrajectory, kSwordSurfacesPerType), m_nDirection);
-    if (stretch && !(directDraw && sheets.bVideoStretch)) index = WrapAdd(index, kSwordStretchCopy);
+    if (stretch && !(fromCopies && sheets.bVideoStretch)) index = WrapAdd(index, kSwordStretchCopy);
     if (index < 0 || index >= static_cast<int>(g_SwordSurface.size())) return;
     DDSURFACEDATA* source = &g_SwordSurface[static_cast<std::size_t>(index)];
     if (!stretch) {
