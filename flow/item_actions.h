@@ -5,6 +5,7 @@
 #include <array>
 
 #include "data/command_info.h"
+#include "shell/safe_container.h"
 
 class cCommandData;
 class cHero;

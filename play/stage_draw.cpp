@@ -12,6 +12,7 @@
 #include "objects/hero.h"
 #include "objects/shot.h"
 #include "platform/os/messages.h"
+#include "play/modal_loop.h"
 #include "play/play_scene.h"
 #include "session/palette_colors.h"
 #include "shell/thread.h"
