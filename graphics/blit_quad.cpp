@@ -57,6 +57,8 @@ void DDSetBlitStages(int nColorOp, int nAlphaOp)
 bool DDBlitCoversWhatLiesUnder(const DDSURFACEDATA* lpSrc, int w, int h, DWORD dwDrawColor, int nAlphaOp)
 {
     const DWORD alphaOp = static_cast<DWORD>(nAlphaOp);
+    // With the texture's alpha disabled every pixel takes the vertex colour's.
+    if (alphaOp == D3DTOP_DISABLE) return w > 0 && h > 0 && (dwDrawColor >> 24) == 0xFF;
     const bool fullAlpha = alphaOp == D3DTOP_SELECTARG1 || alphaOp == D3DTOP_SELECTARG2 ||
                            alphaOp == D3DTOP_MODULATE || alphaOp == D3DTOP_ADD;
     return w > 0 && h > 0 && (dwDrawColor >> 24) == 0xFF && fullAlpha && lpSrc->lpDT && lpSrc->lpDT->lpTexture &&

@@ -81,6 +81,41 @@ private:
 
 int Wrapped(std::int64_t t, int size) { return t >= 0 && t < size ? static_cast<int>(t) : WrapCoordinate(t, size); }
 
+// The bits every pixel of a 32-bit row has, those some pixel has, and those in which some
+// pixel differs from its own top bit: its alpha is 0 or 255 exactly when its top byte does not.
+struct cAlphaBits {
+    std::uint32_t every = 0xFFFFFFFFu, some = 0, mixed = 0;
+};
+inline cAlphaBits AlphaBits(const std::uint32_t* pixels, std::int64_t n)
+{
+    cAlphaBits bits;
+    for (std::int64_t x = 0; x < n; ++x) {
+        const std::uint32_t pixel = pixels[x];
+        bits.every &= pixel;
+        bits.some |= pixel;
+        bits.mixed |= pixel ^ static_cast<std::uint32_t>(static_cast<std::int32_t>(pixel) >> 31);
+    }
+    return bits;
+}
+// The same loops a 32-byte vector a step.
+const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+[[gnu::target("avx2")]] cAlphaBits AlphaBitsAvx2(const std::uint32_t* pixels, std::int64_t n) { return AlphaBits(pixels, n); }
+
+// The bits every pixel of a 16-bit row has, and those some pixel has.
+struct cAlphaBits16 {
+    std::uint16_t every = 0xFFFF, some = 0;
+};
+inline cAlphaBits16 AlphaBits16(const std::uint16_t* pixels, std::int64_t n)
+{
+    cAlphaBits16 bits;
+    for (std::int64_t x = 0; x < n; ++x) {
+        bits.every = static_cast<std::uint16_t>(bits.every & pixels[x]);
+        bits.some = static_cast<std::uint16_t>(bits.some | pixels[x]);
+    }
+    return bits;
+}
+[[gnu::target("avx2")]] cAlphaBits16 AlphaBits16Avx2(const std::uint16_t* pixels, std::int64_t n) { return AlphaBits16(pixels, n); }
+
 // The alpha kind of one row's pixels from column first, n of them.
 BYTE AlphaKindOf(const cPixelStore& texture, int y, std::int64_t first, std::int64_t n)
 {
@@ -88,28 +123,18 @@ BYTE AlphaKindOf(const cPixelStore& texture, int y, std::int64_t first, std::int
     const int bpp = BytesPerPixel(texture.format);
     DWORD all = 255, any = 0, partial = 0;
     if (texture.format == D3DFMT_A8R8G8B8) {
-        // The alpha byte read where it lies: a chara sheet of 120,000 pixels is looked at in
-        // one tight loop that the compiler vectorises.
-        for (std::int64_t x = first; x < first + n; ++x) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, 4);
-            const DWORD a = pixel >> 24;
-            all &= a;
-            any |= a;
-            partial |= (a - 1) < 254 ? 1u : 0u;
-        }
-        return static_cast<BYTE>((all == 255 ? kRowOpaque : 0) | (any == 0 ? kRowClear : 0) | (partial ? 0 : kRowKeyed));
+        // The alpha byte read where it lies, in one loop that the compiler vectorises: a
+        // captured screen or a chara sheet is looked at whole.
+        const std::uint32_t* pixels = reinterpret_cast<const std::uint32_t*>(row) + first;
+        const cAlphaBits bits = s_bAvx2 ? AlphaBitsAvx2(pixels, n) : AlphaBits(pixels, n);
+        return static_cast<BYTE>(((bits.every >> 24) == 255 ? kRowOpaque : 0) | ((bits.some >> 24) == 0 ? kRowClear : 0) |
+                                 ((bits.mixed >> 24) != 0 ? 0 : kRowKeyed));
     }
     if (texture.format == D3DFMT_A1R5G5B5) {
         // One alpha bit: every row is keyed, opaque or clear.
-        std::uint32_t allBits = 0xFFFF, anyBits = 0;
-        for (std::int64_t x = first; x < first + n; ++x) {
-            std::uint16_t pixel;
-            std::memcpy(&pixel, row + x * 2, 2);
-            allBits &= pixel;
-            anyBits |= pixel;
-        }
-        return static_cast<BYTE>(((allBits & 0x8000) ? kRowOpaque : 0) | ((anyBits & 0x8000) ? 0 : kRowClear) | kRowKeyed);
+        const std::uint16_t* pixels = reinterpret_cast<const std::uint16_t*>(row) + first;
+        const cAlphaBits16 bits = s_bAvx2 ? AlphaBits16Avx2(pixels, n) : AlphaBits16(pixels, n);
+        return static_cast<BYTE>(((bits.every & 0x8000) ? kRowOpaque : 0) | ((bits.some & 0x8000) ? 0 : kRowClear) | kRowKeyed);
     }
     if (texture.format == D3DFMT_X8R8G8B8 || texture.format == D3DFMT_R5G6B5 || texture.format == D3DFMT_X1R5G5B5 ||
         texture.format == D3DFMT_P8) {
@@ -134,12 +159,12 @@ const BYTE* RowAlphaKinds(const cPixelStore& texture)
     return texture.rowAlpha.data();
 }
 
-// The alpha kinds of the rows of a rectangle of the texture, from row firstRow, into `kinds`:
-// the whole texture's note when it is current, or worth taking again; otherwise the
-// rectangle's own rows only, so that a small part of a large texture that keeps changing (a
-// work surface of the effects) does not cost a look at every pixel of it each time.
-const BYTE* RectangleAlphaKinds(const cPixelStore& texture, std::int64_t firstColumn, std::int64_t n,
-                                std::int64_t firstRow, int rows, std::vector<BYTE>& kinds)
+// The alpha kinds of the rows of a rectangle of the texture from row firstRow: the whole
+// texture's note when it is current, or worth taking again; otherwise null, and the
+// rectangle's own rows are looked at as they are drawn (each while it is in the cache), so
+// that a small part of a large texture that keeps changing (a work surface of the effects)
+// does not cost a look at every pixel of it each time.
+const BYTE* RectangleAlphaKinds(const cPixelStore& texture, std::int64_t n, std::int64_t firstRow, int rows)
 {
     if (texture.rowAlphaGeneration != texture.nGeneration) {
         if (texture.spanAlphaGeneration != texture.nGeneration) {
@@ -148,20 +173,50 @@ const BYTE* RectangleAlphaKinds(const cPixelStore& texture, std::int64_t firstCo
         }
         texture.spanAlphaPixels += static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(rows);
         const std::uint64_t area = static_cast<std::uint64_t>(texture.nWidth) * static_cast<std::uint64_t>(texture.nHeight);
-        if (texture.spanAlphaPixels <= area) {
-            kinds.resize(static_cast<std::size_t>(rows));
-            for (int i = 0; i < rows; ++i) kinds[static_cast<std::size_t>(i)] = AlphaKindOf(texture, static_cast<int>(firstRow + i), firstColumn, n);
-            return kinds.data();
-        }
+        if (texture.spanAlphaPixels <= area) return nullptr;
     }
     return RowAlphaKinds(texture) + firstRow;
+}
+
+// The kind of the row drawn k-th: from the note, the same for every row, or looked at now.
+BYTE KindOfRow(const cPixelStore& texture, std::int64_t firstColumn, std::int64_t n, std::int64_t ty, int k,
+               const BYTE* kinds, BYTE everyRow)
+{
+    if (kinds) return kinds[k];
+    return everyRow ? everyRow : AlphaKindOf(texture, static_cast<int>(ty), firstColumn, n);
+}
+
+// Rows whose texels the stage makes opaque, their colour kept: a captured screen drawn back
+// with the texture's alpha disabled.
+constexpr BYTE kRowMadeOpaque = 8;
+
+// A target row of the texture's own format that holds the texels drawn over it already is left
+// as it is whatever their alphas (each pixel takes its texel or keeps itself, and a pixel
+// blended over itself is itself): it is neither looked at nor written. A picture captured again
+// unchanged (a screen effect over a still scene) then costs a read, as a DirectDraw copy does.
+inline bool SameRow(const void* dst, const void* src, std::size_t bytes) { return std::memcmp(dst, src, bytes) == 0; }
+
+// dst = (src | set) & keep over a row, a 32-byte vector a step where the processor has them.
+inline void SetAndKeep(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep)
+{
+    for (int i = 0; i < n; ++i) dst[i] = (src[i] | set) & keep;
+}
+[[gnu::target("avx2")]] void SetAndKeepAvx2(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep)
+{
+    SetAndKeep(src, dst, n, set, keep);
+}
+void SetAndKeepRow(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep)
+{
+    if (s_bAvx2) SetAndKeepAvx2(src, dst, n, set, keep);
+    else SetAndKeep(src, dst, n, set, keep);
 }
 
 // An unscaled copy of texture rows whose alphas are known (kinds[k] of the row drawn k-th),
 // straight into a 32-bit target: the common blit of a picture, kept to one tight loop of rows.
 template <bool kX8>
 [[gnu::noinline]] void DrawKnownRows(const cPixelStore& texture, std::int64_t firstColumn, std::int64_t firstRow,
-                                     cPixelStore& target, int left, int top, int bottom, int n, const BYTE* kinds)
+                                     cPixelStore& target, int left, int top, int bottom, int n, const BYTE* kinds,
+                                     BYTE everyRow)
 {
     constexpr DWORD keep = kX8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
     BYTE* targetRow = target.Row(top);
@@ -169,9 +224,13 @@ template <bool kX8>
         const std::int64_t ty = firstRow + (y - top);
         const DWORD* __restrict src = reinterpret_cast<const DWORD*>(texture.Row(static_cast<int>(ty))) + firstColumn;
         DWORD* __restrict dst = reinterpret_cast<DWORD*>(targetRow) + left;
-        const BYTE kind = kinds[y - top];
-        if (kind & kRowOpaque) {
-            for (int i = 0; i < n; ++i) dst[i] = src[i] & keep;
+        if (!kX8 && !everyRow && SameRow(dst, src, static_cast<std::size_t>(n) * 4)) continue;
+        const BYTE kind = KindOfRow(texture, firstColumn, n, ty, y - top, kinds, everyRow);
+        if (kind & kRowMadeOpaque) {
+            SetAndKeepRow(src, dst, n, 0xFF000000u, keep);
+        } else if (kind & kRowOpaque) {
+            if constexpr (kX8) SetAndKeepRow(src, dst, n, 0, keep);
+            else std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
         } else if (kind & kRowClear) {
             if constexpr (kX8)
                 for (int i = 0; i < n; ++i) dst[i] &= keep;
@@ -186,12 +245,38 @@ template <bool kX8>
     }
 }
 
+// A1R5G5B5 texels made opaque into a 16-bit target row, a 32-byte vector a step where the
+// processor has them.
+template <D3DFORMAT F>
+inline void MadeOpaque16(const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const std::uint16_t t = src[i];
+        if constexpr (F == D3DFMT_A1R5G5B5) dst[i] = static_cast<std::uint16_t>(t | 0x8000);
+        else if constexpr (F == D3DFMT_X1R5G5B5) dst[i] = static_cast<std::uint16_t>(t & 0x7FFF);
+        // Green's five bits widened to eight and narrowed to six are the five and their top bit.
+        else dst[i] = static_cast<std::uint16_t>(((t & 0x7FE0) << 1) | ((t >> 4) & 0x20) | (t & 0x1F));
+    }
+}
+template <D3DFORMAT F>
+[[gnu::target("avx2")]] void MadeOpaque16Avx2(const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n)
+{
+    MadeOpaque16<F>(src, dst, n);
+}
+template <D3DFORMAT F>
+void MadeOpaqueRow16(const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n)
+{
+    if (s_bAvx2) MadeOpaque16Avx2<F>(src, dst, n);
+    else MadeOpaque16<F>(src, dst, n);
+}
+
 // The same for A1R5G5B5 texels into a 16-bit target: a texel with its alpha bit replaces the
 // target pixel (converted: 5 bits widened and narrowed again are the same 5 bits), one without
 // it leaves the pixel as it was (the unused bit of X1R5G5B5 cleared, as every write does).
 template <D3DFORMAT F>
 [[gnu::noinline]] void DrawKnownRows16(const cPixelStore& texture, std::int64_t firstColumn, std::int64_t firstRow,
-                                       cPixelStore& target, int left, int top, int bottom, int n, const BYTE* kinds)
+                                       cPixelStore& target, int left, int top, int bottom, int n, const BYTE* kinds,
+                                       BYTE everyRow)
 {
     constexpr std::uint16_t keep = F == D3DFMT_X1R5G5B5 ? 0x7FFF : 0xFFFF;
     auto convert = [](std::uint16_t t) -> std::uint16_t {
@@ -205,8 +290,11 @@ template <D3DFORMAT F>
         const std::int64_t ty = firstRow + (y - top);
         const std::uint16_t* __restrict src = reinterpret_cast<const std::uint16_t*>(texture.Row(static_cast<int>(ty))) + firstColumn;
         std::uint16_t* __restrict dst = reinterpret_cast<std::uint16_t*>(targetRow) + left;
-        const BYTE kind = kinds[y - top];
-        if (kind & kRowOpaque) {
+        if (F == D3DFMT_A1R5G5B5 && !everyRow && SameRow(dst, src, static_cast<std::size_t>(n) * 2)) continue;
+        const BYTE kind = KindOfRow(texture, firstColumn, n, ty, y - top, kinds, everyRow);
+        if (kind & kRowMadeOpaque) {
+            MadeOpaqueRow16<F>(src, dst, n);
+        } else if (kind & kRowOpaque) {
             if constexpr (F == D3DFMT_A1R5G5B5) std::memcpy(dst, src, static_cast<std::size_t>(n) * 2);
             else
                 for (int i = 0; i < n; ++i) dst[i] = convert(src[i]);
@@ -264,6 +352,39 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     // 16-bit texels of an unscaled span inside the texture are unpacked as a run.
     const bool run16 = s.texture && IsFormat16(texFormat) && su1 - su0 == X1 - X0 && firstColumn >= 0 &&
                        firstColumn + n <= s.texture->nWidth;
+
+    const D3DFORMAT format = s.target->format;
+    const bool fastBlend = !s.blend || (s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha);
+    const bool fast32 = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) && fastBlend;
+    const bool fast16 = IsFormat16(format) && fastBlend;
+    const bool x8 = format == D3DFMT_X8R8G8B8;
+    const int targetBpp = BytesPerPixel(format);
+
+    const bool alphaKnown = s.texture && (shade.bAlphaIdentity || shade.dwAlphaFactor);
+    // Unscaled rows copied straight from the texture, at the target's depth, by what their alphas
+    // are: a picture drawn as it is (blended by the texels' own alphas), or one whose texels the
+    // stage makes opaque with their colour kept (the screen effects draw their captured picture
+    // with the texture's alpha disabled), which needs no look at the alphas at all.
+    const bool asItIs = alphaKnown && shade.bIdentity && s.blend;
+    const bool madeOpaque = s.texture && shade.bColorIdentity && shade.bAlphaConstant && shade.abTable[3][0] == 255;
+    const bool rows32 = inPlace && fast32 && (asItIs || madeOpaque);
+    const bool rows16 = run16 && texFormat == D3DFMT_A1R5G5B5 && fast16 && (asItIs || madeOpaque);
+    const std::int64_t firstRow = sv0 + (top - Y0);
+    if ((rows32 || rows16) && sv1 - sv0 == Y1 - Y0 && firstRow >= 0 && firstRow + (bottom - top) <= s.texture->nHeight) {
+        const BYTE* kinds = asItIs ? RectangleAlphaKinds(*s.texture, n, firstRow, bottom - top) : nullptr;
+        const BYTE everyRow = asItIs ? 0 : kRowMadeOpaque;
+        const cPixelStore& t = *s.texture;
+        cPixelStore& d = *s.target;
+        if (rows32 && x8) DrawKnownRows<true>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        else if (rows32) DrawKnownRows<false>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        else if (format == D3DFMT_R5G6B5)
+            DrawKnownRows16<D3DFMT_R5G6B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        else if (format == D3DFMT_X1R5G5B5)
+            DrawKnownRows16<D3DFMT_X1R5G5B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        else DrawKnownRows16<D3DFMT_A1R5G5B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        return true;
+    }
+
     // A run read in place or unpacked whole needs no map.
     const bool mapped = s.texture && !inPlace && !run16;
     std::vector<DWORD>& columns = Scratch(0, n);
@@ -281,39 +402,8 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     std::vector<DWORD>& shaded = Scratch(2, n);
     if (!s.texture) std::fill(gathered.begin(), gathered.begin() + n, 0xFF000000u);
 
-    const D3DFORMAT format = s.target->format;
-    const bool fastBlend = !s.blend || (s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha);
-    const bool fast32 = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) && fastBlend;
-    const bool fast16 = IsFormat16(format) && fastBlend;
-    const bool x8 = format == D3DFMT_X8R8G8B8;
-    const int targetBpp = BytesPerPixel(format);
-
-    const bool alphaKnown = s.texture && (shade.bAlphaIdentity || shade.dwAlphaFactor);
     // An opaque row made translucent by the vertex alpha blends with one alpha throughout.
     const DWORD translucentAlpha = Modulate(255, shade.dwAlphaFactor);
-    if (alphaKnown && inPlace && shade.bIdentity && fast32 && s.blend && sv1 - sv0 == Y1 - Y0) {
-        const std::int64_t firstRow = sv0 + (top - Y0);
-        if (firstRow >= 0 && firstRow + (bottom - top) <= s.texture->nHeight) {
-            thread_local std::vector<BYTE> rectangleKinds;
-            const BYTE* kinds = RectangleAlphaKinds(*s.texture, firstColumn, n, firstRow, bottom - top, rectangleKinds);
-            if (x8) DrawKnownRows<true>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
-            else DrawKnownRows<false>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
-            return true;
-        }
-    }
-    if (alphaKnown && run16 && texFormat == D3DFMT_A1R5G5B5 && shade.bIdentity && fast16 && s.blend && sv1 - sv0 == Y1 - Y0) {
-        const std::int64_t firstRow = sv0 + (top - Y0);
-        if (firstRow >= 0 && firstRow + (bottom - top) <= s.texture->nHeight) {
-            thread_local std::vector<BYTE> rectangleKinds;
-            const BYTE* kinds = RectangleAlphaKinds(*s.texture, firstColumn, n, firstRow, bottom - top, rectangleKinds);
-            if (format == D3DFMT_R5G6B5)
-                DrawKnownRows16<D3DFMT_R5G6B5>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
-            else if (format == D3DFMT_X1R5G5B5)
-                DrawKnownRows16<D3DFMT_X1R5G5B5>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
-            else DrawKnownRows16<D3DFMT_A1R5G5B5>(*s.texture, firstColumn, firstRow, *s.target, left, top, bottom, n, kinds);
-            return true;
-        }
-    }
     const BYTE* kinds = alphaKnown ? RowAlphaKinds(*s.texture) : nullptr;
     std::int64_t previousRow = -1;
     bool previousOpaque = false;

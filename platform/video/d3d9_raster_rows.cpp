@@ -84,7 +84,7 @@ void cShadeTables::Build(const cRasterState& s, DWORD diffuse)
         lastKey = key;
         haveLast = true;
     }
-    std::memcpy(abTable, lastTable, sizeof abTable);
+    abTable = lastTable;
     bAlphaConstant = lastAlphaConstant;
 }
 

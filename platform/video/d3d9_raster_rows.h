@@ -15,7 +15,9 @@ constexpr BYTE kRowOpaque = 1, kRowClear = 2, kRowKeyed = 4;
 // Stage 0 with one vertex colour is a function of each texel channel alone: four tables.
 struct cShadeTables {
     bool bIdentity = true;
-    BYTE abTable[4][256];
+    // The drawing thread's tables, built for the last state and colour: valid until its next
+    // Build.
+    const BYTE (*abTable)[256] = nullptr;
 
     bool bColorIdentity = true;
     bool bAlphaIdentity = true;

@@ -60,6 +60,22 @@ std::uint32_t Read(const cPixelStore& s, int x, int y, int bpp)
     return v;
 }
 
+// The texture of s drawn whole, at its own size, at (3, 2) onto target, as the per-pixel path
+// draws it onto a copy of the target before.
+void ExpectThePerPixelPathsPixels(plat::cRasterState s, cPixelStore& target, DWORD diffuse)
+{
+    cPixelStore perPixel = target;
+    cD3DVertex v[4];
+    qbtest::Quad(v, 3, 2, static_cast<float>(s.texture->nWidth), static_cast<float>(s.texture->nHeight), 0, 0, 1, 1, diffuse);
+    s.target = &target;
+    plat::DrawTriangleStrip(s, v, 4);
+    s.target = &perPixel;
+    plat::DrawTrianglePerPixel(s, v[0], v[1], v[2]);
+    plat::DrawTrianglePerPixel(s, v[1], v[2], v[3]);
+    const std::vector<BYTE> got(target.bytes.begin(), target.bytes.end()), expected(perPixel.bytes.begin(), perPixel.bytes.end());
+    EXPECT_EQ(got, expected);
+}
+
 TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
 {
     const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5};
@@ -112,7 +128,7 @@ TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
 TEST(D3DRasterOneColour, APictureWithOneAlphaDrawsWhatThePerPixelPathDraws)
 {
     const D3DFORMAT textures[] = {D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5};
-    const D3DFORMAT targets[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5};
+    const D3DFORMAT targets[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5};
     struct STAGE {
         DWORD alphaOp, diffuse;
     } stages[] = {{D3DTOP_DISABLE, 0xFFFFFFFFu}, {D3DTOP_DISABLE, 0x80FFFFFFu}, {D3DTOP_SELECTARG2, 0x40FFFFFFu},
@@ -134,25 +150,54 @@ TEST(D3DRasterOneColour, APictureWithOneAlphaDrawsWhatThePerPixelPathDraws)
                         const std::uint32_t v = next() & (targetFormat == D3DFMT_X8R8G8B8 ? 0xFFFFFFu : 0xFFFFFFFFu);
                         std::memcpy(target.Row(y) + x * gb, &v, static_cast<std::size_t>(gb));
                     }
-                cPixelStore perPixel = target;
                 plat::cRasterState s;
                 s.texture = &texture;
                 s.colorOp = D3DTOP_SELECTARG1;
                 s.colorArg1 = D3DTA_TEXTURE;
                 s.alphaOp = stage.alphaOp;
                 s.alphaArg2 = D3DTA_DIFFUSE;
-                cD3DVertex v[4];
-                qbtest::Quad(v, 3, 2, 40, 12, 0, 0, 1, 1, stage.diffuse);
-                s.target = &target;
-                plat::DrawTriangleStrip(s, v, 4);
-                s.target = &perPixel;
-                plat::DrawTrianglePerPixel(s, v[0], v[1], v[2]);
-                plat::DrawTrianglePerPixel(s, v[1], v[2], v[3]);
-                const std::vector<BYTE> got(target.bytes.begin(), target.bytes.end()),
-                    expected(perPixel.bytes.begin(), perPixel.bytes.end());
-                EXPECT_EQ(got, expected) << "texture " << textureFormat << " target " << targetFormat << " alpha op "
-                                         << stage.alphaOp << " diffuse " << std::hex << stage.diffuse;
+                ExpectThePerPixelPathsPixels(s, target, stage.diffuse);
+                if (HasFailure())
+                    FAIL() << "texture " << textureFormat << " target " << targetFormat << " alpha op " << stage.alphaOp
+                           << " diffuse " << std::hex << stage.diffuse;
             }
+}
+
+// A picture drawn as it is over rows that hold its texels already (a screen captured again
+// unchanged): those rows are left alone, and a row that differs in its last pixel alone is still
+// drawn; every pixel must be the per-pixel path's, keyed, clear and translucent texels alike.
+TEST(D3DRasterOneColour, APictureDrawnOverItsOwnTexelsDrawsWhatThePerPixelPathDraws)
+{
+    for (const D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5}) {
+        const int bpp = plat::BytesPerPixel(format);
+        cPixelStore texture(40, 12, format), target(48, 16, format);
+        std::uint32_t seed = 777;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        for (int y = 0; y < texture.nHeight; ++y)
+            for (int x = 0; x < texture.nWidth; ++x) {
+                // Alphas 0, 255 and between, row by row.
+                const std::uint32_t alpha[] = {0u, 0xFF000000u, next() & 0xFF000000u};
+                const std::uint32_t v = (next() & 0xFFFFFFu) | alpha[(x + y) % 3];
+                std::memcpy(texture.Row(y) + x * bpp, &v, static_cast<std::size_t>(bpp));
+            }
+        for (int y = 0; y < target.nHeight; ++y)
+            for (int x = 0; x < target.nWidth; ++x) {
+                const std::uint32_t v = next();
+                std::memcpy(target.Row(y) + x * bpp, &v, static_cast<std::size_t>(bpp));
+            }
+        // The quad's rows hold the texels, but for one row whose last pixel differs.
+        for (int y = 0; y < texture.nHeight; ++y)
+            std::memcpy(target.Row(y + 2) + 3 * bpp, texture.Row(y), static_cast<std::size_t>(texture.nWidth * bpp));
+        target.Row(7)[(3 + texture.nWidth - 1) * bpp] ^= 0x5A;
+        plat::cRasterState s;
+        s.texture = &texture;
+        s.colorOp = D3DTOP_SELECTARG1;
+        s.colorArg1 = D3DTA_TEXTURE;
+        s.alphaOp = D3DTOP_SELECTARG1;
+        s.alphaArg1 = D3DTA_TEXTURE;
+        ExpectThePerPixelPathsPixels(s, target, 0xFFFFFFFFu);
+        if (HasFailure()) FAIL() << "format " << format;
+    }
 }
 
 }  // namespace
