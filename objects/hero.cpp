@@ -43,7 +43,7 @@ void Follow(cScrollAxis& axis, double position, int screen)
 
 }  // namespace
 
-void cHero::Spawn(int serial, const cCharaData& placement, double homeX, double homeY)
+void cHero::Spawn(int serial, const cCharaData& placement, double homeX, double homeY, cSafeVector<cInput>& inputs)
 {
     const STAGESPEED speed = CurrentStageSpeed();
     // Every chara aims at player 1 first, player 1 included: its flows' target is itself.
@@ -58,7 +58,7 @@ void cHero::Spawn(int serial, const cCharaData& placement, double homeX, double 
     GetBodySize(drawOffsetX, drawOffsetY, width, height);
     InitCommon(serial, CharaKind(m_Def), CharaClass(m_Def), CharaPassLayer(m_Def), CharaImageNumber(m_Def), nullptr,
                0, drawOffsetX, drawOffsetY, width, height, kCell, kCell, 1, 0, 0);
-    m_lpInput = &g_Input.At(CharaClass(m_Def));
+    m_lpInput = &inputs.At(CharaClass(m_Def));
 
     SetMoveType(CharaMoveType(m_Def), 0);
     SetScale(CharaScale(m_Def), 1);

@@ -29,8 +29,10 @@ class cHero : public cChara {
 public:
     cHero() = default;
 
-    // Sets the hero up from its placement; the caller then puts it on its block.
-    void Spawn(int serial, const cCharaData& placement, double homeX, double homeY);
+    // Sets the hero up from its placement; the caller then puts it on its block. The hero reads
+    // its player's input, by its class, from the players' inputs the stage hands it, which the
+    // stage never resizes.
+    void Spawn(int serial, const cCharaData& placement, double homeX, double homeY, cSafeVector<cInput>& inputs);
     // Walking (0) or one of the flying types; applyScale sizes everything by the template's
     // scale afterwards.
     void SetMoveType(int type, int applyScale);
@@ -69,7 +71,7 @@ public:
     void AfterFlows() override;
     void StartJump(cFlowCommandEntry& jump) override;
 
-    cInput* m_lpInput = nullptr;     // into g_Input, which a stage never resizes
+    cInput* m_lpInput = nullptr;     // into the players' inputs handed to Spawn
     int m_nJumpHold = 0;
     int m_bJumpReady = 1;
     int m_bNoJump = 0;
