@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,15 +282,21 @@ protected:
         return qbtest::ReadStoredPng((m_Folder / "title.png").string(), 640, 480);
     }
 
+    // Whether two pictures of the game window are alike but for its frame-rate corner.
+    static bool SameBesideTheRateCorner(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& other)
+    {
+        if (shown.size() != other.size() || other.empty()) return false;
+        for (std::size_t i = 0; i < other.size(); ++i) {
+            const bool rateCorner = i % 640 >= 480 && i / 640 >= 448;
+            if (!rateCorner && shown[i] != other[i]) return false;
+        }
+        return true;
+    }
+
     // Whether the game window shows the title (its frame-rate corner aside).
     static bool ShowsTitle(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& title)
     {
-        if (shown.size() != title.size() || title.empty()) return false;
-        for (std::size_t i = 0; i < title.size(); ++i) {
-            const bool rateCorner = i % 640 >= 480 && i / 640 >= 448;
-            if (!rateCorner && shown[i] != title[i]) return false;
-        }
-        return true;
+        return SameBesideTheRateCorner(shown, title);
     }
 
     // Waits for a box or dialog that the process raises on the screen; the picture stays in
@@ -330,6 +338,36 @@ protected:
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
+    }
+
+    // Keys of the game's own frames (its menus) tapped one after another, each until the game
+    // window's picture changes. A tap is held a tenth of a second, and a game the busy machine
+    // runs no frame in that time never sees it: the tap is made again once the game has spent
+    // a fifth of a second of CPU time, hundreds of its menu frames, without showing it. Held
+    // until seen instead, a key would run into the menu's repeat.
+    bool TapGameKeys(pid_t pid, const std::vector<std::string>& keys)
+    {
+        constexpr std::chrono::milliseconds kUnseen{200};
+        for (const std::string& key : keys) {
+            m_Screen.Shoot();
+            const cRect window = m_Screen.WindowOf(pid, "Quillbramwood demo");
+            const std::vector<std::uint32_t> before = m_Screen.Picture(window);
+            if (window.right <= 0) return false;
+            bool seen = false;
+            for (int tap = 0; tap < 5 && !seen; ++tap) {
+                if (!PressKey(key)) return false;
+                seen = qbtest::WaitOnProcess(
+                    pid,
+                    [&] {
+                        m_Screen.Shoot();
+                        return !SameBesideTheRateCorner(m_Screen.Picture(window), before);
+                    },
+                    kUnseen);
+            }
+            if (!seen) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
     }
 
     // Waits for the window of the process to show the title with no box over it.
@@ -461,7 +499,7 @@ TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
         SCOPED_TRACE(c.name);
         qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
         ASSERT_TRUE(WaitForTitle(game.Pid(), title)) << "the game did not reach its title";
-        ASSERT_TRUE(PressKeys({"Down", "Down", "Down"}));   // はじめから to フリー
+        ASSERT_TRUE(TapGameKeys(game.Pid(), {"Down", "Down", "Down"}));   // はじめから to フリー
         ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z", "sleep", c.afterZ, "keydown", "q", "keyup", "q",
                              "sleep", "0.1", "keyup", "z"}));
         // The dialog, drawn whole: its name field found.
@@ -560,7 +598,7 @@ TEST_F(BoxWindow, ADamagedStorySlotChosenToContinueSaysSoInABoxNamingTheSlotAndW
     qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
     ASSERT_TRUE(WaitForTitle(game.Pid(), title)) << "the game did not reach its title";
     // つづきから, then its first slot.
-    ASSERT_TRUE(PressKeys({"Down", "z", "z"}));
+    ASSERT_TRUE(TapGameKeys(game.Pid(), {"Down", "z", "z"}));
     const cRect box = WaitForDialog(game.Pid());
     m_Screen.Save("damaged-slot.png");
     ASSERT_GT(box.right, 0) << "no box on the screen";
