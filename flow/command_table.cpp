@@ -29,12 +29,12 @@ void RunCommandFunction(cChara& chara, cFlowCommandEntry& entry)
 void FlowWrapStageClear(cChara& chara, cFlowCommandEntry& entry)
 {
     const int result = ExecCmdStageClear(chara, *entry.m_lpCommand);
-    Stage().SetResult(result);
+    chara.World().SetResult(result);
 }
 
 void FlowWrapMessage(cChara& chara, cFlowCommandEntry& entry)
 {
-    const cRunningFlow* flow = Stage().CurFlow();
+    const cRunningFlow* flow = chara.World().CurFlow();
     const int chain = flow ? flow->m_bMessageChain : 0;
     ExecCmdMessage(chara, *entry.m_lpCommand, chain);
 }

@@ -88,7 +88,7 @@ bool CheckCondition(cConditionData& condition, cChara& chara)
             return CompareByOperator(g_SaveData.m_Variables.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_STAGE_VARIABLE:
-            return CompareByOperator(Stage().m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
+            return CompareByOperator(chara.World().m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_CHARA_VARIABLE:
             return CompareByOperator(chara.m_Vars.At(condition.m_nVariable), condition.m_nOperand,
@@ -96,17 +96,17 @@ bool CheckCondition(cConditionData& condition, cChara& chara)
         case CONDITION_STATUS:
             return EvalStatusCondition(condition, chara);
         case CONDITION_SWITCH:
-            return chara.TestValueCondition(condition);
+            return TestValueCondition(chara, condition);
         case CONDITION_STATE:
-            return chara.TestStateCondition(condition);
+            return TestStateCondition(chara, condition);
         case CONDITION_DISTANCE:
-            return chara.TestPositionCondition(condition);
+            return TestPositionCondition(chara, condition);
         default:
             return false;
     }
 }
 
-bool cChara::TestValueCondition(const cConditionData& condition)
+bool TestValueCondition(cChara& chara, const cConditionData& condition)
 {
     int value = 0;
     if (condition.m_nHolder == 2) {
@@ -116,7 +116,7 @@ bool cChara::TestValueCondition(const cConditionData& condition)
             default: return false;
         }
     } else {
-        const cChara* subject = SubjectOf(*this, condition.m_nHolder);
+        const cChara* subject = SubjectOf(chara, condition.m_nHolder);
         if (!subject) return false;
         const cCharaData& definition = subject->m_Def;
         switch (condition.m_nItem) {
@@ -132,9 +132,9 @@ bool cChara::TestValueCondition(const cConditionData& condition)
     return CompareByOperator(value, condition.m_nVariable, condition.m_nOperator);
 }
 
-bool cChara::TestStateCondition(const cConditionData& condition)
+bool TestStateCondition(cChara& chara, const cConditionData& condition)
 {
-    const cChara* subject = SubjectOf(*this, condition.m_nHolder);
+    const cChara* subject = SubjectOf(chara, condition.m_nHolder);
     if (!subject) return false;
     bool result = false;
     switch (condition.m_nItem) {
@@ -149,16 +149,16 @@ bool cChara::TestStateCondition(const cConditionData& condition)
     return (condition.m_nOperator == 1) ? !result : result;
 }
 
-bool cChara::TestPositionCondition(const cConditionData& condition)
+bool TestPositionCondition(cChara& chara, const cConditionData& condition)
 {
-    const cChara* reference = (condition.m_nHolder == 1) ? m_lpTarget : PlayerOne();
+    const cChara* reference = (condition.m_nHolder == 1) ? chara.m_lpTarget : chara.World().PlayerOne();
     if (!reference) return false;
     // Half-blocks to dots, wrapping as the 32-bit product does.
     const int distance = WrapMul(condition.m_nOperand, 16);
-    UpdateScreenRect();
-    const INTRECT& own = m_ScreenRect;
+    chara.UpdateScreenRect();
+    const INTRECT& own = chara.m_ScreenRect;
     const INTRECT& other = reference->m_ScreenRect;
-    const bool left = m_nDirection == 0;
+    const bool left = chara.m_nDirection == 0;
     bool result = false;
     switch (condition.m_nArea) {
         case 0:
@@ -175,17 +175,17 @@ bool cChara::TestPositionCondition(const cConditionData& condition)
             const bool widenLow = sides == 0 || (front && left) || (back && !left);
             const bool widenHigh = sides == 0 || (front && !left) || (back && left);
             if (vertical) {
-                const SPAN span = ReachOf(own.top, m_nDrawHeight, distance, widenLow, widenHigh);
+                const SPAN span = ReachOf(own.top, chara.m_nDrawHeight, distance, widenLow, widenHigh);
                 result = Overlaps(span, other.top, other.bottom, reference->m_nDrawOffsetY);
             } else {
-                const SPAN span = ReachOf(own.left, m_nDrawWidth, distance, widenLow, widenHigh);
+                const SPAN span = ReachOf(own.left, chara.m_nDrawWidth, distance, widenLow, widenHigh);
                 result = Overlaps(span, other.left, other.right, reference->m_nDrawOffsetX);
             }
             break;
         }
         case 6: {
-            const double dx = (m_dX + m_nWidth / 2) - (reference->m_dX + reference->m_nWidth / 2);
-            const double dy = (m_dY + m_nHeight / 2) - (reference->m_dY + reference->m_nHeight / 2);
+            const double dx = (chara.m_dX + chara.m_nWidth / 2) - (reference->m_dX + reference->m_nWidth / 2);
+            const double dy = (chara.m_dY + chara.m_nHeight / 2) - (reference->m_dY + reference->m_nHeight / 2);
             result = GameSqrt(dx * dx + dy * dy) <= distance;
             break;
         }

@@ -14,3 +14,8 @@ bool CheckFlowConditions(cRunningFlow& flow, cChara& chara);
 // Each stops at the first condition that decides, so later random operands are not drawn.
 bool CheckConditionList(cSafeVector<cConditionData>& conditions, int mode, cChara& chara);
 bool CheckCondition(cConditionData& condition, cChara& chara);
+// Start conditions of kinds 5 (switches), 6 (facing, standing, on screen) and 7 (distance),
+// tested for the chara whose flow would start.
+bool TestValueCondition(cChara& chara, const cConditionData& condition);
+bool TestStateCondition(cChara& chara, const cConditionData& condition);
+bool TestPositionCondition(cChara& chara, const cConditionData& condition);

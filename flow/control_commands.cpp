@@ -54,7 +54,7 @@ void OperateOnFlow(cChara& chara, cRunningFlow& flow, int operation)
         // and starting it again from its own commands would never end.
         if (flow.Trigger() == TRIGGER_BEFORE_STAGE && flow.m_bRunning && !flow.m_Entries.empty()) return;
         flow.Stop(chara);
-        flow.Start(chara);
+        StartFlow(flow, chara);
         chara.StopAnimation(flow.m_nSerial);
         break;
     case FLOWOP_END:
@@ -143,7 +143,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         ShiftY(chara, move.m_nTargetDotY);
         break;
     case 2: {
-        const cStageServices& scene = Stage();
+        const cStageServices& scene = chara.World();
         const double scrollX = scene.m_ScrollX.m_dPos;
         const double scrollY = scene.m_ScrollY.m_dPos;
         chara.MoveToX(chara.m_nDrawOffsetX + scrollX + X);
@@ -193,7 +193,7 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
     const int operation = params.At(0);
     const int target = params.At(1);
     const int id = params.At(2);
-    cStageServices& scene = Stage();
+    cStageServices& scene = chara.World();
     cRunningFlow* running = scene.CurFlow();
     cFlowCommandEntry* runningEntry = scene.CurEntry();
     // By index: a flow started here runs commands of its own, which must not leave this walk
@@ -209,13 +209,13 @@ void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
     }
 }
 
-int ExecCmdStageClear(cChara&, cCommandData& command)
+int ExecCmdStageClear(cChara& chara, cCommandData& command)
 {
     const cSafeVector<std::int32_t>& params = command.m_Params;
     switch (params.At(0)) {
-    case 0: Stage().RequestNextStage(WrapAdd(g_SaveData.m_nSeriesNumber, 1)); break;
-    case 1: Stage().RequestNextStage(params.At(1)); break;
-    case 2: Stage().RequestNextStage(0); break;
+    case 0: chara.World().RequestNextStage(WrapAdd(g_SaveData.m_nSeriesNumber, 1)); break;
+    case 1: chara.World().RequestNextStage(params.At(1)); break;
+    case 2: chara.World().RequestNextStage(0); break;
     default: break;
     }
     if (params.At(2)) {
@@ -231,7 +231,7 @@ int ExecCmdStageClear(cChara&, cCommandData& command)
         g_SaveData.m_nFollowUpB = params.At(7);
         int facing = params.At(8);
         if (facing == 2) {
-            const cChara* player = PlayerOne();
+            const cChara* player = chara.World().PlayerOne();
             facing = player ? player->m_nDirection : 0;
         }
         g_SaveData.m_nFollowUpC = facing;
@@ -264,7 +264,7 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     }
 
     chara.UpdateScreenRect();
-    if (!chara.IsInsideStage(0) || Stage().IsInSolid(chara)) {
+    if (!chara.IsInsideStage(0) || chara.World().IsInSolid(chara)) {
         chara.SetBounds(saved);
         chara.OnMovedY();
         chara.OnMovedX();
@@ -292,11 +292,11 @@ void ExecCmdSetTarget(cChara& chara, cCommandData& command)
     filter.bExcludeBlock = params.At(7);
     const int layer = params.At(1);
     const int allLayers = params.At(2);
-    cStageServices& scene = Stage();
+    cStageServices& scene = chara.World();
 
     cChara* target = nullptr;
     switch (params.At(0)) {
-    case 0: target = PlayerOne(); break;
+    case 0: target = chara.World().PlayerOne(); break;
     case 1: target = &chara; break;
     case 2: {
         const int x = WrapAdd(chara.m_ScreenRect.left, chara.m_nDrawWidth / 2);

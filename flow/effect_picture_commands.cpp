@@ -31,9 +31,9 @@ constexpr int kWaitPicture = 3;
 
 // The stage, unless the program is closing: then the commands do nothing, so that no modal
 // loop starts during shutdown.
-cStageServices* SceneForCommand()
+cStageServices* SceneForCommand(const cChara& chara)
 {
-    cStageServices& scene = Stage();
+    cStageServices& scene = chara.World();
     return scene.m_nQuitRequest.load() ? nullptr : &scene;
 }
 
@@ -57,7 +57,7 @@ void SetPictureWait(WAITSTATE& wait, int displayMode, int frames)
 
 PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int cx, int cy, int dx, int dy)
 {
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = chara.World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     switch (placement) {
@@ -74,7 +74,7 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
 
 void ExecCmdRunEffect(cChara& chara, cCommandData& command)
 {
-    cStageServices* scene = SceneForCommand();
+    cStageServices* scene = SceneForCommand(chara);
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
@@ -104,7 +104,7 @@ void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
 
 void ExecCmdShowPicture(cChara& chara, cCommandData& command)
 {
-    cStageServices* scene = SceneForCommand();
+    cStageServices* scene = SceneForCommand(chara);
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int number = p.At(0);

@@ -50,11 +50,11 @@ void MakeStatusToken(CODETOKEN& token, cChara& owner, int name)
     if (name == kNameMaxHp || name == kNameMaxSp) token.nMin = 1;
 }
 
-void MakeSystemToken(CODETOKEN& token, int index)
+void MakeSystemToken(CODETOKEN& token, cStageServices& world, int index)
 {
     token.nKind = TOKEN_SYSTEM;
     token.nSystem = index;
-    int* field = SystemValueField(index);
+    int* field = SystemValueField(world, index);
     token.lpTarget = field;
     SystemRange(index, token.nMin, token.nMax);
     if (index == SYSTEM_LIVES && LivesUnlimited()) {
@@ -81,21 +81,21 @@ bool MakeToken(const std::string& word, int object, cChara& chara, cSafeVector<C
     switch (object) {
     case kObjectMy: owner = &chara; break;
     case kObjectTarget: owner = chara.m_lpTarget; break;
-    case kObjectPlayer: owner = PlayerOne(); break;
+    case kObjectPlayer: owner = chara.World().PlayerOne(); break;
     default: break;
     }
     if (!owner && (object == kObjectTarget || object == kObjectPlayer)) return false;
 
     if (word[0] == g_CodeVariables[0][0] || word[0] == g_CodeVariables[1][0]) {
         token.nKind = TOKEN_VARIABLE;
-        int* field = VariableField(word[0] == g_CodeVariables[0][0] ? 0 : 1, CodeAtoi(word.c_str() + 1));
+        int* field = VariableField(chara.World(), word[0] == g_CodeVariables[0][0] ? 0 : 1, CodeAtoi(word.c_str() + 1));
         token.lpTarget = field;
         token.nValue = field ? *field : 0;
     } else if (const int name = FindName(g_CodeStatusNames, word); name >= 0) {
         if (!owner) return false;
         MakeStatusToken(token, *owner, name);
     } else if (const int system = FindName(g_CodeSystemNames, word); system >= 0) {
-        MakeSystemToken(token, system);
+        MakeSystemToken(token, chara.World(), system);
     } else {
         token.nValue = CodeAtoi(word.c_str());
     }
@@ -125,8 +125,8 @@ int Assign(const CODETOKEN& left, int right, const cChara& running)
         default: break;
         }
     }
-    if (left.nKind == TOKEN_SYSTEM && left.nSystem == SYSTEM_SCROLLX) AfterScrollSpeedChange(0);
-    if (left.nKind == TOKEN_SYSTEM && left.nSystem == SYSTEM_SCROLLY) AfterScrollSpeedChange(1);
+    if (left.nKind == TOKEN_SYSTEM && left.nSystem == SYSTEM_SCROLLX) AfterScrollSpeedChange(running.World(), 0);
+    if (left.nKind == TOKEN_SYSTEM && left.nSystem == SYSTEM_SCROLLY) AfterScrollSpeedChange(running.World(), 1);
     return value;
 }
 

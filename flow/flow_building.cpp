@@ -79,62 +79,43 @@ void BuildAnimeSchedule(cRunningFlow& flow, int subSteps)
     }
 }
 
-int cChara::LoadFlows(cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos)
+int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos)
 {
     // The running flows move: nothing of the scene may keep pointing at them.
-    ForgetSceneReferences(0, false);
+    chara.ForgetSceneReferences(0, false);
     const int count = static_cast<int>(flows.size());
-    const int defined = static_cast<int>(m_Def.m_Flows.size());
+    const int defined = static_cast<int>(chara.m_Def.m_Flows.size());
     int offset = 0;
     if (merge == 0) {
-        m_RunningFlows.clear();
-        m_RunningFlows.resize(flows.size());
+        chara.m_RunningFlows.clear();
+        chara.m_RunningFlows.resize(flows.size());
     } else {
         // A copy first: the list given may be the definition's own.
         const cSafeVector<cFlowData> copies = flows;
         offset = (insertPos >= 0 && insertPos < defined) ? insertPos : defined;
-        m_Def.m_Flows.insert(m_Def.m_Flows.begin() + offset, copies.begin(), copies.end());
-        m_RunningFlows.insert(m_RunningFlows.begin() + std::min(offset, static_cast<int>(m_RunningFlows.size())),
-                              flows.size(), cRunningFlow{});
+        chara.m_Def.m_Flows.insert(chara.m_Def.m_Flows.begin() + offset, copies.begin(), copies.end());
+        const int at = std::min(offset, static_cast<int>(chara.m_RunningFlows.size()));
+        chara.m_RunningFlows.insert(chara.m_RunningFlows.begin() + at, flows.size(), cRunningFlow{});
     }
-    cSafeVector<cFlowData>& records = (merge == 0) ? flows : m_Def.m_Flows;
+    cSafeVector<cFlowData>& records = (merge == 0) ? flows : chara.m_Def.m_Flows;
 
     const int subSteps = g_StageData.m_nSubSteps;
     for (int i = 0; i < count; ++i) {
-        cRunningFlow& running = m_RunningFlows.At(i + offset);
+        cRunningFlow& running = chara.m_RunningFlows.At(i + offset);
         cFlowData& record = records.At(i + (merge == 0 ? 0 : offset));
         running = cRunningFlow{};
         running.m_nIndex = i + offset;
-        running.m_nSerial = m_nNextFlowId;
-        m_nNextFlowId = WrapAdd(m_nNextFlowId, 1);
+        running.m_nSerial = chara.m_nNextFlowId;
+        chara.m_nNextFlowId = WrapAdd(chara.m_nNextFlowId, 1);
         running.m_lpFlow = &record;
         for (cKeyConditionData& key : record.m_KeyConditions) running.m_KeyConditions.push_back(&key);
         running.m_Entries.resize(record.m_Commands.size());
         for (std::size_t j = 0; j < record.m_Commands.size(); ++j)
-            SetUpEntry(running.m_Entries[j], record.m_Commands[j], *this, direction);
+            SetUpEntry(running.m_Entries[j], record.m_Commands[j], chara, direction);
         // Keys held when an item brings the flow must first be let go.
         if (merge != 0 && record.m_bKeyRepeat == 0) running.m_bKeyMatched = 1;
         BuildAnimeSchedule(running, subSteps);
     }
-    if (merge != 0) RebindRunningFlows();
+    if (merge != 0) chara.RebindRunningFlows();
     return count;
-}
-
-void cChara::StartFlowAnimations()
-{
-    for (const cRunningFlow& flow : m_RunningFlows) {
-        if (!flow.m_bRunning || flow.m_bPaused) continue;
-        for (const FLOWANIME& anime : flow.m_AnimeSchedule) {
-            if (anime.nStartStep != flow.m_nSteps) continue;
-            cCharaAnimation started;
-            started.nAnime = anime.nAnime;
-            started.nOwner = flow.m_nSerial;
-            started.bScheduled = 1;
-            started.nPlay = anime.nPlay;
-            started.nCommandFrames = anime.nCommandFrames;
-            started.nSkip = anime.nSkip;
-            started.bHold = (anime.nCommandFrames >= 2 && anime.bHold) ? 1 : 0;
-            m_Animations.push_back(started);
-        }
-    }
 }

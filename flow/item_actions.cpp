@@ -7,6 +7,7 @@
 #include "data/item_data.h"
 #include "flow/control_commands.h"
 #include "flow/media_commands.h"
+#include "flow/running_flow.h"
 #include "flow/status_ops.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
@@ -41,7 +42,7 @@ int ItemActionStageClear(cHero& hero, cCommandData& action)
 int ItemActionMessage(cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
-    cStageServices& scene = Stage();
+    cStageServices& scene = hero.World();
     ExecCmdMessage(hero, action, scene.ItemActionOnce());
     scene.MarkItemActionShown();
     return 0;
@@ -125,8 +126,8 @@ int RunItemAction(cHero& hero, cCommandData& action)
 
 void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
 {
-    const cChara* running = Stage().CurChara();
-    if (runNow == 0 && running != nullptr && running == PlayerOne()) {
+    const cChara* running = hero.World().CurChara();
+    if (runNow == 0 && running != nullptr && running == hero.World().PlayerOne()) {
         hero.m_PendingFlowChanges.push_back(action);
         return;
     }
@@ -135,11 +136,11 @@ void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
     // The hero's flows take copies, so the action's own list is never handed over.
     cSafeVector<cFlowData> flows = action.m_Flows;
     switch (mode) {
-    case FLOWCHANGE_ADD: hero.LoadFlows(flows, hero.m_nDirection, 1, -1); break;
+    case FLOWCHANGE_ADD: LoadFlows(hero, flows, hero.m_nDirection, 1, -1); break;
     case FLOWCHANGE_REPLACE: {
         const int at = FirstFlowOfGroup(hero, group);
         hero.RemoveFlowsByGroup(group);
-        hero.LoadFlows(flows, hero.m_nDirection, 1, at);
+        LoadFlows(hero, flows, hero.m_nDirection, 1, at);
         break;
     }
     case FLOWCHANGE_REMOVE: hero.RemoveFlowsByGroup(group); break;
@@ -171,7 +172,7 @@ void SetItemActionRecorder(void (*recorder)(cHero& hero, const cCommandData& act
 
 int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions)
 {
-    Stage().ResetItemActionOnce();
+    hero.World().ResetItemActionOnce();
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
         const int result = RunItemAction(hero, const_cast<cCommandData&>(action));

@@ -130,11 +130,11 @@ bool TestKeyConditionKeys(const cKeyConditionData& condition, const KEYCURSORS& 
     }
 }
 
-bool cChara::MatchKeyConditions(const cSafeVector<cKeyConditionData*>& keys, int tolerance)
+bool MatchKeyConditions(const cChara& chara, const cSafeVector<cKeyConditionData*>& keys, int tolerance)
 {
     const int count = static_cast<int>(keys.size());
     if (count == 0) return true;
-    const bool facingLeft = m_nDirection == 0;
+    const bool facingLeft = chara.m_nDirection == 0;
     const auto matches = [&](int i, const KEYCURSORS& at, int& duration) {
         const cKeyConditionData* condition = keys.At(i);
         return condition && TestKeyConditionKeys(*condition, at, facingLeft, duration);
@@ -171,11 +171,11 @@ bool cChara::MatchKeyConditions(const cSafeVector<cKeyConditionData*>& keys, int
     return true;
 }
 
-bool cChara::CheckKeyConditions(cRunningFlow& flow)
+bool CheckKeyConditions(cChara& chara, cRunningFlow& flow)
 {
     if (flow.m_KeyConditions.empty() || !flow.m_lpFlow) return true;
     const cFlowData& record = *flow.m_lpFlow;
-    const bool matched = MatchKeyConditions(flow.m_KeyConditions, static_cast<std::int8_t>(record.m_nKeySlack));
+    const bool matched = MatchKeyConditions(chara, flow.m_KeyConditions, static_cast<std::int8_t>(record.m_nKeySlack));
     if (record.m_bKeyRepeat) return matched;
     if (!matched) {
         flow.m_bKeyMatched = 0;
@@ -186,9 +186,9 @@ bool cChara::CheckKeyConditions(cRunningFlow& flow)
         // counts as busy for the rest of this update.
         const int group = flow.Group();
         if (record.m_nTrigger == TRIGGER_ALWAYS && group != 0) {
-            m_GroupStarted.At(group) = 1;
-            m_GroupEnded.At(group) = 1;
-            m_bGroupEnded = 1;
+            chara.m_GroupStarted.At(group) = 1;
+            chara.m_GroupEnded.At(group) = 1;
+            chara.m_bGroupEnded = 1;
         }
         return false;
     }

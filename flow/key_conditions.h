@@ -4,6 +4,10 @@
 #include <array>
 
 #include "data/condition_data.h"
+#include "shell/safe_container.h"
+
+class cChara;
+class cRunningFlow;
 
 // Where a key's cursor stands: in run nRun of its history (0 the newest), nHeld frames into it.
 struct KEYCURSOR {
@@ -21,3 +25,10 @@ void UpdateKeyCounters(KEYCURSORS& cursors, int frames);
 // condition asks for it and `facingLeft` is set.
 bool TestKeyConditionKeys(const cKeyConditionData& condition, const KEYCURSORS& cursors, bool facingLeft,
                           int& duration);
+
+// The key gate of a flow of the chara: without the repeat switch it opens only when the keys
+// start to match.
+bool CheckKeyConditions(cChara& chara, cRunningFlow& flow);
+// Whether player 1's recent input ends in the sequence of key conditions, with up to
+// `tolerance` frames of anything between two of them, for the chara's facing.
+bool MatchKeyConditions(const cChara& chara, const cSafeVector<cKeyConditionData*>& keys, int tolerance);

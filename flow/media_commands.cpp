@@ -38,11 +38,11 @@ enum BACKGROUNDACTION { BACKGROUND_SHOW = 0, BACKGROUND_HIDE = 1, BACKGROUND_TOG
 constexpr int kNoFlowSerial = -1;
 
 // Selector 0 or 1 of the system subject: the stage's horizontal or vertical auto-scroll.
-void SetStageAutoScroll(int axis, int on)
+void SetStageAutoScroll(cStageServices& scene, int axis, int on)
 {
     if (axis == 0) g_StageData.m_bAutoScrollX = on;
     else g_StageData.m_bAutoScrollY = on;
-    AfterScrollSpeedChange(axis);
+    AfterScrollSpeedChange(scene, axis);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     const int selector = p.At(1);
     const int v = p.At(2);
     if (subject == STATUS2_SYSTEM) {
-        if (selector == 0 || selector == 1) SetStageAutoScroll(selector, v);
+        if (selector == 0 || selector == 1) SetStageAutoScroll(chara.World(), selector, v);
         return;
     }
     cChara* target = (subject == STATUS2_TARGET) ? chara.m_lpTarget : &chara;
@@ -67,7 +67,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
         if (hero) target->m_nHp = 0;
         else target->m_bRemoveRequest = 1;
         if (target != &chara) {
-            Stage().MarkStatusChanged();
+            chara.World().MarkStatusChanged();
         }
         break;
     case STATUS2_INVISIBLE: SetCharaInvisible(def, v); break;
@@ -89,7 +89,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     }
 }
 
-void ExecCmdGetItem(cChara&, cCommandData& command)
+void ExecCmdGetItem(cChara& chara, cCommandData& command)
 {
     // Source 0 is the common palette's item list, 1 the stage palette's.
     const TEMPLATESOURCES sources = PlayTemplateSources();
@@ -97,7 +97,7 @@ void ExecCmdGetItem(cChara&, cCommandData& command)
     const cSafeVector<cItemData>* items = (source == 0) ? sources.common.items : (source == 1) ? sources.stage.items : nullptr;
     int result = 0;
     if (items) result = AcquireItem(items->At(command.m_Params.At(1)));
-    Stage().SetResult(result);
+    chara.World().SetResult(result);
 }
 
 void ExecCmdChangeGraphic(cChara& chara, cCommandData& command)
@@ -119,7 +119,7 @@ void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command)
 
 void ExecCmdRunAnime(cChara& chara, cCommandData& command)
 {
-    const cRunningFlow* flow = Stage().CurFlow();
+    const cRunningFlow* flow = chara.World().CurFlow();
     cCharaAnimation animation;
     animation.nAnime = command.m_Params.At(0);
     animation.nOwner = flow ? flow->m_nSerial : kNoFlowSerial;
@@ -129,10 +129,10 @@ void ExecCmdRunAnime(cChara& chara, cCommandData& command)
     chara.m_Animations.push_front(animation);
 }
 
-void ExecCmdChangeScreenColor(cChara&, cCommandData& command)
+void ExecCmdChangeScreenColor(cChara& chara, cCommandData& command)
 {
     cSafeVector<std::int32_t>& p = command.m_Params;
-    Stage().SetScreenColor(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
+    chara.World().SetScreenColor(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
 }
 
 void ExecCmdChangeBackground(cChara&, cCommandData& command)
@@ -159,7 +159,7 @@ void ExecCmdPlaySound(cCommandData& command, cChara& chara)
 
 void ExecCmdPlayBgm(cCommandData& command)
 {
-    Stage().RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
+    RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
 }
 
 void ExecCmdRunCode(cChara& chara, cCommandData& command)

@@ -27,7 +27,7 @@ int FollowedSerial(const cChara& chara, int placement)
 {
     if (placement >= 1 && placement <= 3) return chara.m_nSerial;
     if (placement >= 4 && placement <= 6) {
-        const cChara* player = PlayerOne();
+        const cChara* player = chara.World().PlayerOne();
         return player ? player->m_nSerial : 0;
     }
     return 0;
@@ -35,9 +35,9 @@ int FollowedSerial(const cChara& chara, int placement)
 
 }  // namespace
 
-void ExecCmdGameWait(cChara&, cCommandData& command)
+void ExecCmdGameWait(cChara& chara, cCommandData& command)
 {
-    cStageServices& scene = Stage();
+    cStageServices& scene = chara.World();
     if (scene.m_nQuitRequest.load() != 0) return;
     const int frames = WrapMul(command.m_Params.At(0), 6);
     MESSAGESETUP setup;
@@ -46,6 +46,7 @@ void ExecCmdGameWait(cChara&, cCommandData& command)
     setup.nDisplayMode = 2;
     setup.nFrames = frames;
     setup.bTimerWhilePaused = 1;
+    setup.lpWorld = &scene;
     std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
     messages.emplace_back(setup);
     scene.m_Wait.Set(0, 0, frames, 0);
@@ -54,7 +55,7 @@ void ExecCmdGameWait(cChara&, cCommandData& command)
 
 void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
 {
-    cStageServices& scene = Stage();
+    cStageServices& scene = chara.World();
     if (scene.m_nQuitRequest.load() != 0) return;
     auto param = [&command](int i) { return command.m_Params.At(i); };
     const int displayMode = param(6);
@@ -79,6 +80,7 @@ void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
     setup.bExpand = param(9);
     setup.bRefresh = param(11);
     setup.nRefreshInterval = param(16);
+    setup.lpWorld = &scene;
     setup.bWindow = param(14);
     setup.bHasId = param(12);
     setup.nId = param(13);
@@ -97,7 +99,7 @@ void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
                 return;
             }
             std::string text = command.m_strCode;
-            if (setup.bExpand) ExpandMessageVariables(text);
+            if (setup.bExpand) ExpandMessageVariables(text, scene);
             int width = 0, height = 0;
             MeasureMessageText(&width, &height, text.c_str());
             if (width == found->m_nWidth && height == found->m_nHeight) {

@@ -38,7 +38,7 @@ int ResolveMoveDirection(const cChara& chara, int choice)
         static constexpr int kKeyDirections[9] = {
             DIRECTION_FORWARD, DIRECTION_LEFT,      DIRECTION_RIGHT,    DIRECTION_UP,          DIRECTION_DOWN,
             DIRECTION_UP_LEFT, DIRECTION_DOWN_LEFT, DIRECTION_UP_RIGHT, DIRECTION_DOWN_RIGHT};
-        const cRunningFlow* flow = Stage().CurFlow();
+        const cRunningFlow* flow = chara.World().CurFlow();
         const int key = flow ? flow->m_nStartKey : 0;
         int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? DIRECTION_RIGHT : DIRECTION_LEFT);
         if (chara.m_bFlying == 0) {
@@ -104,9 +104,9 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
 }
 
 // The stage scroll and its left margin.
-void StageScroll(double& x, double& y, int& margin)
+void StageScroll(const cChara& chara, double& x, double& y, int& margin)
 {
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = chara.World();
     x = scene.m_ScrollX.m_dPos;
     y = scene.m_ScrollY.m_dPos;
     margin = scene.m_ScrollX.m_nMargin;
@@ -119,7 +119,7 @@ void VelocityToPoint(const cChara& chara, cFlowCommandEntry& entry, const cEdMov
     double scrollX = 0;
     double scrollY = 0;
     int margin = 0;
-    StageScroll(scrollX, scrollY, margin);
+    StageScroll(chara, scrollX, scrollY, margin);
     const double cx = chara.m_ScreenRect.left + chara.m_nDrawWidth / 2 + scrollX;
     const double cy = chara.m_ScreenRect.top + chara.m_nDrawHeight / 2 + scrollY;
     const double X = entry.m_nTargetX;
@@ -201,7 +201,7 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
     const bool right = HeadsRight(code);
     const bool up = code == DIRECTION_UP || code == DIRECTION_UP_LEFT || code == DIRECTION_UP_RIGHT;
     const bool down = code == DIRECTION_DOWN || code == DIRECTION_DOWN_LEFT || code == DIRECTION_DOWN_RIGHT;
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = chara.World();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;
     entry.m_dVX = OffscreenAxisVelocity(scene.m_ScrollX, 640, left, right, r.left, r.right,
@@ -396,7 +396,7 @@ void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nFacingRequest = facingRight ? 1 : 2;
     entry.m_dVX = -entry.m_dVX;
     const cStageChara* ridden = nullptr;
-    for (const cStageChara& x : Stage().Charas())
+    for (const cStageChara& x : chara.World().Charas())
         if (x.m_nSerial == chara.RideSerial()) {
             ridden = &x;
             break;

@@ -29,118 +29,83 @@ bool IsChainingMessage(const cFlowCommandEntry& entry)
 
 }  // namespace
 
-void cFlowCommandEntry::Reset()
-{
-    m_nRemaining = m_nDuration;
-    m_bDone = 0;
-    m_nFacingRequest = 0;
-    m_bStarted = 0;
-    m_dAccumulator1 = 0;
-    m_dAccumulator2 = 0;
-    m_dVX = 0;
-    m_dVY = 0;
-    // Each run of the entry counts its steps from 0: a sword swings once per run, a tenth-second
-    // command acts at the first step of every run, and a homing move starts its points afresh.
-    m_nStepCounter = 0;
-}
 
-bool cFlowCommandEntry::Execute(cChara& chara)
+bool ExecuteEntry(cFlowCommandEntry& entry, cChara& chara)
 {
-    Stage().RunEntry(this);
-    DispatchFlowCommand(chara, *this);
+    chara.World().RunEntry(&entry);
+    DispatchFlowCommand(chara, entry);
     // Read after the handler: a flow operation that restarted this flow has zeroed it.
-    m_nRemaining = WrapSub(m_nRemaining, 1);
-    if (m_nRemaining > 0) return false;
-    m_nRemaining = 0;
+    entry.m_nRemaining = WrapSub(entry.m_nRemaining, 1);
+    if (entry.m_nRemaining > 0) return false;
+    entry.m_nRemaining = 0;
     return true;
 }
 
-void cRunningFlow::Start(cChara& chara)
+void StartFlow(cRunningFlow& flow, cChara& chara)
 {
-    m_bRunning = 1;
-    m_nCurrent = 0;
-    m_nSteps = 0;
-    m_bMessageChain = 0;
-    for (cFlowCommandEntry& entry : m_Entries) entry.m_bDone = 0;
-    m_bStartedThisFrame = 1;
-    const int group = Group();
-    if (Trigger() == TRIGGER_ALWAYS && group != 0) {
+    flow.m_bRunning = 1;
+    flow.m_nCurrent = 0;
+    flow.m_nSteps = 0;
+    flow.m_bMessageChain = 0;
+    for (cFlowCommandEntry& entry : flow.m_Entries) entry.m_bDone = 0;
+    flow.m_bStartedThisFrame = 1;
+    const int group = flow.Group();
+    if (flow.Trigger() == TRIGGER_ALWAYS && group != 0) {
         chara.m_GroupStarted.At(group) = 1;
         chara.m_GroupThisFrame.At(group) = 1;
     }
-    if (m_Entries.empty() || Trigger() != TRIGGER_BEFORE_STAGE) return;
+    if (flow.m_Entries.empty() || flow.Trigger() != TRIGGER_BEFORE_STAGE) return;
 
-    Stage().RunFlow(this);
-    m_bAbort = 0;
-    for (cFlowCommandEntry& entry : m_Entries) {
+    chara.World().RunFlow(&flow);
+    flow.m_bAbort = 0;
+    for (cFlowCommandEntry& entry : flow.m_Entries) {
         if (KindOf(entry) < COMMAND_FLOW_OPERATION || !IsParallel(entry)) continue;
-        if (!entry.Execute(chara)) DebugErrorBoxF("使用時間0なので、ここにくることはあり得ないはず！");
-        if (m_bAbort) break;
+        if (!ExecuteEntry(entry, chara)) DebugErrorBoxF("使用時間0なので、ここにくることはあり得ないはず！");
+        if (flow.m_bAbort) break;
         entry.m_bDone = 1;
     }
-    Stop(chara);
+    flow.Stop(chara);
 }
 
-bool cRunningFlow::Step(cChara& chara)
+bool StepFlow(cRunningFlow& flow, cChara& chara)
 {
-    Stage().RunFlow(this);
-    m_bAbort = 0;
-    const int last = static_cast<int>(m_Entries.size()) - 1;
+    chara.World().RunFlow(&flow);
+    flow.m_bAbort = 0;
+    const int last = static_cast<int>(flow.m_Entries.size()) - 1;
     // The bound is read again at every turn: a parallel entry at the current index moves it on,
     // so the entries after it start in the same step.
-    for (int i = 0; i <= m_nCurrent; ++i) {
+    for (int i = 0; i <= flow.m_nCurrent; ++i) {
         if (i > last) continue;
-        cFlowCommandEntry& entry = m_Entries[static_cast<std::size_t>(i)];
+        cFlowCommandEntry& entry = flow.m_Entries[static_cast<std::size_t>(i)];
         if (entry.m_bDone) continue;
         const bool parallel = IsParallel(entry);
         if (entry.m_nRemaining == 0) {
             entry.Reset();
-            if (!parallel && !IsChainingMessage(entry)) m_bMessageChain = 0;
+            if (!parallel && !IsChainingMessage(entry)) flow.m_bMessageChain = 0;
         }
         if (parallel) {
-            if (entry.Execute(chara)) {
+            if (ExecuteEntry(entry, chara)) {
                 entry.m_bDone = 1;
                 if (i == last) return true;
             }
-            if (i == m_nCurrent) ++m_nCurrent;
-            if (m_bAbort) return false;
+            if (i == flow.m_nCurrent) ++flow.m_nCurrent;
+            if (flow.m_bAbort) return false;
             continue;
         }
-        if (!entry.Execute(chara)) {
-            if (m_bAbort) return false;
+        if (!ExecuteEntry(entry, chara)) {
+            if (flow.m_bAbort) return false;
             continue;
         }
         entry.m_bDone = 1;
-        if (IsChainingMessage(entry)) m_bMessageChain = 1;
+        if (IsChainingMessage(entry)) flow.m_bMessageChain = 1;
         if (i == last) return true;
-        ++m_nCurrent;
+        ++flow.m_nCurrent;
         break;
     }
-    if (last >= 0 && m_Entries[static_cast<std::size_t>(last)].m_bDone) return true;
-    m_nSteps = WrapAdd(m_nSteps, 1);
+    if (last >= 0 && flow.m_Entries[static_cast<std::size_t>(last)].m_bDone) return true;
+    flow.m_nSteps = WrapAdd(flow.m_nSteps, 1);
     return false;
 }
 
-bool cRunningFlow::Stop(cChara& chara)
-{
-    if (!m_bRunning) return false;
-    m_bRunning = 0;
-    EndEntries(chara);
-    return true;
-}
 
-void cRunningFlow::StopForever(cChara& chara)
-{
-    m_bStoppedForever = 1;
-    if (m_bRunning) EndEntries(chara);
-}
 
-void cRunningFlow::EndEntries(cChara& chara)
-{
-    for (cFlowCommandEntry& entry : m_Entries) entry.m_nRemaining = 0;
-    const int group = Group();
-    if (group != 0) {
-        chara.m_GroupEnded.At(group) = 1;
-        chara.m_bGroupEnded = 1;
-    }
-}

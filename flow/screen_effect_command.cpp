@@ -6,9 +6,9 @@
 #include "objects/effect_playback.h"
 #include "objects/stage_services.h"
 
-void ExecCmdRunScreenEffect(cChara&, cCommandData& command)
+void ExecCmdRunScreenEffect(cChara& chara, cCommandData& command)
 {
-    cEffectPlayback& effect = Stage().ScreenEffect();
+    cEffectPlayback& effect = chara.World().ScreenEffect();
     cSafeVector<std::int32_t>& p = command.m_Params;
     effect.StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
     // Entry 0 stops the effect at once: the frame goes back to the real back buffer now, not

@@ -47,7 +47,7 @@ void OncePerTenth(cChara& chara, cFlowCommandEntry& entry, Work work)
 void FlowCmdShot(cChara& chara, cFlowCommandEntry& entry)
 {
     OncePerTenth(chara, entry, [&](cEdShot& part) {
-        FireShotVolley(Stage().m_ShotLists, chara, entry, part);
+        FireShotVolley(chara.World().m_ShotLists, chara, entry, part);
     });
 }
 
@@ -63,7 +63,7 @@ void FlowCmdSword(cChara& chara, cFlowCommandEntry& entry)
             spawn.width = first.m_nWidth;
             spawn.height = first.m_nHeight;
             cShot sword;
-            cShotLists& shots = Stage().m_ShotLists;
+            cShotLists& shots = chara.World().m_ShotLists;
             sword.InitFromTemplate(shots.m_nShotSerial, chara, kShotObjectSword, *part, spawn);
             // A sword enters its layer's list like a shot, so that it hits and leaves through
             // the same list; it aims at nothing.

@@ -24,7 +24,7 @@ bool ConditionOperand(const cConditionData& c, cChara& chara, int& operand)
         return true;
     case 2: return ReadStatusOperand(chara, c.m_nOperandHolder, c.m_nOperandItem, c.m_nOperandVariable, operand);
     case 3:
-        if (const int* variable = VariableField(c.m_nOperandScope, c.m_nOperandVariable)) operand = *variable;
+        if (const int* variable = VariableField(chara.World(), c.m_nOperandScope, c.m_nOperandVariable)) operand = *variable;
         return true;
     default: return true;
     }
@@ -47,7 +47,7 @@ bool EvalStatusCondition(cConditionData& condition, cChara& chara)
     const int op = condition.m_nOperator;
 
     if (condition.m_nValueSource == 1) {
-        const int* variable = VariableField(condition.m_nVariableScope, condition.m_nVariable);
+        const int* variable = VariableField(chara.World(), condition.m_nVariableScope, condition.m_nVariable);
         if (!variable) return false;
         if (condition.m_bPercent != 0) operand = 0;
         return CompareByOperator(*variable, operand, op);
@@ -56,7 +56,7 @@ bool EvalStatusCondition(cConditionData& condition, cChara& chara)
     if (condition.m_nHolder == 2) {
         if (condition.m_nItem == SYSTEM_LIVES && LivesUnlimited()) return false;
         // The time is compared as it stands, with or without a time limit.
-        const int* value = SystemValueField(condition.m_nItem);
+        const int* value = SystemValueField(chara.World(), condition.m_nItem);
         if (!value) return false;
         if (condition.m_bPercent != 0) operand = 0;
         return CompareByOperator(*value, operand, op);

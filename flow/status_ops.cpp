@@ -202,14 +202,14 @@ int ExecCmdStatusOperation(cChara& chara, cCommandData& command)
         if (!ReadStatusOperand(chara, p.At(12), p.At(13), p.At(11), a)) return 0;
         break;
     case 3:
-        if (const int* variable = VariableField(p.At(10), p.At(11))) a = *variable;
+        if (const int* variable = VariableField(chara.World(), p.At(10), p.At(11))) a = *variable;
         break;
     default: break;
     }
 
     const int percentMode = p.At(14);
     if (p.At(0) == 1) {
-        int* variable = VariableField(p.At(1), p.At(2));
+        int* variable = VariableField(chara.World(), p.At(1), p.At(2));
         if (!variable) return 0;
         if (percentMode != 0) a = PercentRound(*variable, a);
         ApplyOperation(*variable, a, op, -999999, 999999);
@@ -219,7 +219,7 @@ int ExecCmdStatusOperation(cChara& chara, cCommandData& command)
 
     if (p.At(3) == 2) {
         const int index = p.At(4);
-        int* value = SystemValueField(index);
+        int* value = SystemValueField(chara.World(), index);
         if (!value) return 0;
         if (index == SYSTEM_LIVES && LivesUnlimited()) return 0;
         if (percentMode != 0) a = PercentRound(*value, a);
@@ -227,8 +227,8 @@ int ExecCmdStatusOperation(cChara& chara, cCommandData& command)
         int high = 0;
         SystemRange(index, low, high);
         ApplyOperation(*value, a, op, low, high);
-        if (index == SYSTEM_SCROLLX) AfterScrollSpeedChange(0);
-        if (index == SYSTEM_SCROLLY) AfterScrollSpeedChange(1);
+        if (index == SYSTEM_SCROLLX) AfterScrollSpeedChange(chara.World(), 0);
+        if (index == SYSTEM_SCROLLY) AfterScrollSpeedChange(chara.World(), 1);
         return 0;
     }
 

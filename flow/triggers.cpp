@@ -7,6 +7,8 @@
 #include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "flow/conditions.h"
+#include "flow/key_conditions.h"
+#include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "objects/stage_services.h"
 #include "shell/input.h"
@@ -34,14 +36,14 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
 
 bool TriggerObserved() { return s_Observer.load(std::memory_order_relaxed) != nullptr; }
 
-void cChara::RaiseTrigger(int trigger)
+void RaiseTrigger(cChara& chara, int trigger)
 {
-    if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(*this, trigger);
-    cStageServices& scene = Stage();
-    scene.RunChara(this);
+    if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(chara, trigger);
+    cStageServices& scene = chara.World();
+    scene.RunChara(&chara);
     // By index: a flow that starts may run commands, but the list itself stays in place.
-    for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {
-        cRunningFlow& flow = m_RunningFlows[i];
+    for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
+        cRunningFlow& flow = chara.m_RunningFlows[i];
         if (flow.Trigger() != trigger) continue;
         // Marked before any other test, so a flow is tested at most once a frame.
         if (!FlowRetestSwitch()) {
@@ -50,13 +52,13 @@ void cChara::RaiseTrigger(int trigger)
         }
         if (flow.m_bRunning || flow.m_bPaused || flow.m_bStoppedForever || flow.m_bStartedThisFrame) continue;
         const int group = flow.Group();
-        if (trigger == TRIGGER_ALWAYS && group != 0 && (m_GroupStarted.At(group) || m_GroupThisFrame.At(group)))
+        if (trigger == TRIGGER_ALWAYS && group != 0 && (chara.m_GroupStarted.At(group) || chara.m_GroupThisFrame.At(group)))
             continue;
-        if (!CheckFlowConditions(flow, *this)) continue;
-        if (!CheckKeyConditions(flow)) continue;
-        const int player = (m_nKind == 0) ? CharaClass(m_Def) : 0;
+        if (!CheckFlowConditions(flow, chara)) continue;
+        if (!CheckKeyConditions(chara, flow)) continue;
+        const int player = (chara.m_nKind == 0) ? CharaClass(chara.m_Def) : 0;
         flow.m_nStartKey = HeldDirectionKey(g_Input.At(player));
-        flow.Start(*this);
+        StartFlow(flow, chara);
     }
     scene.EndRun();
 }

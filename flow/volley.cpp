@@ -63,7 +63,7 @@ int VolleyDirectionCode(const cChara& owner, const cEdShot& def)
     case 4: return right ? 7 : 6;
     case 5: return right ? 6 : 7;
     case 12: {
-        const cRunningFlow* flow = Stage().CurFlow();
+        const cRunningFlow* flow = owner.World().CurFlow();
         const int key = flow ? flow->m_nStartKey : 0;
         return DirectionFromChoice(key, right ? 1 : 0);
     }
@@ -81,10 +81,10 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
 {
     const cChara* target = owner.m_lpTarget;
     if (!target) return owner.m_nDirection == 1 ? 180 : 0;
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = owner.World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
-    const APPROACHSCROLL scroll = CurrentApproachScroll();
+    const APPROACHSCROLL scroll = CurrentApproachScroll(scene);
     const bool screenMoves = scroll.dSx != 0 || scroll.dSy != 0;
     double angle = 0;
     if (screenMoves && def.m_bScrollFollow == 0 && target->m_bScrollRelative != 0) {
@@ -165,14 +165,14 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
     SPAWNPARAM spawn = SummonRecord(owner, def, 32);
     // Each toggle summon may switch every cell once.
     if (SummonBlockMode(def) == 2) {
-        Stage().ClearToggledCells();
+        owner.World().ClearToggledCells();
     }
     RunFormation(nullptr, owner, entry, def, spawn);
 }
 
 void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 {
-    cStageServices& scene = Stage();
+    cStageServices& scene = owner.World();
     switch (CommandKind(entry)) {
     case COMMAND_SHOT: {
         if (!shots) return;

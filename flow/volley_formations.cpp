@@ -39,7 +39,7 @@ OWNERFRAME FrameOf(const cChara& owner)
     f.B = r.bottom;
     f.W = WrapAdd(WrapSub(r.right, r.left), 1);
     f.H = WrapAdd(WrapSub(r.bottom, r.top), 1);
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = owner.World();
     f.sx = scene.m_ScrollX.m_dPos;
     f.sy = scene.m_ScrollY.m_dPos;
     f.isx = TruncToInt(f.sx);
@@ -228,7 +228,7 @@ cChara* FormationTarget(cChara& owner, const cEdShot& def)
 {
     switch (def.m_nFormationTarget) {
     case 0: return owner.m_lpTarget;
-    case 1: return PlayerOne();
+    case 1: return owner.World().PlayerOne();
     case 2: return &owner;
     default: return nullptr;
     }

@@ -94,7 +94,7 @@ void cChara::ReleaseTargets()
 
 void cChara::ForgetSceneReferences(int firstFlow, bool self)
 {
-    if (cStageServices* scene = PlayStage()) scene->ForgetRunning(*this, firstFlow, self);
+    if (m_lpWorld) m_lpWorld->ForgetRunning(*this, firstFlow, self);
 }
 
 void cChara::InitFromDefinition(const cCharaData* definition, double homeX, double homeY, int copyIndex,

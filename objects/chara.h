@@ -3,10 +3,8 @@
 // charas that target it, its running flows, knock-back and jump state, contacts, HP and SP with
 // their gauges, variables, animations, draw effect and hit boxes. Motion rules are in
 // chara_movement.h, HP and SP in chara_hp.h, their gauges in chara_gauges.h, the command
-// animations in chara_animation.h and the draw effect in chara_draw_effect.h. The members that
-// run flows are defined in flow/: LoadFlows and StartFlowAnimations in flow_building.cpp,
-// RaiseTrigger in triggers.cpp, the start conditions in conditions.cpp and the key conditions
-// in key_conditions.cpp.
+// animations in chara_animation.h and the draw effect in chara_draw_effect.h. The flows are run
+// by flow/, which the chara reaches through the stage it lives in (objects/flow_runner.h).
 #include <cstdint>
 #include <vector>
 
@@ -142,16 +140,6 @@ public:
     // Raises a flow trigger on this chara: starts every matching flow that is idle, may start,
     // and whose start conditions and key conditions hold.
     void RaiseTrigger(int trigger);
-    // Start conditions of kinds 5 (switches), 6 (facing, standing, on screen) and 7 (distance).
-    bool TestValueCondition(const cConditionData& condition);
-    bool TestStateCondition(const cConditionData& condition);
-    bool TestPositionCondition(const cConditionData& condition);
-    // The key gate of a flow: without the repeat switch it opens only when the keys start to
-    // match.
-    bool CheckKeyConditions(cRunningFlow& flow);
-    // Whether player 1's recent input ends in the sequence of key conditions, with up to
-    // `tolerance` frames of anything between two of them.
-    bool MatchKeyConditions(const cSafeVector<cKeyConditionData*>& keys, int tolerance);
 
     void ApplyGravity(double gravity);
     void StartKnockback(int strength, double dx, double dy, const STAGESPEED& speed);
@@ -239,6 +227,10 @@ public:
     void DrawHpGauge(DDSURFACEDATA* target) { m_Gauges.DrawGauge(target, *this, 0); }
     void DrawSpGauge(DDSURFACEDATA* target) { m_Gauges.DrawGauge(target, *this, 1); }
 
+    // Clears the stage's current chara, flow and entry where they point into this chara's
+    // flows from `firstFlow` on (and at the chara itself when `self`).
+    void ForgetSceneReferences(int firstFlow, bool self);
+
     // The charas aiming at `this` lose their target; this leaves its own target's list.
     void RegisterWithTarget();
     void UnregisterFromTarget();
@@ -248,9 +240,6 @@ private:
     // The HP loss of a hit and its effect; the result of AddHp.
     int TakeDamage(int power, int hitEffect, const HITBOX& ownBox, const HITBOX& otherBox, int scale);
     void RaiseHitTriggers(int power, int impact);
-    // Clears the play scene's current chara, flow and entry where they point into this chara's
-    // flows from `firstFlow` on (and at the chara itself when `self`).
-    void ForgetSceneReferences(int firstFlow, bool self);
     // Copies what a copy and an assignment take beyond the bases.
     void CopyOwnState(const cChara& source);
 

@@ -39,7 +39,7 @@ void cChara::MoveToward(cFlowCommandEntry& state, const cGameObject* mover, doub
     int direction = state.m_nFacingRequest;
     const int arrived = SolveApproachVelocity(state.m_dVX, state.m_dVY, direction, mover, CentreX(*this),
                                               CentreY(*this), toX, toY, state.m_dSpeed, relative, 1, arrival,
-                                              CurrentApproachScroll());
+                                              CurrentApproachScroll(World()));
     state.m_nFacingRequest = direction;
     if (arrived) SnapCenter(TruncToInt(toX), TruncToInt(toY), state);
 }
@@ -48,7 +48,7 @@ void cChara::MoveTowardX(cFlowCommandEntry& state, const cGameObject* mover, dou
 {
     int direction = 0;
     const int arrived = ApproachX(state.m_dVX, state.m_dVY, direction, mover, CentreX(*this), toX, state.m_dSpeed,
-                                  relative, arrival, CurrentApproachScroll());
+                                  relative, arrival, CurrentApproachScroll(World()));
     state.m_nFacingRequest = direction;
     if (arrived) SnapCenterX(TruncToInt(toX), state);
 }
@@ -57,7 +57,7 @@ void cChara::MoveTowardY(cFlowCommandEntry& state, const cGameObject* mover, dou
 {
     int direction = 0;
     const int arrived = ApproachY(state.m_dVX, state.m_dVY, direction, mover, CentreY(*this), toY, state.m_dSpeed,
-                                  relative, arrival, CurrentApproachScroll());
+                                  relative, arrival, CurrentApproachScroll(World()));
     state.m_nFacingRequest = direction;
     if (arrived) SnapCenterY(TruncToInt(toY), state);
 }

@@ -38,11 +38,11 @@ int ImmunityFrames(int kind)
 }
 
 // The hit effect on the overlap of the two boxes, over the stage.
-void StartHitEffect(int id, const HITBOX& box, const HITBOX& otherBox, int scale)
+void StartHitEffect(cStageServices& world, int id, const HITBOX& box, const HITBOX& otherBox, int scale)
 {
     cEffectInstance effect;
     effect.InitHit(id, box, otherBox, scale);
-    Stage().AddEffect(std::move(effect));
+    world.AddEffect(std::move(effect));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int cChara::TakeDamage(int power, int hitEffect, const HITBOX& ownBox, const HIT
     // turns a hit into healing.
     const int damage = (power > 0) ? ClampPoints(WrapSub(power, CharaDefence(m_Def))) : power;
     const int result = AddHp(WrapSub(0, damage), 0, 1);
-    if (hitEffect != 0) StartHitEffect(hitEffect, ownBox, otherBox, scale);
+    if (hitEffect != 0) StartHitEffect(World(), hitEffect, ownBox, otherBox, scale);
     return result;
 }
 
@@ -120,7 +120,7 @@ int cChara::Defeat()
 
     int itemResult = 0;
     if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, Player.At(0));
-    if (Stage().m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
+    if (World().m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();
     UnregisterFromTarget();

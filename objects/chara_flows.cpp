@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/role_accessors.h"
 #include "objects/chara.h"
+#include "objects/flow_runner.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
@@ -98,9 +99,39 @@ void cChara::ResetFlowFrameFlags()
     m_GroupThisFrame.assign(kFlowGroupFlags, 0);
 }
 
+int cChara::LoadFlows(cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos)
+{
+    return World().Flows().LoadFlows(*this, flows, direction, merge, insertPos);
+}
+
+void cChara::RaiseTrigger(int trigger)
+{
+    World().Flows().RaiseTrigger(*this, trigger);
+}
+
+void cChara::StartFlowAnimations()
+{
+    for (const cRunningFlow& flow : m_RunningFlows) {
+        if (!flow.m_bRunning || flow.m_bPaused) continue;
+        for (const FLOWANIME& anime : flow.m_AnimeSchedule) {
+            if (anime.nStartStep != flow.m_nSteps) continue;
+            cCharaAnimation started;
+            started.nAnime = anime.nAnime;
+            started.nOwner = flow.m_nSerial;
+            started.bScheduled = 1;
+            started.nPlay = anime.nPlay;
+            started.nCommandFrames = anime.nCommandFrames;
+            started.nSkip = anime.nSkip;
+            started.bHold = (anime.nCommandFrames >= 2 && anime.bHold) ? 1 : 0;
+            m_Animations.push_back(started);
+        }
+    }
+}
+
 bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scroll)
 {
-    cStageServices& scene = Stage();
+    cStageServices& scene = World();
+    cFlowRunner& flows = scene.Flows();
     scene.RunChara(this);
     // The play frame sweeps for the dead after this update only when its flows asked.
     scene.ClearStatusChanged();
@@ -138,7 +169,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
         if (flow.m_bPaused || flow.m_bStoppedForever) continue;
         const int trigger = flow.m_lpFlow ? flow.m_lpFlow->m_nTrigger : int{TRIGGER_ALWAYS};
         if (restricted != 0 && trigger != TRIGGER_DEATH) continue;
-        if (flow.Step(*this)) flow.Stop(*this);
+        if (flows.StepFlow(*this, flow)) flow.Stop(*this);
         // Died inside its own flow, or asked to be removed.
         if (restricted == 0 && trigger != TRIGGER_DEATH && m_nHp < 1) return true;
         if (!hero && m_bRemoveRequest) return true;

@@ -5,12 +5,12 @@
 #include "objects/hero.h"
 #include "objects/stage_services.h"
 
-cChara* FindCharaBySerial(int serial)
+cChara* FindCharaBySerial(cStageServices& world, int serial)
 {
     for (cHero& hero : Player) {
         if (hero.m_nSerial == serial) return &hero;
     }
-    for (cStageChara& chara : Stage().Charas()) {
+    for (cStageChara& chara : world.Charas()) {
         if (chara.m_nSerial == serial) return &chara;
     }
     return nullptr;

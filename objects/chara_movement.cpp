@@ -78,10 +78,9 @@ int DirectionOf(double vx)
 
 }  // namespace
 
-APPROACHSCROLL CurrentApproachScroll()
+APPROACHSCROLL CurrentApproachScroll(const cStageServices& scene)
 {
     APPROACHSCROLL scroll;
-    const cStageServices& scene = Stage();
     scroll.dSx = scene.m_ScrollX.CarrySpeed();
     scroll.dSy = scene.m_ScrollY.CarrySpeed();
     scroll.bCarry = ScrollCarrySwitch();

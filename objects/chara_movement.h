@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class cGameObject;
+class cStageServices;
 
 // The stage's speed settings, derived from its speed level.
 struct STAGESPEED {
@@ -26,7 +27,7 @@ struct APPROACHSCROLL {
 };
 
 // The running stage's auto-scroll and the system's carry switch.
-APPROACHSCROLL CurrentApproachScroll();
+APPROACHSCROLL CurrentApproachScroll(const cStageServices& scene);
 // The speed settings the stage record derived from its speed level.
 STAGESPEED CurrentStageSpeed();
 

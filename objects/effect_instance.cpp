@@ -91,7 +91,7 @@ void cEffectInstance::SetupAnimation(int id)
     m_Animator.SetPattern(0, 1);
 }
 
-int cEffectInstance::Draw(DDSURFACEDATA* target, int paused)
+int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageServices& world)
 {
     const cEffectData& entry = EffectEntry(m_nId);
     if (entry.m_Frames.empty()) return 1;
@@ -103,7 +103,7 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused)
         frame = m_Animator.CurrentFrame();
     }
 
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = world;
     const double scrollX = scene.m_ScrollX.m_dPos;
     const double scrollY = scene.m_ScrollY.m_dPos;
     const int sx = TruncToInt(m_dX - scrollX);

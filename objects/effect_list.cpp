@@ -2,11 +2,11 @@
 
 #include "graphics/sprite_batch.h"
 
-void cEffectList::Draw(DDSURFACEDATA* target, int paused)
+void cEffectList::Draw(DDSURFACEDATA* target, int paused, const cStageServices& world)
 {
     DDBeginSpriteBatch(FALSE);
     for (auto it = m_Effects.begin(); it != m_Effects.end();) {
-        if (it->Draw(target, paused)) it = m_Effects.erase(it);
+        if (it->Draw(target, paused, world)) it = m_Effects.erase(it);
         else ++it;
     }
     DDEndSpriteBatch();

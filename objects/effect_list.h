@@ -5,13 +5,14 @@
 
 #include "objects/effect_instance.h"
 
+class cStageServices;
 struct DDSURFACEDATA;
 
 class cEffectList {
 public:
     void Clear() { m_Effects.clear(); }
     // Every effect's frame onto target, after the front pictures, in one sprite batch.
-    void Draw(DDSURFACEDATA* target, int paused);
+    void Draw(DDSURFACEDATA* target, int paused, const cStageServices& world);
 
     std::list<cEffectInstance> m_Effects;
 };

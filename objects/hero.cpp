@@ -12,6 +12,7 @@
 #include "graphics/fill.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/stage_result.h"
+#include "objects/flow_runner.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
@@ -43,8 +44,10 @@ void Follow(cScrollAxis& axis, double position, int screen)
 
 }  // namespace
 
-void cHero::Spawn(int serial, const cCharaData& placement, double homeX, double homeY, cSafeVector<cInput>& inputs)
+void cHero::Spawn(cStageServices& world, int serial, const cCharaData& placement, double homeX, double homeY,
+                  cSafeVector<cInput>& inputs)
 {
+    PlaceIn(world);
     const STAGESPEED speed = CurrentStageSpeed();
     // Every chara aims at player 1 first, player 1 included: its flows' target is itself.
     cChara* playerOne = Player.empty() ? this : &Player.At(0);
@@ -156,7 +159,7 @@ void cHero::RebuildBoxList()
 
 void cHero::UpdateScreenRect()
 {
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     if (scene.m_ScrollX.m_bAuto != 0) {
@@ -195,7 +198,8 @@ void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
     setup.nDisplayMode = 2;
     setup.nFrames = 30;
     setup.nCharaSerial = m_nSerial;
-    AddMessageToList(Stage().m_MessageList.m_Messages, cMessage(setup));
+    setup.lpWorld = &World();
+    AddMessageToList(World().m_MessageList.m_Messages, cMessage(setup));
 }
 
 void cHero::Draw(DDSURFACEDATA* target, int paused)
@@ -277,7 +281,7 @@ void cHero::UpdateBoxesY()
 int cHero::OnMovedX()
 {
     // The camera moves first, so that the hero is clamped against where it now looks.
-    if (cScrollAxis& axis = Stage().m_ScrollX; axis.m_bAuto == 0)
+    if (cScrollAxis& axis = World().m_ScrollX; axis.m_bAuto == 0)
         Follow(axis, m_dX - WrapSub(320, m_nWidth / 2), 640);
     const int code = ClampX(m_bFlying ? 0 : 1);
     m_dRight = m_dX + m_nWidth - 1;
@@ -286,7 +290,7 @@ int cHero::OnMovedX()
 
 int cHero::OnMovedY()
 {
-    if (cScrollAxis& axis = Stage().m_ScrollY; axis.m_bAuto == 0)
+    if (cScrollAxis& axis = World().m_ScrollY; axis.m_bAuto == 0)
         Follow(axis, m_dY - (240.0 - m_nHeight / 2), 480);
     return ClampY(m_bFlying ? 0 : 1);
 }
@@ -338,7 +342,7 @@ void cHero::AfterFlows()
     // Flow changes taken by item actions inside the hero's own flows, in the order taken.
     const std::vector<cCommandData> pending = std::move(m_PendingFlowChanges);
     m_PendingFlowChanges.clear();
-    for (const cCommandData& action : pending) Stage().ChangeFlowsByItem(*this, action);
+    for (const cCommandData& action : pending) World().Flows().ChangeFlowsByItem(*this, action);
 }
 
 int cHero::Update(int restricted)
@@ -346,7 +350,7 @@ int cHero::Update(int restricted)
     m_bBlockDirection = 0;
     m_bBlockButtons = 0;
     m_bJumpHandled = 0;
-    if (UpdateCommon(restricted, true, CurrentApproachScroll())) return 1;
+    if (UpdateCommon(restricted, true, CurrentApproachScroll(World()))) return 1;
     m_nFrameCounter = WrapAdd(m_nFrameCounter, 1);
     if (m_bJumpHandled == 0) {
         m_nJumpHold = 0;

@@ -25,14 +25,17 @@ struct HEROOVERLAY {
     int nBlink = 0;      // 0 to 31
 };
 
+class cStageServices;
+
 class cHero : public cChara {
 public:
     cHero() = default;
 
-    // Sets the hero up from its placement; the caller then puts it on its block. The hero reads
-    // its player's input, by its class, from the players' inputs the stage hands it, which the
-    // stage never resizes.
-    void Spawn(int serial, const cCharaData& placement, double homeX, double homeY, cSafeVector<cInput>& inputs);
+    // Sets the hero up from its placement in `world`; the caller then puts it on its block. The
+    // hero reads its player's input, by its class, from the players' inputs the stage hands it,
+    // which the stage never resizes.
+    void Spawn(cStageServices& world, int serial, const cCharaData& placement, double homeX, double homeY,
+               cSafeVector<cInput>& inputs);
     // Walking (0) or one of the flying types; applyScale sizes everything by the template's
     // scale afterwards.
     void SetMoveType(int type, int applyScale);

@@ -57,7 +57,7 @@ void cHero::StartJump(cFlowCommandEntry& entry)
 {
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
     const STAGESPEED speed = CurrentStageSpeed();
-    const cStageServices& scene = Stage();
+    const cStageServices& scene = World();
     const cRunningFlow* flow = scene.CurFlow();
     const bool keyConditions = flow && !flow->m_KeyConditions.empty() && flow->m_KeyConditions.back() != nullptr;
     const int mode = Param(entry, 0);

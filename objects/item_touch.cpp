@@ -2,6 +2,7 @@
 
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/flow_runner.h"
 #include "objects/stage_services.h"
 #include "shell/game_requests.h"
 
@@ -13,5 +14,5 @@ int ApplyItemEffect(const cItem* item, cChara& chara)
     if (hero && item->m_Def.m_bPickupMessage != 0)
         hero->ShowItemMessage(item->m_Def.m_nImageKind, item->m_Def.m_nImageNumber, item->m_Def.m_nImageFrame);
     PlayDbSe(static_cast<WORD>(item->m_Def.m_nSound));
-    return hero ? Stage().RunItemActions(*hero, item->m_Def.m_Actions) : 0;
+    return hero ? hero->World().Flows().RunItemActions(*hero, item->m_Def.m_Actions) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/save_data.h"
 #include "data/stage_geometry.h"
@@ -21,6 +22,7 @@
 #include "objects/status_values.h"
 #include "platform/os/messages.h"
 #include "shell/game_arithmetic.h"
+#include "shell/log.h"
 #include "shell/shared_flags.h"
 
 namespace {
@@ -58,9 +60,20 @@ int ScrollPixels(const cScrollAxis& axis) { return TruncToInt(axis.m_dPos); }
 
 cMessage::cMessage(const MESSAGESETUP& setup) { Init(setup, 0); }
 
+cStageServices& cMessage::World() const
+{
+    // A fault of the program, not of a game: stopped here rather than written through.
+    if (!m_lpWorld) [[unlikely]] {
+        ReportLog("a message that no stage placed asked for its stage");
+        std::abort();
+    }
+    return *m_lpWorld;
+}
+
 void cMessage::Init(const MESSAGESETUP& setup, int reuseSurface)
 {
     m_nKind = setup.nKind;
+    m_lpWorld = setup.lpWorld;
     if (setup.lpText) m_strText = m_strTemplate = setup.lpText;
     m_nIconKind = setup.nIconKind;
     m_nIconIndex = setup.nIconIndex;
@@ -85,7 +98,7 @@ void cMessage::Init(const MESSAGESETUP& setup, int reuseSurface)
     m_bLatched = 0;
     m_dGrow = 0;
 
-    if (m_bExpand) ExpandMessageVariables(m_strText);
+    if (m_bExpand) ExpandMessageVariables(m_strText, World());
     if (m_nKind == kMessageText) {
         MeasureMessageText(&m_nWidth, &m_nHeight, m_strText.c_str());
     } else if (m_nKind == kMessageItem || m_nKind == kMessageExtraLife) {
@@ -152,9 +165,9 @@ void cMessage::RemoveSurface()
 void cMessage::Refresh()
 {
     if (!m_bRefresh || m_nRefreshInterval == 0 || !m_bExpand) return;
-    if (WrapMod(Stage().m_nFrame, m_nRefreshInterval) != 0) return;
+    if (WrapMod(World().m_nFrame, m_nRefreshInterval) != 0) return;
     std::string text = m_strTemplate;
-    ExpandMessageVariables(text);
+    ExpandMessageVariables(text, World());
     if (text == m_strText) return;
     m_strText = text;
     int width = 0, height = 0;
@@ -170,7 +183,7 @@ void cMessage::Refresh()
 
 bool cMessage::Locate(int& x, int& y)
 {
-    const cStageServices& scene = Stage();
+    cStageServices& scene = World();
     const int sx = ScrollPixels(scene.m_ScrollX);
     const int sy = ScrollPixels(scene.m_ScrollY);
     x = y = 0;
@@ -183,7 +196,7 @@ bool cMessage::Locate(int& x, int& y)
         if (m_nWidth > kScreenWidth && x < 0) x = 0;
         break;
     case 1: case 2: case 3: case 4: case 5: case 6: {
-        const cChara* chara = FindCharaBySerial(m_nCharaSerial);
+        const cChara* chara = FindCharaBySerial(scene, m_nCharaSerial);
         if (!chara) return false;
         const int left = TruncToInt(chara->m_dX - sx);
         const int top = TruncToInt(chara->m_dY - sy);
@@ -303,7 +316,7 @@ int cMessage::Update(DDSURFACEDATA* target, int paused)
 
 void AddMessageToList(std::list<cMessage>& list, const cMessage& message) { list.push_back(message); }
 
-void ExpandMessageVariables(std::string& text)
+void ExpandMessageVariables(std::string& text, cStageServices& world)
 {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -340,8 +353,8 @@ void ExpandMessageVariables(std::string& text)
         const int* field = nullptr;
         if (digits && number > 0 && number < 256) {
             // The same variables, by the same checked access, as the expressions' C<n> and S<n>.
-            if (common) field = VariableField(0, number);
-            else if (stage) field = VariableField(1, number);
+            if (common) field = VariableField(world, 0, number);
+            else if (stage) field = VariableField(world, 1, number);
         }
         if (!field) {
             i = end;

@@ -15,6 +15,8 @@ constexpr int kMessageItem = 2;       // the icon of an item just taken
 constexpr int kMessageExtraLife = 3;  // the extra-life icon of the clear tally
 
 // What a message is set up with, in the order its callers hand it over.
+class cStageServices;
+
 struct MESSAGESETUP {
     int nKind = 0;
     const char* lpText = nullptr;  // null leaves the text as it was
@@ -39,6 +41,8 @@ struct MESSAGESETUP {
     int bWindow = 0;
     int bHasId = 0;
     int nId = 0;
+    // The stage the message is shown over: its camera, its charas and its variables.
+    cStageServices* lpWorld = nullptr;
 };
 
 class cMessage {
@@ -102,8 +106,11 @@ public:
     int m_bTimerWhilePaused = 0;
     int m_bGrowIn = 0;
     double m_dGrow = 0;
+    cStageServices* m_lpWorld = nullptr;   // not owned
 
 private:
+    // The stage the message is shown over; without one the process stops.
+    cStageServices& World() const;
     void DrawTextBox(DDSURFACEDATA* target, int x, int y);
     // The window of a message growing in, w x h at (x, y), without its text.
     void DrawGrowingWindow(DDSURFACEDATA* target, int x, int y, int w, int h);
@@ -114,6 +121,6 @@ private:
 
 void AddMessageToList(std::list<cMessage>& list, const cMessage& message);
 // The #C / #S escapes of a text replaced by the variables' values, in place.
-void ExpandMessageVariables(std::string& text);
+void ExpandMessageVariables(std::string& text, cStageServices& world);
 // The size of a text as a message shows it, 2 added to each side's count.
 void MeasureMessageText(int* width, int* height, const char* text);

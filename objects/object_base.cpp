@@ -1,15 +1,14 @@
 #include "objects/object_base.h"
 
+#include <cstdlib>
+
 #include "data/stage_elements.h"
 #include "data/stage_geometry.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
+#include "shell/log.h"
 
 namespace {
-
-// The camera of the running stage; without one, an axis at rest at 0.
-const cScrollAxis& AxisX() { return Stage().m_ScrollX; }
-const cScrollAxis& AxisY() { return Stage().m_ScrollY; }
 
 // One axis of ClampX / ClampY: the position, the size, the axis, and the codes of its sides.
 struct ClampCodes {
@@ -82,13 +81,22 @@ int BlockCellOf(double coordinate)
 
 thread_local std::uint64_t t_nBoundsMoves[MOVEKINDS] = {};
 
+void cGameObject::NoWorld()
+{
+    // A fault of the program, not of a game: stopped here rather than written through.
+    ReportLog("an object that no stage placed asked for its stage");
+    std::abort();
+}
+
 void cGameObject::Assign(const cGameObject& source)
 {
     if (this == &source) return;
-    // The object stays of the kind its indexes filed it as.
+    // The object stays of the kind its indexes filed it as, and in the stage that placed it.
     const MOVEKIND kind = m_byMoveKind;
+    cStageServices* world = m_lpWorld;
     *this = source;
     m_byMoveKind = kind;
+    if (world) m_lpWorld = world;
     NoteMove();
 }
 
@@ -174,7 +182,7 @@ void cGameObject::AdjustXForScale(int newScale, int oldScale)
 int cGameObject::ClampX(int mode)
 {
     static constexpr ClampCodes kCodes = {3, 3, 2, 2, 1, 1};
-    const int code = ClampAxis(m_dX, m_nWidth, AxisX(), mode, kCodes);
+    const int code = ClampAxis(m_dX, m_nWidth, World().m_ScrollX, mode, kCodes);
     NoteMove();
     m_dRight = m_dX + m_nWidth - 1;
     UpdateBoxesX();
@@ -186,7 +194,7 @@ int cGameObject::ClampX(int mode)
 int cGameObject::ClampY(int mode)
 {
     static constexpr ClampCodes kCodes = {3, 6, 2, 5, 1, 4};
-    const int code = ClampAxis(m_dY, m_nHeight, AxisY(), mode, kCodes);
+    const int code = ClampAxis(m_dY, m_nHeight, World().m_ScrollY, mode, kCodes);
     NoteMove();
     m_dBottom = m_dY + m_nHeight - 1;
     UpdateBoxesY();
@@ -197,9 +205,9 @@ int cGameObject::ClampY(int mode)
 
 void cGameObject::UpdateScreenRect()
 {
-    m_ScreenRect.left = TruncToInt(m_dX - m_nDrawOffsetX - TruncToInt(AxisX().m_dPos));
+    m_ScreenRect.left = TruncToInt(m_dX - m_nDrawOffsetX - TruncToInt(World().m_ScrollX.m_dPos));
     m_ScreenRect.right = WrapSub(WrapAdd(m_ScreenRect.left, m_nDrawWidth), 1);
-    m_ScreenRect.top = TruncToInt(m_dY - m_nDrawOffsetY - TruncToInt(AxisY().m_dPos));
+    m_ScreenRect.top = TruncToInt(m_dY - m_nDrawOffsetY - TruncToInt(World().m_ScrollY.m_dPos));
     m_ScreenRect.bottom = WrapSub(WrapAdd(m_ScreenRect.top, m_nDrawHeight), 1);
 }
 
@@ -210,8 +218,8 @@ int cGameObject::IsOnScreen() const
 
 int cGameObject::IsInView(int ignoreX, int ignoreY) const
 {
-    const double sx = AxisX().m_dPos;
-    const double sy = AxisY().m_dPos;
+    const double sx = World().m_ScrollX.m_dPos;
+    const double sy = World().m_ScrollY.m_dPos;
     if (!ignoreX && !(m_dRight >= sx && m_dX < sx + kScreenWidth)) return 0;
     if (!ignoreY && !(m_dBottom >= sy && m_dY < sy + kScreenHeight)) return 0;
     return 1;
@@ -219,8 +227,8 @@ int cGameObject::IsInView(int ignoreX, int ignoreY) const
 
 int cGameObject::IsInsideStage(int mode) const
 {
-    const cScrollAxis& ax = AxisX();
-    const cScrollAxis& ay = AxisY();
+    const cScrollAxis& ax = World().m_ScrollX;
+    const cScrollAxis& ay = World().m_ScrollY;
     if (mode != 0) return m_dX >= 0 && m_dRight < ax.m_nExtent && m_dY >= 0 && m_dBottom < ay.m_nExtent;
     return ax.m_nBaseMin <= m_dX && m_dRight < ax.m_nBaseMax && ay.m_nBaseMin <= m_dY && m_dBottom < ay.m_nBaseMax;
 }
@@ -244,8 +252,8 @@ int cGameObject::IsInsideBlock(const cBlockHitSource& grid) const
 int cGameObject::IsOutOfArea(const cOutOfRangeData& rule) const
 {
     if (m_bOnScreen) return 0;
-    const cScrollAxis& ax = AxisX();
-    const cScrollAxis& ay = AxisY();
+    const cScrollAxis& ax = World().m_ScrollX;
+    const cScrollAxis& ay = World().m_ScrollY;
     if (rule.m_bLeft && TruncToInt(ax.m_dPos - WrapMul(rule.m_nLeftMargin, kCell)) >= m_dRight) return 1;
     if (rule.m_bRight && TruncToInt(ax.m_dPos + WrapMul(rule.m_nRightMargin, kCell) + kScreenWidth) <= m_dX) return 1;
     if (rule.m_bBottom && TruncToInt(ay.m_dPos + WrapMul(rule.m_nBottomMargin, kCell) + kScreenHeight) <= m_dY) return 1;

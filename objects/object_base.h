@@ -2,7 +2,7 @@
 // The base of every run-time object of a stage (charas, items, shots and swords): position and
 // bounds in stage pixels, the block cells under them, velocities, the drawing geometry with its
 // animator, sizes at scale 1 and at the object's scale, and the clamps and screen tests against
-// the stage's camera (the scroll axes of the running stage, PlayStage).
+// the stage's camera (the scroll axes of the world the object lives in).
 #include <cstdint>
 
 #include "objects/frame_animator.h"
@@ -10,6 +10,7 @@
 
 class cFlowCommandEntry;
 class cOutOfRangeData;
+class cStageServices;
 
 // The hit modes of the stage's block grid, read by cell index. An index outside the grid goes
 // through the checked access (reported, element 0 used); any index inside reads that cell.
@@ -100,6 +101,17 @@ public:
     // the screen never has), or touches the stage's outer edge.
     int IsOutOfArea(const cOutOfRangeData& rule) const;
     int FacingSign() const { return (m_nDirection != 0) ? 1 : -1; }
+
+    // The stage the object lives in, handed down by the stage that places it (a copy lives
+    // where its source lives). Asked only of an object placed in a stage: without one the
+    // process stops.
+    cStageServices& World() const
+    {
+        if (!m_lpWorld) [[unlikely]] NoWorld();
+        return *m_lpWorld;
+    }
+    void PlaceIn(cStageServices& world) { m_lpWorld = &world; }
+    bool HasWorld() const { return m_lpWorld != nullptr; }
 
     // The bounds move as one: every writer of the position outside a clamp keeps the right
     // and bottom edges in step through these.
@@ -211,6 +223,10 @@ public:
     int m_nBaseDrawHeight = 0;
     int m_nBaseWidth = 0;            // bounds at scale 1
     int m_nBaseHeight = 0;
+    cStageServices* m_lpWorld = nullptr;   // not owned
+
+private:
+    [[noreturn, gnu::cold]] static void NoWorld();
 };
 
 // Moves value toward 0 by step, stopping at 0 when it would cross.

@@ -2,8 +2,9 @@
 // A chara's flow at run time: its place in the chara's flow list, its command entries with
 // their counters and movement state, the schedule of command animations and its run flags.
 // The chara holds them and steps them in its update. A flow runs one step per sub-step of the
-// stage frame; each step runs the entries it has reached through the command table, so the
-// steps are defined in flow/: Start, Step, Stop and Execute in running_flow.cpp.
+// stage frame; each step runs the entries it has reached through the command table, so
+// starting and stepping a flow are flow/'s (flow/running_flow.h); stopping one is the chara's
+// own upkeep (running_flow.cpp here).
 #include <cstdint>
 #include <deque>
 
@@ -36,8 +37,6 @@ public:
     // Ready to run: remaining = duration, done cleared, movement state and step counter
     // cleared.
     void Reset();
-    // Runs the command for one step on `chara`; true when the entry has run its last step.
-    bool Execute(cChara& chara);
 
     cCommandData* m_lpCommand = nullptr;   // in the chara's definition copy, not owned
     int m_bDone = 0;
@@ -66,11 +65,6 @@ public:
 
 class cRunningFlow {
 public:
-    // Starts or restarts the flow from its first entry. A flow of the stage-start trigger runs
-    // its parallel entries of kind 16 and above once, then stops.
-    void Start(cChara& chara);
-    // One step of the flow: true when it has finished.
-    bool Step(cChara& chara);
     // Ends the flow, marking its group ended on the chara; false when it was not running.
     bool Stop(cChara& chara);
     // Stops the flow for good: it stays marked running, so it neither steps nor starts again.

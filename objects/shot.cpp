@@ -20,9 +20,8 @@ namespace {
 constexpr int kShotCell = 16;
 constexpr int kTenthsPerSecond = 6;   // frames in a tenth of a second
 
-const cScrollAxis& ShotAxis(int axis)
+const cScrollAxis& ShotAxis(const cStageServices& scene, int axis)
 {
-    const cStageServices& scene = Stage();
     return (axis == 0) ? scene.m_ScrollX : scene.m_ScrollY;
 }
 
@@ -42,6 +41,8 @@ cShot::cShot()
 
 void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot& def, const SPAWNPARAM& spawn)
 {
+    // A shot lives in the stage of the chara that fires it.
+    m_lpWorld = owner.m_lpWorld;
     const STAGESPEED speed = CurrentStageSpeed();
     const double k = speed.dSteps;
     if (def.m_nSize == 0) def.m_nSize = 1;
@@ -147,8 +148,8 @@ int cShot::Update()
     if (!IsShot()) return FollowOwner();
     // 1. The base velocity: the scroll's, for a shot that moves with the screen.
     if (ShotScrollModelSwitch() == 0 && m_bScrollRelative) {
-        m_dVX = AxisCarry(ShotAxis(0));
-        if (m_bFlying) m_dVY = AxisCarry(ShotAxis(1));
+        m_dVX = AxisCarry(ShotAxis(World(), 0));
+        if (m_bFlying) m_dVY = AxisCarry(ShotAxis(World(), 1));
     } else {
         m_dVX = 0;
         if (m_bFlying) m_dVY = 0;
@@ -206,7 +207,7 @@ int cShot::MoveY()
 
 int cShot::ClampX()
 {
-    const int extent = ShotAxis(0).m_nExtent;
+    const int extent = ShotAxis(World(), 0).m_nExtent;
     int code = 0;
     if (m_dX < 0) {
         m_dX = 0;

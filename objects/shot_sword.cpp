@@ -27,7 +27,7 @@ enum SWORDANCHOR { ANCHOR_FRONT = 0, ANCHOR_BEHIND = 1, ANCHOR_ABOVE = 2, ANCHOR
 
 int cShot::FollowOwner()
 {
-    cChara* owner = FindCharaBySerial(m_nOwnerSerial);
+    cChara* owner = FindCharaBySerial(World(), m_nOwnerSerial);
     if (!owner) return 1;
     owner->UpdateScreenRect();
     m_nDirection = owner->m_nDirection;
@@ -41,8 +41,8 @@ int cShot::FollowOwner()
         m_nDrawHeight = m_nHeight = m_nHitHeight = WrapMul(frame.m_nHeight, scale);
     }
 
-    const double sx = Stage().m_ScrollX.m_dPos;
-    const double sy = Stage().m_ScrollY.m_dPos;
+    const double sx = World().m_ScrollX.m_dPos;
+    const double sy = World().m_ScrollY.m_dPos;
     const INTRECT& r = owner->m_ScreenRect;
     const int ownerW = WrapAdd(WrapSub(r.right, r.left), 1);
     const int ownerH = WrapAdd(WrapSub(r.bottom, r.top), 1);

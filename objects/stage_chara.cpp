@@ -20,11 +20,12 @@ void SetBox(HITBOX& box, int offsetX, int offsetY, int width, int height)
 
 }  // namespace
 
-void cStageChara::Spawn(int serial, cCharaData& definition, const cItem* item, double homeX, double homeY,
+void cStageChara::Spawn(cStageServices& world, int serial, cCharaData& definition, const cItem* item, double homeX, double homeY,
                         int copyIndex)
 {
     if (CharaStoredScale(definition) == 0) SetCharaStoredScale(definition, 1);
-    InitFromDefinition(&definition, homeX, homeY, copyIndex, PlayerOne(), CurrentStageSpeed());
+    PlaceIn(world);
+    InitFromDefinition(&definition, homeX, homeY, copyIndex, world.PlayerOne(), CurrentStageSpeed());
 
     const bool block = CharaIsBlock(m_Def) != 0;
     const bool flying = CharaMoveType(m_Def) != 0;
@@ -178,7 +179,7 @@ int cStageChara::MoveY()
 
 int cStageChara::Update(int restricted)
 {
-    return UpdateCommon(restricted, false, CurrentApproachScroll()) ? 1 : 0;
+    return UpdateCommon(restricted, false, CurrentApproachScroll(World())) ? 1 : 0;
 }
 
 void cStageChara::StartJump(cFlowCommandEntry& jump)

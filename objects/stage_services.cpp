@@ -7,7 +7,7 @@
 #include "objects/chara.h"
 #include "shell/game_requests.h"
 
-void cStageServices::RequestStageBgm(int n, int loop)
+void RequestStageBgm(int n, int loop)
 {
     g_SaveData.m_bStageBgmLoop = loop;
     PlayBgm(4, n);

@@ -5,8 +5,9 @@
 // counters are data held here; what only the stage-play scene can carry out (its charas' lists
 // and summons, the pictures shown, the screen effect and colour, the time limit, the next
 // stage, the modal loop) are virtual operations that the scene implements
-// (play/play_stage_access.h). objects/ and flow/ reach the stage through this interface alone.
-// None of the virtual operations is asked in a per-pair or per-pixel loop.
+// (play/play_stage_access.h). objects/ and flow/ reach the stage through this interface alone,
+// handed down to each object by the stage that places it (cGameObject::World). None of the
+// virtual operations is asked in a per-pair or per-pixel loop.
 #include <atomic>
 #include <utility>
 
@@ -25,6 +26,7 @@ class cCommandData;
 class cEdShot;
 class cEffectPlayback;
 class cFlowCommandEntry;
+class cFlowRunner;
 class cHero;
 class cItemData;
 class cPicture;
@@ -80,15 +82,11 @@ public:
     // The modal loop on thPause for this stage, as it waits by m_Wait; the caller waits until
     // it has ended.
     virtual void WaitInModalLoop() = 0;
-    // The item actions, which are flow commands (flow/item_actions.h): an item's list run on
-    // the hero (kPlayGoesOn, kStageCleared or kKilled), and a flow change an item action took
-    // while the hero's own flows ran, run after them.
-    virtual int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) = 0;
-    virtual void ChangeFlowsByItem(cHero& hero, const cCommandData& action) = 0;
+    // What runs the flows of the stage's charas.
+    virtual cFlowRunner& Flows() = 0;
+    // Player 1: the chara every chara aims at first; null while no hero is set up.
+    virtual cChara* PlayerOne() const = 0;
 
-    // The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM
-    // for screen 4 with number n.
-    void RequestStageBgm(int n, int loop);
 
     // The chara, flow and command being run; command handlers read them. Raising a trigger and
     // a chara's update name the chara, a flow's step and start the flow, a command the entry;
@@ -153,13 +151,6 @@ private:
     int m_bStatusChanged = 0;
 };
 
-// The stage-play scene publishes the running stage, and defines these three
-// (play/play_stage_access.cpp, play/play_scene.cpp).
-// The running stage, or null. Asked only where an object lives without a stage: a chara
-// copied, given new flows or destroyed outside one.
-cStageServices* PlayStage();
-// The running stage as objects and flows reach it. They run only inside the stage-play scene
-// (its set-up, play frame and draws), so there is always one: without it the process stops.
-cStageServices& Stage();
-// Player 1 of the running stage: null while no stage or no hero is set up.
-cChara* PlayerOne();
+// The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM for
+// screen 4 with number n.
+void RequestStageBgm(int n, int loop);

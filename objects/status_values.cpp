@@ -95,10 +95,10 @@ void StatusRange(int status, int& low, int& high)
     high = kStatusRules[status].nHigh;
 }
 
-int* SystemValueField(int index)
+int* SystemValueField(cStageServices& world, int index)
 {
     switch (index) {
-    case SYSTEM_TIME: return &Stage().TimeLimit().m_nTimeLeft;
+    case SYSTEM_TIME: return &world.TimeLimit().m_nTimeLeft;
     case SYSTEM_SCROLLX: return &g_StageData.m_nAutoScrollSpeedX;
     case SYSTEM_SCROLLY: return &g_StageData.m_nAutoScrollSpeedY;
     case SYSTEM_SCORE: return &g_SaveData.m_nScore;
@@ -124,11 +124,11 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
     value = 0;
     if (object == 2) {
         if (index == SYSTEM_TIME) {
-            const cTimeLimit& limit = Stage().TimeLimit();
+            const cTimeLimit& limit = chara.World().TimeLimit();
             if (limit.m_bNoTimeLimit == 0) value = limit.m_nTimeLeft;
         } else if (index == SYSTEM_LIVES) {
             if (!LivesUnlimited()) value = g_SaveData.m_nLives;
-        } else if (const int* field = SystemValueField(index)) {
+        } else if (const int* field = SystemValueField(chara.World(), index)) {
             value = *field;
         }
         return true;
@@ -140,23 +140,23 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
     return true;
 }
 
-int* VariableField(int kind, int index)
+int* VariableField(cStageServices& world, int kind, int index)
 {
     if (kind == 0) return &g_SaveData.m_Variables.At(index);
-    if (kind == 1) return &Stage().m_StageVars.At(index);
+    if (kind == 1) return &world.m_StageVars.At(index);
     return nullptr;
 }
 
 bool IsHero(const cChara& chara)
 {
     // A stage has one player, so the heroes are player 1.
-    return &chara == PlayerOne();
+    return chara.HasWorld() && &chara == chara.World().PlayerOne();
 }
 
 void AfterSightChange(cChara& chara)
 {
     chara.m_nSightRadius = HblToDot(CharaSightRadius(chara.m_Def));
-    if (IsHero(chara)) Stage().BuildSightMask();
+    if (IsHero(chara)) chara.World().BuildSightMask();
 }
 
 void AfterStopChange(cChara& chara)
@@ -164,9 +164,8 @@ void AfterStopChange(cChara& chara)
     chara.m_dDecel = HundredthsToStepSpeed(CharaDeceleration(chara.m_Def), CurrentStageSpeed());
 }
 
-void AfterScrollSpeedChange(int axis)
+void AfterScrollSpeedChange(cStageServices& scene, int axis)
 {
-    cStageServices& scene = Stage();
     if (axis == 0) scene.m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
     else scene.m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);
 }
@@ -174,5 +173,5 @@ void AfterScrollSpeedChange(int axis)
 void NoteHpChange(const cChara& changed, const cChara& running)
 {
     if (&changed == &running || changed.m_nHp > 0) return;
-    Stage().MarkStatusChanged();
+    running.World().MarkStatusChanged();
 }

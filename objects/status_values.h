@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class cChara;
+class cStageServices;
 
 // A signed field of 8, 16 or 32 bits; a null field reads 0 and ignores writes.
 struct STATUSFIELD {
@@ -49,7 +50,7 @@ int StatusWidth(int status);
 void StatusRange(int status, int& low, int& high);
 
 // The field of a system value; null outside the list.
-int* SystemValueField(int index);
+int* SystemValueField(cStageServices& world, int index);
 void SystemRange(int index, int& low, int& high);
 bool LivesUnlimited();
 
@@ -61,7 +62,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 
 // Variable `index` of kind 0 (common) or 1 (stage), through the checked access; null for
 // another kind.
-int* VariableField(int kind, int index);
+int* VariableField(cStageServices& world, int kind, int index);
 
 // Only heroes have a sight.
 bool IsHero(const cChara& chara);
@@ -72,6 +73,6 @@ void AfterSightChange(cChara& chara);
 // The deceleration from the ease of stopping, at the stage's sub-steps.
 void AfterStopChange(cChara& chara);
 // Axis 0 (horizontal) or 1 restarts its automatic scroll with the stage's switch and speed.
-void AfterScrollSpeedChange(int axis);
+void AfterScrollSpeedChange(cStageServices& scene, int axis);
 // A chara other than the running one left at HP 0 or less asks the play frame to test HP.
 void NoteHpChange(const cChara& changed, const cChara& running);

@@ -39,7 +39,7 @@ bool Alive(const cChara* chara)
 // stage's eight has none.
 cChara* NearestOfLayer(const cShot& shot, int layer)
 {
-    cStageServices& scene = Stage();
+    cStageServices& scene = shot.World();
     if (layer < 0 || layer >= static_cast<int>(scene.CharaLayers().size())) return nullptr;
     return FindNearestCharaToPoint(ScreenCentreX(shot), ScreenCentreY(shot), scene.CharaLayers().At(layer),
                                    g_StageData.m_bOnScreenOnly);
@@ -53,7 +53,7 @@ void SolveToward(const cShot& shot, const cChara& chara, double& vx, double& vy)
     vx = vy = 0;
     SolveApproachVelocity(vx, vy, direction, &shot, ScreenCentreX(shot), ScreenCentreY(shot), ScreenCentreX(chara),
                           ScreenCentreY(chara), shot.m_dTrajectorySpeed, shot.m_bScrollRelative, 1, 0,
-                          CurrentApproachScroll());
+                          CurrentApproachScroll(shot.World()));
 }
 
 template <class Choose>
@@ -124,7 +124,7 @@ void RunTrajectory(cShot& shot)
 
 void TrajectoryAimHero(cShot& shot)
 {
-    AimOnce(shot, [] { return PlayerOne(); });
+    AimOnce(shot, [&shot] { return shot.World().PlayerOne(); });
 }
 
 void TrajectoryAimNearest(cShot& shot)
@@ -139,7 +139,7 @@ void TrajectoryAimTarget(cShot& shot)
 
 void TrajectoryHomeHero(cShot& shot)
 {
-    Home(shot, [] { return PlayerOne(); });
+    Home(shot, [&shot] { return shot.World().PlayerOne(); });
 }
 
 void TrajectoryHomeNearest(cShot& shot)

@@ -17,8 +17,9 @@ class cChara;
 
 class cHitTriggers {
 public:
-    // For a pass over `layers` chara layers: forgets, and sees whether an observer watches.
-    void Begin(std::size_t layers);
+    // For a pass over `layers` chara layers of `scene`: forgets, and sees whether an observer
+    // watches.
+    void Begin(std::size_t layers, cStageServices& scene);
     void Forget();
     // As chara.RaiseTrigger(trigger), for a trigger below 32; `serial` is the chara's.
     void Raise(cChara& chara, int serial, int trigger)

@@ -25,12 +25,6 @@
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
 
-cChara* PlayerOne()
-{
-    const cPlayScene* scene = g_lpPlayScene.load();
-    return scene ? scene->m_lpPlayerOne : nullptr;
-}
-
 cPlayScene::cPlayScene()
     : cContacts(*this, m_ShotLists, m_nSubStep),
       cRidingAndBlockEffects(*this, *this),

@@ -17,21 +17,11 @@ const cPlayScene& Whole(const cPlayStageAccess& stage) { return static_cast<cons
 
 } // namespace
 
-cStageServices* PlayStage()
+cPlayStageAccess::~cPlayStageAccess()
 {
-    cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
-    return scene ? static_cast<cStageServices*>(scene) : nullptr;
-}
-
-cStageServices& Stage()
-{
-    cStageServices* stage = PlayStage();
-    // A fault of the program, not of a game: stopped here rather than written through.
-    if (!stage) [[unlikely]] {
-        ReportLog("an object or a flow ran with no stage");
-        std::abort();
+    for (cHero& hero : Player) {
+        if (hero.HasWorld() && &hero.World() == this) hero.m_lpWorld = nullptr;
     }
-    return *stage;
 }
 
 void cPlayStageAccess::ClearPictures() { Whole(*this).m_StagePictures.ClearPictures(); }
@@ -61,8 +51,3 @@ cTimeLimit& cPlayStageAccess::TimeLimit() { return *Whole(*this).m_lpTimeLimit; 
 const cTimeLimit& cPlayStageAccess::TimeLimit() const { return *Whole(*this).m_lpTimeLimit; }
 void cPlayStageAccess::RequestNextStage(int stage) { Whole(*this).m_StageClear.m_nNextStage = stage; }
 void cPlayStageAccess::WaitInModalLoop() { RunModalLoop(Whole(*this)); }
-int cPlayStageAccess::RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions)
-{
-    return ::RunItemActions(hero, actions);
-}
-void cPlayStageAccess::ChangeFlowsByItem(cHero& hero, const cCommandData& action) { ::ChangeFlowsByItem(hero, action, 1); }

@@ -2,13 +2,20 @@
 // The stage-play scene's side of the stage's services (objects/stage_services.h): the services'
 // data and the charas' lists and conditions together, and the operations only the scene can
 // carry out, through its parts (play/play_stage_access.cpp). The scene derives from it.
+#include "flow/flow_interpreter.h"
 #include "objects/stage_services.h"
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
 
-class cPlayStageAccess : public cStageObjects, public cStageConditions, public cStageServices {
+// The services come first, so that they outlive the charas' lists, whose charas forget the
+// flows being run as they go.
+class cPlayStageAccess : public cStageServices, public cStageObjects, public cStageConditions {
 public:
     cPlayStageAccess() : cStageObjects(*this, *this), cStageConditions(static_cast<const cStageObjects&>(*this)) {}
+    // The heroes outlive the stage: they leave it with it.
+    ~cPlayStageAccess();
+    cPlayStageAccess(const cPlayStageAccess&) = delete;
+    cPlayStageAccess& operator=(const cPlayStageAccess&) = delete;
 
     cCharaList& Charas() override { return m_Charas; }
     cSafeVector<cSafeList<cChara*>>& CharaLayers() override { return m_CharaLayers; }
@@ -43,6 +50,9 @@ public:
     const cTimeLimit& TimeLimit() const override;
     void RequestNextStage(int stage) override;
     void WaitInModalLoop() override;
-    int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) override;
-    void ChangeFlowsByItem(cHero& hero, const cCommandData& action) override;
+    cFlowRunner& Flows() override { return m_Flows; }
+    cChara* PlayerOne() const override { return m_lpPlayerOne; }
+
+private:
+    cFlowInterpreter m_Flows;
 };

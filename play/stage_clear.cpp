@@ -66,7 +66,7 @@ void ClearRunTotals(int values[RANKING_KINDS])
 bool ShowOneExtraLife(cPlayScene& scene)
 {
     PlaySe(kSoundExtraLife);
-    ShowExtraLifeMessage(scene.m_MessageList);
+    ShowExtraLifeMessage(scene.m_MessageList, scene);
     scene.m_Wait.Set(4, 0, kExtraLifeFrames, 0);
     if (!ClearClosing(scene)) RunModalLoop(scene);
     scene.m_MessageList.TakeOutHeld();
@@ -104,7 +104,7 @@ void GrantExtraLives(cPlayScene& scene, int oldTotal)
 
 }  // namespace
 
-void ShowExtraLifeMessage(cMessageList& messages)
+void ShowExtraLifeMessage(cMessageList& messages, cStageServices& world)
 {
     MESSAGESETUP setup;
     setup.nKind = kMessageExtraLife;
@@ -115,6 +115,7 @@ void ShowExtraLifeMessage(cMessageList& messages)
     // The loop that shows it draws the stage paused.
     setup.bTimerWhilePaused = 1;
     if (!Player.empty()) setup.nCharaSerial = Player.front().m_nSerial;
+    setup.lpWorld = &world;
     AddMessageToList(messages.m_Messages, cMessage(setup));
     messages.Hold(std::prev(messages.m_Messages.end()));
 }

@@ -46,7 +46,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         DrawScreenColor(paused);
         return;
     }
-    scene.m_StagePictures.Draw(&g_BackBuffer, 0, paused);
+    scene.m_StagePictures.Draw(&g_BackBuffer, 0, paused, scene);
     DrawBlocks(&g_BackBuffer, 0);
 
     const bool layered = g_StageData.m_bLayered != 0;
@@ -108,8 +108,8 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
     DrawBlocks(&g_BackBuffer, 1);
     DrawBackgrounds(&g_BackBuffer, 1);
     if (!Player.empty()) Player.At(0).DrawOverlayMask(&g_BackBuffer);
-    scene.m_StagePictures.Draw(&g_BackBuffer, 1, paused);
-    scene.m_EffectList.Draw(&g_BackBuffer, paused);
+    scene.m_StagePictures.Draw(&g_BackBuffer, 1, paused, scene);
+    scene.m_EffectList.Draw(&g_BackBuffer, paused, scene);
     scene.m_MessageList.Draw(&g_BackBuffer, paused);
     DrawScreenEffect(paused);
     DrawStatusBar(&g_BackBuffer);

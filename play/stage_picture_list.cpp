@@ -18,14 +18,14 @@ void cStagePictures::ClearPictures()
     m_Pictures.clear();
 }
 
-void cStagePictures::Draw(DDSURFACEDATA* target, int layer, int paused)
+void cStagePictures::Draw(DDSURFACEDATA* target, int layer, int paused, const cStageServices& world)
 {
     auto surface = g_PictureSurface.begin();
     auto info = g_PictureSurfaceInfo.begin();
     for (auto picture = m_Pictures.begin(); picture != m_Pictures.end();) {
         // Lists out of step leave a picture without a surface: it draws nothing.
         DDSURFACEDATA* record = (surface != g_PictureSurface.end()) ? &*surface : nullptr;
-        if (picture->m_nLayer == layer && picture->Draw(target, record, paused)) {
+        if (picture->m_nLayer == layer && picture->Draw(target, record, paused, world)) {
             if (record) {
                 DDReleaseSurface(record);
                 surface = g_PictureSurface.erase(surface);

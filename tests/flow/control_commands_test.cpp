@@ -100,7 +100,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
                         FlowWithId(5, TRIGGER_NONE, {wait})});
         cChara& chara = stage.Chara();
         for (cRunningFlow& flow : chara.m_RunningFlows) {
-            flow.Start(chara);
+            StartFlow(flow, chara);
             cCharaAnimation playing;
             playing.nOwner = flow.m_nSerial;
             playing.nPlay = 5;
@@ -115,7 +115,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
         chara.m_RunningFlows[0].Pause();
         chara.m_RunningFlows[2].Pause();
 
-        chara.m_RunningFlows[1].Step(chara);
+        StepFlow(chara.m_RunningFlows[1], chara);
         const auto name = ::testing::Message() << "operation " << c.operation << " target " << c.target << " id " << c.id;
         EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[0]), c.a) << name;
         EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[1]), c.b) << name;
@@ -139,7 +139,7 @@ TEST(FlowOperation, AFlowStartedWhileItsStageStartRunsIsNotStartedAgain)
                                    {StageVarIncrement(1, 1), FlowOperation(0, 2, c.otherId), StageVarIncrement(3, 1)}),
                         FlowWithId(2, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1), FlowOperation(0, 2, 1)})});
         cChara& chara = stage.Chara();
-        chara.m_RunningFlows[0].Start(chara);
+        StartFlow(chara.m_RunningFlows[0], chara);
         EXPECT_EQ(stage.Scene().m_StageVars.At(1), 1) << c.name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(2), c.otherId == 2 ? 1 : 0) << c.name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(3), 1) << c.name;
@@ -159,8 +159,8 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
                     FlowWithId(9, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1)})});
     cChara& chara = stage.Chara();
     cRunningFlow& running = chara.m_RunningFlows[0];
-    running.Start(chara);
-    running.Step(chara);
+    StartFlow(running, chara);
+    StepFlow(running, chara);
     EXPECT_EQ(stage.Scene().m_StageVars.At(2), 1);
     EXPECT_EQ(running.m_bPaused, 1);
     EXPECT_EQ(chara.m_RunningFlows[1].m_bPaused, 0);

@@ -41,6 +41,7 @@ public:
         m_Chara->m_nKind = 1;
         m_Chara->m_nDirection = 1;
         m_Chara->m_Vars.assign(9, 0);
+        m_Chara->PlaceIn(Scene());
     }
 
     cChara& Chara() { return *m_Chara; }

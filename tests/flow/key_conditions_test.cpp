@@ -52,7 +52,7 @@ bool Match(cChara& chara, std::vector<cKeyConditionData>& conditions, int tolera
 {
     cSafeVector<cKeyConditionData*> pointers;
     for (cKeyConditionData& condition : conditions) pointers.push_back(&condition);
-    return chara.MatchKeyConditions(pointers, tolerance);
+    return MatchKeyConditions(chara, pointers, tolerance);
 }
 
 constexpr WORD L = DIR_LEFT;

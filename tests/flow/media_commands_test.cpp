@@ -44,8 +44,8 @@ TEST(MediaCommands, TheScreenColourCommandSetsTheStagesScreenColourFromItsEightV
     command.m_Params.assign({200, 100, 50, 40, 0, 3, 1, 2});
     stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    running.Start(stage.Chara());
-    const bool finished = running.Step(stage.Chara());
+    StartFlow(running, stage.Chara());
+    const bool finished = StepFlow(running, stage.Chara());
     const cScreenColor& colour = stage.Scene().m_ScreenColor;
     EXPECT_EQ(colour.m_bActive, 1);
     EXPECT_EQ(colour.m_bStarted, 1);
@@ -230,8 +230,8 @@ TEST_F(MediaCommandsTest, AnAnimeRunsAtTheFrontForTheFlowThatStartedIt)
 
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_ANIME, {2})})});
     cRunningFlow& running = m_Chara.m_RunningFlows[0];
-    running.Start(m_Chara);
-    running.Step(m_Chara);
+    StartFlow(running, m_Chara);
+    StepFlow(running, m_Chara);
 
     ASSERT_EQ(m_Chara.m_Animations.size(), 2u);
     const cCharaAnimation& started = m_Chara.m_Animations.front();
@@ -322,12 +322,12 @@ TEST_F(MediaCommandsTest, AFlowsBgmCommandIsAStageBgmRequestWithItsLoopOption)
     qbtest::cRequestLog log;
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_BGM, {7, 0}), MediaCommand(COMMAND_BGM, {0, 1})})});
     cRunningFlow& running = m_Chara.m_RunningFlows[0];
-    running.Start(m_Chara);
-    running.Step(m_Chara);
+    StartFlow(running, m_Chara);
+    StepFlow(running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7}));
     EXPECT_EQ(g_SaveData.m_bStageBgmLoop, 0);
     EXPECT_EQ(g_SaveData.m_nStageBgm, 7);
-    running.Step(m_Chara);
+    StepFlow(running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7, 0})) << "0 stops the music";
     EXPECT_EQ(g_SaveData.m_bStageBgmLoop, 1);
 }

@@ -51,6 +51,7 @@ TEST(MovementCommands, AStraightMoveGoesByItsDirectionAndAWalkerStaysOnTheGround
         MoveCommand move(20, 2);
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_nDirection = 1;
         chara.m_bFlying = c.flying;
         for (int step = 1; step <= 3; ++step) {
@@ -86,6 +87,7 @@ TEST(MovementCommands, TimingDerivesTheSpeedOrTheDurationFromTheDistance)
         move.entry.m_nDuration = c.duration;
         move.entry.m_dSpeed = c.speed;
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         InitMoveTiming(move.entry, chara, 0);
         EXPECT_EQ(move.entry.m_dSpeed, c.expectSpeed) << c.name;
         EXPECT_EQ(move.entry.m_nDuration, c.expectDuration) << c.name;
@@ -96,6 +98,7 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
 {
     MoveCommand move(0, 1);
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_dVX = chara.m_dVY = chara.m_dInertiaX = 3;
     chara.m_Knockback.dSpeedX = 2;
     FlowCmdDisableMove(chara, move.entry);
@@ -130,6 +133,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
         move.Move().m_nTargetDotY = static_cast<std::int16_t>(c.dy);
         move.Move().m_bStopAtTarget = static_cast<BYTE>(c.stopAtTarget);
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_bFixedFacing = 0;
         chara.m_nDirection = 0;
         chara.m_bFlying = 1;
@@ -167,12 +171,13 @@ TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOn
         move.Move().m_bEndAtTarget = static_cast<BYTE>(c.endAtTarget);
         move.Move().m_bStopAtTarget = 1;
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_bFlying = 1;
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         move.entry.m_nDuration = 60;
         InitMoveStraight(move.entry, chara, 0);
         move.entry.Reset();
-        EXPECT_EQ(move.entry.Execute(chara), c.endsAtOnce) << c.name;
+        EXPECT_EQ(ExecuteEntry(move.entry, chara), c.endsAtOnce) << c.name;
         EXPECT_EQ(chara.m_dVX, 0) << c.name;
         EXPECT_EQ(chara.m_dVY, 0) << c.name;
     }
@@ -189,6 +194,7 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
     move.Move().m_nDistance = 90;     // a quarter turn
     move.Move().m_nTimeMode = 1;      // by speed
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_bFlying = 1;
     chara.m_nDirection = 0;
     InitMoveCircle(move.entry, chara, 0);
@@ -238,6 +244,7 @@ TEST(MovementCommands, ACircleMirrorsForACharaFacingRightAndDividesByZeroInDoubl
         move.entry.m_nDuration = c.duration;
         move.entry.m_dSpeed = c.speed;
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_nDirection = c.direction;
         InitMoveCircle(move.entry, chara, 0);
         EXPECT_EQ(move.entry.m_nDirectionChoice, c.sense) << c.name;
@@ -266,7 +273,9 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         move.Move().m_nAngle = static_cast<std::int16_t>(c.angle);
         move.Move().m_bMirrorAngle = 0;
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         cChara target;
+        qbtest::PlaceInRunningStage(target);
         chara.m_bFlying = c.flying;
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
@@ -289,6 +298,7 @@ TEST(MovementCommands, AChargeWithoutATargetStandsStill)
 {
     MoveCommand move(30, 1);
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_dVX = 5;
     FlowCmdMoveCharge(chara, move.entry);
     FlowCmdMoveCharge(chara, move.entry);
@@ -304,10 +314,12 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
     MoveCommand move(0, n);
     move.command.m_Params.assign(1, 2);   // toward the target
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_Def.m_bFixedFacing = 1;
     chara.m_nWidth = 32;
     chara.m_nDirection = 0;
     cChara target;
+    qbtest::PlaceInRunningStage(target);
     target.m_nWidth = 32;
     chara.m_lpTarget = &target;
     std::vector<int> turnedAt;
@@ -340,10 +352,12 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
         MoveCommand move(0, 1);
         move.command.m_Params.assign(1, c.choice);
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_bFixedFacing = static_cast<decltype(chara.m_Def.m_bFixedFacing)>(c.fixedFacing);
         chara.m_nDirection = 1;
         if (c.wallSide >= 0) chara.TouchWall(c.wallSide);
         cChara target;
+        qbtest::PlaceInRunningStage(target);
         target.m_dX = 100;
         if (c.target) chara.m_lpTarget = &target;
         FlowCmdTurn(chara, move.entry);
@@ -366,10 +380,12 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         MoveCommand move(30, 1);
         move.Move().m_nRadius = static_cast<std::int16_t>(c.delay);
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_bFlying = 1;
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         chara.m_ScreenRect.top = 200;
         cChara target;
+        qbtest::PlaceInRunningStage(target);
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
         target.m_ScreenRect.top = 0;
         chara.m_lpTarget = &target;
@@ -404,6 +420,7 @@ TEST(MovementCommands, AnOffscreenCharaComesBackOnTheSideItsChoiceNames)
         MoveCommand move(30, 1);
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_bFlying = 1;
         chara.m_ScreenRect.left = c.left;
         chara.m_ScreenRect.right = c.left + 31;
@@ -437,6 +454,7 @@ TEST(MovementCommands, AnOffscreenCharaFollowsAScrollingScreenBackUntilTheStageE
         MoveCommand move(30, 1);
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_ScreenRect.left = c.left;
         chara.m_ScreenRect.right = c.left + 31;
         chara.m_ScreenRect.top = 100;

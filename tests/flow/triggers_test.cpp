@@ -136,7 +136,7 @@ TEST(FlowTriggers, ARunningPausedOrStoppedForeverFlowIsNotStarted)
 
     chara.ResetFlowFrameFlags();
     cRunningFlow& running = chara.m_RunningFlows[0];
-    running.Step(chara);
+    StepFlow(running, chara);
     chara.m_RunningFlows[1].Pause();
     chara.m_RunningFlows[1].Stop(chara);   // stopping a paused flow leaves it paused
     chara.m_RunningFlows[2].StopForever(chara);

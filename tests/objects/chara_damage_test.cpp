@@ -205,6 +205,7 @@ TEST_F(CharaDamage, ABodyHitKnocksTheCharaBackAlongTheAttackersMotion)
 TEST_F(CharaDamage, DefeatRaisesDiedThenUpdatesOnceRestrictedThenScores)
 {
     cRecordingChara chara;
+    chara.PlaceIn(Scene());
     chara.m_nSerial = 42;
     chara.m_Def.m_nScore = 150;
     chara.m_Def.m_nDefeatEffect = 9;
@@ -237,6 +238,7 @@ TEST_F(CharaDamage, DefeatScoreSumsWrapThenClamp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cRecordingChara chara;
+        chara.PlaceIn(Scene());
         chara.m_Def.m_nScore = c.defeatScore;
         g_SaveData.m_nScore = c.score;
         chara.Defeat();
@@ -287,9 +289,9 @@ TEST_F(CharaDamage, FindCharaBySerialLooksAtThePlayersFirst)
     cStageChara& first = Add();
     cStageChara& second = Add();
     Player.At(0).m_nSerial = second.m_nSerial;
-    EXPECT_EQ(FindCharaBySerial(second.m_nSerial), &Player.At(0));
-    EXPECT_EQ(FindCharaBySerial(first.m_nSerial), &first);
-    EXPECT_EQ(FindCharaBySerial(99999), nullptr);
+    EXPECT_EQ(FindCharaBySerial(Scene(), second.m_nSerial), &Player.At(0));
+    EXPECT_EQ(FindCharaBySerial(Scene(), first.m_nSerial), &first);
+    EXPECT_EQ(FindCharaBySerial(Scene(), 99999), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "tests/objects/chara_fixture.h"
 #include "tests/stage/stage_fixture.h"
@@ -13,6 +14,7 @@ namespace {
 std::unique_ptr<cChara> CharaWithFlows()
 {
     auto chara = std::make_unique<cChara>();
+    qbtest::PlaceInRunningStage(*chara);
     for (int group : {1, 2, 1, 0}) AddFlow(chara->m_Def, group, group + 1);
     MirrorFlows(*chara);
     return chara;
@@ -31,18 +33,23 @@ TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
 {
     qbtest::cStageFixture stage;   // charas move and run flows on a stage
     auto source = CharaWithFlows();
+    source->PlaceIn(stage.Scene());
     source->m_RunningFlows[1].m_bRunning = 1;
     cChara copy(*source);
+    qbtest::PlaceInRunningStage(copy);
     cChara assigned;
+    qbtest::PlaceInRunningStage(assigned);
     assigned = *source;
     cChara copied;
+    qbtest::PlaceInRunningStage(copied);
+    copied.PlaceIn(stage.Scene());
     copied.m_Def = source->m_Def;
     copied.CopyRunningFlows(source->m_RunningFlows);
     source.reset();
     for (cChara* chara : {&copy, &assigned, &copied}) {
         EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
         for (cRunningFlow& flow : chara->m_RunningFlows) {
-            EXPECT_EQ(flow.Step(*chara), flow.m_Entries.size() == 1);
+            EXPECT_EQ(StepFlow(flow, *chara), flow.m_Entries.size() == 1);
             for (cFlowCommandEntry& entry : flow.m_Entries) EXPECT_EQ(entry.m_lpCommand->m_nKind, 0);
             EXPECT_EQ(flow.m_lpFlow->m_Commands.size(), flow.m_Entries.size());
         }
@@ -142,6 +149,7 @@ TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
     };
     for (const auto& c : cases) {
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_nHp = 1;
         chara.m_bScrollRelative = c.scrollRelative;
         chara.m_bFlying = c.flying;
@@ -158,6 +166,7 @@ TEST(CharaUpdate, FlowsWithoutEntriesStopAndEndTheirGroup)
 {
     qbtest::cStageFixture stage;   // charas move and run flows on a stage
     auto chara = std::make_unique<cChara>();
+    chara->PlaceIn(stage.Scene());
     AddFlow(chara->m_Def, 3, 0);
     MirrorFlows(*chara);
     chara->m_RunningFlows[0].m_bRunning = 1;

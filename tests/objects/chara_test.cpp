@@ -49,7 +49,9 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     definition.m_nEaseOfStopping = 40;
 
     cChara hero;
+    qbtest::PlaceInRunningStage(hero);
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_nHp = 7;
     chara.InitFromDefinition(&definition, 100.5, 200, 2, &hero, speed);
     EXPECT_EQ(chara.m_nHp, 120);
@@ -66,6 +68,7 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     EXPECT_EQ(chara.m_lpTarget, &hero);
 
     cChara bare;
+    qbtest::PlaceInRunningStage(bare);
     bare.m_Def.m_nMaxHp = 55;
     bare.InitFromDefinition(nullptr, 0, 0, 0, &hero, speed);
     EXPECT_EQ(bare.m_nHp, 0);
@@ -81,6 +84,7 @@ TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
 {
     SetUpAnimeSets(3);
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.SetAnimeSet(1, 1);
     ASSERT_EQ(chara.m_Animator.m_Patterns.size(), 2u);
     const cSafeVector<ANIMEFRAME>& pattern = chara.m_Animator.m_Patterns[1];
@@ -123,6 +127,7 @@ TEST(CharaPlacement, BlockCellsAndCentres)
     };
     for (const auto& c : cases) {
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_nGiantScale = static_cast<BYTE>(c.scale);
         chara.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 6, 20, 32, 32, 32, 1, 0, 0);
         chara.PlaceAtBlock(c.column, c.row);
@@ -131,6 +136,7 @@ TEST(CharaPlacement, BlockCellsAndCentres)
     }
 
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_ScreenRect.left = 100;
     chara.m_ScreenRect.top = 50;
     chara.m_nDrawWidth = 32;
@@ -150,6 +156,7 @@ TEST(CharaPlacement, BlockCellsAndCentres)
 TEST(CharaPlacement, BodyBoxIsCentredOrStandsOnTheCell)
 {
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_nDrawOffsetX = 4;
     chara.m_nDrawOffsetY = 6;
     chara.SetBodyBox(1, 20, 24);
@@ -164,6 +171,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
 {
     qbtest::cViewStage view;
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_nSerial = 7;
     // One flow for each block trigger; a trigger raised starts its flow.
     const int triggers[] = {9, 13, 14, 15};
@@ -205,6 +213,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     EXPECT_EQ(running(), (std::vector<int>{1, 1, 1, 1}));
 
     cChara hero;
+    qbtest::PlaceInRunningStage(hero);
     hero.m_nKind = 0;
     hero.StopJumpAtCeiling();
     hero.LandOnFloor();
@@ -218,6 +227,7 @@ TEST(CharaHpOfTemplate, InvincibilityComesFromTheDefinition)
     };
     for (const auto& c : cases) {
         cChara chara;
+        qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_nMaxHp = 100;
         chara.m_Def.m_nInvincible = static_cast<BYTE>(c.invincible);
         chara.m_nHp = 100;
@@ -257,10 +267,12 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     const STAGESPEED speed = SpeedOfLevel(1);
     const cCharaData definition = CharaTemplate();
     cChara hero;
+    qbtest::PlaceInRunningStage(hero);
     auto source = std::make_unique<cChara>();
     source->InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
     {
         cChara copy(*source);
+        qbtest::PlaceInRunningStage(copy);
         EXPECT_EQ(copy.m_lpTarget, &hero);
         EXPECT_EQ(hero.m_TargetedBy.size(), 2u);
         EXPECT_TRUE(copy.m_TargetedBy.empty());
@@ -271,8 +283,10 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
 
     // A copy of the hero has nobody aiming at it yet.
     cChara other;
+    qbtest::PlaceInRunningStage(other);
     other.InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
     cChara heroCopy(hero);
+    qbtest::PlaceInRunningStage(heroCopy);
     EXPECT_TRUE(heroCopy.m_TargetedBy.empty());
 }
 
@@ -286,6 +300,7 @@ TEST(CharaContacts, CopiesCarryTheContactRideAndPinStateAndASetUpResetsIt)
     const cBlockData floor;
     const DBLRECT ride{10, 20, 41, 35};
     cChara source;
+    qbtest::PlaceInRunningStage(source);
     source.InitFromDefinition(&definition, 0, 0, 0, nullptr, speed);
     source.TouchWall(1);
     source.Touch(CONTACT_DOWN);
@@ -310,6 +325,7 @@ TEST(CharaContacts, CopiesCarryTheContactRideAndPinStateAndASetUpResetsIt)
     const cChara copy(source);
     expectCarried(copy, "copy");
     cChara assigned;
+    qbtest::PlaceInRunningStage(assigned);
     assigned = source;
     expectCarried(assigned, "assignment");
 
@@ -327,6 +343,7 @@ TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
     cCharaData definition = CharaTemplate();
     AddFlow(definition, 1, 2);
     auto chara = std::make_unique<cChara>();
+    chara->PlaceIn(view.Scene());
     chara->m_Def = definition;
     MirrorFlows(*chara);
     view.Scene().RunChara(chara.get());
@@ -342,6 +359,7 @@ TEST(CharaMoveToward, TargetPointAxesAndArrivalSnap)
 {
     qbtest::cStageFixture stage;   // charas move and run flows on a stage
     cChara chara;
+    qbtest::PlaceInRunningStage(chara);
     chara.m_ScreenRect.left = 100;
     chara.m_ScreenRect.top = 200;
     chara.m_nDrawWidth = 32;

@@ -33,6 +33,7 @@ TEST_F(ItemTest, APlacedItemIsCentredInItsCellAndGrowsUpwardFromItsFloor)
     for (const auto& c : cases) {
         cItemData definition = Template(c.scale);
         cItem item;
+        qbtest::PlaceInRunningStage(item);
         item.InitFromDefinition(5, definition, 0);
         item.PlaceAtBlock(5, 6);
         EXPECT_EQ(definition.m_nGiantScale, c.scale == 0 ? 1 : c.scale);
@@ -50,6 +51,7 @@ TEST_F(ItemTest, ACarriedItemIsActiveAtOnceAndKeepsScaleOne)
 {
     cItemData definition = Template(3);
     cItem item;
+    qbtest::PlaceInRunningStage(item);
     item.InitFromDefinition(0, definition, 1);
     EXPECT_EQ(item.m_bActive, 1);
     EXPECT_EQ(item.m_nWidth, 28);

@@ -36,9 +36,10 @@ protected:
     cPlayScene& Scene() { return m_Stage.Scene(); }
 
     // A timer message of 40 x 20 placed by `setup`.
-    static cMessage Box(MESSAGESETUP setup)
+    cMessage Box(MESSAGESETUP setup)
     {
         setup.nKind = kMessageTimer;
+        setup.lpWorld = &Scene();
         cMessage message(setup);
         message.m_nWidth = 40;
         message.m_nHeight = 20;
@@ -51,7 +52,7 @@ protected:
 std::string Expanded(const char* text)
 {
     std::string s = text;
-    ExpandMessageVariables(s);
+    ExpandMessageVariables(s, *Scene());
     return s;
 }
 
@@ -102,7 +103,7 @@ TEST_F(MessageStage, EscapesExpandToTheVariablesValues)
 TEST_F(MessageStage, AStageVariableBeyondTheTableReadsAsTheExpressionsDo)
 {
     Scene().m_StageVars[0] = 77;
-    const int* code = VariableField(1, 255);
+    const int* code = VariableField(Scene(), 1, 255);
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(Expanded("#S255."), std::to_string(*code));
     EXPECT_EQ(Expanded("#S255."), "77") << "the checked access hands out the first variable";
@@ -161,11 +162,11 @@ TEST_F(MessageStage, APositionFollowsItsModeItsPinningAndItsClamp)
 TEST_F(MessageStage, EveryKindEndsWhenTheCharaItFollowsHasGone)
 {
     for (int kind : {kMessageTimer, kMessageItem, kMessageExtraLife}) {
-        cMessage message(MESSAGESETUP{.nKind = kind, .nPosMode = 4, .nCharaSerial = 4242});
+        cMessage message(MESSAGESETUP{.nKind = kind, .nPosMode = 4, .nCharaSerial = 4242, .lpWorld = &Scene()});
         EXPECT_EQ(message.Update(nullptr, 0), 1) << "kind " << kind;
     }
     cMessage following(MESSAGESETUP{.nKind = kMessageTimer, .nPosMode = 4,
-                                    .nCharaSerial = qbtest::cStageFixture::kPlayerOneSerial});
+                                    .nCharaSerial = qbtest::cStageFixture::kPlayerOneSerial, .lpWorld = &Scene()});
     EXPECT_EQ(following.Update(nullptr, 0), 0);
 }
 
@@ -177,13 +178,13 @@ TEST_F(MessageStage, ATimedMessageCountsItsFramesByThePauseRules)
     };
     for (const auto& c : cases) {
         cMessage message(MESSAGESETUP{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 3,
-                                      .bTimerWhilePaused = c.whilePaused});
+                                      .bTimerWhilePaused = c.whilePaused, .lpWorld = &Scene()});
         int shown = 0;
         while (shown < 50 && message.Update(nullptr, c.paused) == 0) ++shown;
         EXPECT_EQ(shown, c.updatesShown < 0 ? 50 : c.updatesShown) << c.whilePaused << " " << c.paused;
     }
     for (int mode : {0, 1}) {
-        cMessage untimed(MESSAGESETUP{.nKind = kMessageTimer, .nDisplayMode = mode, .nFrames = 0});
+        cMessage untimed(MESSAGESETUP{.nKind = kMessageTimer, .nDisplayMode = mode, .nFrames = 0, .lpWorld = &Scene()});
         for (int i = 0; i < 5; ++i) EXPECT_EQ(untimed.Update(nullptr, 0), 0) << "display mode " << mode;
     }
 }
@@ -226,8 +227,8 @@ TEST_F(MessageStage, OnlyAMessagePlacedWithAnIdIsFoundByIt)
 TEST_F(MessageStage, TheListErasesEndedMessagesButNotTheOneACommandHolds)
 {
     cMessageList& list = Scene().m_MessageList;
-    const MESSAGESETUP ending{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 0};
-    const MESSAGESETUP staying{.nKind = kMessageTimer, .nDisplayMode = 1};
+    const MESSAGESETUP ending{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 0, .lpWorld = &Scene()};
+    const MESSAGESETUP staying{.nKind = kMessageTimer, .nDisplayMode = 1, .lpWorld = &Scene()};
     list.m_Messages.emplace_back(ending);
     list.m_Messages.emplace_back(staying);
     list.m_Messages.emplace_back(ending);

@@ -12,6 +12,7 @@ namespace {
 cGameObject Box(int width, int height)
 {
     cGameObject object;
+    qbtest::PlaceInRunningStage(object);
     object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 0, 0, width, height, width, height, 1, 0, 0);
     return object;
 }
@@ -34,6 +35,7 @@ TEST(ObjectClamp, HorizontalModesClampAndReportEachLimit)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
+        qbtest::PlaceInRunningStage(object);
         object.m_dX = c.x;
         EXPECT_EQ(object.ClampX(c.mode), c.code) << c.mode << " " << c.x;
         EXPECT_EQ(object.m_dX, c.expectedX) << c.mode << " " << c.x;
@@ -53,6 +55,7 @@ TEST(ObjectClamp, VerticalModesReportTopAndBottomApart)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
+        qbtest::PlaceInRunningStage(object);
         object.m_dY = c.y;
         EXPECT_EQ(object.ClampY(c.mode), c.code) << c.mode << " " << c.y;
         EXPECT_EQ(object.m_dY, c.expectedY) << c.mode << " " << c.y;
@@ -70,6 +73,7 @@ TEST(ObjectClamp, BlockSpanTruncatesThenShiftsArithmetically)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
+        qbtest::PlaceInRunningStage(object);
         object.m_dX = c.x;
         object.ClampX(3);
         EXPECT_EQ(object.m_BlockSpan.left, c.left) << c.x;
@@ -90,6 +94,7 @@ TEST(ObjectScale, SetScaleResizesAndKeepsTheHorizontalCentre)
     };
     for (const auto& c : cases) {
         cGameObject object;
+        qbtest::PlaceInRunningStage(object);
         object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 6, 20, 10, 32, 32, 1, 0, 0);
         object.SetScale(c.from, 1);   // start from the scaled state
         object.m_dX = 500;
@@ -112,6 +117,7 @@ TEST(ObjectScreen, ScreenRectangleAndViewTests)
     view.Scene().m_ScrollX.m_dPos = 400.75;   // truncated to 400 for the rectangle
     view.Scene().m_ScrollY.m_dPos = 352;
     cGameObject object;
+    qbtest::PlaceInRunningStage(object);
     object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 8, 32, 32, 40, 48, 1, 0, 0);
     object.m_dX = 410.5;
     object.m_dY = 360;
@@ -150,6 +156,7 @@ TEST(ObjectScreen, InsideStageAndOverlapTestsIncludeTheirEdges)
 {
     qbtest::cViewStage view;
     cGameObject object = Box(32, 32);
+    qbtest::PlaceInRunningStage(object);
     struct Case { double x; double y; int inStage; int inField; } cases[] = {
         {0, 0, 1, 0}, {-0.5, 0, 0, 0}, {1888, 1248, 1, 0}, {1889, 0, 0, 0},
         {320, 320, 1, 1}, {1568, 928, 1, 1}, {1568.5, 928, 1, 1}, {1569, 928, 1, 0}, {319.9, 500, 1, 0},
@@ -183,6 +190,7 @@ TEST(ObjectBase, MoveTypesFacingAndCommonSetUp)
         {0, 0, 1}, {1, 1, 0}, {2, 1, 1}, {3, 1, 2}, {4, 1, 2}, {-1, 1, 2},   // others keep the last
     };
     cGameObject object;
+    qbtest::PlaceInRunningStage(object);
     for (const auto& c : cases) {
         object.SetMoveType(c.type);
         EXPECT_EQ(object.m_bFlying, c.flying) << c.type;
@@ -229,6 +237,7 @@ TEST(ObjectBlocks, CornersAreLookedUpInOrderAndAnIndexInsideTheGridReadsThatCell
 {
     qbtest::cViewStage view;
     cGameObject object = Box(40, 40);
+    qbtest::PlaceInRunningStage(object);
     object.m_dX = 32;   // columns 1..2
     object.m_dY = 32;   // rows 1..2
     object.ClampX(3);
@@ -275,6 +284,7 @@ TEST(ObjectArea, OutOfRangeRuleTestsEachEnabledSideThenTheStageEdge)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
+        qbtest::PlaceInRunningStage(object);
         object.m_dX = c.x;
         object.m_dY = c.y;
         object.ClampX(3);

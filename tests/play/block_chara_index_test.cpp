@@ -17,6 +17,7 @@ void AddRow(cCharaList& charas)
 {
     for (int serial = 1; serial <= 4; ++serial) {
         cStageChara& x = charas.emplace_back();
+        qbtest::PlaceInRunningStage(x);
         cBlockStage::SetUpChara(x, 300 + serial * 100, 400, 64, 16, 1, 2, 1, serial);
         x.m_Def.m_bWholeCellBoxes = serial == 3 ? 0 : 1;
         x.m_bActive = 1;
@@ -42,6 +43,7 @@ TEST(BlockCharaIndex, FindsTheBlockLikeCharasWhereEveryKindOfMoveLeftThem)
         {"the bounds moved", [](cStageChara& x) { x.MoveBounds(1000 - x.m_dX, 600 - x.m_dY); }},
         {"a copy of another chara", [](cStageChara& x) {
              cStageChara elsewhere;
+             qbtest::PlaceInRunningStage(elsewhere);
              cBlockStage::SetUpChara(elsewhere, 1000, 600, 64, 16, 1, 2, 1, x.m_nSerial);
              elsewhere.m_Def.m_bWholeCellBoxes = 1;
              elsewhere.m_bActive = 1;
@@ -103,6 +105,7 @@ TEST(BlockCharaIndex, FollowsTheListAsCharasJoinAndLeaveAndFindsThemBySerial)
     // The first platform leaves; a new one joins at the end, on the spot of the first.
     charas.erase(charas.begin());
     cStageChara& joined = charas.emplace_back();
+    qbtest::PlaceInRunningStage(joined);
     cBlockStage::SetUpChara(joined, 400, 400, 64, 16, 1, 2, 1, 9);
     joined.m_Def.m_bWholeCellBoxes = 1;
     EXPECT_EQ(SerialsMeeting(index, charas, 2, everywhere), (std::vector<int>{2, 4, 9}));

@@ -66,6 +66,7 @@ TEST(BlockCollision, PushesOutStopsLandsAndKillsAsTheTableSays)
         cBlockStage::DrawBlocks(c.grid);
         g_SystemData.m_bLandingSwitch = c.landWhileRising;
         cStageChara chara;
+        qbtest::PlaceInRunningStage(chara);
         cBlockStage::SetUpChara(chara, c.x, c.y, c.width, c.height, c.kind, c.moveType, c.scale);
         chara.m_dVX = c.vx;
         chara.m_dVY = c.vy;
@@ -101,6 +102,7 @@ TEST(BlockCollision, LineProbesPreferHigherModesThenTheMiddleOrTheTop)
 {
     cBlockStage stage;
     cStageChara chara;
+    qbtest::PlaceInRunningStage(chara);
     // Scale 2 with 16 x 32 unscaled: points 15 apart across, 31 apart down.
     cBlockStage::SetUpChara(chara, 330, 330, 16, 32, 1, 0, 2);
     cPlayScene& scene = stage.Scene();
@@ -133,6 +135,7 @@ TEST(BlockCollision, FloorProbeSpreadsItsPointsAndEndsOnTheRightEdge)
 {
     cBlockStage stage;
     cStageChara chara;
+    qbtest::PlaceInRunningStage(chara);
     // Scale 3: five points over a width of 60, step 15: 330, 345, 360, 375 and the right edge 389.
     cBlockStage::SetUpChara(chara, 330, 300, 20, 10, 0, 0, 3);
     ASSERT_DOUBLE_EQ(chara.m_dRight, 389);
@@ -147,6 +150,7 @@ TEST(BlockCollision, FloorProbeOfAScaleBelowOneReturnsCellZeroInsteadOfDividingB
 {
     cBlockStage stage;
     cStageChara chara;
+    qbtest::PlaceInRunningStage(chara);
     cBlockStage::SetUpChara(chara, 330, 300, 20, 10, 0, 0, 0);
     cBlockStage::DrawBlocks({"##"});
     EXPECT_EQ(stage.Scene().FindFloorBlock(chara), 0);
@@ -156,6 +160,7 @@ TEST(BlockCollision, AirborneSubStepsBeyondTheThresholdSetTheFallingFlag)
 {
     cBlockStage stage(2);   // b = 2: the threshold is 16 sub-steps
     cStageChara walker;
+    qbtest::PlaceInRunningStage(walker);
     cBlockStage::SetUpChara(walker, 330, 330, 20, 30, 1);
     for (int i = 1; i <= 15; ++i) stage.Scene().ProbeDown(walker);
     EXPECT_EQ(walker.Airborne(), 15);
@@ -165,6 +170,7 @@ TEST(BlockCollision, AirborneSubStepsBeyondTheThresholdSetTheFallingFlag)
 
     for (int riding : {1, 0}) {
         cHero hero;
+        qbtest::PlaceInRunningStage(hero);
         cBlockStage::SetUpChara(hero, 330, 330, 20, 30, 0);
         if (riding) hero.Mount();
         hero.m_bJumpReady = 0;
@@ -190,6 +196,7 @@ TEST(BlockCollision, ScreenBottomPushKillsAWalkingPlayerOnly)
     stage.Scene().m_ScrollY.m_dPos = 320;
     for (int flying : {0, 1}) {
         cHero hero;
+        qbtest::PlaceInRunningStage(hero);
         cBlockStage::SetUpChara(hero, 400, 790, 20, 30, 0, flying ? 2 : 0);
         hero.m_nDrawOffsetY = 2;
         EXPECT_EQ(stage.Scene().ClampToScreenY(hero, stage.Scene().m_ScrollY), flying ? 0 : 2) << flying;

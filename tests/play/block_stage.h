@@ -65,6 +65,7 @@ public:
     static void SetUpChara(cChara& chara, double x, double y, int width, int height, int kind = 1,
                            int moveType = 0, int scale = 1, int serial = 7)
     {
+        qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_nGiantScale = static_cast<BYTE>(scale);
         chara.InitCommon(serial, kind, 0, 0, 0, nullptr, 0, 0, 0, width, height, 32, 32, 1, moveType, 0);
         chara.m_nWidth = width * (scale < 1 ? 1 : scale);

@@ -229,6 +229,7 @@ TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
     m_Player.m_bActive = m_Player.m_bOnScreen = m_Player.m_nActivationPass = 0;
     MoveTo(m_Player, kOutOfView);
     cShot& seen = Scene().m_ShotLists.m_Shots.emplace_back();
+    qbtest::PlaceInRunningStage(seen);
     MoveTo(seen, kInView);
     seen.m_dY = 400;
     seen.m_dBottom = 410;
@@ -374,6 +375,7 @@ TEST(BlockConditionTest, BlockRecordsTestTheirConditionsOnlyWhileAStageSceneLive
     {
         cChara player;
         auto scene = std::make_unique<cPlayScene>();
+        player.PlaceIn(*scene);
         scene->m_lpPlayerOne = &player;
         scene->m_StageVars.assign(kStageVars, 0);
         g_lpPlayScene = scene.get();

@@ -75,6 +75,7 @@ protected:
     {
         m_Scene->m_Charas.clear();
         cStageChara& chara = m_Scene->m_Charas.emplace_back();
+        qbtest::PlaceInRunningStage(chara);
         chara.m_nImage = 1;
         chara.m_Def.m_nImageKind = 1;
         chara.m_Def.m_nGiantScale = static_cast<BYTE>(scale);

@@ -79,6 +79,7 @@ protected:
     cShot& AddShot(int layer, double x, int power, int serial)
     {
         cShot shot;
+        qbtest::PlaceInRunningStage(shot);
         shot.m_nSerial = serial;
         shot.m_nPassLayer = layer;
         shot.m_Def.m_nPower = power;

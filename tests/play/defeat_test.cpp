@@ -19,6 +19,7 @@ protected:
     cItem& AddItem(int mode, double x)
     {
         cItem& item = Scene().m_Items.emplace_back();
+        qbtest::PlaceInRunningStage(item);
         item.m_nSerial = static_cast<int>(Scene().m_Items.size());
         item.m_bActive = 1;
         item.m_nImage = 1;

@@ -70,6 +70,7 @@ protected:
         effect.m_Frames[0].m_nDuration = 2;
         effect.m_Frames[1].m_nDuration = 3;
         BuildDatabaseWorkingTables();
+        m_Chara.PlaceIn(*m_Scene);
         m_Chara.m_ScreenRect = INTRECT{100, 50, 131, 97};
         m_Chara.m_nDrawWidth = 32;
         m_Chara.m_nDrawHeight = 48;
@@ -285,7 +286,7 @@ TEST_F(EffectPictureCommands, APictureShownForThreeTenthsIsDrawn18TimesAndGoneOn
     int draws = 0;
     for (int call = 1; call <= 19; ++call) {
         ClearScreen(0xFF000000u);
-        pictures.Draw(&g_BackBuffer, 0, 0);
+        pictures.Draw(&g_BackBuffer, 0, 0, *m_Scene);
         draws += qbtest::BoxOf(Screen(), 0x0000FF, 0xFFFFFF).w > 0;
         EXPECT_EQ(Shown().size(), call <= 18 ? 1u : 0u) << "call " << call;
     }
@@ -302,7 +303,7 @@ TEST_F(EffectPictureCommands, AWaitedPictureThatEndedDuringTheWaitTakesNoOtherPi
     ASSERT_NE(pictures.LoadPictureSurface(0, "c.bmp", 0), nullptr);
     const int serial = pictures.InsertPicture(0, timed);
     // The wait's draws end the timed picture (one frame, the timer running in the pause).
-    for (int frame = 0; frame < 2; ++frame) pictures.Draw(&g_BackBuffer, 0, 1);
+    for (int frame = 0; frame < 2; ++frame) pictures.Draw(&g_BackBuffer, 0, 1, *m_Scene);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a.bmp:1", "b.bmp:-"}));
     pictures.RemovePictureBySerial(serial);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a.bmp:1", "b.bmp:-"}));

@@ -70,14 +70,14 @@ protected:
     PIXELBOX DrawEffect(cEffectInstance& effect, int paused, std::uint32_t colour, int* ended = nullptr)
     {
         ClearScreen(kBlack);
-        const int result = effect.Draw(&g_BackBuffer, paused);
+        const int result = effect.Draw(&g_BackBuffer, paused, *m_Scene);
         if (ended) *ended = result;
         return BoxOf(Screen(), colour, kRgb);
     }
     PIXELBOX DrawPicture(cPicture& picture)
     {
         ClearScreen(kBlack);
-        picture.Draw(&g_BackBuffer, &g_StdSurface[1], 0);
+        picture.Draw(&g_BackBuffer, &g_StdSurface[1], 0, *m_Scene);
         return BoxOf(Screen(), kBlue, kRgb);
     }
     // A picture of pic.bmp shown through the stage's lists, as the picture command shows it.
@@ -138,15 +138,15 @@ TEST_F(EffectPictureDraw, TheEffectListRemovesAnEffectOnceItsAnimationHasEnded)
     cEffectList& list = m_Scene->m_EffectList;
     list.m_Effects.emplace_back(EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
     list.m_Effects.emplace_back(EFFECTPLACEMENT{1, 500, 400, 32, 32, 0});
-    for (int frame = 1; frame <= 11; ++frame) list.Draw(&g_BackBuffer, 0);
+    for (int frame = 1; frame <= 11; ++frame) list.Draw(&g_BackBuffer, 0, *m_Scene);
     EXPECT_EQ(list.m_Effects.size(), 2u);
-    list.Draw(&g_BackBuffer, 0);
+    list.Draw(&g_BackBuffer, 0, *m_Scene);
     EXPECT_TRUE(list.m_Effects.empty());
     // An entry without frames goes on its first draw, drawing nothing.
     g_Database.m_Effects[1].m_Frames.clear();
     list.m_Effects.emplace_back(EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
     ClearScreen(kBlack);
-    list.Draw(&g_BackBuffer, 0);
+    list.Draw(&g_BackBuffer, 0, *m_Scene);
     EXPECT_TRUE(list.m_Effects.empty());
     EXPECT_EQ(BoxOf(Screen(), kRed, kRgb), PIXELBOX{});
 }
@@ -209,11 +209,11 @@ TEST_F(EffectPictureDraw, ATimedPictureCountsDownBeforeDrawingAndEndsWithoutDraw
         picture.Init(1, 330, 330, 100, 60, 0, 1, 100, 2, 18, c.timerRunsWhilePaused, 0, 0);
         Show(picture);
         cStagePictures& pictures = m_Scene->m_StagePictures;
-        pictures.Draw(&g_BackBuffer, 0, c.paused);   // another layer counts nothing down
+        pictures.Draw(&g_BackBuffer, 0, c.paused, *m_Scene);   // another layer counts nothing down
         int draws = 0;
         for (int call = 0; call < c.calls; ++call) {
             ClearScreen(kBlack);
-            pictures.Draw(&g_BackBuffer, 1, c.paused);
+            pictures.Draw(&g_BackBuffer, 1, c.paused, *m_Scene);
             draws += BoxOf(Screen(), kBlue, kRgb).w > 0;
         }
         EXPECT_EQ(draws, c.draws);

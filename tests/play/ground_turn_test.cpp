@@ -34,6 +34,7 @@ TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
     cBlockStage stage;
     cBlockStage::DrawBlocks({"##."}, 10, 11);   // ground under columns 10 and 11 only
     cStageChara chara;
+    qbtest::PlaceInRunningStage(chara);
     cBlockStage::SetUpChara(chara, 360, 322, 20, 30, 1);
     cGroundTurnStep command;
 
@@ -67,8 +68,10 @@ TEST(GroundTurnMove, AWalkerThatLeftARideTurnsBackCarriedByHowFarItsRideMoved)
     for (const Case& c : cases) {
         cBlockStage stage;
         cStageChara& ridden = stage.Scene().m_Charas.emplace_back();
+        qbtest::PlaceInRunningStage(ridden);
         cBlockStage::SetUpChara(ridden, 400, 352, 32, 16, 1, 2, 1, 21);
         cStageChara chara;
+        qbtest::PlaceInRunningStage(chara);
         cBlockStage::SetUpChara(chara, 360, 322, 20, 30, 1);
         chara.m_nDirection = c.facingRight ? 1 : 0;
         chara.SetLeftRide();

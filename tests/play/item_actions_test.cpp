@@ -171,6 +171,7 @@ TEST(ItemActions, AFlowChangeTakenInsideTheHerosFlowsWaitsForItsUpdate)
 
     // Another chara's flow taking it changes the hero's flows at once.
     cStageChara other;
+    qbtest::PlaceInRunningStage(other);
     scene.RunChara(&other);
     ChangeFlowsByItem(stand.hero, FlowChange(0, 0), 0);
     EXPECT_EQ(FlowOrder(stand.hero), "ABCxy");
@@ -205,6 +206,7 @@ TEST(ItemActions, TheGetItemCommandRunsTheItemOnPlayerOneAndSetsTheResultEvenWhe
         scene.m_nResult = 7;
         cCommandData command = ItemAction(COMMAND_GET_ITEM, {c.source, c.index});
         cStageChara other;
+        qbtest::PlaceInRunningStage(other);
         ExecCmdGetItem(other, command);
         EXPECT_EQ(scene.m_nResult, c.result) << c.name;
         EXPECT_EQ(s_ActionKinds, c.reached) << c.name;

@@ -44,7 +44,11 @@ protected:
         qbtest::cFontWindowTest::TearDown();
     }
     cPlayScene& Scene() { return m_Stage->Scene(); }
-    cMessage& Place(const MESSAGESETUP& setup) { return Scene().m_MessageList.m_Messages.emplace_back(setup); }
+    cMessage& Place(MESSAGESETUP setup)
+    {
+        setup.lpWorld = &Scene();
+        return Scene().m_MessageList.m_Messages.emplace_back(setup);
+    }
     // One frame of the messages over a cleared screen; the screen after it.
     cImage Frame(int paused = 0)
     {

@@ -67,7 +67,11 @@ protected:
         qbtest::cFontTest::TearDown();
     }
     cPlayScene& Scene() { return m_Stage->Scene(); }
-    cMessage& Place(const MESSAGESETUP& setup) { return Scene().m_MessageList.m_Messages.emplace_back(setup); }
+    cMessage& Place(MESSAGESETUP setup)
+    {
+        setup.lpWorld = &Scene();
+        return Scene().m_MessageList.m_Messages.emplace_back(setup);
+    }
     // One frame of the messages over a screen of palette colour kBackground.
     cImage Frame()
     {

@@ -20,6 +20,7 @@ std::uint32_t LayerSheetRgb(int, int y) { return y < kCell ? kHeroRgb : kCharaRg
 
 void SetUpChara(cChara& chara, int picture, int drawLayer, int hitLayer)
 {
+    qbtest::PlaceInRunningStage(chara);
     chara.m_nImage = picture;
     chara.m_Def.m_nImageKind = 1;
     chara.m_Def.m_nZ = static_cast<BYTE>(drawLayer);
@@ -104,6 +105,7 @@ TEST_F(ObjectLayersDraw, ItemsAreDrawnInThePassOfTheirDrawLayer)
         SetUpChara(Player.At(0), 0, 5, 5);
         m_Scene->m_Items.clear();
         cItem& item = m_Scene->m_Items.emplace_back();
+        qbtest::PlaceInRunningStage(item);
         item.m_Def.m_nImageKind = 2;
         item.m_Def.m_nGroup5Setting = static_cast<BYTE>(c.itemLayer);
         item.m_Def.m_bHidden = static_cast<BYTE>(c.hidden);
@@ -126,6 +128,7 @@ TEST_F(ObjectLayersDraw, ACharasAnimationStepsOnceForEachDrawThatIsNotPaused)
     static const int* const kPatterns[] = {kSteps, nullptr};
     Player.clear();
     cStageChara& chara = m_Scene->m_Charas.emplace_back();
+    qbtest::PlaceInRunningStage(chara);
     SetUpChara(chara, 0, 3, 3);
     chara.m_Animator.Build(kPatterns);
     struct Step {

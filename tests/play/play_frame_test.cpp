@@ -289,6 +289,7 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
         scene.m_ScrollY.m_dSpeed = 12;
         Player.At(0).m_bDead = c.playerDead ? 1 : 0;
         auto place = [](cGameObject& object) {
+            qbtest::PlaceInRunningStage(object);
             object.m_dX = 480;
             object.m_dRight = 495;
             object.m_dY = 320;
@@ -302,6 +303,7 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
         }
         if (c.what == HeroShot || c.what == OtherShot) {
             cShot shot;
+            qbtest::PlaceInRunningStage(shot);
             place(shot);
             shot.m_bFlying = 1;
             shot.m_nKind = (c.what == HeroShot) ? 0 : 1;
@@ -329,6 +331,7 @@ TEST_F(PlayFrame, ShotsFallWhileThePlayerIsDead)
     cPlayScene& scene = Scene();
     Player.At(0).m_bDead = 1;
     cShot shot;
+    qbtest::PlaceInRunningStage(shot);
     shot.m_dX = 480;
     shot.m_dRight = 495;
     shot.m_dY = 400;

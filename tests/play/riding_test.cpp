@@ -57,6 +57,7 @@ void AddPlatforms(cPlayScene& scene, std::initializer_list<RIDEBODY> platforms)
     int serial = 21;
     for (const RIDEBODY& p : platforms) {
         cStageChara& x = scene.m_Charas.emplace_back();
+        qbtest::PlaceInRunningStage(x);
         cBlockStage::SetUpChara(x, p.savedX, p.savedY, p.width, p.height, 1, p.moveType, 1, serial++);
         x.SavePosition();
         x.m_dX = p.x;
@@ -156,6 +157,7 @@ TEST(Riding, HitsWithBlockLikeCharasMoveLandAndCrushAsTheTableSays)
         cPlayScene& scene = stage.Scene();
         AddPlatforms(scene, c.platforms);
         cStageChara rider;
+        qbtest::PlaceInRunningStage(rider);
         PlaceRider(rider, c.rider, 1);
         if (c.riding) rider.Mount();
         rider.TakeRide(c.rideSerial, rider.RideRect());
@@ -222,6 +224,7 @@ TEST(Riding, FollowingAPlatformTakesItsDisplacementSinceItWasLastSeen)
         else platform.Land(false);
         platform.ResetFlowFrameFlags();
         cStageChara rider;
+        qbtest::PlaceInRunningStage(rider);
         PlaceRider(rider, {410, 470, 20, 30, 410, 470, 0.5, 1, c.riderMoveType}, c.riderKind);
         rider.Mount();
         rider.TakeRide(platform.m_nSerial, platform.SavedBounds());

@@ -133,7 +133,7 @@ TEST_F(StageClear, ExtraLivesComeOneByOneForEachStepTheTotalCrosses)
             g_SaveData.m_nLives = c.lives;
             cPlayScene& scene = m_Fixture.NewScene();
             // A message already on show, which the tally's own must not take with it.
-            scene.m_MessageList.m_Messages.emplace_back();
+            scene.m_MessageList.m_Messages.emplace_back().m_lpWorld = &scene;
             const cMessage* shownBefore = &scene.m_MessageList.m_Messages.front();
             ClearRequests();
             s_ClearWaits.clear();
@@ -202,7 +202,7 @@ TEST(ExtraLifeMessage, RemovingItErasesOnlyItsOwnNode)
     for (const Case& c : cases) {
         cMessageList list;
         list.m_Messages.resize(static_cast<std::size_t>(c.before));
-        ShowExtraLifeMessage(list);
+        ShowExtraLifeMessage(list, *::Scene());
         const cMessage* extraLife = &list.m_Messages.back();
         EXPECT_EQ(extraLife->m_nKind, kMessageExtraLife);
         if (c.cleared) list.Clear();

@@ -383,6 +383,7 @@ TEST_F(SightMask, AChangeOfTheHerosSightBuildsTheMaskAgainAndAnotherCharasOnlyIt
     EXPECT_EQ(hero.m_nSightRadius, 32);
     EXPECT_EQ(g_StdSurface[kSightMask].nWidth, 1280 + 64);
     cStageChara& other = m_Scene->m_Charas.emplace_back();
+    qbtest::PlaceInRunningStage(other);
     other.m_Def.m_nSightRange = 5;
     AfterSightChange(other);
     EXPECT_EQ(other.m_nSightRadius, 80);

@@ -131,6 +131,7 @@ cHero& cStageFixture::AddPlayerOne()
     hero.m_Def.Reset();
     hero.m_nSerial = kPlayerOneSerial;
     m_Scene->m_lpPlayerOne = &hero;
+    hero.PlaceIn(*m_Scene);
     return hero;
 }
 

@@ -28,6 +28,13 @@
 
 namespace qbtest {
 
+// An object made by a test, placed in the stage-play scene published at the time (none: left
+// unplaced), as the stage places the objects it makes.
+inline void PlaceInRunningStage(cGameObject& object)
+{
+    if (cPlayScene* scene = g_lpPlayScene.load()) object.PlaceIn(*scene);
+}
+
 // A placed block at (column, row) of the stage, margins excluded.
 cBlockData PlacedBlock(int column, int row, int image);
 // A placed chara: the hero (operator 0) or another chara, with an image.

@@ -70,6 +70,7 @@ cExprStage::cExprStage()
     g_StageData.SetSpeedLevel(1);
     g_StageData.m_bAutoScrollX = g_StageData.m_bAutoScrollY = 0;
     g_StageData.m_nAutoScrollSpeedX = g_StageData.m_nAutoScrollSpeedY = 0;
+    for (cChara* chara : {m_lpMy.get(), m_lpTarget.get(), m_lpPlayer.get()}) chara->PlaceIn(*m_lpScene);
     m_lpMy->m_lpTarget = m_lpTarget.get();
     m_lpMy->RegisterWithTarget();
     m_lpScene->m_lpPlayerOne = m_lpPlayer.get();
@@ -89,7 +90,7 @@ cChara* cExprStage::CharaByName(const std::string& who)
 {
     if (who == "my") return m_lpMy.get();
     if (who == "tg") return m_lpTarget.get();
-    if (who == "pl") return PlayerOne();
+    if (who == "pl") return m_lpScene->PlayerOne();
     return nullptr;
 }
 
@@ -161,7 +162,7 @@ std::vector<std::pair<std::string, std::string>> cExprStage::Snapshot() const
     std::vector<std::pair<std::string, std::string>> out;
     AddChara(out, "my", *m_lpMy);
     if (m_lpMy->m_lpTarget) AddChara(out, "tg", *m_lpTarget);
-    if (PlayerOne() == m_lpPlayer.get()) AddChara(out, "pl", *m_lpPlayer);
+    if (m_lpScene->PlayerOne() == m_lpPlayer.get()) AddChara(out, "pl", *m_lpPlayer);
     for (std::size_t i = 0; i < g_SaveData.m_Variables.size(); ++i)
         out.emplace_back("C" + std::to_string(i), Text(g_SaveData.m_Variables[i]));
     for (std::size_t i = 0; i < m_lpScene->m_StageVars.size(); ++i)
