@@ -39,7 +39,7 @@ constexpr int kPlayStates = 8;
 // uses, given by the scene's constructor (and used only once the scene is built). What
 // objects and flows reach, the stage's services, is implemented by the part cPlayStageAccess
 // (with the charas' lists and the conditions), first after the base so that it is destroyed
-// last, as those lists were.
+// last, as those lists were, and by the scene itself where its other parts carry it out.
 class cPlayScene : public cScene,
                    public cPlayStageAccess,
                    public cBlockCollision,
@@ -55,6 +55,22 @@ public:
     void FadeIn() override;
     void FadeOut() override;
     cPlayScene* AsPlayScene() override { return this; }
+
+    // The stage's services that the scene's other parts carry out (play_scene_services.cpp).
+    void ClearPictures() override;
+    int FindPicture(int idNumber) const override;
+    void RemovePicture(int index) override;
+    DDSURFACEDATA* LoadPictureSurface(int position, const char* file, int memType) override;
+    int InsertPicture(int position, cPicture picture) override;
+    void RemovePictureBySerial(int serial) override;
+    void BuildSightMask() override;
+    cEffectPlayback& ScreenEffect() override;
+    void SetScreenColor(int red, int green, int blue, int strength, int restore, int tenths, int mode,
+                        int repeats) override;
+    cTimeLimit& TimeLimit() override;
+    const cTimeLimit& TimeLimit() const override;
+    void RequestNextStage(int stage) override;
+    void WaitInModalLoop() override;
 
     void StateReady();
     void StatePlay();

@@ -1,7 +1,9 @@
 #pragma once
 // The stage-play scene's side of the stage's services (objects/stage_services.h): the services'
-// data and the charas' lists and conditions together, and the operations only the scene can
-// carry out, through its parts (play/play_stage_access.cpp). The scene derives from it.
+// data and the charas' lists and conditions together, the flow interpreter and player 1. What
+// the other parts of the scene carry out (its pictures, screen effect and colour, time limit,
+// clear and modal loop) the scene itself implements (play/play_scene_services.cpp), so that no
+// part needs to reach the whole. The scene derives from it.
 #include "flow/flow_interpreter.h"
 #include "objects/stage_services.h"
 #include "play/stage_conditions.h"
@@ -35,21 +37,6 @@ public:
     int IsInSolid(cChara& chara) override { return cStageObjects::IsInSolid(chara); }
     void ClearToggledCells() override { m_ToggledCells.clear(); }
 
-    void ClearPictures() override;
-    int FindPicture(int idNumber) const override;
-    void RemovePicture(int index) override;
-    DDSURFACEDATA* LoadPictureSurface(int position, const char* file, int memType) override;
-    int InsertPicture(int position, cPicture picture) override;
-    void RemovePictureBySerial(int serial) override;
-    void BuildSightMask() override;
-
-    cEffectPlayback& ScreenEffect() override;
-    void SetScreenColor(int red, int green, int blue, int strength, int restore, int tenths, int mode,
-                        int repeats) override;
-    cTimeLimit& TimeLimit() override;
-    const cTimeLimit& TimeLimit() const override;
-    void RequestNextStage(int stage) override;
-    void WaitInModalLoop() override;
     cFlowRunner& Flows() override { return m_Flows; }
     cChara* PlayerOne() const override { return m_lpPlayerOne; }
 
