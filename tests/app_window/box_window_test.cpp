@@ -293,12 +293,6 @@ protected:
         return true;
     }
 
-    // Whether the game window shows the title (its frame-rate corner aside).
-    static bool ShowsTitle(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& title)
-    {
-        return SameBesideTheRateCorner(shown, title);
-    }
-
     // Waits for a box or dialog that the process raises on the screen; the picture stays in
     // m_Screen.
     cRect WaitForDialog(pid_t pid)
@@ -378,7 +372,7 @@ protected:
             [&] {
                 m_Screen.Shoot();
                 const cRect window = m_Screen.WindowOf(pid, "Quillbramwood demo");
-                return window.right > 0 && ShowsTitle(m_Screen.Picture(window), title);
+                return window.right > 0 && SameBesideTheRateCorner(m_Screen.Picture(window), title);
             },
             kChildBound);
     }
