@@ -55,9 +55,14 @@ void FlowWrapPlayBgm(cChara&, cFlowCommandEntry& entry)
 }
 
 // Each kind's handler, and its initialiser when the entry needs state before its first step.
+// A handler written as nullptr stops the compile, as a row's does in the table.
 struct FLOWCOMMAND {
     FlowCommandFunc run;
-    FlowCommandInitFunc init = nullptr;
+    FlowCommandInitFunc init;
+
+    consteval FLOWCOMMAND(FlowCommandFunc handler, FlowCommandInitFunc initialiser = nullptr)
+        : run(handler), init(initialiser) {}
+    consteval FLOWCOMMAND(std::nullptr_t, FlowCommandInitFunc = nullptr) : run(), init() { kind_table_detail::NoHandler(true); }
 };
 
 // One row per kind, named by its kind: a kind without its row does not compile.
@@ -100,8 +105,6 @@ constexpr std::array<FLOWCOMMAND, COMMAND_KINDS> kFlowCommands = KindTable<FLOWC
     {COMMAND_BGM, {FlowWrapPlayBgm}},
     {COMMAND_CODE, {RunCommandFunction<ExecCmdRunCode>}},
 });
-static_assert(std::ranges::none_of(kFlowCommands, [](const FLOWCOMMAND& command) { return command.run == nullptr; }),
-              "every kind has a handler");
 
 }  // namespace
 
