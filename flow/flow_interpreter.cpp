@@ -6,7 +6,7 @@
 
 void cFlowInterpreter::RaiseTrigger(cChara& chara, int trigger)
 {
-    ::RaiseTrigger(chara, trigger);
+    ::RaiseTrigger(chara, trigger, m_Inputs);
 }
 
 int cFlowInterpreter::LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos)

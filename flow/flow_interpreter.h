@@ -1,13 +1,22 @@
 #pragma once
 // The flows of a stage's charas as the charas ask for them (objects/flow_runner.h): the stage
-// holds one and hands it down with itself.
+// holds one and hands it down with itself. The stage hands it the players' inputs, which the
+// owner of the frame fills each frame: the flows' key conditions and start keys read them.
 #include "objects/flow_runner.h"
+#include "shell/safe_container.h"
+
+class cInput;
 
 class cFlowInterpreter final : public cFlowRunner {
 public:
+    explicit cFlowInterpreter(const cSafeVector<cInput>& inputs) : m_Inputs(inputs) {}
+
     void RaiseTrigger(cChara& chara, int trigger) override;
     int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos) override;
     bool StepFlow(cChara& chara, cRunningFlow& flow) override;
     int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) override;
     void ChangeFlowsByItem(cHero& hero, const cCommandData& action) override;
+
+private:
+    const cSafeVector<cInput>& m_Inputs;
 };

@@ -13,10 +13,9 @@ namespace {
 
 constexpr int kOldestRun = INPUT_RING - 1;
 
-// Run `run` of key `key`'s history in player 1's input.
-const KEYSAMPLE& RunOf(int key, int run)
+// Run `run` of key `key`'s history in the input.
+const KEYSAMPLE& RunOf(const cInput& input, int key, int run)
 {
-    const cInput& input = g_Input.At(0);
     const cSafeVector<KEYSAMPLE>& history =
         (key < INPUT_DIRECTION_LOGS) ? input.m_DirectionKeyLog.At(key) : input.m_ButtonKeyLog.At(key - INPUT_DIRECTION_LOGS);
     return history.At(run);
@@ -36,35 +35,35 @@ int MirroredKey(int key)
     }
 }
 
-void MoveBack(KEYCURSOR& cursor, int key, int frames)
+void MoveBack(const cInput& input, KEYCURSOR& cursor, int key, int frames)
 {
     cursor.nHeld = WrapSub(cursor.nHeld, frames);
     while (cursor.nHeld < 0 && cursor.nRun < kOldestRun) {
         ++cursor.nRun;
-        cursor.nHeld = WrapAdd(cursor.nHeld, RunOf(key, cursor.nRun).nFrames);
+        cursor.nHeld = WrapAdd(cursor.nHeld, RunOf(input, key, cursor.nRun).nFrames);
     }
     // Held 0 is the last frame of the older run.
     if (cursor.nHeld == 0 && cursor.nRun < kOldestRun) {
         ++cursor.nRun;
-        cursor.nHeld = RunOf(key, cursor.nRun).nFrames;
+        cursor.nHeld = RunOf(input, key, cursor.nRun).nFrames;
     }
 }
 
 // Forward in time: each run left behind takes its length off, so that held stays the time since
 // the newer run began; the newest run is never left.
-void MoveForward(KEYCURSOR& cursor, int key, int frames)
+void MoveForward(const cInput& input, KEYCURSOR& cursor, int key, int frames)
 {
     cursor.nHeld = WrapAdd(cursor.nHeld, frames);
-    while (cursor.nRun > 0 && cursor.nHeld > RunOf(key, cursor.nRun).nFrames) {
-        cursor.nHeld = WrapSub(cursor.nHeld, RunOf(key, cursor.nRun).nFrames);
+    while (cursor.nRun > 0 && cursor.nHeld > RunOf(input, key, cursor.nRun).nFrames) {
+        cursor.nHeld = WrapSub(cursor.nHeld, RunOf(input, key, cursor.nRun).nFrames);
         --cursor.nRun;
     }
 }
 
 // Whether one key passes at its cursor; its held time goes to `held`.
-bool KeyPasses(const cKeyConditionData& condition, int state, const KEYCURSOR& cursor, int key, int& held)
+bool KeyPasses(const cInput& input, const cKeyConditionData& condition, int state, const KEYCURSOR& cursor, int key, int& held)
 {
-    const KEYSAMPLE& run = RunOf(key, cursor.nRun);
+    const KEYSAMPLE& run = RunOf(input, key, cursor.nRun);
     held = cursor.nHeld;
     if (state == 1) {
         if (!run.nPressed) return false;
@@ -76,26 +75,26 @@ bool KeyPasses(const cKeyConditionData& condition, int state, const KEYCURSOR& c
 
 }  // namespace
 
-void ResetKeyCursors(KEYCURSORS& cursors)
+void ResetKeyCursors(const cInput& input, KEYCURSORS& cursors)
 {
     for (int key = 0; key < cKeyConditionData::kKeys; ++key)
-        cursors[static_cast<std::size_t>(key)] = {0, RunOf(key, 0).nFrames};
+        cursors[static_cast<std::size_t>(key)] = {0, RunOf(input, key, 0).nFrames};
 }
 
-void UpdateKeyCounters(KEYCURSORS& cursors, int frames)
+void UpdateKeyCounters(const cInput& input, KEYCURSORS& cursors, int frames)
 {
     for (int key = 0; key < cKeyConditionData::kKeys; ++key) {
         KEYCURSOR& cursor = cursors[static_cast<std::size_t>(key)];
         if (frames < 0) {
-            MoveBack(cursor, key, WrapSub(0, frames));
+            MoveBack(input, cursor, key, WrapSub(0, frames));
         } else {
-            MoveForward(cursor, key, frames);
+            MoveForward(input, cursor, key, frames);
         }
     }
 }
 
-bool TestKeyConditionKeys(const cKeyConditionData& condition, const KEYCURSORS& cursors, bool facingLeft,
-                          int& duration)
+bool TestKeyConditionKeys(const cInput& input, const cKeyConditionData& condition, const KEYCURSORS& cursors,
+                          bool facingLeft, int& duration)
 {
     const bool mirror = condition.m_bFacingRelative == 1 && facingLeft;
     int passing = 0;
@@ -107,7 +106,7 @@ bool TestKeyConditionKeys(const cKeyConditionData& condition, const KEYCURSORS& 
         if (state == 0) continue;
         const int key = (mirror && i >= 1 && i <= 8) ? MirroredKey(i) : i;
         int held = 0;
-        if (!KeyPasses(condition, state, cursors[static_cast<std::size_t>(key)], key, held)) {
+        if (!KeyPasses(input, condition, state, cursors[static_cast<std::size_t>(key)], key, held)) {
             ++failing;
             continue;
         }
@@ -130,28 +129,29 @@ bool TestKeyConditionKeys(const cKeyConditionData& condition, const KEYCURSORS& 
     }
 }
 
-bool MatchKeyConditions(const cChara& chara, const cSafeVector<cKeyConditionData*>& keys, int tolerance)
+bool MatchKeyConditions(const cInput& input, const cChara& chara, const cSafeVector<cKeyConditionData*>& keys,
+                        int tolerance)
 {
     const int count = static_cast<int>(keys.size());
     if (count == 0) return true;
     const bool facingLeft = chara.m_nDirection == 0;
     const auto matches = [&](int i, const KEYCURSORS& at, int& duration) {
         const cKeyConditionData* condition = keys.At(i);
-        return condition && TestKeyConditionKeys(*condition, at, facingLeft, duration);
+        return condition && TestKeyConditionKeys(input, *condition, at, facingLeft, duration);
     };
 
     KEYCURSORS cursors;
-    ResetKeyCursors(cursors);
+    ResetKeyCursors(input, cursors);
     int duration = 0;
     if (!matches(count - 1, cursors, duration)) return false;
     for (int i = count - 1; i > 0; --i) {
-        UpdateKeyCounters(cursors, WrapSub(0, duration));
+        UpdateKeyCounters(input, cursors, WrapSub(0, duration));
         if (matches(i - 1, cursors, duration)) continue;
         if (tolerance == 0) return false;
         int back = 0;
         bool found = false;
         while (back < tolerance) {
-            UpdateKeyCounters(cursors, -1);
+            UpdateKeyCounters(input, cursors, -1);
             ++back;
             if (matches(i - 1, cursors, duration)) {
                 found = true;
@@ -161,7 +161,7 @@ bool MatchKeyConditions(const cChara& chara, const cSafeVector<cKeyConditionData
         if (found) continue;
         // One frame late: taken when the later condition does not also hold there, unless the
         // lenient switch takes it anyway.
-        UpdateKeyCounters(cursors, back + 1);
+        UpdateKeyCounters(input, cursors, back + 1);
         int earlier = 0;
         if (!matches(i - 1, cursors, earlier)) return false;
         int later = duration;
@@ -171,11 +171,11 @@ bool MatchKeyConditions(const cChara& chara, const cSafeVector<cKeyConditionData
     return true;
 }
 
-bool CheckKeyConditions(cChara& chara, cRunningFlow& flow)
+bool CheckKeyConditions(const cInput& input, cChara& chara, cRunningFlow& flow)
 {
     if (flow.m_KeyConditions.empty() || !flow.m_lpFlow) return true;
     const cFlowData& record = *flow.m_lpFlow;
-    const bool matched = MatchKeyConditions(chara, flow.m_KeyConditions, static_cast<std::int8_t>(record.m_nKeySlack));
+    const bool matched = MatchKeyConditions(input, chara, flow.m_KeyConditions, static_cast<std::int8_t>(record.m_nKeySlack));
     if (record.m_bKeyRepeat) return matched;
     if (!matched) {
         flow.m_bKeyMatched = 0;

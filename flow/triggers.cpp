@@ -15,7 +15,6 @@
 
 namespace {
 
-
 std::atomic<TRIGGEROBSERVER> s_Observer{nullptr};
 
 // The first direction key held now (0 to 9), 0 when none.
@@ -36,7 +35,7 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
 
 bool TriggerObserved() { return s_Observer.load(std::memory_order_relaxed) != nullptr; }
 
-void RaiseTrigger(cChara& chara, int trigger)
+void RaiseTrigger(cChara& chara, int trigger, const cSafeVector<cInput>& inputs)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(chara, trigger);
     cStageServices& scene = chara.World();
@@ -55,9 +54,9 @@ void RaiseTrigger(cChara& chara, int trigger)
         if (trigger == TRIGGER_ALWAYS && group != 0 && (chara.m_GroupStarted.At(group) || chara.m_GroupThisFrame.At(group)))
             continue;
         if (!CheckFlowConditions(flow, chara)) continue;
-        if (!CheckKeyConditions(chara, flow)) continue;
+        if (!CheckKeyConditions(inputs.At(0), chara, flow)) continue;
         const int player = (chara.m_nKind == 0) ? CharaClass(chara.m_Def) : 0;
-        flow.m_nStartKey = HeldDirectionKey(g_Input.At(player));
+        flow.m_nStartKey = HeldDirectionKey(inputs.At(player));
         StartFlow(flow, chara);
     }
     scene.EndRun();

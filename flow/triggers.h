@@ -1,11 +1,16 @@
 #pragma once
 // Raising flow triggers on charas, and watching them in the order they are raised: the hits,
 // touches and defeats tell what happened through them. Tests set an observer; play sets none.
+#include "shell/safe_container.h"
+
 class cChara;
+class cInput;
 
 // Raises a flow trigger on the chara: starts every matching flow that is idle, may start, and
-// whose start conditions and key conditions hold.
-void RaiseTrigger(cChara& chara, int trigger);
+// whose start conditions and key conditions hold. `inputs` are the players' inputs of this
+// frame: the key conditions read player 1's, and a flow records as its start key the direction
+// held in its hero's player's input (player 1's for any other chara).
+void RaiseTrigger(cChara& chara, int trigger, const cSafeVector<cInput>& inputs);
 
 using TRIGGEROBSERVER = void (*)(const cChara& chara, int trigger);
 // Null stops watching.

@@ -22,11 +22,13 @@
 #include "session/game_manager.h"
 #include "session/menu_cursor.h"
 #include "shell/game_requests.h"
+#include "shell/input.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
 
 cPlayScene::cPlayScene()
-    : cContacts(*this, m_ShotLists, m_nSubStep),
+    : cPlayStageAccess(g_Input),
+      cContacts(*this, m_ShotLists, m_nSubStep),
       cRidingAndBlockEffects(*this, *this),
       cStageDraw(*this),
       m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())

@@ -13,7 +13,11 @@
 // flows being run as they go.
 class cPlayStageAccess : public cStageServices, public cStageObjects, public cStageConditions {
 public:
-    cPlayStageAccess() : cStageObjects(*this, *this), cStageConditions(static_cast<const cStageObjects&>(*this)) {}
+    // The flows read the players' inputs the scene is handed.
+    explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
+        : cStageObjects(*this, *this), cStageConditions(static_cast<const cStageObjects&>(*this)), m_Flows(inputs)
+    {
+    }
     // The heroes outlive the stage: they leave it with it.
     ~cPlayStageAccess();
     cPlayStageAccess(const cPlayStageAccess&) = delete;

@@ -23,10 +23,10 @@ struct FRAMES {
     int count;
 };
 
-// Player 1's key histories after these frames, the last one being the present.
-void PlayFrames(std::initializer_list<FRAMES> frames)
+// A player's key histories after these frames, the last one being the present.
+cInput PlayFrames(std::initializer_list<FRAMES> frames)
 {
-    cInput& input = g_Input.At(0);
+    cInput input;
     input.ResetKeyHistories();
     for (const FRAMES& f : frames) {
         for (int i = 0; i < f.count; ++i) {
@@ -35,6 +35,7 @@ void PlayFrames(std::initializer_list<FRAMES> frames)
             input.RecordKeyHistories();
         }
     }
+    return input;
 }
 
 cKeyConditionData Held(std::initializer_list<int> keys, int minimum = 1, int maximum = 100, int mirror = 0)
@@ -48,11 +49,11 @@ cKeyConditionData Held(std::initializer_list<int> keys, int minimum = 1, int max
     return condition;
 }
 
-bool Match(cChara& chara, std::vector<cKeyConditionData>& conditions, int tolerance)
+bool Match(const cInput& input, cChara& chara, std::vector<cKeyConditionData>& conditions, int tolerance)
 {
     cSafeVector<cKeyConditionData*> pointers;
     for (cKeyConditionData& condition : conditions) pointers.push_back(&condition);
-    return MatchKeyConditions(chara, pointers, tolerance);
+    return MatchKeyConditions(input, chara, pointers, tolerance);
 }
 
 constexpr WORD L = DIR_LEFT;
@@ -92,8 +93,8 @@ TEST(KeyConditions, ASequenceMatchesWithinTheToleranceAndMirrorsOnlyForACharaFac
         std::vector<cKeyConditionData> sequence = {Held({kDown}, 1, 100, c.mirror),
                                                    Held({kDownRight}, 1, 100, c.mirror),
                                                    Held({kRight, kButton1}, 1, 100, c.mirror)};
-        PlayFrames(c.frames);
-        EXPECT_EQ(Match(stage.Chara(), sequence, c.tolerance), c.matches) << c.what;
+        const cInput input = PlayFrames(c.frames);
+        EXPECT_EQ(Match(input, stage.Chara(), sequence, c.tolerance), c.matches) << c.what;
     }
 }
 
@@ -115,18 +116,17 @@ TEST(KeyConditions, AStepFoundOneFrameLateCountsWhenTheNextStepDoesNotAlsoHoldTh
         FlowStageFixture stage;
         g_SystemData.m_bConditionSwitch = c.lenient;
         std::vector<cKeyConditionData> sequence = {Held({kButton1}), Held({kRight}, c.minimum)};
-        PlayFrames({{0, 0, 3}, {R, 1, 3}});
-        EXPECT_EQ(Match(stage.Chara(), sequence, c.tolerance), c.matches)
+        const cInput input = PlayFrames({{0, 0, 3}, {R, 1, 3}});
+        EXPECT_EQ(Match(input, stage.Chara(), sequence, c.tolerance), c.matches)
             << c.minimum << " " << c.tolerance << " " << c.lenient;
     }
 }
 
 TEST(KeyConditions, KeysPassByModeWithTheirDurations)
 {
-    FlowStageFixture stage;
-    PlayFrames({{0, 0, 2}, {L, 0, 2}, {L, 2, 5}});   // left held 7, button 2 held 5
+    const cInput input = PlayFrames({{0, 0, 2}, {L, 0, 2}, {L, 2, 5}});   // left held 7, button 2 held 5
     KEYCURSORS cursors;
-    ResetKeyCursors(cursors);
+    ResetKeyCursors(input, cursors);
     struct Case {
         std::initializer_list<int> held;
         std::initializer_list<int> released;
@@ -150,7 +150,7 @@ TEST(KeyConditions, KeysPassByModeWithTheirDurations)
         condition.m_nKeyRule = static_cast<BYTE>(c.mode);
         condition.m_bAnyDuration = static_cast<BYTE>(c.any);
         int duration = 0;
-        EXPECT_EQ(TestKeyConditionKeys(condition, cursors, false, duration), c.passes) << c.mode << c.minimum;
+        EXPECT_EQ(TestKeyConditionKeys(input, condition, cursors, false, duration), c.passes) << c.mode << c.minimum;
         if (c.passes) {
             EXPECT_EQ(duration, c.duration) << c.mode << c.minimum;
         }
@@ -159,25 +159,24 @@ TEST(KeyConditions, KeysPassByModeWithTheirDurations)
 
 TEST(KeyConditions, CursorsMoveBackThroughTheRunsAndForwardAgain)
 {
-    FlowStageFixture stage;
-    PlayFrames({{0, 0, 4}, {L, 0, 3}, {0, 0, 5}});   // left: released 5, held 3, released 4 + 0
+    const cInput input = PlayFrames({{0, 0, 4}, {L, 0, 3}, {0, 0, 5}});   // left: released 5, held 3, released 4 + 0
     KEYCURSORS cursors;
-    ResetKeyCursors(cursors);
+    ResetKeyCursors(input, cursors);
     KEYCURSOR& left = cursors[kLeft];
     EXPECT_EQ(left.nRun, 0);
     EXPECT_EQ(left.nHeld, 5);
-    UpdateKeyCounters(cursors, -2);
+    UpdateKeyCounters(input, cursors, -2);
     EXPECT_EQ(left.nRun, 0);
     EXPECT_EQ(left.nHeld, 3);
-    UpdateKeyCounters(cursors, -3);   // held 0: the last frame of the older run
+    UpdateKeyCounters(input, cursors, -3);   // held 0: the last frame of the older run
     EXPECT_EQ(left.nRun, 1);
     EXPECT_EQ(left.nHeld, 3);
-    UpdateKeyCounters(cursors, -2);
+    UpdateKeyCounters(input, cursors, -2);
     EXPECT_EQ(left.nRun, 1);
     EXPECT_EQ(left.nHeld, 1);
-    UpdateKeyCounters(cursors, 6);
+    UpdateKeyCounters(input, cursors, 6);
     EXPECT_EQ(left.nRun, 0);
     EXPECT_EQ(left.nHeld, 4);
-    UpdateKeyCounters(cursors, -100);   // past the oldest run: the cursor stops there
+    UpdateKeyCounters(input, cursors, -100);   // past the oldest run: the cursor stops there
     EXPECT_EQ(left.nRun, INPUT_RING - 1);
 }

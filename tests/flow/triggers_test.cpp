@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "flow/flow_interpreter.h"
 #include "flow/running_flow.h"
 #include "tests/flow/flow_fixture.h"
 
@@ -203,4 +204,42 @@ TEST(FlowTriggers, KeysStillHeldKeepAnAlwaysFlowsGroupBusyForTheUpdate)
     EXPECT_EQ(chara.m_bGroupEnded, 1);
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
     EXPECT_EQ(chara.m_GroupStarted[4], 0);
+}
+
+TEST(FlowTriggers, FlowsReadTheInputsTheyAreHandedPlayerOnesKeysAndTheirHerosStartKey)
+{
+    // Player 1 holds right, player 2 left; the flows are handed these, not the program's.
+    cSafeVector<cInput> inputs(2);
+    for (int player : {0, 1}) {
+        cInput& input = inputs[static_cast<std::size_t>(player)];
+        input.ResetKeyHistories();
+        input.m_wDirection = player == 0 ? DIR_RIGHT : DIR_LEFT;
+        input.RecordKeyHistories();
+    }
+    cFlowInterpreter flows(inputs);
+    struct Case {
+        const char* what;
+        int kind;        // 0 a hero
+        int player;      // the hero's player slot
+        bool keyed;      // the flow waits for right held
+        int startKey;    // 1 left, 2 right
+    } cases[] = {
+        {"a stage chara: player 1's keys", 1, 1, false, 2},
+        {"a stage chara's key condition: player 1's", 1, 0, true, 2},
+        {"player 2's hero starts with its own key", 0, 1, false, 1},
+        {"its key conditions still read player 1's", 0, 1, true, 1},
+        {"player 1's hero", 0, 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        FlowStageFixture stage;
+        cFlowData flow = FlowOf(TRIGGER_HIT_BLOCK, {FlowCommand(COMMAND_WAIT)});
+        if (c.keyed) flow.m_KeyConditions.push_back(RightHeld());
+        cChara& chara = stage.Chara();
+        chara.m_nKind = c.kind;
+        chara.m_Def.m_nPlayerNumber = static_cast<decltype(chara.m_Def.m_nPlayerNumber)>(c.player);
+        stage.SetFlows({flow});
+        flows.RaiseTrigger(chara, TRIGGER_HIT_BLOCK);
+        EXPECT_EQ(chara.m_RunningFlows[0].m_bRunning, 1) << c.what;
+        EXPECT_EQ(chara.m_RunningFlows[0].m_nStartKey, c.startKey) << c.what;
+    }
 }
