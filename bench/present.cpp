@@ -1,6 +1,6 @@
 // The present of a finished 640 × 480 frame, headless (`PresentFrame` keeps it as the last
-// frame: the compare with the frame before and the conversion to the screen's ARGB), in each
-// format the devices hand over, beside a `memcpy` of a 32-bit frame, the physical limit, in
+// frame: the compare with the frame before, then a 32-bit frame copied as it came and the
+// others converted to the screen's ARGB), in each format the devices hand over, beside a `memcpy` of a 32-bit frame, the physical limit, in
 // the same run: one frame copied again and again, and two copied by turns as a present moves
 // two. Each changed case hands over two frames by turns, so that every present meets
 // a frame unlike the one before it; the unchanged case hands over one frame again and again.

@@ -1,6 +1,5 @@
 #include "platform/video/pixel_rows.h"
 
-#include <algorithm>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -204,51 +203,6 @@ namespace {
 }
 
 }  // namespace
-
-namespace {
-
-// A run of pixels compared in one loop the compiler vectorises; the differences ORed.
-std::uint32_t ScreenDifference(const BYTE* __restrict row, const std::uint32_t* __restrict shown, int n)
-{
-    std::uint32_t differ = 0;
-    for (int i = 0; i < n; ++i) {
-        std::uint32_t p;
-        std::memcpy(&p, row + 4 * i, 4);
-        differ |= (p | 0xFF000000u) ^ shown[i];
-    }
-    return differ;
-}
-
-#if defined(__x86_64__)
-// 32 pixels a step in four registers; a row that differs early stops early.
-[[gnu::target("avx2")]] bool SameScreenRowAvx2(const BYTE* row, const std::uint32_t* shown, int width)
-{
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 32 <= width; i += 32) {
-        __m256i differ = _mm256_setzero_si256();
-        for (int j = 0; j < 32; j += 8) {
-            const __m256i p = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * (i + j))), alpha);
-            differ = _mm256_or_si256(differ, _mm256_xor_si256(p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shown + i + j))));
-        }
-        if (!_mm256_testz_si256(differ, differ)) return false;
-    }
-    return ScreenDifference(row + 4 * i, shown + i, width - i) == 0;
-}
-#endif
-
-}  // namespace
-
-bool SameScreenRow32(const BYTE* row, const std::uint32_t* shown, int width)
-{
-#if defined(__x86_64__)
-    if (s_bAvx2) return SameScreenRowAvx2(row, shown, width);
-#endif
-    constexpr int kRun = 64;  // a row that differs early stops early
-    for (int x = 0; x < width; x += kRun)
-        if (ScreenDifference(row + 4 * x, shown + x, std::min(kRun, width - x)) != 0) return false;
-    return true;
-}
 
 namespace {
 

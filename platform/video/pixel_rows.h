@@ -43,9 +43,6 @@ void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns
 // after the other at `copy`.
 void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows, const std::uint32_t* table,
                              std::uint32_t* out, BYTE* copy);
-// Whether a row of 32-bit pixels shows as the row of the screen's ARGB pixels `shown` (alpha
-// 255, which the row's own alpha byte does not change), looked at without converting it.
-bool SameScreenRow32(const BYTE* row, const std::uint32_t* shown, int width);
 // n ARGB pixels packed into a 16-bit format at `row`.
 void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row);
 

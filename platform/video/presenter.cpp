@@ -182,7 +182,8 @@ void UploadAndPresent(const cFrame& frame, bool vsync)
     if (!s_Output.texture || s_Output.nTextureWidth != frame.nWidth || s_Output.nTextureHeight != frame.nHeight) {
         if (s_Output.texture) SDL_DestroyTexture(s_Output.texture);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        s_Output.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.nWidth,
+        // The fourth byte of a kept 32-bit frame is not alpha: the texture's format leaves it out.
+        s_Output.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.nWidth,
                                              frame.nHeight);
         s_Output.nTextureWidth = frame.nWidth;
         s_Output.nTextureHeight = frame.nHeight;
@@ -316,19 +317,29 @@ private:
 cHandOff s_HandOff;
 int s_nCursorCount = 0;
 
-}  // namespace
+// 32-bit pixels are kept as they came: compared and copied as plain memory, at the speed of a
+// copy, and a surface that showed them can be written again from the kept frame.
+bool KeptAsItCame(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
 
-void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format, const std::uint32_t* palette)
+// Every frame read back shows alpha 255, whatever its fourth byte was.
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// unlessKept: the frame generation under which pixels the same as the last frame are not
+// presented again (null: always presented).
+FramePtr Present(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format, const std::uint32_t* palette,
+                 const std::uint64_t* unlessKept)
 {
-    if (!pixels || width <= 0 || height <= 0) return;
+    if (!pixels || width <= 0 || height <= 0) return nullptr;
     // A row of the drawing thread's, kept between frames.
     thread_local std::vector<std::uint32_t> row;
     FramePtr last;
     bool shown;
+    std::uint64_t lastGeneration;
     {
         std::lock_guard lock(s_FrameLock);
         last = s_LastFrame;
         shown = last && last == s_OnWindow;
+        lastGeneration = s_nFrameGeneration;
     }
     const std::size_t w = static_cast<std::size_t>(width);
     // 8-bit pixels through a table of the screen's colours of the palette, made once a frame.
@@ -339,10 +350,10 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
         ConvertRowToScreenArgb(format, pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, out, palette);
     };
     // Row by row against the last frame while they agree; the picture is written only from the
-    // first row that differs. A 32-bit row is compared as it came, without converting it; an
-    // 8-bit frame by its indices, while the kept frame is the one made from the indices this
-    // thread handed over last in the same colours; a 16-bit row converted into a row that stays
-    // in the cache.
+    // first row that differs. A 32-bit row is compared as it came, byte for byte; an 8-bit
+    // frame by its indices, while the kept frame is the one made from the indices this thread
+    // handed over last in the same colours; a 16-bit row converted into a row that stays in
+    // the cache.
     thread_local cRawFrame raw;
     const bool sameSize = last && last->nWidth == width && last->nHeight == height;
     const bool rawKept = format == D3DFMT_P8 && sameSize && raw.Describes(last, width, height, palette);
@@ -350,8 +361,9 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     bool rowHeld = false;  // `row` holds row y converted
     if (rawKept) {
         while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, raw.indices.get() + y * w, w) == 0) ++y;
-    } else if (sameSize && BytesPerPixel(format) == 4) {
-        while (y < height && SameScreenRow32(pixels + static_cast<std::ptrdiff_t>(y) * pitch, last->argb.data() + y * w, width)) ++y;
+    } else if (sameSize && KeptAsItCame(format)) {
+        while (y < height && std::memcmp(pixels + static_cast<std::ptrdiff_t>(y) * pitch, last->argb.data() + y * w, w * 4) == 0) ++y;
+        if (y == height && unlessKept && *unlessKept == lastGeneration) return last;
     } else if (sameSize) {
         row.resize(w);
         for (; y < height; ++y) {
@@ -395,6 +407,13 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
             ConvertRowsThroughTable(pixels + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, height - y,
                                     screenColours.data(), picture.data() + y * w, indices.get() + y * w);
             copied = height;
+        } else if (KeptAsItCame(format)) {
+            const BYTE* from = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            if (pitch == width * 4) {
+                std::memcpy(picture.data() + y * w, from, (height - y) * w * 4);
+            } else {
+                for (; y < height; ++y, from += pitch) std::memcpy(picture.data() + y * w, from, w * 4);
+            }
         } else
             for (; y < height; ++y) convert(y, picture.data() + y * w);
         auto made = std::make_shared<cRecycledFrame>();
@@ -431,14 +450,28 @@ void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMA
     // Held nowhere else, the replaced frame gives its memory back now; else its last holder does.
     replaced.reset();
     // Headless: the kept frame is all there is (the dummy driver's window shows nothing).
-    if (!MainSdlWindow() || IsHeadless()) return;
+    if (!MainSdlWindow() || IsHeadless()) return frame;
     // On show already: the window thread would find nothing to do.
-    if (shown) return;
+    if (shown) return frame;
     if (IsWindowThread()) {
         PresentIfChanged(frame, vsync);
-        return;
+        return frame;
     }
-    s_HandOff.Hand(std::move(frame), vsync);
+    s_HandOff.Hand(frame, vsync);
+    return frame;
+}
+
+}  // namespace
+
+FramePtr PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format, const std::uint32_t* palette)
+{
+    return Present(pixels, width, height, pitch, format, palette, nullptr);
+}
+
+FramePtr PresentFrameUnlessKept(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format,
+                                std::uint64_t generation)
+{
+    return Present(pixels, width, height, pitch, format, nullptr, &generation);
 }
 
 }  // namespace plat
@@ -511,8 +544,11 @@ FramePtr LastFramePtr()
 
 cFrame LastFrame()
 {
-    FramePtr frame = LastFramePtr();
-    return frame ? *frame : cFrame{};
+    FramePtr kept = LastFramePtr();
+    if (!kept) return {};
+    cFrame frame{kept->nWidth, kept->nHeight, std::vector<std::uint32_t>(kept->argb.size())};
+    std::transform(kept->argb.begin(), kept->argb.end(), frame.argb.begin(), [](std::uint32_t p) { return p | kOpaque; });
+    return frame;
 }
 
 void ShowLastFrameAgain()
@@ -587,7 +623,7 @@ std::uint64_t HashLastFrame()
     };
     mix(static_cast<std::uint32_t>(frame.nWidth));
     mix(static_cast<std::uint32_t>(frame.nHeight));
-    for (std::uint32_t p : frame.argb) mix(p);
+    for (std::uint32_t p : frame.argb) mix(p | kOpaque);
     return hash;
 }
 

@@ -6,6 +6,7 @@
 // (headless) a null presenter keeps the frame. The last frame is always kept, so that a test
 // or the harness can save it as PNG or hash it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "platform/video/pixel_format.h"
 
@@ -18,14 +19,23 @@ namespace plat {
 struct cFrame {
     int nWidth = 0;
     int nHeight = 0;
-    std::vector<std::uint32_t> argb;  // top-down, alpha 255
+    // Top-down. Alpha 255 in every frame read back (LastFrame); a frame kept from 32-bit pixels
+    // holds their fourth byte as it came, which the screen does not show.
+    std::vector<std::uint32_t> argb;
 };
 
 // Hands over a frame of any surface format (palette: 256 entries of 0x00RRGGBB, for 8-bit
 // frames). Returns once the window thread has taken the frame, before it is presented; a
-// frame the same as the one the window shows is kept but not handed over again.
-void PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format,
-                  const std::uint32_t* palette = nullptr);
+// frame the same as the one the window shows is kept but not handed over again. Returns the
+// frame kept (null for no frame): 32-bit pixels (A8R8G8B8, X8R8G8B8) are kept byte for byte,
+// so that a surface that showed them can take them back from it.
+std::shared_ptr<const cFrame> PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format,
+                                           const std::uint32_t* palette = nullptr);
+// PresentFrame of 32-bit pixels, except that pixels the same byte for byte as the last frame,
+// while it is still the frame counted as `generation` (LastFrameGeneration), are neither
+// handed over nor counted: a surface presented again unchanged changes nothing.
+std::shared_ptr<const cFrame> PresentFrameUnlessKept(const BYTE* pixels, int width, int height, int pitch,
+                                                     D3DFORMAT format, std::uint64_t generation);
 
 // Whether SDL presents on the vertical blank (frames are paced by the runtime all the same).
 void SetPresentVSync(bool vsync);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 #include "platform/video/presenter.h"
@@ -33,6 +34,13 @@ struct cBackBuffer {
                 argb.push_back(0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]);
             }
         return argb;
+    }
+    // The pixels byte for byte, rows one after the other.
+    std::vector<std::uint32_t> Raw() const
+    {
+        std::vector<std::uint32_t> raw(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) std::memcpy(&raw[static_cast<std::size_t>(y) * w], &bytes[static_cast<std::size_t>(y) * pitch], w * 4u);
+        return raw;
     }
     void Present() const { plat::PresentFrame(bytes.data(), w, h, pitch, D3DFMT_X8R8G8B8); }
 };
@@ -103,6 +111,46 @@ TEST(PresenterFrame, AWideFrameShowsEveryPixelThatChangedAndNoAlphaByte)
         if (c.x >= 0) screen.Set(c.x, c.y, c.pixel);
         screen.Present();
         EXPECT_EQ(plat::LastFrame().argb, screen.Expected()) << c.what;
+    }
+    plat::ResetPresenter();
+}
+
+// A 32-bit frame is kept byte for byte, its fourth byte too, so that a surface that showed it
+// can take its pixels back from it; every reader of the last frame (a copy, the hash) sees
+// alpha 255 all the same. Handed over again unchanged under the generation it was kept at, it
+// is neither handed over nor counted.
+TEST(PresenterFrame, AThirtyTwoBitFrameIsKeptByteForByteAndReadOpaque)
+{
+    plat::ResetPresenter();
+    cBackBuffer opaque(90, 3, 6);
+    for (int y = 0; y < opaque.h; ++y)
+        for (int x = 0; x < opaque.w; ++x) opaque.bytes[static_cast<std::size_t>(y) * opaque.pitch + x * 4 + 3] = 0xFF;
+    opaque.Present();
+    const std::uint64_t opaqueHash = plat::HashLastFrame();
+    struct CASE {
+        const char* what;
+        int fourth;  // the fourth byte of every pixel (-1: as the seed made it)
+    } cases[] = {{"fourth bytes of every value", -1}, {"fourth bytes 0", 0}, {"fourth bytes 0xFF", 0xFF}, {"fourth bytes 0x80", 0x80}};
+    for (const CASE& c : cases) {
+        cBackBuffer screen = opaque;
+        for (int y = 0; y < screen.h; ++y)
+            for (int x = 0; x < screen.w; ++x) {
+                BYTE& fourth = screen.bytes[static_cast<std::size_t>(y) * screen.pitch + x * 4 + 3];
+                fourth = c.fourth >= 0 ? static_cast<BYTE>(c.fourth) : static_cast<BYTE>(x * 7 + y);
+            }
+        const std::shared_ptr<const plat::cFrame> kept =
+            plat::PresentFrame(screen.bytes.data(), screen.w, screen.h, screen.pitch, D3DFMT_X8R8G8B8);
+        ASSERT_TRUE(kept) << c.what;
+        EXPECT_EQ(kept->argb, screen.Raw()) << c.what;
+        EXPECT_EQ(plat::LastFrame().argb, opaque.Expected()) << c.what;
+        EXPECT_EQ(plat::HashLastFrame(), opaqueHash) << c.what;
+
+        const std::uint64_t generation = plat::LastFrameGeneration();
+        EXPECT_EQ(plat::PresentFrameUnlessKept(screen.bytes.data(), screen.w, screen.h, screen.pitch, D3DFMT_X8R8G8B8, generation),
+                  kept) << c.what;
+        EXPECT_EQ(plat::LastFrameGeneration(), generation) << c.what << ": the same pixels again";
+        plat::PresentFrameUnlessKept(screen.bytes.data(), screen.w, screen.h, screen.pitch, D3DFMT_X8R8G8B8, generation - 1);
+        EXPECT_GT(plat::LastFrameGeneration(), generation) << c.what << ": another frame was counted since";
     }
     plat::ResetPresenter();
 }
