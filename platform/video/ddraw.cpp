@@ -106,6 +106,11 @@ bool Inside(const RECT& r, const cPixelStore& store)
 
 RECT Whole(const cPixelStore& store) { return RECT{0, 0, store.nWidth, store.nHeight}; }
 
+bool IsWhole(const RECT& r, const cPixelStore& store)
+{
+    return r.left == 0 && r.top == 0 && r.right == store.nWidth && r.bottom == store.nHeight;
+}
+
 // Keyed copy of one row of n pixels of type T: a pixel equal to the key is skipped. Every
 // target pixel is written (itself where the key is), so that the loop vectorises.
 template <class T>
@@ -424,7 +429,9 @@ HRESULT IDirectDrawSurface7::Blt(RECT* destRect, IDirectDrawSurface7* source, RE
         if (!source) return DDERR_INVALIDPARAMS;
         RECT s = sourceRect ? *sourceRect : plat::Whole(*source->m_Store);
         if (!plat::Inside(s, *source->m_Store)) return DDERR_INVALIDRECT;
-        plat::Copy(*m_Store, d, *source->m_Store, s, (flags & DDBLT_KEYSRC) && source->m_bKeyed, source->m_dwColorKey, clip);
+        const bool keyed = (flags & DDBLT_KEYSRC) && source->m_bKeyed;
+        if ((m_dwCaps & DDSCAPS_PRIMARYSURFACE) && PresentWholeCopy(*source, d, s, keyed)) return DD_OK;
+        plat::Copy(*m_Store, d, *source->m_Store, s, keyed, source->m_dwColorKey, clip);
     }
     if (m_dwCaps & DDSCAPS_PRIMARYSURFACE) Present();
     return DD_OK;
@@ -440,8 +447,9 @@ HRESULT IDirectDrawSurface7::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* sour
     RECT d{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (s.right - s.left),
            static_cast<LONG>(y) + (s.bottom - s.top)};
     if (!plat::Inside(d, *m_Store)) return DDERR_INVALIDRECT;
-    plat::Copy(*m_Store, d, *source->m_Store, s, (flags & DDBLTFAST_SRCCOLORKEY) && source->m_bKeyed,
-               source->m_dwColorKey, plat::Whole(*m_Store));
+    const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->m_bKeyed;
+    if ((m_dwCaps & DDSCAPS_PRIMARYSURFACE) && PresentWholeCopy(*source, d, s, keyed)) return DD_OK;
+    plat::Copy(*m_Store, d, *source->m_Store, s, keyed, source->m_dwColorKey, plat::Whole(*m_Store));
     if (m_dwCaps & DDSCAPS_PRIMARYSURFACE) Present();
     return DD_OK;
 }
@@ -462,7 +470,7 @@ HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7*, DWORD)
     return DD_OK;
 }
 
-void IDirectDrawSurface7::Present()
+IDirectDrawSurface7::cPresented IDirectDrawSurface7::PresentedNow() const
 {
     cPresented now;
     if (m_lpPalette)
@@ -473,6 +481,12 @@ void IDirectDrawSurface7::Present()
     now.lpStore = m_Store.get();
     now.nGeneration = m_Store->nGeneration;
     now.nFrameGeneration = plat::LastFrameGeneration();
+    return now;
+}
+
+void IDirectDrawSurface7::Present()
+{
+    cPresented now = PresentedNow();
     // The same pixels in the same colours, and the presenter's last frame made from them: the
     // presenter would find nothing new.
     if (now == m_Presented) return;
@@ -480,6 +494,34 @@ void IDirectDrawSurface7::Present()
     now.nGeneration = m_Store->nGeneration;
     now.nFrameGeneration = plat::LastFrameGeneration();
     m_Presented = now;
+}
+
+// The frame goes to the presenter as the source holds it, and the presenter keeps 32-bit
+// pixels byte for byte: the primary need not be compared with the frame, written, and read
+// again by the presenter. Whatever reaches its pixels later (a lock, a blit from it, a device
+// context, a flip that makes it a back buffer) finds them as a copy would have left them.
+bool IDirectDrawSurface7::PresentWholeCopy(const IDirectDrawSurface7& source, const RECT& d, const RECT& s, bool keyed)
+{
+    cPixelStore& to = *m_Store;
+    const cPixelStore& from = *source.m_Store;
+    if (keyed || &to == &from || from.format != to.format || plat::BytesPerPixel(to.format) != 4 || from.nWidth != to.nWidth ||
+        from.nHeight != to.nHeight || !plat::IsWhole(d, to) || !plat::IsWhole(s, from))
+        return false;
+    // Unchanged since it was presented, the primary is the presenter's last frame: the same
+    // pixels again hand over nothing, as a copy that changes nothing would.
+    const std::uint64_t unlessKept = PresentedNow() == m_Presented ? m_Presented.nFrameGeneration : ~std::uint64_t{0};
+    std::shared_ptr<const plat::cFrame> frame =
+        plat::PresentFrameUnlessKept(from.bytes.data(), from.nWidth, from.nHeight, from.nPitch, from.format, unlessKept);
+    if (!frame) return false;
+    ++to.nGeneration;
+    to.bytes.Release();
+    to.bytes.FillWhenTaken([frame = std::move(frame)](BYTE* bytes, int pitch) {
+        const std::size_t row = static_cast<std::size_t>(frame->nWidth) * 4;
+        for (int y = 0; y < frame->nHeight; ++y)
+            std::memcpy(bytes + static_cast<std::ptrdiff_t>(y) * pitch, frame->argb.data() + static_cast<std::size_t>(y) * frame->nWidth, row);
+    });
+    m_Presented = PresentedNow();
+    return true;
 }
 
 // --- the DirectDraw object ------------------------------------------------------------

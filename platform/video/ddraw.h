@@ -180,6 +180,12 @@ public:
         bool operator==(const cPresented&) const = default;
     };
     cPresented m_Presented;
+    cPresented PresentedNow() const;
+    // A copy of the whole of `source` onto the whole primary at 32 bits (a full screen that
+    // presents by copying, or a window): presented straight from the source, the primary taking
+    // the pixels from the presenter's kept frame only when they are next reached. False when
+    // the copy is not of that kind.
+    bool PresentWholeCopy(const IDirectDrawSurface7& source, const RECT& d, const RECT& s, bool keyed);
 };
 
 class IDirectDraw7 : public IUnknown {

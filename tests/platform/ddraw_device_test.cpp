@@ -1,6 +1,8 @@
 // Our software DirectDraw: colour-keyed blits, fills, flip chains and surface loss.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/video/ddraw.h"
 #include "platform/video/presenter.h"
 
@@ -22,6 +24,20 @@ struct cDirectDraw {
         desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
         IDirectDrawSurface7* primary = nullptr;
         dd->CreateSurface(&desc, &primary, nullptr);
+        return primary;
+    }
+    // A primary with a flip chain of one back buffer, and that buffer (null when either fails).
+    IDirectDrawSurface7* ChainPrimary(IDirectDrawSurface7** back)
+    {
+        DDSURFACEDESC2 desc{};
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        IDirectDrawSurface7* primary = nullptr;
+        *back = nullptr;
+        if (dd->CreateSurface(&desc, &primary, nullptr) != DD_OK) return nullptr;
+        DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
+        primary->GetAttachedSurface(&caps, back);
         return primary;
     }
     IDirectDrawSurface7* Offscreen(int w, int h, bool system = false)
@@ -73,15 +89,9 @@ TEST(DDrawDevice, KeyedBltFastSkipsKeyPixelsAndFillsColour)
 TEST(DDrawDevice, FlipShowsTheBackBufferThroughThePalette)
 {
     cDirectDraw d(8);
-    DDSURFACEDESC2 desc{};
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    IDirectDrawSurface7* primary = nullptr;
-    ASSERT_EQ(d.dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
     IDirectDrawSurface7* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    IDirectDrawSurface7* primary = d.ChainPrimary(&back);
+    ASSERT_TRUE(primary && back);
     PALETTEENTRY entries[256] = {};
     entries[7] = {0x11, 0x22, 0x33, 0};
     IDirectDrawPalette* palette = nullptr;
@@ -197,6 +207,99 @@ TEST(DDrawDevice, APrimaryPresentedUnchangedHandsOverNothing)
     palette->Release();
     picture->Release();
     primary->Release();
+    plat::ResetPresenter();
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a 32-bit surface, byte for byte, rows one after the other.
+std::vector<std::uint32_t> Pixels32(IDirectDrawSurface7* s)
+{
+    DDSURFACEDESC2 desc{};
+    if (s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return {};
+    std::vector<std::uint32_t> pixels;
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch);
+        pixels.insert(pixels.end(), row, row + desc.dwWidth);
+    }
+    s->Unlock(nullptr);
+    return pixels;
+}
+
+void Draw32(IDirectDrawSurface7* s, std::uint32_t seed)
+{
+    DDSURFACEDESC2 desc{};
+    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD y = 0; y < desc.dwHeight; ++y)
+        for (DWORD x = 0; x < desc.dwWidth; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch)[x] = (seed + y * 8 + x) * 0x9E3779B1u;
+    s->Unlock(nullptr);
+}
+
+// At 32 bits a whole back buffer copied onto the primary (a full screen that presents by
+// copying) goes to the presenter as it is, and the primary's own pixels are written only when
+// something reaches them: then they hold what the copy left, the fourth byte too, whatever
+// was drawn into the back buffer since. The same pixels again hand over nothing.
+TEST(DDrawDevice, APrimaryCopiedWholeAtThirtyTwoBitsIsWrittenWhenReached)
+{
+    enum class eReach { Lock, BltFrom, Flip, Restore };
+    const struct CASE {
+        const char* what;
+        eReach reach;
+    } cases[] = {{"a lock", eReach::Lock}, {"a blit from it", eReach::BltFrom}, {"a flip", eReach::Flip},
+                 {"a restore after a loss", eReach::Restore}};
+    for (const CASE& c : cases) {
+        plat::ResetPresenter();
+        cDirectDraw d(32);
+        IDirectDrawSurface7* back = nullptr;
+        IDirectDrawSurface7* primary = d.ChainPrimary(&back);
+        ASSERT_TRUE(primary && back);
+
+        Draw32(back, 1);
+        const std::vector<std::uint32_t> first = Pixels32(back);
+        ASSERT_EQ(first.size(), 32u);
+        ASSERT_EQ(primary->BltFast(0, 0, back, nullptr, DDBLTFAST_WAIT), DD_OK);
+        EXPECT_FALSE(primary->m_Store->bytes.Taken()) << c.what << ": written at the present";
+        std::vector<std::uint32_t> shown = first;
+        for (std::uint32_t& p : shown) p |= 0xFF000000u;
+        EXPECT_EQ(plat::LastFrame().argb, shown) << c.what;
+        const std::uint64_t generation = plat::LastFrameGeneration();
+        ASSERT_EQ(primary->BltFast(0, 0, back, nullptr, DDBLTFAST_WAIT), DD_OK);
+        EXPECT_EQ(plat::LastFrameGeneration(), generation) << c.what << ": the same pixels again";
+
+        Draw32(back, 2);  // the next frame
+        const std::vector<std::uint32_t> second = Pixels32(back);
+        switch (c.reach) {
+        case eReach::Lock: EXPECT_EQ(Pixels32(primary), first) << c.what; break;
+        case eReach::BltFrom: {
+            IDirectDrawSurface7* copy = d.Offscreen(8, 4);
+            ASSERT_EQ(copy->BltFast(0, 0, primary, nullptr, DDBLTFAST_WAIT), DD_OK);
+            EXPECT_EQ(Pixels32(copy), first) << c.what;
+            copy->Release();
+            break;
+        }
+        case eReach::Flip:
+            ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+            EXPECT_EQ(Pixels32(back), first) << c.what << ": the primary's pixels are the back buffer's now";
+            EXPECT_EQ(Pixels32(primary), second) << c.what;
+            break;
+        case eReach::Restore:
+            plat::SimulateDDrawSurfaceLoss();
+            ASSERT_EQ(primary->Restore(), DD_OK);
+            EXPECT_EQ(Pixels32(primary), std::vector<std::uint32_t>(32, 0u)) << c.what;
+            break;
+        }
+        EXPECT_EQ(Pixels32(back), c.reach == eReach::Flip ? first : c.reach == eReach::Restore ? std::vector<std::uint32_t>(32, 0u) : second)
+            << c.what;
+        // Presented again once reached, the primary hands over the frame and waits again.
+        ASSERT_EQ(primary->BltFast(0, 0, back, nullptr, DDBLTFAST_WAIT), DD_OK);
+        EXPECT_FALSE(primary->m_Store->bytes.Taken()) << c.what;
+        EXPECT_EQ(Pixels32(primary), Pixels32(back)) << c.what;
+        back->Release();
+        primary->Release();
+    }
     plat::ResetPresenter();
 }
 
