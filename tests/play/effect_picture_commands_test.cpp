@@ -3,6 +3,7 @@
 // a picture that fails to load.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ protected:
         plat::SetDDrawVideoMemoryLimit(0);
         TakeCloseRequests();
         m_Scene->m_StagePictures.ClearPictures();
+        m_lpChara.reset();
         cStageDrawTest::TearDown();
     }
 
@@ -133,7 +135,9 @@ protected:
 
     qbtest::cDisplayMode m_Display{TRUE, 32, 1};
     qbtest::cNoModalLoops m_NoLoops;
-    cChara m_Chara;
+    // A chara goes before the stage that placed it: TearDown lets go of it first.
+    std::unique_ptr<cChara> m_lpChara = std::make_unique<cChara>();
+    cChara& m_Chara = *m_lpChara;
     qbtest::cRestore<cDatabase> m_Database{g_Database};
     qbtest::cRestore<cSafeVector<cSafeVector<ANIMEFRAME>>> m_Anime{g_AnimePatterns};
     qbtest::cRestore<cSafeVector<cSafeVector<ANIMEFRAME>>> m_Patterns{g_EffectPatterns};

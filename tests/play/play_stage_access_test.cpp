@@ -16,9 +16,12 @@ TEST(PlayStageAccess, ObjectsReachTheStageThatPlacedThemAndStopTheProcessWithout
         qbtest::cStageFixture stage;
         cHero& hero = stage.AddPlayerOne();
         hero.PlaceIn(stage.Scene());
-        cStageChara chara;
-        chara.PlaceIn(stage.Scene());
-        EXPECT_EQ(&chara.World(), static_cast<cStageServices*>(&stage.Scene()));
+        {
+            // A stage chara goes with its stage, never after it.
+            cStageChara chara;
+            chara.PlaceIn(stage.Scene());
+            EXPECT_EQ(&chara.World(), static_cast<cStageServices*>(&stage.Scene()));
+        }
         EXPECT_EQ(&hero.World(), static_cast<cStageServices*>(&stage.Scene()));
         stage.NewScene();
         EXPECT_FALSE(hero.HasWorld()) << "a hero kept the address of a stage that has gone";

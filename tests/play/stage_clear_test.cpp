@@ -199,10 +199,11 @@ TEST(ExtraLifeMessage, RemovingItErasesOnlyItsOwnNode)
     struct Case { int before; bool cleared; int added; } cases[] = {
         {0, false, 0}, {2, false, 0}, {2, false, 1}, {2, true, 0}, {0, true, 0}, {1, true, 2},
     };
+    qbtest::cStageFixture stage;
     for (const Case& c : cases) {
         cMessageList list;
         list.m_Messages.resize(static_cast<std::size_t>(c.before));
-        ShowExtraLifeMessage(list, *::Scene());
+        ShowExtraLifeMessage(list, stage.Scene());
         const cMessage* extraLife = &list.m_Messages.back();
         EXPECT_EQ(extraLife->m_nKind, kMessageExtraLife);
         if (c.cleared) list.Clear();
