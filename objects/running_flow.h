@@ -5,8 +5,8 @@
 // stage frame; each step runs the entries it has reached through the command table, so
 // starting and stepping a flow are flow/'s (flow/running_flow.h); stopping one is the chara's
 // own upkeep (running_flow.cpp here).
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "data/command_data.h"
 #include "data/condition_data.h"
@@ -29,6 +29,32 @@ struct FLOWANIME {
 struct MOVEPOINT {
     double dX = 0;
     double dY = 0;
+};
+
+// The points a homing move has seen, oldest first. Every command entry of every chara has one and
+// nearly all stay empty: unlike a deque, it takes no memory until a point is added, so the
+// entries and the rest of a chara's flow state lie close together on the heap.
+class cMovePoints {
+public:
+    bool empty() const { return m_nFront == m_Points.size(); }
+    const MOVEPOINT& front() const { return m_Points[m_nFront]; }
+    void push_back(const MOVEPOINT& point) { m_Points.push_back(point); }
+    // The room of the points taken is used again once they are half of it.
+    void pop_front()
+    {
+        if (++m_nFront * 2 < m_Points.size()) return;
+        m_Points.erase(m_Points.begin(), m_Points.begin() + static_cast<std::ptrdiff_t>(m_nFront));
+        m_nFront = 0;
+    }
+    void clear()
+    {
+        m_Points.clear();
+        m_nFront = 0;
+    }
+
+private:
+    cSafeVector<MOVEPOINT> m_Points;
+    std::size_t m_nFront = 0;
 };
 
 // One command of a running flow, with the working state of the command that runs it.
@@ -60,7 +86,7 @@ public:
     double m_dMaxInertia = 0;              // dots per step
     int m_nLastFacing = 0;
     int m_nStepCounter = 0;                // steps the command has counted in this run
-    std::deque<MOVEPOINT> m_Points;        // where a homing move's target was, oldest first
+    cMovePoints m_Points;                  // where a homing move's target was
 };
 
 class cRunningFlow {
