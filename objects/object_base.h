@@ -202,9 +202,10 @@ public:
     // Which count of moves the object's own go to (charas; block-like ones apart, once the
     // riding index has filed them).
     MOVEKIND m_byMoveKind = MOVEKIND_NONE;
-    std::uint8_t m_byAppeared = 0;
     std::int16_t m_sCopyIndex = 0;
     int m_bScrollRelative = 0;
+    // Every clamp asks the stage for its scroll axes: kept with the hot fields, not the drawing's.
+    cStageServices* m_lpWorld = nullptr;   // not owned
     double m_dDecel = 0;
     int m_bDecelX = 0;
     int m_bDecelY = 0;
@@ -223,7 +224,7 @@ public:
     int m_nBaseDrawHeight = 0;
     int m_nBaseWidth = 0;            // bounds at scale 1
     int m_nBaseHeight = 0;
-    cStageServices* m_lpWorld = nullptr;   // not owned
+    std::uint8_t m_byAppeared = 0;
 
 private:
     [[noreturn, gnu::cold]] static void NoWorld();

@@ -106,35 +106,49 @@ public:
     // The bounds, which shots test against each other.
     DBLRECT Bounds() const { return DBLRECT{m_dX, m_dY, m_dRight, m_dBottom}; }
 
+    // Starts fetching the cache lines a sub-step's flight reads (see the fields' order below),
+    // which a walk over the shots asks for a shot or two ahead: three from the object's start
+    // (its node's, which holds the list links), up to the stage it lives in; three from the
+    // settings' picture cell, up to the target.
+    void PrefetchFlight() const
+    {
+        PrefetchLines<3>(this);
+        PrefetchLines<3>(&m_Def.m_nGraphic);
+    }
+
     bool HasHit(int serial) const { return m_HitSerials.Contains(serial); }
     void AddHit(int serial) { m_HitSerials.Add(serial); }
 
-    // What a shot's flight reads every sub-step first, after its game-object part; the
-    // owner, the sword's frame, the sizes at scale 1 and the charas hit (read only by the
-    // contacts and the sword) last.
+    // The fields of a shot's flight lie in as few cache lines as its node allows, so that the
+    // sub-steps' walk over a crowd of shots reads (and fetches ahead, PrefetchFlight) only those:
+    // the game-object part's first lines; then the settings, whose drawing and flight switches
+    // (from the picture cell to the block pass) share one line of the node; the counters,
+    // velocities and hit box every sub-step writes; what only some trajectories read; last the
+    // owner, the sword's frame, the sizes at scale 1 and the charas hit, which the contacts and
+    // the sword read.
+    cEdShot m_Def;
     int m_bShot = 1;
     int m_nRangeLeft = 0;        // sub-steps
     int m_nLifeLeft = 0;         // sub-steps
     int m_nSteps = 0;
     double m_dOwnVX = 0;
     double m_dOwnVY = 0;
-    double m_dAcceleration = 0;
-    double m_dTrajectorySpeed = 0;
     int m_bAccelerating = 0;
     int m_nTrajectoryStart = 0;
-    int m_nTrajectoryEnd = 0;
-    int m_bTrajectoryDone = 0;
-    double m_dWavePhase = 0;
-    double m_dWaveSin = 0;
-    double m_dWaveCos = 0;
     DBLRECT m_HitRect;           // stage pixels, inclusive
     int m_nHitLeft = 0;          // the hit box from the position, scaled
     int m_nHitTop = 0;
     int m_nHitWidth = 0;
     int m_nHitHeight = 0;
+    int m_nTrajectoryEnd = 0;
+    int m_bTrajectoryDone = 0;
     // The chara the shot aims at; the stage clears it when that chara leaves.
     cChara* m_lpTarget = nullptr;
-    cEdShot m_Def;
+    double m_dAcceleration = 0;
+    double m_dTrajectorySpeed = 0;
+    double m_dWavePhase = 0;
+    double m_dWaveSin = 0;
+    double m_dWaveCos = 0;
     int m_nOwnerSerial = 0;
     int m_nSwordFrame = 0;
     int m_nBaseHitLeft = 0;      // the hit box at scale 1

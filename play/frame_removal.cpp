@@ -10,7 +10,6 @@
 #include "objects/stage_chara.h"
 #include "play/play_frame_steps.h"
 #include "play/play_scene.h"
-#include "shell/slot_pool.h"
 
 namespace {
 
@@ -50,9 +49,8 @@ void MoveShots(cPlayScene& scene, int subStep)
     cShotList& shots = scene.m_ShotLists.m_Shots;
     for (auto it = shots.begin(); it != shots.end();) {
         cShot& shot = *it;
-        // The shot after the next is fetched while this one moves: its node's first line was
-        // asked for one step ago, when it was the one after the next.
-        if (auto ahead = std::next(it); ahead != shots.end() && ++ahead != shots.end()) PrefetchObject(*ahead);
+        // The shot after the next is fetched while this one moves, the lines its flight reads.
+        if (auto ahead = std::next(it); ahead != shots.end() && ++ahead != shots.end()) ahead->PrefetchFlight();
         bool gone = shot.Update() != 0;
         if (!gone) {
             shot.cGameObject::ApplyGravity(gravity);

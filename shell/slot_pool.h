@@ -105,6 +105,14 @@ private:
     }
 };
 
+// Starts the `lines` cache lines from the one holding `first` on their way from memory.
+template <int lines>
+inline void PrefetchLines(const void* first)
+{
+    const auto* from = static_cast<const char*>(first);
+    for (int line = 0; line < lines; ++line) __builtin_prefetch(from + line * static_cast<int>(cSlotPool::kLine));
+}
+
 // Starts the cache lines of the first `bytes` bytes of `object` on their way from memory. A
 // pass over a pooled list asks for the object it will reach a step or two later while it works
 // on this one, so that a crowd too large for the caches is not read one miss at a time.
