@@ -1,6 +1,29 @@
 #include "objects/running_flow.h"
 
+#include <algorithm>
+
+#include "data/move_part.h"
 #include "objects/chara.h"
+#include "shell/slot_pool.h"
+
+namespace {
+
+// Calls `visit` with each entry that a step of a running flow runs (the entries up to the
+// current one that are not done), as StepFlow walks them.
+template <class Visit>
+void ForEachStepEntry(const cSafeVector<cRunningFlow>& flows, Visit visit)
+{
+    for (const cRunningFlow& flow : flows) {
+        if (!flow.m_bRunning || flow.m_Entries.empty()) continue;
+        const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);
+        for (std::size_t i = 0; i <= last; ++i) {
+            const cFlowCommandEntry& entry = flow.m_Entries[i];
+            if (!entry.m_bDone && entry.m_lpCommand) visit(*entry.m_lpCommand);
+        }
+    }
+}
+
+}  // namespace
 
 void cFlowCommandEntry::Reset()
 {
@@ -39,4 +62,31 @@ void cRunningFlow::EndEntries(cChara& chara)
         chara.m_GroupEnded.At(group) = 1;
         chara.m_bGroupEnded = 1;
     }
+}
+
+void PrefetchFlowState(const cSafeVector<cRunningFlow>& flows)
+{
+    for (const cRunningFlow& flow : flows) {
+        // Every trigger raised reads the record's trigger.
+        if (flow.m_lpFlow) __builtin_prefetch(&flow.m_lpFlow->m_nTrigger);
+        if (!flow.m_bRunning) continue;
+        if (!flow.m_Entries.empty()) {
+            const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);
+            PrefetchObject(flow.m_Entries.front(), (last + 1) * sizeof(cFlowCommandEntry));
+        }
+        if (!flow.m_AnimeSchedule.empty())
+            PrefetchObject(flow.m_AnimeSchedule.front(), flow.m_AnimeSchedule.size() * sizeof(FLOWANIME));
+    }
+}
+
+void PrefetchFlowCommands(const cSafeVector<cRunningFlow>& flows)
+{
+    ForEachStepEntry(flows, [](const cCommandData& command) { PrefetchObject(command); });
+}
+
+void PrefetchFlowMoves(const cSafeVector<cRunningFlow>& flows)
+{
+    ForEachStepEntry(flows, [](const cCommandData& command) {
+        if (const cEdMove* move = command.m_pMove.get()) PrefetchObject(*move);
+    });
 }

@@ -100,12 +100,8 @@ public:
     int Trigger() const { return m_lpFlow ? m_lpFlow->m_nTrigger : 0; }
     int Group() const { return m_lpFlow ? m_lpFlow->GroupFlagIndex() : 0; }
 
-    int m_nIndex = 0;                      // position in the chara's flow list
-    int m_nSerial = 0;                     // owner number of the animations it starts
+    // What every step and every trigger reads first; the rest after.
     cFlowData* m_lpFlow = nullptr;         // in the chara's definition copy, not owned
-    int m_bConditionsHeld = 0;
-    cSafeVector<cKeyConditionData*> m_KeyConditions;   // the flow record's, not owned
-    int m_bKeyMatched = 0;
     cSafeVector<cFlowCommandEntry> m_Entries;
     cSafeVector<FLOWANIME> m_AnimeSchedule;
     int m_bRunning = 0;
@@ -114,13 +110,27 @@ public:
     int m_bDeleted = 0;
     int m_nCurrent = 0;                    // the entry up to which the flow has advanced
     int m_nSteps = 0;                      // steps since the flow started
-    int m_nStartKey = 0;
     int m_bTriedThisFrame = 0;
     int m_bStartedThisFrame = 0;
     int m_bMessageChain = 0;
     int m_bAbort = 0;
+    int m_nIndex = 0;                      // position in the chara's flow list
+    int m_nSerial = 0;                     // owner number of the animations it starts
+    int m_bConditionsHeld = 0;
+    int m_bKeyMatched = 0;
+    int m_nStartKey = 0;
+    cSafeVector<cKeyConditionData*> m_KeyConditions;   // the flow record's, not owned
 
 private:
     // Every entry's remaining counter to 0, and the flow's group marked ended on the chara.
     void EndEntries(cChara& chara);
 };
+
+// Fetching ahead what a step of a chara's flows reads, one level of pointers at a time. A pass
+// over a crowd asks for each level a chara or more before it reaches the chara, reading the
+// addresses of a level from the one it asked for at the chara before, so that no level waits
+// on memory: the flow records, the entries up to the current one and the animation schedules;
+// then the commands of the entries a step runs; then their movement settings.
+void PrefetchFlowState(const cSafeVector<cRunningFlow>& flows);
+void PrefetchFlowCommands(const cSafeVector<cRunningFlow>& flows);
+void PrefetchFlowMoves(const cSafeVector<cRunningFlow>& flows);

@@ -11,6 +11,7 @@
 #include "data/system_data.h"
 #include "objects/chara_movement.h"
 #include "objects/hero.h"
+#include "objects/running_flow.h"
 #include "objects/stage_result.h"
 #include "objects/time_limit.h"
 #include "platform/os/messages.h"
@@ -118,16 +119,28 @@ bool UpdateBlockCharas(cPlayScene& scene)
     return false;
 }
 
-// While a chara is updated, the charas after it are fetched: the node of the one after the
-// next, and the running flows of the next, whose node was asked for a step ago. An update
-// reads most of a chara and walks its flows, and a crowd of them does not stay in the caches.
+// While a chara is updated, the charas after it are fetched, each a level deeper the nearer it
+// is: the node of the fifth after it, the running flows of the fourth, their records, entries
+// and schedules for the third, the commands of the second, their movement settings for the
+// next. Each level's addresses are read from what was asked for a chara before. An update
+// reads most of a chara and follows its flows' pointers, and a crowd does not stay in the
+// caches.
 void FetchAhead(const cCharaList& charas, cCharaList::const_iterator it)
 {
-    const auto next = std::next(it);
-    if (next == charas.end()) return;
-    const cSafeVector<cRunningFlow>& flows = next->m_RunningFlows;
-    if (!flows.empty()) PrefetchObject(flows.front(), flows.size() * sizeof(cRunningFlow));
-    if (const auto after = std::next(next); after != charas.end()) PrefetchObject(*after);
+    auto ahead = it;
+    for (int level = 1; level <= 5; ++level) {
+        if (++ahead == charas.end()) return;
+        const cSafeVector<cRunningFlow>& flows = ahead->m_RunningFlows;
+        switch (level) {
+        case 1: PrefetchFlowMoves(flows); break;
+        case 2: PrefetchFlowCommands(flows); break;
+        case 3: PrefetchFlowState(flows); break;
+        case 4:
+            if (!flows.empty()) PrefetchObject(flows.front(), flows.size() * sizeof(cRunningFlow));
+            break;
+        default: PrefetchObject(*ahead); break;
+        }
+    }
 }
 
 // The other charas, after the player. A squeeze kills them at once: the grace after a block
