@@ -288,7 +288,10 @@ bool StartDevice(const DEVICE& device)
     return DDLoadSurfaces(g_StdSurface, &kDebugSheet, 1) != 0;
 }
 
+// The tenth percentile is what a frame costs when the machine's other load leaves it alone:
+// on a shared machine it moves less from run to run than the median.
 struct FIGURES {
+    double dP10;
     double dMedian;
     double dP99;
     double dMax;
@@ -299,7 +302,7 @@ FIGURES Figures(std::vector<double> ms)
     std::sort(ms.begin(), ms.end());
     const std::size_t n = ms.size();
     const std::size_t p99 = (n * 99 + 99) / 100;   // the ceiling of 0.99 n
-    return {ms[n / 2], ms[std::max<std::size_t>(p99, 1) - 1], ms.back()};
+    return {ms[n / 10], ms[n / 2], ms[std::max<std::size_t>(p99, 1) - 1], ms.back()};
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -427,8 +430,8 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
                 {"wall frame", frame},    {"wall update", update},  {"wall draw ", draw}};
     for (const auto& row : rows) {
         const FIGURES f = Figures(row.ms);
-        std::printf("  %-11s median %7.3f ms   99th percentile %7.3f ms   max %7.3f ms\n", row.szName, f.dMedian,
-                    f.dP99, f.dMax);
+        std::printf("  %-11s median %7.3f ms   10th percentile %7.3f ms   99th percentile %7.3f ms   max %7.3f ms\n",
+                    row.szName, f.dMedian, f.dP10, f.dP99, f.dMax);
     }
     std::printf("  CPU time %.3f ms a frame on average; %d frames ended without a draw\n", cpuMs / options.nFrames,
                 undrawn);
