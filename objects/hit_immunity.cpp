@@ -4,15 +4,50 @@
 
 #include "shell/game_arithmetic.h"
 
+namespace {
+
+// Every entry loses a sub-step, and those at 0 or below go, the others keeping their order.
+template <class It>
+It TickEntries(It first, It last)
+{
+    for (It it = first; it != last; ++it) it->nSteps = WrapSub(it->nSteps, 1);
+    return std::remove_if(first, last, [](const HITIMMUNITY& entry) { return entry.nSteps <= 0; });
+}
+
+}  // namespace
+
+void cHitImmunityList::Add(int serial, int steps)
+{
+    if (!m_bSpilled && m_nCount < kInline) {
+        m_Inline[m_nCount++] = {serial, steps};
+        return;
+    }
+    if (!m_bSpilled) Spill();
+    m_Spilled.push_back({serial, steps});
+}
+
 void cHitImmunityList::Tick()
 {
-    for (HITIMMUNITY& entry : m_Entries) entry.nSteps = WrapSub(entry.nSteps, 1);
-    std::erase_if(m_Entries, [](const HITIMMUNITY& entry) { return entry.nSteps <= 0; });
-    if (m_Entries.size() * 2 > m_Entries.capacity()) m_Entries.reserve(m_Entries.capacity() * 2);
+    if (m_bSpilled) {
+        m_Spilled.erase(TickEntries(m_Spilled.begin(), m_Spilled.end()), m_Spilled.end());
+        if (m_Spilled.size() * 2 > m_Spilled.capacity()) m_Spilled.reserve(m_Spilled.capacity() * 2);
+        return;
+    }
+    m_nCount = static_cast<std::uint32_t>(TickEntries(m_Inline, m_Inline + m_nCount) - m_Inline);
+    // Half full: the heap block is made now, outside the hit passes.
+    if (m_nCount * 2 > kInline) Spill();
 }
 
 bool cHitImmunityList::Contains(int serial) const
 {
-    return std::any_of(m_Entries.begin(), m_Entries.end(),
-                       [serial](const HITIMMUNITY& entry) { return entry.nSerial == serial; });
+    const std::span<const HITIMMUNITY> entries = Entries();
+    return std::any_of(entries.begin(), entries.end(), [serial](const HITIMMUNITY& entry) { return entry.nSerial == serial; });
+}
+
+void cHitImmunityList::Spill()
+{
+    m_Spilled.reserve(kInline * 2);
+    m_Spilled.assign(m_Inline, m_Inline + m_nCount);
+    m_nCount = 0;
+    m_bSpilled = 1;
 }

@@ -4,6 +4,8 @@
 // immunity of one that went away. The same attacker may stand more than once; each entry runs
 // out on its own.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "shell/safe_container.h"
 
@@ -14,18 +16,27 @@ struct HITIMMUNITY {
 
 class cHitImmunityList {
 public:
-    // Room for the entries a chara has at once in a crowded stage, taken when the chara is set
-    // up, so that the hits of a sub-step do not allocate; a list that fills half its room
-    // doubles it between the sub-steps' hit passes (Tick).
-    static constexpr std::size_t kReserved = 8;
-    cHitImmunityList() { m_Entries.reserve(kReserved); }
+    // The entries a chara has at once in a crowded stage lie in the chara itself, beside the
+    // count that every sub-step's tick and every hit's test read; more than that move to a
+    // heap block (made between the sub-steps' hit passes, in Tick, so that hits do not
+    // allocate) and stay there.
+    static constexpr std::size_t kInline = 8;
 
-    void Add(int serial, int steps) { m_Entries.push_back({serial, steps}); }
+    void Add(int serial, int steps);
     // One sub-step: every entry loses one, and those at 0 or below go; then the room.
     void Tick();
     bool Contains(int serial) const;
-    const cSafeVector<HITIMMUNITY>& Entries() const { return m_Entries; }
+    std::span<const HITIMMUNITY> Entries() const
+    {
+        return m_bSpilled ? std::span<const HITIMMUNITY>(m_Spilled) : std::span<const HITIMMUNITY>(m_Inline, m_nCount);
+    }
 
 private:
-    cSafeVector<HITIMMUNITY> m_Entries;
+    // Moves the entries to the heap block, made with room for twice the inline entries.
+    void Spill();
+
+    std::uint32_t m_nCount = 0;      // entries in m_Inline, while not spilled
+    std::uint32_t m_bSpilled = 0;
+    HITIMMUNITY m_Inline[kInline];
+    cSafeVector<HITIMMUNITY> m_Spilled;
 };
