@@ -4,6 +4,7 @@
 // wake switch does, and shows its item's icon above its head.
 #include "objects/chara.h"
 #include "objects/item.h"
+#include "shell/slot_pool.h"
 
 struct DDSURFACEDATA;
 
@@ -44,6 +45,18 @@ public:
     int Update(int restricted) override;
     // Refused while falling, stopped by a ceiling, knocked back or airborne.
     void StartJump(cFlowCommandEntry& jump) override;
+
+    // Starts fetching the cache lines of the node that an update reads, which a walk over the
+    // charas asks for a few charas ahead: all but the drawing effect and the held item, whose
+    // eight lines an update never reads and a crowd's caches have no room for.
+    void PrefetchUpdate() const
+    {
+        const auto* first = reinterpret_cast<const char*>(this);
+        const auto* effect = reinterpret_cast<const char*>(&m_DrawEffect);
+        const auto* boxes = reinterpret_cast<const char*>(&m_BodyBox);
+        PrefetchObject(*first, static_cast<std::size_t>(effect - first));
+        PrefetchObject(*boxes, static_cast<std::size_t>(reinterpret_cast<const char*>(&m_HeldItem) - boxes));
+    }
 
     int m_bInView = 0;
     int m_bAwake = 0;

@@ -138,7 +138,7 @@ void FetchAhead(const cCharaList& charas, cCharaList::const_iterator it)
         case 4:
             if (!flows.empty()) PrefetchObject(flows.front(), flows.size() * sizeof(cRunningFlow));
             break;
-        default: PrefetchObject(*ahead); break;
+        default: ahead->PrefetchUpdate(); break;
         }
     }
 }
