@@ -17,4 +17,15 @@ void PrefaultForWriting(void* begin, std::size_t bytes);
 // now, even where the allocator keeps the block for later (they read as zero when next used).
 void ReleasePages(void* begin, std::size_t bytes);
 
+// Blocks at least this large are worth whole large pages when taken and given back often.
+constexpr std::size_t kLargePageBlockMinimumBytes = std::size_t{512} << 10;
+
+// A zeroed block for bytes that are taken and given back again and again (a picture saved for
+// as long as an effect runs): it lies in whole large pages (2 MB), which the kernel hands over
+// with one fault instead of one for each 4 KB page; where it has none, in ordinary pages. Null
+// when the system has no memory for it. GiveBackLargePageBlock, with the same size, returns
+// all of it to the system.
+void* TakeLargePageBlock(std::size_t bytes);
+void GiveBackLargePageBlock(void* block, std::size_t bytes);
+
 }  // namespace plat

@@ -23,6 +23,20 @@ BYTE* TakeZeroed(std::size_t size)
 
 }  // namespace
 
+void cPixelBytes::cFree::operator()(BYTE* bytes) const
+{
+    if (nLargePageBytes) GiveBackLargePageBlock(bytes, nLargePageBytes);
+    else std::free(bytes);
+}
+
+// The deleter goes with the block, so the old block goes first.
+void cPixelBytes::Hold(BYTE* bytes, std::size_t largePageBytes) const
+{
+    m_lpBytes.reset();
+    m_lpBytes.get_deleter() = cFree(largePageBytes);
+    m_lpBytes.reset(bytes);
+}
+
 cPixelBytes::cPixelBytes(int pitch, int rows, int rowBytes, int pixelBytes)
     : m_nSize(static_cast<std::size_t>(std::max(pitch, 0)) * static_cast<std::size_t>(std::max(rows, 0))), m_nPitch(pitch),
       m_nRows(rows), m_nRowBytes(rowBytes), m_nPixelBytes(pixelBytes)
@@ -34,7 +48,7 @@ cPixelBytes::cPixelBytes(const cPixelBytes& other)
       m_nPixelBytes(other.m_nPixelBytes), m_nPixel(other.m_nPixel), m_Fill(other.m_Fill)
 {
     if (other.m_lpBytes) {
-        m_lpBytes.reset(static_cast<BYTE*>(std::malloc(std::max<std::size_t>(m_nSize, 1))));
+        Hold(static_cast<BYTE*>(std::malloc(std::max<std::size_t>(m_nSize, 1))), 0);
         if (!m_lpBytes) throw std::bad_alloc();
         std::memcpy(m_lpBytes.get(), other.m_lpBytes.get(), m_nSize);
     }
@@ -48,7 +62,7 @@ cPixelBytes& cPixelBytes::operator=(const cPixelBytes& other)
     } else {
         // The block already held is written over when it has the size.
         if (!m_lpBytes || m_nSize != other.m_nSize) {
-            m_lpBytes.reset(static_cast<BYTE*>(std::malloc(std::max<std::size_t>(other.m_nSize, 1))));
+            Hold(static_cast<BYTE*>(std::malloc(std::max<std::size_t>(other.m_nSize, 1))), 0);
             if (!m_lpBytes) throw std::bad_alloc();
         }
         std::memcpy(m_lpBytes.get(), other.m_lpBytes.get(), other.m_nSize);
@@ -65,8 +79,17 @@ cPixelBytes& cPixelBytes::operator=(const cPixelBytes& other)
 
 BYTE* cPixelBytes::Take() const
 {
-    BYTE* bytes = TakeZeroed(m_nSize);
-    m_lpBytes.reset(bytes);
+    // Fresh ordinary pages cost a fault each, dearer than writing them: a block taken again and
+    // again comes in a few large pages instead, one fault each.
+    BYTE* bytes = nullptr;
+    if (m_bGivenBack && m_nSize >= kLargePageBlockMinimumBytes) {
+        bytes = static_cast<BYTE*>(TakeLargePageBlock(m_nSize));
+        if (bytes) Hold(bytes, m_nSize);
+    }
+    if (!bytes) {
+        bytes = TakeZeroed(m_nSize);
+        Hold(bytes, 0);
+    }
     // A surface reached is drawn all over, as a rule: its pages come in at once.
     PrefaultForWriting(bytes, m_nSize);
     if (m_nPixel != 0) WriteRows(bytes, m_nPixel);
@@ -111,8 +134,10 @@ void cPixelBytes::FillAll(std::uint32_t pixel)
 
 void cPixelBytes::Release()
 {
-    if (m_lpBytes) ReleasePages(m_lpBytes.get(), m_nSize);
+    // The allocator may keep a block of its own for later, but not its pages.
+    if (m_lpBytes && !m_lpBytes.get_deleter().nLargePageBytes) ReleasePages(m_lpBytes.get(), m_nSize);
     m_lpBytes.reset();
+    m_bGivenBack = true;
     m_nPixel = 0;
     m_Fill = nullptr;
 }

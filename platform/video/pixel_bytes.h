@@ -40,7 +40,8 @@ public:
     using cFill = std::function<void(BYTE* bytes, int pitch)>;
     void FillWhenTaken(cFill fill);
     // Lets the bytes go back to the system: every pixel is 0 again, as when made, and takes no
-    // memory until reached again.
+    // memory until reached again. Bytes given back once are taken and given back again as a
+    // rule (a picture saved while an effect runs): a large block then comes in large pages.
     void Release();
     // Whether the bytes have been taken from the system yet.
     bool Taken() const { return m_lpBytes != nullptr; }
@@ -48,10 +49,15 @@ public:
     friend bool operator==(const cPixelBytes& a, const cPixelBytes& b);
 
 private:
+    // Frees a block of the allocator, or gives back one of large pages (of that many bytes).
     struct cFree {
-        void operator()(BYTE* bytes) const { std::free(bytes); }
+        cFree() : nLargePageBytes(0) {}
+        explicit cFree(std::size_t largePageBytes) : nLargePageBytes(largePageBytes) {}
+        void operator()(BYTE* bytes) const;
+        std::size_t nLargePageBytes;
     };
     BYTE* Take() const;
+    void Hold(BYTE* bytes, std::size_t largePageBytes) const;
     void WriteRows(BYTE* bytes, std::uint32_t pixel) const;
 
     // Allocated on first use, by a const reader too: the pixels it then holds are the same.
@@ -65,6 +71,8 @@ private:
     std::uint32_t m_nPixel = 0;
     // What is written over that value when they are.
     mutable cFill m_Fill;
+    // Whether the bytes have been given back before.
+    bool m_bGivenBack = false;
 };
 
 }  // namespace plat

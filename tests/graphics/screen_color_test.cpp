@@ -4,6 +4,8 @@
 // trunc(sin(angle) × 256) / 256.
 #include "tests/graphics/graphics_fixture.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include "graphics/screen_color.h"
@@ -170,6 +172,36 @@ TEST_F(ScreenColor, AnEndedDirectDrawFadeHoldsNoSavedPicture)
         EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
         EXPECT_EQ(Rgb(qbtest::ReadImage(&g_BackBuffer)), shown);
         EXPECT_TRUE(saved());
+        EndFades();
+        DDUninit();
+    }
+}
+
+// Fresh pages cost a fault each, far dearer than the copy: a fade that starts after another has
+// given its picture back saves its own into large pages, a few faults where the screen's 4 KB
+// pages would take one each.
+TEST_F(ScreenColor, ANewDirectDrawFadeSavesItsPictureWithoutAFaultAPage)
+{
+    auto threadFaults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    for (int depth : {32, 16}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits");
+        ASSERT_TRUE(Init({FALSE, depth, 0}));
+        EndFades();
+        PALETTEENTRY work[256] = {};
+        qbtest::WriteImage(&g_BackBuffer, qbtest::Pattern(640, 480, 0x0F0E0D));
+        for (int fade = 0; fade < 2; ++fade) {
+            EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
+            EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
+            EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 1);
+        }
+        const long pages = 640 * 480 * depth / 8 / 4096;
+        const long before = threadFaults();
+        EXPECT_EQ(DDFadeOut(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), 0);
+        EXPECT_LT(threadFaults() - before, pages / 8) << "of " << pages << " pages";
         EndFades();
         DDUninit();
     }
