@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "graphics/device.h"
 #include "graphics/effect_pixels.h"
@@ -53,7 +54,7 @@ public:
         if (!Choose(cell, pixel)) return;
         const DDSURFACEDATA* d = m_Dst.Locked();
         // The whole cell as the rectangle has it, inside the destination.
-        const i64 cellRight = cell.cornerColumn + m_nCell, cellBottom = cell.cornerRow + m_nCell;
+        const i64 cellRight = static_cast<i64>(cell.cornerColumn) + m_nCell, cellBottom = static_cast<i64>(cell.cornerRow) + m_nCell;
         const i64 left = std::max<i64>(static_cast<i64>(m_nX) + cell.cornerColumn, 0);
         const i64 right = std::min<i64>(static_cast<i64>(m_nX) + std::min<i64>(cellRight, m_nWidth), d->nWidth);
         const i64 top = std::max<i64>(static_cast<i64>(m_nY) + cell.cornerRow, 0);
@@ -167,6 +168,112 @@ private:
     bool m_bFullScreenBack;
 };
 
+// DirectDraw 16 without a key, the cells of a band of rows at once: each column's widened
+// components summed down the band (a vectorised pass a row), then each cell's columns. The
+// widening v × 255 / max is (v × 255 × m) >> 20 with m = ceil(2^20 / max), the same quotient for
+// every v up to max (checked when the format is first seen; a format where it is not keeps the
+// cell by cell path).
+class cMosaicBands16 {
+public:
+    // Whether the current pixel format widens by multiplication.
+    bool Ready()
+    {
+        if (std::equal(m_Format, m_Format + 8, g_PixelFormat)) return m_bReady;
+        std::copy(g_PixelFormat, g_PixelFormat + 8, m_Format);
+        m_bReady = true;
+        for (int k = 0; k < 3; ++k) {
+            const int max = effect::Maximum(k);
+            m_nShift[k] = static_cast<std::uint32_t>(g_PixelFormat[PF_SHIFT_R + k]);
+            m_nMax[k] = static_cast<std::uint32_t>(max);
+            m_nMul[k] = max > 0 ? 255u * (((1u << 20) + static_cast<std::uint32_t>(max) - 1) / static_cast<std::uint32_t>(max)) : 0;
+            if (max < 0 || max > 255 || m_nShift[k] > 15) m_bReady = false;
+            for (int v = 0; m_bReady && v <= max; ++v)
+                m_bReady = (static_cast<std::uint32_t>(v) * m_nMul[k]) >> 20 == static_cast<std::uint32_t>(v * 255 / max);
+        }
+        return m_bReady;
+    }
+
+    // Adds the widened components of `n` pixels to the column sums.
+    void AddRow(const WORD* row, int n)
+    {
+#if defined(__x86_64__)
+        if (s_bAvx2) return AddRowAvx2(row, n);
+#endif
+        AddRowBody(row, n);
+    }
+
+    std::vector<std::uint32_t> m_Sums[3];
+    std::vector<WORD> m_Line;
+
+private:
+    [[gnu::always_inline]] inline void AddRowBody(const WORD* __restrict row, int n)
+    {
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t* __restrict sum = m_Sums[k].data();
+            const std::uint32_t shift = m_nShift[k], max = m_nMax[k], mul = m_nMul[k];
+            for (int x = 0; x < n; ++x) sum[x] += (((static_cast<std::uint32_t>(row[x]) >> shift) & max) * mul) >> 20;
+        }
+    }
+#if defined(__x86_64__)
+    [[gnu::target("avx2")]] void AddRowAvx2(const WORD* row, int n) { AddRowBody(row, n); }
+    static inline const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+    int m_Format[8] = {};
+    bool m_bReady = false;
+    std::uint32_t m_nShift[3] = {}, m_nMax[3] = {}, m_nMul[3] = {};
+};
+
+cMosaicBands16& Bands16()
+{
+    thread_local cMosaicBands16 bands;
+    return bands;
+}
+
+// The rectangle (x, y, w, h) drawn from the source at (sx, sy) in cells of nCell, of which the
+// columns [c0, c1) and rows [r0, r1) lie in the source. As cell by cell, each cell fills all of
+// itself that lies in the rectangle and the destination: a band's row of cell colours is made
+// once and copied to each row of the band.
+void DrawMeanBands16(cMosaicBands16& bands, cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h, i64 nCell,
+                     int sx, int sy, i64 c0, i64 c1, i64 r0, i64 r1)
+{
+    const int width = static_cast<int>(c1 - c0);
+    // The columns of the rectangle that the band's row covers, inside the destination.
+    const i64 firstColumn = c0 / nCell * nCell;
+    const i64 lastColumn = (c1 - 1) / nCell * nCell;
+    const i64 lineLeft = std::max<i64>(firstColumn, -static_cast<i64>(x));
+    const i64 lineRight = std::min<i64>(std::min<i64>(lastColumn + nCell, w), static_cast<i64>(dst.Locked()->nWidth) - x);
+    std::vector<WORD>& line = bands.m_Line;
+    line.assign(static_cast<std::size_t>(std::max<i64>(lineRight - lineLeft, 0)), 0);
+    for (auto& sums : bands.m_Sums) sums.resize(static_cast<std::size_t>(width));
+    for (i64 row = r0 / nCell * nCell; row < r1; row += nCell) {
+        const i64 top = std::clamp<i64>(row, r0, r1), bottom = std::clamp<i64>(row + nCell, r0, r1);
+        for (auto& sums : bands.m_Sums) std::fill(sums.begin(), sums.end(), 0u);
+        for (i64 r = top; r < bottom; ++r)
+            bands.AddRow(reinterpret_cast<const WORD*>(src.PixelAddress(sx + static_cast<int>(c0), sy + static_cast<int>(r))), width);
+        for (i64 column = firstColumn; column < c1; column += nCell) {
+            const i64 left = std::max(column, c0), right = std::min(column + nCell, c1);
+            // At most 2^24 pixels of 255 a cell: the sums fit 32 bits.
+            const std::uint32_t count = static_cast<std::uint32_t>((right - left) * (bottom - top));
+            int out[3];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t* sums = bands.m_Sums[k].data() + (left - c0);
+                std::uint32_t sum = 0;
+                for (i64 c = 0; c < right - left; ++c) sum += sums[c];
+                out[k] = static_cast<int>(sum / count) * effect::Maximum(k) / 255;
+            }
+            const WORD pixel = effect::Pack16(out[0], out[1], out[2]);
+            const i64 from = std::max(column, lineLeft), to = std::min(std::min<i64>(column + nCell, w), lineRight);
+            if (from < to) std::fill(line.begin() + (from - lineLeft), line.begin() + (to - lineLeft), pixel);
+        }
+        if (line.empty()) continue;
+        const i64 rowTop = std::max<i64>(static_cast<i64>(y) + row, 0);
+        const i64 rowBottom = std::min<i64>(static_cast<i64>(y) + std::min<i64>(row + nCell, h), dst.Locked()->nHeight);
+        for (i64 Y = rowTop; Y < rowBottom; ++Y)
+            std::memcpy(dst.PixelAddress(static_cast<int>(x + lineLeft), static_cast<int>(Y)), line.data(), line.size() * sizeof(WORD));
+    }
+}
+
 }  // namespace
 
 BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, int sx, int sy,
@@ -185,6 +292,14 @@ BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DD
     mosaic.m_nCell = nCell;
     mosaic.m_nWidth = w;
     mosaic.m_nHeight = h;
+    // A cell's sums hold up to 2^24 pixels of 255 without carrying. A picture drawn over itself
+    // keeps the cell by cell order, which reads each cell before it is written.
+    if (!lpDTCon && g_nBpp == 16 && dwFlags != 1 && src.m_nBytesPerPixel == 2 && dst.m_nBytesPerPixel == 2 &&
+        dst.m_lpBits != src.m_lpBits && std::min<i64>(nCell, c1 - c0) * std::min<i64>(nCell, r1 - r0) <= (i64{1} << 24) &&
+        Bands16().Ready()) {
+        DrawMeanBands16(Bands16(), dst, src, x, y, w, h, nCell, sx, sy, c0, c1, r0, r1);
+        return TRUE;
+    }
     // Only cells that hold source pixels can be drawn.
     for (i64 row = r0 / nCell * nCell; row < r1; row += nCell) {
         for (i64 column = c0 / nCell * nCell; column < c1; column += nCell) {

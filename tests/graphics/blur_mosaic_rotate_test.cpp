@@ -226,6 +226,52 @@ TEST_F(EffectTest, SixteenBitMosaicMeanOfEveryPixelValue)
     DDReleaseSurface(&surfaces.m_Dst);
 }
 
+// DirectDraw 16 over rectangles that reach past the source and the destination on each side, in
+// cells of several sizes: every cell whose source pixels lie in both takes their mean (each
+// component widened to 0-255 and narrowed back) over all of itself that lies in the rectangle and
+// the destination; nothing else is written.
+TEST_F(EffectTest, SixteenBitMosaicFillsEachCellWhereverTheRectangleAndDestinationHaveIt)
+{
+    ASSERT_TRUE(Init({FALSE, 16, 0}));
+    cEffectSurfaces surfaces;
+    ASSERT_TRUE(surfaces.Make(qbtest::kEffectModes[4], 37, 29, 41, 23));
+    std::mt19937 random(5);
+    const cImage src = qbtest::RandomImage(qbtest::kEffectModes[4], 37, 29, random);
+    qbtest::WriteImage(&surfaces.m_Src, src);
+    struct Case { int x, y, w, h, cell, sx, sy; } cases[] = {
+        {0, 0, 37, 29, 8, 0, 0},      {3, -5, 30, 30, 4, 0, 0},  {-6, 2, 50, 20, 5, 2, 3}, {10, 10, 100, 100, 7, -4, -9},
+        {-20, -20, 60, 60, 3, 5, 1}, {0, 0, 41, 23, 1, 0, 0},   {5, 4, 20, 15, 64, 1, 1}, {0, 0, 37, 29, 2, 36, 28},
+    };
+    const int widths[3] = {31, 63, 31}, shifts[3] = {11, 5, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " cell " << c.cell << " from " << c.sx << "," << c.sy);
+        const cImage before = qbtest::RandomImage(qbtest::kEffectModes[4], 41, 23, random);
+        qbtest::WriteImage(&surfaces.m_Dst, before);
+        EXPECT_TRUE(DDBltMosaic(&surfaces.m_Dst, c.x, c.y, c.w, c.h, c.cell, &surfaces.m_Src, c.sx, c.sy, 0));
+        cImage expected = before;
+        for (int cy = 0; cy < c.h; cy += c.cell)
+            for (int cx = 0; cx < c.w; cx += c.cell) {
+                long sum[3] = {0, 0, 0}, count = 0;
+                for (int r = cy; r < std::min(cy + c.cell, c.h); ++r)
+                    for (int q = cx; q < std::min(cx + c.cell, c.w); ++q) {
+                        const int px = c.sx + q, py = c.sy + r;
+                        if (px < 0 || py < 0 || px >= src.w || py >= src.h) continue;
+                        for (int k = 0; k < 3; ++k) sum[k] += static_cast<long>((src.At(px, py) >> shifts[k]) & widths[k]) * 255 / widths[k];
+                        ++count;
+                    }
+                if (count == 0) continue;
+                std::uint32_t pixel = 0;
+                for (int k = 0; k < 3; ++k) pixel |= static_cast<std::uint32_t>(sum[k] / count * widths[k] / 255) << shifts[k];
+                for (int r = cy; r < std::min(cy + c.cell, c.h); ++r)
+                    for (int q = cx; q < std::min(cx + c.cell, c.w); ++q)
+                        if (c.x + q >= 0 && c.y + r >= 0 && c.x + q < expected.w && c.y + r < expected.h) expected.Set(c.x + q, c.y + r, pixel);
+            }
+        EXPECT_EQ(qbtest::ReadImage(&surfaces.m_Dst), expected);
+    }
+    DDReleaseSurface(&surfaces.m_Src);
+    DDReleaseSurface(&surfaces.m_Dst);
+}
+
 // The turned copy pixel by pixel: sine and cosine × 1024 truncated, shifts, the area of the
 // turned corners widened by 2, source offsets inside the rectangle and the source.
 cImage RefRotate(const cEffectMode& mode, cImage dst, const cImage& src, int x, int y, int w, int h, int px, int py,
