@@ -22,8 +22,8 @@ double s_dFadeInAngleDD = 0.0;
 
 // x × w + colour × (256 − w), shifted down by 8, on the three colour bytes at once: red and
 // blue share one word in 16-bit lanes, green another (no lane exceeds 255 × 256).
-[[gnu::noinline]] void FadeRow32(const DWORD* __restrict work, DWORD* __restrict out, int n, DWORD w, DWORD colorRB,
-                                 DWORD colorG)
+[[gnu::always_inline]] inline void FadeRow32Body(const DWORD* __restrict work, DWORD* __restrict out, int n, DWORD w,
+                                                 DWORD colorRB, DWORD colorG)
 {
     for (int i = 0; i < n; ++i) {
         const DWORD p = work[i];
@@ -37,8 +37,8 @@ double s_dFadeInAngleDD = 0.0;
 // the compiler vectorises: each component widened to 0..255 (v × 255 / max), pulled toward the
 // colour ((colour × (256 − w) + v × w) >> 8; `keep` holds colour × (256 − w)) and narrowed
 // back (× max / 255). No value exceeds 255 × 256.
-[[gnu::noinline]] void FadeRow565(const WORD* __restrict work, WORD* __restrict out, int n, WORD w, WORD keepR,
-                                  WORD keepG, WORD keepB)
+[[gnu::always_inline]] inline void FadeRow565Body(const WORD* __restrict work, WORD* __restrict out, int n, WORD w,
+                                                  WORD keepR, WORD keepG, WORD keepB)
 {
     auto pull = [w](WORD v, WORD max, WORD keep) {
         const WORD wide = static_cast<WORD>(v * 255u / max);
@@ -50,6 +50,35 @@ double s_dFadeInAngleDD = 0.0;
         out[i] = static_cast<WORD>(pull(static_cast<WORD>(p >> 11), 31, keepR) << 11 |
                                    pull(static_cast<WORD>((p >> 5) & 63), 63, keepG) << 5 | pull(static_cast<WORD>(p & 31), 31, keepB));
     }
+}
+
+// The rows above in vectors twice as wide where the processor has AVX2, with the same results.
+#if defined(__x86_64__)
+const bool s_bFadeAvx2 = __builtin_cpu_supports("avx2");
+[[gnu::target("avx2")]] void FadeRow32Avx2(const DWORD* work, DWORD* out, int n, DWORD w, DWORD colorRB, DWORD colorG)
+{
+    FadeRow32Body(work, out, n, w, colorRB, colorG);
+}
+[[gnu::target("avx2")]] void FadeRow565Avx2(const WORD* work, WORD* out, int n, WORD w, WORD keepR, WORD keepG, WORD keepB)
+{
+    FadeRow565Body(work, out, n, w, keepR, keepG, keepB);
+}
+#endif
+
+void FadeRow32(const DWORD* work, DWORD* out, int n, DWORD w, DWORD colorRB, DWORD colorG)
+{
+#if defined(__x86_64__)
+    if (s_bFadeAvx2) return FadeRow32Avx2(work, out, n, w, colorRB, colorG);
+#endif
+    FadeRow32Body(work, out, n, w, colorRB, colorG);
+}
+
+void FadeRow565(const WORD* work, WORD* out, int n, WORD w, WORD keepR, WORD keepG, WORD keepB)
+{
+#if defined(__x86_64__)
+    if (s_bFadeAvx2) return FadeRow565Avx2(work, out, n, w, keepR, keepG, keepB);
+#endif
+    FadeRow565Body(work, out, n, w, keepR, keepG, keepB);
 }
 
 // Direct3D: the back buffer (or the virtual one) covered by black of alpha 255 − s.
