@@ -129,7 +129,7 @@ template <bool kX8>
 // each byte on its own, (s × a + d × (255 − a) + 127) / 255, in 16-bit lanes the compiler
 // vectorises. The alpha byte of an X8R8G8B8 target is then cleared.
 template <bool kX8>
-[[gnu::noinline]] void BlendRowConstant(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD alpha)
+[[gnu::always_inline]] inline void BlendRowConstantBody(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD alpha)
 {
     const BYTE* __restrict s = reinterpret_cast<const BYTE*>(src);
     BYTE* __restrict d = reinterpret_cast<BYTE*>(dst);
@@ -140,6 +140,26 @@ template <bool kX8>
     }
     if constexpr (kX8)
         for (int i = 0; i < n; ++i) dst[i] &= 0x00FFFFFFu;
+}
+
+// The rows of one alpha in vectors twice as wide where the processor has AVX2, with the same
+// results: a screen faded or tinted is such rows from end to end.
+#if defined(__x86_64__)
+const bool s_bOneAlphaRowsAvx2 = __builtin_cpu_supports("avx2");
+template <bool kX8>
+[[gnu::target("avx2")]] void BlendRowConstantAvx2(const DWORD* src, DWORD* dst, int n, DWORD alpha)
+{
+    BlendRowConstantBody<kX8>(src, dst, n, alpha);
+}
+#endif
+
+template <bool kX8>
+[[gnu::noinline]] void BlendRowConstant(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD alpha)
+{
+#if defined(__x86_64__)
+    if (s_bOneAlphaRowsAvx2) return BlendRowConstantAvx2<kX8>(src, dst, n, alpha);
+#endif
+    BlendRowConstantBody<kX8>(src, dst, n, alpha);
 }
 
 namespace {
@@ -261,7 +281,7 @@ inline std::uint16_t BlendOnto(std::uint16_t shadedTimesAlpha, std::uint16_t d, 
 // it, blended, and narrowed by truncation as PackFromArgb narrows it. Alpha counts in
 // A1R5G5B5 alone.
 template <D3DFORMAT F>
-[[gnu::noinline]] void BlendColourRow16(std::uint16_t* __restrict row, int n, DWORD src, DWORD alpha)
+[[gnu::always_inline]] inline void BlendColourRow16Body(std::uint16_t* __restrict row, int n, DWORD src, DWORD alpha)
 {
     using u16 = std::uint16_t;
     const u16 inverse = static_cast<u16>(255 - alpha);
@@ -286,6 +306,23 @@ template <D3DFORMAT F>
             row[i] = out;
         }
     }
+}
+
+#if defined(__x86_64__)
+template <D3DFORMAT F>
+[[gnu::target("avx2")]] void BlendColourRow16Avx2(std::uint16_t* row, int n, DWORD src, DWORD alpha)
+{
+    BlendColourRow16Body<F>(row, n, src, alpha);
+}
+#endif
+
+template <D3DFORMAT F>
+[[gnu::noinline]] void BlendColourRow16(std::uint16_t* row, int n, DWORD src, DWORD alpha)
+{
+#if defined(__x86_64__)
+    if (s_bOneAlphaRowsAvx2) return BlendColourRow16Avx2<F>(row, n, src, alpha);
+#endif
+    BlendColourRow16Body<F>(row, n, src, alpha);
 }
 
 template <D3DFORMAT F>
