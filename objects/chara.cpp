@@ -48,7 +48,8 @@ cChara::~cChara()
 {
     UnregisterFromTarget();
     ReleaseTargets();
-    ForgetSceneReferences(0, true);
+    // A chara let go of after its stage has nothing left there to clear.
+    if (m_lpWorld && cStageServices::IsLive(m_lpWorld)) ForgetSceneReferences(0, true);
 }
 
 void cChara::Assign(const cChara& source)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
+#include <vector>
 
 #include "data/save_data.h"
 #include "objects/chara.h"
@@ -11,6 +13,32 @@ void RequestStageBgm(int n, int loop)
 {
     g_SaveData.m_bStageBgmLoop = loop;
     PlayBgm(4, n);
+}
+
+namespace {
+
+// The stages alive now: one in play, a few in tests.
+std::mutex s_LiveStagesLock;
+std::vector<const cStageServices*> s_LiveStages;
+
+}  // namespace
+
+cStageServices::cStageServices()
+{
+    const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
+    s_LiveStages.push_back(this);
+}
+
+cStageServices::~cStageServices()
+{
+    const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
+    std::erase(s_LiveStages, this);
+}
+
+bool cStageServices::IsLive(const cStageServices* world)
+{
+    const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
+    return std::ranges::find(s_LiveStages, world) != s_LiveStages.end();
 }
 
 void cStageServices::ForgetRunning(const cChara& chara, int firstFlow, bool self)

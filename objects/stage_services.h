@@ -139,9 +139,15 @@ public:
     cSafeVector<int> m_StageVars;
     int m_nFrame = 0;
 
+    // Whether a stage lives at this address. A chara that outlives the stage that placed it
+    // (one a test holds, or one let go of after its stage) then leaves the stage alone instead
+    // of reaching freed memory.
+    static bool IsLive(const cStageServices* world);
+
 protected:
+    cStageServices();
     // Only the stage-play scene is one, and it is never destroyed through this interface.
-    ~cStageServices() = default;
+    ~cStageServices();
 
 private:
     cChara* m_lpCurChara = nullptr;
