@@ -182,6 +182,11 @@ TEST_F(ScreenColor, AnEndedDirectDrawFadeHoldsNoSavedPicture)
 // pages would take one each.
 TEST_F(ScreenColor, ANewDirectDrawFadeSavesItsPictureWithoutAFaultAPage)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer faults in its own shadow of each page touched: the count says
+    // nothing of ours there. The other builds count.
+    GTEST_SKIP() << "page faults are the thread sanitizer's own here";
+#endif
     auto threadFaults = [] {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
