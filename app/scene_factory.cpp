@@ -9,15 +9,15 @@
 #include "scenes/title_scene.h"
 #include "scenes/world_map_scene.h"
 
-cScene* MakeScene(int type)
+cScene* MakeScene(int type, cSafeVector<cInput>& inputs)
 {
     switch (type) {
-    case SCENE_TITLE: return new (std::nothrow) cTitleScene;
-    case SCENE_WORLDMAP: return new (std::nothrow) cWorldMapScene;
-    case SCENE_STORYMENU: return new (std::nothrow) cStoryMenuScene;
-    case SCENE_STAGESELECT: return new (std::nothrow) cStageSelectScene;
-    case SCENE_PLAY: return new (std::nothrow) cPlayScene;
-    case SCENE_OPTION: return new (std::nothrow) cOptionScene;
+    case SCENE_TITLE: return new (std::nothrow) cTitleScene(inputs);
+    case SCENE_WORLDMAP: return new (std::nothrow) cWorldMapScene(inputs);
+    case SCENE_STORYMENU: return new (std::nothrow) cStoryMenuScene(inputs);
+    case SCENE_STAGESELECT: return new (std::nothrow) cStageSelectScene(inputs);
+    case SCENE_PLAY: return new (std::nothrow) cPlayScene(inputs);
+    case SCENE_OPTION: return new (std::nothrow) cOptionScene(inputs);
     default: return nullptr;
     }
 }

@@ -371,7 +371,8 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
         std::fprintf(stderr, "bench_play: the stress stage cannot be loaded\n");
         return 1;
     }
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     g_lpPlayScene = &scene;
     scene.Init();
     if (scene.m_bSetUpFailed) {

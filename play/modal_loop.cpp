@@ -170,7 +170,7 @@ unsigned PauseThreadProc(void* arg)
     const cLoopThreadMark mark;
 
     // The loop's own input, so the play frame's histories are not disturbed.
-    cSafeVector<cInput> inputs = g_Input;
+    cSafeVector<cInput> inputs = scene.Inputs();
     cInput& input = inputs.At(0);
     input.ClearHistory();
     input.ResetKeyHistories();
@@ -223,7 +223,7 @@ unsigned RankingThreadProc(void* arg)
     const int mode = g_GameManager.m_nPlayMode;
     g_SaveData.StepRankingKind(mode, 0);
 
-    cInput& input = g_Input.At(0);
+    cInput& input = scene.PlayerOneInput();
     cLoopFrames frames;
     cHeldAtStart held;
     for (;;) {
@@ -243,7 +243,7 @@ unsigned RankingThreadProc(void* arg)
         }
         frames.Open();
         RestoreOrClose();
-        g_GameManager.PollInput(g_Input);
+        g_GameManager.PollInput(scene.Inputs());
         held.Note(input.m_wButton);
         input.TriggerButtons(0);
         input.ApplyRepeat();

@@ -238,7 +238,7 @@ void cPlayScene::StatePlay()
     ++m_nFrame;
 
     // The input of player 1.
-    cInput& input = g_Input.At(0);
+    cInput& input = PlayerOneInput();
     cHero& hero = Player.At(0);
     if (g_GameManager.m_nGameMode != GAMEMODE_REPLAY) {
         if (hero.m_bBlockDirection) input.ClearDirection();

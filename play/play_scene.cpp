@@ -22,12 +22,12 @@
 #include "session/game_manager.h"
 #include "session/menu_cursor.h"
 #include "shell/game_requests.h"
-#include "shell/input.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
 
-cPlayScene::cPlayScene()
-    : cPlayStageAccess(g_Input),
+cPlayScene::cPlayScene(cSafeVector<cInput>& inputs)
+    : cScene(inputs),
+      cPlayStageAccess(inputs),
       cContacts(*this, m_ShotLists, m_nSubStep),
       cRidingAndBlockEffects(*this, *this),
       cStageDraw(*this),

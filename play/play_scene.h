@@ -47,7 +47,8 @@ class cPlayScene : public cScene,
                    public cRidingAndBlockEffects,
                    public cStageDraw {
 public:
-    cPlayScene();
+    // The players' inputs: the states read player 1's, the heroes and the flows are handed them.
+    explicit cPlayScene(cSafeVector<cInput>& inputs);
     ~cPlayScene() override;
 
     void Run() override;

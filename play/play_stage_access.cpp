@@ -5,6 +5,9 @@
 cPlayStageAccess::~cPlayStageAccess()
 {
     for (cHero& hero : Player) {
-        if (hero.HasWorld() && &hero.World() == this) hero.m_lpWorld = nullptr;
+        if (!hero.HasWorld() || &hero.World() != this) continue;
+        hero.m_lpWorld = nullptr;
+        // The inputs came with the stage, and may go with it.
+        hero.m_lpInput = nullptr;
     }
 }

@@ -60,9 +60,8 @@ int PauseItemCount()
 }
 
 // The pause and continue menus share their input and drawing.
-void MenuInput(int x, int count)
+void MenuInput(cInput& input, int x, int count)
 {
-    cInput& input = g_Input.At(0);
     input.TriggerButtons(0);
     input.ApplyRepeat();
     g_MenuCursor.MoveGrid(input.m_wDirection, x, kMenuY, 0, 16, 1, count);
@@ -137,8 +136,8 @@ void cPlayScene::StatePause()
         return;
     }
     const int x = GetTextListX(320, kPauseFirstText, count, 1);
-    MenuInput(x, count);
-    const cInput& input = g_Input.At(0);
+    cInput& input = PlayerOneInput();
+    MenuInput(input, x, count);
     if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         switch (g_MenuCursor.m_pCurrent->nRow) {
@@ -192,7 +191,7 @@ void cPlayScene::StateClear()
         m_nStateFrames = 0;
         m_nSubState = 1;
     }
-    cInput& input = g_Input.At(0);
+    cInput& input = PlayerOneInput();
     input.TriggerButtons(0);
     input.ApplyRepeat();
     bool advance = false;
@@ -241,8 +240,9 @@ void cPlayScene::StateContinue()
         m_nSubState = 1;
     }
     const int x = GetTextListX(320, kContinueFirstText, 2, 1);
-    MenuInput(x, 2);
-    if (g_Input.At(0).m_wButton & BUTTON_DECIDE) {
+    cInput& input = PlayerOneInput();
+    MenuInput(input, x, 2);
+    if (input.m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         if (g_MenuCursor.m_pCurrent->nRow == 0) {
             SetStage(1, 0);
@@ -263,7 +263,7 @@ void cPlayScene::StateGameOver()
 {
     if (PauseOnKey()) return;
     if (CheckReplaySaveKeys(m_Replay.Replays())) return;
-    if (g_Input.At(0).m_wButton & BUTTON_DECIDE) {
+    if (PlayerOneInput().m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         g_GameManager.m_nNextScene = SCENE_TITLE;
         m_nState = PLAYSTATE_FADEOUT;

@@ -172,7 +172,7 @@ void cPlayScene::SetStage(int reload, int entry)
         const double homeX = ((placement.m_nColumn + kMarginBlocks) * kCell) | (kCell / 2);
         const double homeY = ((placement.m_nRow + kMarginBlocks) * kCell) | (kCell / 2);
         cHero& hero = Player.At(j);
-        hero.Spawn(*this, serial, placement, homeX, homeY, g_Input);
+        hero.Spawn(*this, serial, placement, homeX, homeY, Inputs());
         if (storedStart) {
             placement.m_nColumn = static_cast<std::int16_t>(save.m_nFollowUpA);
             placement.m_nRow = static_cast<std::int16_t>(save.m_nFollowUpB);
@@ -240,7 +240,7 @@ void cPlayScene::SetStage(int reload, int entry)
     save.SaveStageStart();
 
     // 21. Input histories, the menu cursor, the once-a-second counter, background offsets.
-    for (cInput& input : g_Input) {
+    for (cInput& input : Inputs()) {
         input.ClearHistory();
         input.ResetKeyHistories();
     }

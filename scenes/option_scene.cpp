@@ -56,7 +56,7 @@ void SaveOptions()
 
 }  // namespace
 
-cOptionScene::cOptionScene()
+cOptionScene::cOptionScene(cSafeVector<cInput>& inputs) : cScene(inputs)
 {
     m_States = {&cScene::CallFadeIn, static_cast<STATEHANDLER>(&cOptionScene::StateMenu), &cScene::CallFadeOut};
 }
@@ -227,7 +227,7 @@ void cOptionScene::EditValue(int direction, int buttons)
 
 void cOptionScene::StateMenu()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     if (m_nSubState == 0) {
         *g_MenuCursor.m_pCurrent = CURSORPOS{};
         m_nSubState = 1;

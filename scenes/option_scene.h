@@ -12,7 +12,7 @@ public:
     // Option items, in the order of the System record's option item list.
     enum { ITEM_COLOR, ITEM_BGM, ITEM_VOLUME, ITEM_RANKINGMODE, ITEM_NAME, ITEM_BACK, ITEM_COUNT };
 
-    cOptionScene();
+    explicit cOptionScene(cSafeVector<cInput>& inputs);
     ~cOptionScene() override;
     void Run() override;
     void Init() override;

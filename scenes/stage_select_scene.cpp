@@ -60,7 +60,7 @@ const cChallengeStageData* ChallengeRecordAt(int index)
 
 }  // namespace
 
-cStageSelectScene::cStageSelectScene()
+cStageSelectScene::cStageSelectScene(cSafeVector<cInput>& inputs) : cScene(inputs)
 {
     m_States = {&cScene::CallFadeIn, static_cast<STATEHANDLER>(&cStageSelectScene::StateSelect),
                 &cScene::CallFadeOut};
@@ -199,7 +199,7 @@ void cStageSelectScene::RankingKeys(int buttons)
 
 void cStageSelectScene::StateSelect()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     UpdateListExtent();
     g_MenuCursor.MoveList(input.m_wDirection, 1, m_nTop, kSelectListY, kSelectRowHeight, kSelectCursorX, m_nRows, m_nCount, 1);
     if (m_nCount == 0) {

@@ -11,7 +11,7 @@ class cStageSelectScene : public cScene {
 public:
     static constexpr int kMaxRows = 10;
 
-    cStageSelectScene();
+    explicit cStageSelectScene(cSafeVector<cInput>& inputs);
     ~cStageSelectScene() override;
     void Run() override;
     void Init() override;

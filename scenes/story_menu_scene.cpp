@@ -66,7 +66,7 @@ bool SaveIntoSlot(int slot, int autoSave)
 
 }  // namespace
 
-cStoryMenuScene::cStoryMenuScene()
+cStoryMenuScene::cStoryMenuScene(cSafeVector<cInput>& inputs) : cScene(inputs)
 {
     m_States = {&cScene::CallFadeIn,
                 static_cast<STATEHANDLER>(&cStoryMenuScene::StateMenu),
@@ -133,7 +133,7 @@ void cStoryMenuScene::FadeOut()
 
 void cStoryMenuScene::StateMenu()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     g_MenuCursor.MoveGrid(input.m_wDirection, kItemsX, kItemsY, 0, 16, 1, m_nItemCount);
     DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
     if (input.m_wButton & BUTTON_DECIDE) {
@@ -153,7 +153,7 @@ void cStoryMenuScene::StateMenu()
 
 void cStoryMenuScene::StateSave()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     if (m_nSubState == 0) {
         // A slot of -1 (never saved) is clamped to row 0 by the list move.
         *g_MenuCursor.m_pCurrent = CURSORPOS{};
@@ -214,7 +214,7 @@ void cStoryMenuScene::StateSave()
 
 void cStoryMenuScene::StateAutoSave()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     if (m_nSubState == 0) {
         *g_MenuCursor.m_pCurrent = CURSORPOS{};
         g_MenuCursor.m_pCurrent->nRow = g_SaveData.m_bAutoSave ? 0 : 1;
@@ -261,7 +261,7 @@ void cStoryMenuScene::StateBackToMap()
 
 void cStoryMenuScene::StateBackToTitle()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     if (m_nSubState == 0) {
         *g_MenuCursor.m_pCurrent = CURSORPOS{};
         g_MenuCursor.m_pCurrent->nRow = 1;

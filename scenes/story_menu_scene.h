@@ -8,7 +8,7 @@ class cStoryMenuScene : public cScene {
 public:
     static constexpr int kMaxItems = 4;
 
-    cStoryMenuScene();
+    explicit cStoryMenuScene(cSafeVector<cInput>& inputs);
     ~cStoryMenuScene() override;
     void Run() override;
     void Init() override;

@@ -47,7 +47,7 @@ void PrepareChallenge()
 
 }  // namespace
 
-cTitleScene::cTitleScene()
+cTitleScene::cTitleScene(cSafeVector<cInput>& inputs) : cScene(inputs)
 {
     m_States = {&cScene::CallFadeIn, static_cast<STATEHANDLER>(&cTitleScene::StateMainMenu),
                 static_cast<STATEHANDLER>(&cTitleScene::StateContinueSlots), &cScene::CallFadeOut};
@@ -141,7 +141,7 @@ int cTitleScene::RequestStageLoad()
 
 void cTitleScene::StateMainMenu()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     g_MenuCursor.MoveGrid(input.m_wDirection, m_nMenuX, m_nMenuY, 0, 32, 1, m_nItemCount);
     DS_PlayOnDirectionKey(input.m_wDirection, 2, kSoundCursor);
     if (!(input.m_wButton & BUTTON_DECIDE)) {
@@ -208,7 +208,7 @@ void cTitleScene::StateContinueSlots()
         m_nSubState = 1;
     }
     if (m_nSubState != 1) return;
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     const int slots = static_cast<int>(g_SaveSlots.size());
     m_nSlotRows = std::min(slots, kSlotListRows);
     g_MenuCursor.MoveList(input.m_wDirection, 1, m_nSlotTop, kSlotListY, 16, kSlotListX, m_nSlotRows, slots, 1);

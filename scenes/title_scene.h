@@ -9,7 +9,7 @@ class cTitleScene : public cScene {
 public:
     static constexpr int kMaxItems = 7;  // one per game mode
 
-    cTitleScene();
+    explicit cTitleScene(cSafeVector<cInput>& inputs);
     ~cTitleScene() override;
     void Run() override;
     void Init() override;

@@ -60,7 +60,7 @@ int IndexIn(const cWorldPointData* point, const cWorldStageData* entry, int& ent
 
 }  // namespace
 
-cWorldMapScene::cWorldMapScene()
+cWorldMapScene::cWorldMapScene(cSafeVector<cInput>& inputs) : cScene(inputs)
 {
     m_States = {&cScene::CallFadeIn, static_cast<STATEHANDLER>(&cWorldMapScene::StateMap),
                 static_cast<STATEHANDLER>(&cWorldMapScene::StateEnterStage), &cScene::CallFadeOut};
@@ -191,7 +191,7 @@ void cWorldMapScene::RankingKeys(int buttons)
 
 void cWorldMapScene::StateMap()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     MoveWalker(*g_MenuCursor.m_pCurrent, input.m_wDirection);
     DS_PlayOnDirectionKey(input.m_wDirection, 3, kSoundCursor);
     FindWalkerEntry();
@@ -241,7 +241,7 @@ void cWorldMapScene::DeclineEntry()
 
 void cWorldMapScene::StateEnterStage()
 {
-    const cInput& input = g_Input.At(0);
+    const cInput& input = PlayerOneInput();
     if (m_nSubState == 0) {
         PlaySe(kSoundDecide);
         // A stage that cannot be played is only declined: the question stays, and the program

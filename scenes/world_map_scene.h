@@ -16,7 +16,7 @@ public:
     static constexpr int kStageEntry = 0;
     static constexpr int kBarrierEntry = 2;
 
-    cWorldMapScene();
+    explicit cWorldMapScene(cSafeVector<cInput>& inputs);
     ~cWorldMapScene() override;
     void Run() override;
     void Init() override;

@@ -139,7 +139,7 @@ void cGameManager::ChangeScene(int n)
         ReportLog("scene %d: no scene factory is registered", n);
         return;
     }
-    m_lpScenes[n].reset(factory(n));
+    m_lpScenes[n].reset(factory(n, g_Input));
     if (!m_lpScenes[n]) {
         OutOfMemoryBox();
         return;

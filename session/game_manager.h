@@ -83,9 +83,10 @@ bool RestoreSurface(cSafeList<DDSURFACEDATA>& surfaces);
 // One step of a value bouncing between min and max; true when a full cycle ended.
 bool PingPongStep(int& value, int& falling, int step, int min, int max);
 
-// Makes the scene object of a type with new (null when it cannot be allocated). The program
-// registers the maker that knows every scene at start-up.
-using SceneFactory = cScene* (*)(int type);
+// Makes the scene object of a type with new (null when it cannot be allocated), with the
+// players' inputs it is to read. The program registers the maker that knows every scene at
+// start-up.
+using SceneFactory = cScene* (*)(int type, cSafeVector<cInput>& inputs);
 void SetSceneFactory(SceneFactory factory);
 
 // Called at the start and at the end of every frame, on the thread that runs it (the harness).

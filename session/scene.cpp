@@ -26,9 +26,11 @@ void cScene::RunState()
     if (STATEHANDLER handler = m_States[static_cast<std::size_t>(m_nState)]) (this->*handler)();
 }
 
+cInput& cScene::PlayerOneInput() const { return m_Inputs.At(0); }
+
 void cScene::RunFrontEndFrame(WORD oneShotButtons)
 {
-    cInput& input = g_Input.At(0);
+    cInput& input = PlayerOneInput();
     input.ApplyRepeat();
     input.TriggerButtons(oneShotButtons);
     if (m_nState == -1) {

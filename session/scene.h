@@ -3,12 +3,16 @@
 // options and the stage play are scenes. The game manager makes one with new when its type
 // becomes current and deletes it through the virtual destructor; Run runs one frame and
 // calls Init on the first. Each scene is a table of states: entry 0 fades in, the last fades
-// out and hands over, the ones between are the scene's own.
+// out and hands over, the ones between are the scene's own. A scene is made with the players'
+// inputs, which the game manager fills at the start of each frame: what the scene reads of the
+// keys it reads there, and hands on to what it runs.
 #include <atomic>
 #include <vector>
 
 #include "platform/os/windows_types.h"
+#include "shell/safe_container.h"
 
+class cInput;
 struct DDSURFACEDATA;
 // The stage-play scene, defined by the stage's runtime, which stands above this layer: here it
 // is only published and reached through cScene.
@@ -31,7 +35,7 @@ public:
     // entered with static_cast<STATEHANDLER>(&cDerived::State).
     using STATEHANDLER = void (cScene::*)();
 
-    cScene() = default;
+    explicit cScene(cSafeVector<cInput>& inputs) : m_Inputs(inputs) {}
     virtual ~cScene() = default;
     cScene(const cScene&) = delete;
     cScene& operator=(const cScene&) = delete;
@@ -54,9 +58,16 @@ public:
     // then the handler of the current state.
     void RunFrontEndFrame(WORD oneShotButtons);
 
+    // The players' inputs the scene was made with (element 0 is player 1), and player 1's.
+    cSafeVector<cInput>& Inputs() const { return m_Inputs; }
+    cInput& PlayerOneInput() const;
+
     int m_nState = -1;   // -1 until Init has run
     int m_nSubState = 0;
     std::vector<STATEHANDLER> m_States;
+
+private:
+    cSafeVector<cInput>& m_Inputs;
 };
 
 // The stage-play scene while it exists, null otherwise. Set by the game thread (the game

@@ -22,10 +22,11 @@ namespace {
 
 class cEmptyHarnessScene : public cScene {
 public:
+    using cScene::cScene;
     void Run() override {}
 };
 
-cScene* EmptyHarnessScene(int) { return new cEmptyHarnessScene; }
+cScene* EmptyHarnessScene(int, cSafeVector<cInput>& inputs) { return new cEmptyHarnessScene(inputs); }
 
 LRESULT HarnessQuietProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 

@@ -23,6 +23,7 @@
 #include "platform/video/presenter.h"
 #include "play/play_scene.h"
 #include "session/replay_state.h"
+#include "shell/input.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
 #include "shell/system_ini.h"
@@ -576,7 +577,8 @@ unsigned PauseBody(void*)
 TEST_F(MainWindow, CloseWhileTheStagesModalLoopRunsEndsOnlyThatLoop)
 {
     SetEcLogFile(1, "EC_Game.txt");
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     g_lpPlayScene.store(&scene);
     ASSERT_TRUE(thPause.Start(PauseBody, nullptr));
     ASSERT_TRUE(thPause.PostStartUntilReceived(false));

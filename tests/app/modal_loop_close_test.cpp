@@ -46,6 +46,7 @@ constexpr int kLoopFrame = 3;
 // A stage whose play frames only count themselves, and whose frame kLoopFrame starts a loop.
 class cLoopingStage : public cPlayScene {
 public:
+    using cPlayScene::cPlayScene;
     void Run() override
     {
         if (++m_nFrame != kLoopFrame) return;
@@ -71,7 +72,10 @@ public:
     }
 };
 
-cScene* MakeLoopingStage(int type) { return type == SCENE_PLAY ? new cLoopingStage : MakeScene(type); }
+cScene* MakeLoopingStage(int type, cSafeVector<cInput>& inputs)
+{
+    return type == SCENE_PLAY ? new cLoopingStage(inputs) : MakeScene(type, inputs);
+}
 
 struct RUN {
     bool bEnded = false;

@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_box.h"
 #include "play/play_scene.h"
 #include "session/game_manager.h"
+#include "shell/input.h"
 #include "shell/system_ini.h"
 #include "tests/support/cp932_printer.h"
 #include "tests/support/dialog_driver.h"
@@ -66,7 +67,8 @@ TEST_F(NameEntryDialog, OnTheOptionsScreenTheRegisteredNameIsSelectedAndTypingRe
 
 TEST_F(NameEntryDialog, AfterAStageTheRankingNameIsCutToThreeCharactersAndOnlyOkWritesIt)
 {
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     scene.m_StageClear.m_strRankingName = "アイウエ";
     g_lpPlayScene.store(&scene);
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
@@ -86,7 +88,8 @@ TEST_F(NameEntryDialog, AfterAStageTheRankingNameIsCutToThreeCharactersAndOnlyOk
 
 TEST_F(NameEntryDialog, ASceneThatGoesAwayWhileTheDialogIsOpenIsNotWrittenTo)
 {
-    auto scene = std::make_unique<cPlayScene>();
+    cSafeVector<cInput> inputs(1);
+    auto scene = std::make_unique<cPlayScene>(inputs);
     scene->m_StageClear.m_strRankingName = "old";
     g_lpPlayScene.store(scene.get());
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
@@ -144,7 +147,8 @@ TEST_F(NameEntryDialog, TheDialogAndTheCursorGoWhereTheScreenModeSays)
 // pixels, in a window frame) and the hint line (16 pixels at 456), on the game screen.
 TEST_F(NameEntryDialog, TheRankingNameDialogHidesNeitherClearNorTheResultRowsNorTheHint)
 {
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     g_lpPlayScene.store(&scene);
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
     g_MainWindow.m_hWnd = m_Driver.MainWindow();

@@ -26,6 +26,7 @@
 #include "platform/video/presenter.h"
 #include "play/play_scene.h"
 #include "session/game_manager.h"
+#include "shell/input.h"
 
 namespace {
 
@@ -244,7 +245,8 @@ TEST_F(DialogWindow, TheRankingNameDialogLeavesClearTheResultRowsAndTheHintInSig
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) frame[static_cast<std::size_t>(y) * 640 + x] = kMark;
     plat::PresentFrame(reinterpret_cast<const BYTE*>(frame.data()), 640, 480, 640 * 4, D3DFMT_A8R8G8B8);
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     g_lpPlayScene.store(&scene);
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
     g_bWindowed = 1;

@@ -36,7 +36,6 @@ public:
         g_StageData.SetSpeedLevel(subSteps);
         g_SystemData.m_bRunMarkedTriggers = 0;
         g_SystemData.m_bConditionSwitch = 0;
-        g_Input.assign(1, cInput());
         m_Chara = std::make_unique<cChara>();
         m_Chara->m_nKind = 1;
         m_Chara->m_nDirection = 1;

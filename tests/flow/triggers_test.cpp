@@ -161,7 +161,7 @@ TEST(FlowTriggers, TheKeyGateOpensWhenTheKeysStartToMatchUnlessTheyMayRepeat)
         flow.m_bKeyRepeat = static_cast<BYTE>(repeat);
         stage.SetFlows({flow});
         cChara& chara = stage.Chara();
-        cInput& input = g_Input[0];
+        cInput& input = stage.Inputs()[0];
         input.ResetKeyHistories();
         std::vector<int> starts;
         for (int direction : {0, 2, 2, 2, 0, 2}) {
@@ -186,7 +186,7 @@ TEST(FlowTriggers, KeysStillHeldKeepAnAlwaysFlowsGroupBusyForTheUpdate)
     stage.SetFlows({flow});
     cChara& chara = stage.Chara();
     chara.m_nHp = 1;
-    cInput& input = g_Input[0];
+    cInput& input = stage.Inputs()[0];
     input.ResetKeyHistories();
     input.m_wDirection = DIR_RIGHT;
     input.RecordKeyHistories();

@@ -26,7 +26,6 @@ protected:
         g_StageData.m_nCharaImmunity = 20;
         g_SaveData.m_nScore = 0;
         g_SystemData.m_bRunMarkedTriggers = 0;
-        g_Input.assign(1, cInput());
     }
 
     cStageChara& Add(int hp = 100)

@@ -214,7 +214,7 @@ TEST(BlockItems, SpawnClearsTheCoolDownAndTheRunningEffect)
     hero.m_bNoJump = 1;
     cCharaData placement;
     placement.Reset();
-    hero.Spawn(*Scene(), 1, placement, 0, 0, g_Input);
+    hero.Spawn(*Scene(), 1, placement, 0, 0, Scene()->Inputs());
     EXPECT_EQ(hero.m_nBlockItemCooldown, 0);
     EXPECT_EQ(hero.m_nBlockEffectKind, 0);
     EXPECT_EQ(hero.m_dBlockEffectValue, 0);

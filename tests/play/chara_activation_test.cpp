@@ -9,6 +9,7 @@
 #include "platform/os/random.h"
 #include "play/draw_sandbox.h"
 #include "play/play_scene.h"
+#include "shell/input.h"
 #include "tests/stage/stage_fixture.h"
 
 namespace {
@@ -374,7 +375,8 @@ TEST(BlockConditionTest, BlockRecordsTestTheirConditionsOnlyWhileAStageSceneLive
     block.m_Conditions.assign(1, condition);
     {
         cChara player;
-        auto scene = std::make_unique<cPlayScene>();
+        cSafeVector<cInput> inputs(1);
+        auto scene = std::make_unique<cPlayScene>(inputs);
         player.PlaceIn(*scene);
         scene->m_lpPlayerOne = &player;
         scene->m_StageVars.assign(kStageVars, 0);

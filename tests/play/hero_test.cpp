@@ -31,7 +31,7 @@ void SpawnHero(cHero& hero, int column, int row)
     placement.Reset();
     placement.m_nOperator = 0;
     placement.m_nFacing = 1;
-    hero.Spawn(*Scene(), 1, placement, 0, 0, g_Input);
+    hero.Spawn(*Scene(), 1, placement, 0, 0, Scene()->Inputs());
     hero.PlaceAtBlock(column, row);
 }
 
@@ -53,14 +53,14 @@ TEST(Hero, SpawnsWithTheStageBoundsAndAScaleOfAtLeastOne)
     cCharaData placement;
     placement.Reset();
     placement.m_nGiantScale = 0;
-    hero.Spawn(*Scene(), 1, placement, 0, 0, g_Input);
+    hero.Spawn(*Scene(), 1, placement, 0, 0, Scene()->Inputs());
     EXPECT_EQ(CharaStoredScale(hero.m_Def), 1);
     EXPECT_EQ(hero.m_nWidth, 16);
     EXPECT_EQ(hero.m_nHeight, 24);
     EXPECT_EQ(hero.m_nDrawOffsetX, 8);
     EXPECT_EQ(hero.m_nDrawOffsetY, 8);
     EXPECT_EQ(hero.m_bJumpReady, 1);
-    EXPECT_EQ(hero.m_lpInput, &g_Input.At(0));
+    EXPECT_EQ(hero.m_lpInput, &Scene()->Inputs().At(0));
     EXPECT_DOUBLE_EQ(hero.m_dBlockEffectBase, 4.0);
 }
 
@@ -78,7 +78,7 @@ TEST(Hero, ContactRangeTwoTakesTheStagesBoxOfThePlayersShots)
     cCharaData placement;
     placement.Reset();
     placement.m_nContactRange = 2;
-    hero.Spawn(*Scene(), 1, placement, 0, 0, g_Input);
+    hero.Spawn(*Scene(), 1, placement, 0, 0, Scene()->Inputs());
     // Centred in the cell drawn 8 dots in: 16 - 8 - 5 and 16 - 8 - 6.
     const HITBOX& b = hero.m_BodyBox;
     EXPECT_EQ((std::vector<int>{b.nOffsetX, b.nOffsetY, b.nWidth, b.nHeight}), (std::vector<int>{3, 2, 10, 12}));
@@ -165,7 +165,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         cRunningFlow flow;
         flow.m_KeyConditions.push_back(&condition);
         if (c.mode == 1) stage.Scene().RunFlow(&flow);
-        cInput& input = g_Input.At(0);
+        cInput& input = Scene()->PlayerOneInput();
         input.ResetKeyHistories();
 
         double y = hero.m_dY;

@@ -15,6 +15,7 @@
 #include "platform/os/random.h"
 #include "platform/os/timer.h"
 #include "platform/video/presenter.h"
+#include "shell/input.h"
 #include "shell/key_config.h"
 #include "shell/thread.h"
 #include "tests/play/stage_draw_fixture.h"
@@ -255,7 +256,8 @@ TEST_F(ModalLoop, TheRankingLoopPagesOnlyWithTwoKindsAndEndsOnDecide)
 
 TEST(WaitState, ANewStageWaitsForNothing)
 {
-    const cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    const cPlayScene scene(inputs);
     const WAITSTATE& wait = scene.m_Wait;
     EXPECT_EQ(wait.nMode, 0);
     EXPECT_EQ(wait.nDelay, 0);

@@ -24,16 +24,8 @@ namespace {
 
 class PlayStates : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        plat::SetKeyState(VK_SPACE, false);
-        m_Input = cInput{};
-    }
-    void TearDown() override
-    {
-        plat::SetKeyState(VK_SPACE, false);
-        g_Input.At(0) = m_Input;
-    }
+    void SetUp() override { plat::SetKeyState(VK_SPACE, false); }
+    void TearDown() override { plat::SetKeyState(VK_SPACE, false); }
     cPlayScene& Scene(int state)
     {
         return m_Fixture.PlayingScene(state);
@@ -41,14 +33,13 @@ protected:
     // One frame of the scene with these buttons down (fresh presses).
     void Frame(cPlayScene& scene, WORD buttons = 0, WORD direction = 0)
     {
-        cInput& input = g_Input.At(0);
+        cInput& input = scene.PlayerOneInput();
         input.m_wButton = buttons;
         input.m_wDirection = direction;
         scene.Run();
     }
 
     cStageFixture m_Fixture;
-    cInput m_Input = g_Input.At(0);
 };
 
 TEST_F(PlayStates, ReadyShowsEachStartCaptionFor79FramesThenPlays)
@@ -347,7 +338,7 @@ TEST_F(PlayEntry, QuitInDirectPlayLoadsAndEntersNothingWhileTheProgramCloses)
     g_GameManager.m_nNextScene = SCENE_TITLE;
     g_GameManager.m_nFadeSpeed = 10;   // as the start-up sets it: about 26 frames
     const int sceneBefore = g_GameManager.m_nScene;
-    cInput& input = g_Input.At(0);
+    cInput& input = scene.PlayerOneInput();
     const WORD presses[][2] = {{0, 0}, {0, 4}, {1, 0}};   // the menu, up to its first item, decide
     for (const auto& press : presses) {
         input.m_wButton = press[0];

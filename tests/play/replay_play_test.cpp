@@ -72,8 +72,8 @@ protected:
     {
         std::vector<FRAMETRACE> trace;
         for (const auto& [direction, buttons] : script) {
-            g_Input.At(0).m_wDirection = direction;
-            g_Input.At(0).m_wButton = buttons;
+            scene.PlayerOneInput().m_wDirection = direction;
+            scene.PlayerOneInput().m_wButton = buttons;
             scene.Run();
             const cHero& hero = Player.At(0);
             trace.push_back({std::bit_cast<std::uint64_t>(hero.m_dX), std::bit_cast<std::uint64_t>(hero.m_dY), std::rand()});

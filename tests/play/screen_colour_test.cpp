@@ -1,6 +1,7 @@
 // The screen colour of the stage frame by frame: its level (255 no colour) and what it does to
 // a white screen under Direct3D (the screen multiplied by the colour with opacity 255 − level,
 // so green and blue of a red colour show the level) and to the 8-bit palette.
+#include "shell/input.h"
 #include "tests/graphics/graphics_fixture.h"
 
 #include <vector>
@@ -86,7 +87,8 @@ TEST_F(ScreenColour, Direct3DThroughTheVirtualBackBufferLaysTheColourOverTheScre
     ASSERT_TRUE(Init({TRUE, 32, 1}));
     ASSERT_TRUE(DDCreateSurface(&g_StdSurface[kWorkPicture], 640, 480, FALSE, 0, 0, nullptr, FALSE));
     DDSetVirBackBuffer(TRUE);
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     scene.m_ScreenColor.Set(255, 0, 0, 100, 0, 1, 0, 0);
     const qbtest::cImage white{640, 480, std::vector<std::uint32_t>(640 * 480, 0xFFFFFFFFu)};
     // Red of opacity 255 − level over white: green and blue keep the level.
@@ -107,7 +109,8 @@ TEST_F(ScreenColour, Direct3DThroughTheVirtualBackBufferLaysTheColourOverTheScre
 TEST_F(ScreenColour, PausedTheColourIsDrawnButItsTimeStands)
 {
     ASSERT_TRUE(Init({TRUE, 32, 1}));
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     scene.m_ScreenColor.Set(255, 0, 0, 100, 0, 1, 1, 0);
     scene.DrawScreenColor(0);
     scene.DrawScreenColor(0);
@@ -120,7 +123,8 @@ TEST_F(ScreenColour, EightBitDirectDrawBlendsThePaletteAndShowsItUnblendedAtAFla
 {
     ASSERT_TRUE(Init({FALSE, 8, 0}));
     for (int i = 0; i < 256; ++i) g_Palette[i] = PALETTEENTRY{static_cast<BYTE>(i), 100, 200, 0};
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     scene.m_ScreenColor.Set(0, 0, 0, 100, 0, 1, 1, 0);
     scene.DrawScreenColor(1);
     EXPECT_EQ(scene.m_ScreenColor.m_nCounter, 0) << "nothing while paused";
@@ -137,7 +141,8 @@ TEST_F(ScreenColour, EightBitDirectDrawBlendsThePaletteAndShowsItUnblendedAtAFla
 TEST_F(ScreenColour, DirectDrawAtOtherDepthsDropsTheColourAtOnce)
 {
     ASSERT_TRUE(Init({FALSE, 16, 0}));
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     scene.m_ScreenColor.Set(255, 0, 0, 100, 0, 1, 0, 0);
     scene.DrawScreenColor(0);
     EXPECT_EQ(scene.m_ScreenColor.m_bActive, 0);

@@ -11,6 +11,7 @@
 #include "objects/time_limit.h"
 #include "platform/os/message_box.h"
 #include "platform/os/timer.h"
+#include "shell/input.h"
 #include "shell/log.h"
 #include "play/sub_step_table.h"
 #include "tests/stage/stage_fixture.h"
@@ -89,6 +90,16 @@ TEST_F(StageSetUp, PlacesTheHeroAtItsStoredStartWithTheHomePointOfItsOwnCell)
     ASSERT_EQ(scene.m_CharaLayers.size(), 8u);
     ASSERT_EQ(scene.m_CharaLayers.At(1).size(), 1u);
     EXPECT_EQ(scene.m_CharaLayers.At(1).front(), &Player.At(0));
+}
+
+TEST_F(StageSetUp, TheHeroReadsTheInputsTheSceneWasMadeWithAndLetsGoOfThemWithTheStage)
+{
+    cPlayScene& scene = m_Fixture.NewScene();
+    scene.SetStage(0, 1);
+    ASSERT_EQ(Player.size(), 1u);
+    EXPECT_EQ(Player.At(0).m_lpInput, &m_Fixture.Inputs().At(0));
+    m_Fixture.NewScene();   // the stage goes
+    EXPECT_EQ(Player.At(0).m_lpInput, nullptr);
 }
 
 TEST_F(StageSetUp, AHeroOutsideTheStagesExtentIsSaidOnceInTheReport)
@@ -392,7 +403,8 @@ TEST(UseLife, TakesOneLifeUnlessUnlimitedOrDirectPlay)
     struct Case { int testPlay; int lives; int result; int after; } cases[] = {
         {1, 0, 1, 0}, {0, 999999, 1, 999999}, {0, 3, 1, 2}, {0, 1, 1, 0}, {0, 0, 0, 0}, {0, -1, 0, -1},
     };
-    cPlayScene scene;
+    cSafeVector<cInput> inputs(1);
+    cPlayScene scene(inputs);
     for (const Case& c : cases) {
         g_bTestPlay.store(c.testPlay);
         g_SaveData.m_nLives = c.lives;

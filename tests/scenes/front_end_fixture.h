@@ -131,14 +131,13 @@ protected:
         SetRequestObserver(nullptr);
         plat::SetBoxPresenter(nullptr);
         m_Manager.Put();
-        g_Input.At(0) = m_Input;
         std::memcpy(g_SurfaceInfo, m_SurfaceInfo, sizeof m_SurfaceInfo);
     }
 
     // One frame of the scene with these buttons and directions freshly pressed.
     static void Frame(cScene& scene, WORD buttons = 0, WORD direction = 0)
     {
-        cInput& input = g_Input.At(0);
+        cInput& input = scene.PlayerOneInput();
         input = cInput{};
         input.m_wButton = buttons;
         input.m_wDirection = direction;
@@ -191,7 +190,8 @@ protected:
     cRestore<cSafeVector<cSaveSlotInfo>> m_Slots{g_SaveSlots};
     cRestore<std::atomic<int>> m_TestPlay{g_bTestPlay};
     MANAGERVALUES m_Manager = MANAGERVALUES::Take();
-    cInput m_Input = g_Input.At(0);
+    // The players' inputs the scenes under test are made with.
+    cSafeVector<cInput> m_Inputs = cSafeVector<cInput>(1);
     SURFACEINFO m_SurfaceInfo[kStdSurfaceCount] = {};
     bool m_bInfoSaved = (std::memcpy(m_SurfaceInfo, g_SurfaceInfo, sizeof m_SurfaceInfo), true);
 };

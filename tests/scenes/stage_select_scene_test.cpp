@@ -33,7 +33,7 @@ protected:
     // The scene on its list, after its fade-in.
     cStageSelectScene& OnList()
     {
-        m_Scene.emplace();
+        m_Scene.emplace(m_Inputs);
         Frame(*m_Scene);
         RunWhile(*m_Scene, SELECTSTATE_FADEIN);
         EXPECT_EQ(m_Scene->m_nState, SELECTSTATE_LIST);

@@ -21,7 +21,7 @@ protected:
     }
     cStoryMenuScene& OnMenu()
     {
-        m_Scene.emplace();
+        m_Scene.emplace(m_Inputs);
         Frame(*m_Scene);
         RunWhile(*m_Scene, 0);
         EXPECT_EQ(m_Scene->m_nState, STORYSTATE_MENU);
@@ -53,7 +53,7 @@ TEST_F(StoryMenu, ShowsTheEnabledItemsOfTheFourOnlyAndItemZeroWhenNoneIs)
         items.assign(static_cast<std::size_t>(c.listLength), cMenuItemData());
         for (cMenuItemData& item : items) item.m_bEnabled = 0;
         for (int i : c.enabled) items.At(i).m_bEnabled = 1;
-        cStoryMenuScene scene;
+        cStoryMenuScene scene{m_Inputs};
         Frame(scene);
         ASSERT_EQ(scene.m_nItemCount, static_cast<int>(c.shown.size())) << c.listLength;
         for (int k = 0; k < scene.m_nItemCount; ++k) EXPECT_EQ(scene.m_nItems[k], c.shown[k]) << k;

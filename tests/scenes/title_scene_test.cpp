@@ -17,7 +17,7 @@ protected:
     // A title scene that has run its Init and its fade-in: on the main menu.
     cTitleScene& OnMenu()
     {
-        m_Scene.emplace();
+        m_Scene.emplace(m_Inputs);
         Frame(*m_Scene);
         RunWhile(*m_Scene, 0);
         EXPECT_EQ(m_Scene->m_nState, 1);
@@ -58,7 +58,7 @@ TEST_F(TitleScene, ShowsTheEnabledItemsOfTheSevenModesOnlyAndItemZeroWhenNoneIs)
         items.assign(static_cast<std::size_t>(c.listLength), cMenuItemData());
         for (cMenuItemData& item : items) item.m_bEnabled = 0;
         for (int i : c.enabled) items.At(i).m_bEnabled = 1;
-        cTitleScene scene;
+        cTitleScene scene{m_Inputs};
         Frame(scene);
         ASSERT_EQ(scene.m_nItemCount, static_cast<int>(c.shown.size())) << c.listLength;
         for (int k = 0; k < scene.m_nItemCount; ++k) EXPECT_EQ(scene.m_nItems[k], c.shown[k]) << k;
@@ -77,7 +77,7 @@ TEST_F(TitleScene, TheCursorComesBackOnTheModeChosenLastOrWrapsFromItsValue)
     };
     for (const Case& c : cases) {
         g_GameManager.m_nGameMode = c.lastMode;
-        cTitleScene scene;
+        cTitleScene scene{m_Inputs};
         Frame(scene);
         EXPECT_EQ(g_MenuCursor.m_pCurrent->nRow, c.row) << c.lastMode;
         RunWhile(scene, 0);
@@ -247,7 +247,7 @@ TEST_F(TitleScene, TheScreenBgmIsAskedForWhenItIsZeroOrAnotherOne)
         g_SystemData.m_ScreenBgm.At(0) = c.bgm;
         g_GameManager.m_nBgm = c.playing;
         ClearRequests();
-        cTitleScene scene;
+        cTitleScene scene{m_Inputs};
         Frame(scene);
         EXPECT_EQ(BgmScreens(), c.asked ? std::vector<int>{0} : std::vector<int>{}) << c.bgm << " " << c.playing;
         EXPECT_EQ(g_GameManager.m_nBgm, c.bgm);
@@ -292,7 +292,7 @@ TEST_F(TitleScene, APictureThatCannotBeLoadedAsksToCloseAndTheSceneGoesOn)
 {
     std::filesystem::remove(m_Folder.Path() / "bmp" / "Title.bmp");
     plat::FlushPathCache();
-    cTitleScene scene;
+    cTitleScene scene{m_Inputs};
     Frame(scene);
     EXPECT_EQ(TakeCloses(), 1);
     EXPECT_EQ(scene.m_nState, 0);

@@ -74,7 +74,7 @@ protected:
     {
         g_SaveData.m_nMapX = x;
         g_SaveData.m_nMapY = y;
-        m_Scene.emplace();
+        m_Scene.emplace(m_Inputs);
         Frame(*m_Scene);
         RunWhile(*m_Scene, MAPSTATE_FADEIN);
         return *m_Scene;

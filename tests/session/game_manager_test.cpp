@@ -20,7 +20,10 @@ DWORD g_nSceneWorkMs = 0;
 
 class cFakeScene : public cScene {
 public:
-    explicit cFakeScene(int type) : m_nType(type) { g_strEvents += "new" + std::to_string(type) + " "; }
+    cFakeScene(int type, cSafeVector<cInput>& inputs) : cScene(inputs), m_nType(type)
+    {
+        g_strEvents += "new" + std::to_string(type) + " ";
+    }
     ~cFakeScene() override { g_strEvents += "del" + std::to_string(m_nType) + " "; }
     void Run() override
     {
@@ -33,16 +36,16 @@ public:
 
 class cFakePlayScene : public cPlayScene {
 public:
-    cFakePlayScene() { g_strEvents += "new4 "; }
+    explicit cFakePlayScene(cSafeVector<cInput>& inputs) : cPlayScene(inputs) { g_strEvents += "new4 "; }
     ~cFakePlayScene() override { g_strEvents += "del4 "; }
 };
 
 bool g_bFailAllocation = false;
-cScene* FakeFactory(int type)
+cScene* FakeFactory(int type, cSafeVector<cInput>& inputs)
 {
     if (g_bFailAllocation) return nullptr;
-    if (type == SCENE_PLAY) return new cFakePlayScene;
-    return new cFakeScene(type);
+    if (type == SCENE_PLAY) return new cFakePlayScene(inputs);
+    return new cFakeScene(type, inputs);
 }
 
 class GameManager : public ::testing::Test {

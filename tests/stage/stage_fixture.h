@@ -69,6 +69,8 @@ public:
     cPlayScene& PlayingScene(int state = PLAYSTATE_PLAY);
     cPlayScene& Scene() { return *m_Scene; }
     const cPlayScene& Scene() const { return *m_Scene; }
+    // The players' inputs every scene of the fixture is made with, as the game manager's are.
+    cSafeVector<cInput>& Inputs() { return m_Inputs; }
 
     // The camera over the whole stage with its margins, as the set-up gives it.
     void SetUpCamera();
@@ -101,7 +103,7 @@ private:
     cRestore<std::atomic<int>> m_TestPlay{g_bTestPlay};
     // A set-up that fails marks the run as failed, as the program's exit status reports it.
     cRestore<std::atomic<int>> m_RunFailed{g_bRunFailed};
-    cRestore<cSafeVector<cInput>> m_Input{g_Input};
+    cSafeVector<cInput> m_Inputs = cSafeVector<cInput>(1);
     cRestore<cBlockGrid> m_Grid{g_BlockGrid};
     // Player 1 outlives the scene's charas, which aim at it.
     cRestore<cSafeVector<cHero>> m_Players{Player};

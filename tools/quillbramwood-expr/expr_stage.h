@@ -9,6 +9,7 @@
 
 #include "objects/chara.h"
 #include "play/play_scene.h"
+#include "shell/input.h"
 
 class cExprStage {
 public:
@@ -35,6 +36,8 @@ private:
     cChara* CharaByName(const std::string& who);
     void AddChara(std::vector<std::pair<std::string, std::string>>& out, const char* who, const cChara& c) const;
 
+    // No player presses a key while an expression is evaluated.
+    cSafeVector<cInput> m_Inputs = cSafeVector<cInput>(1);
     std::unique_ptr<cPlayScene> m_lpScene;
     std::unique_ptr<cChara> m_lpMy;
     std::unique_ptr<cChara> m_lpTarget;
