@@ -13,7 +13,6 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "platform/ui/sdl_message_box.h"
-#include "shell/input.h"
 #include "shell/thread.h"
 #include "sound/bgm.h"
 #include "sound/direct_sound.h"
@@ -26,9 +25,6 @@ cThread thGame;
 cThread thPause;
 cThread thRanking;
 cThread thStageLoad;
-
-// Player 1.
-cSafeVector<cInput> g_Input(1);
 
 // The pictures the stage, its picture commands, the message windows and the scenes make while
 // they run, each beside the descriptions they are made from; all empty.

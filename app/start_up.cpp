@@ -190,12 +190,12 @@ bool InitGame(const char* commandLine, int showCommand)
     g_GameManager.m_dScaleX = 1.0;
     g_GameManager.m_dScaleY = 1.0;
     g_GameManager.m_nFadeSpeed = 10;
-    for (cInput& input : g_Input) input.SetRepeat(18, 6);
+    for (cInput& input : g_GameManager.Inputs()) input.SetRepeat(18, 6);
 
     if (!InitScreen(showCommand)) return false;
     if (!InitFonts()) return false;
 
-    for (cInput& input : g_Input) input.ResetButtonMasks();
+    for (cInput& input : g_GameManager.Inputs()) input.ResetButtonMasks();
     if (!ReadKeyConfig(g_DataPaths[DATAPATH_KEYCONFIG], g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
     if (!LoadOptions()) return false;
     if (g_OptionData.m_bBgm) g_Bgm.Init(1, g_BgmOggNames, g_BgmMidiNames, kBgmSlots);

@@ -99,7 +99,7 @@ bool cGameManager::RunFrame()
     WaitFrameRate();
     StopwatchStart();
     if (!RestoreLostSurfaces()) return false;
-    PollInput(g_Input);
+    PollInput(m_Inputs);
     ChangeScene(m_nScene);
     if (cScene* scene = Scene(m_nScene)) scene->Run();
 
@@ -139,7 +139,7 @@ void cGameManager::ChangeScene(int n)
         ReportLog("scene %d: no scene factory is registered", n);
         return;
     }
-    m_lpScenes[n].reset(factory(n, g_Input));
+    m_lpScenes[n].reset(factory(n, m_Inputs));
     if (!m_lpScenes[n]) {
         OutOfMemoryBox();
         return;

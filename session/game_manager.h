@@ -1,8 +1,10 @@
 #pragma once
-// The game manager: owns the scene objects, switches between them and runs one frame of the
-// game (frame wait, lost-surface recovery, input, scene switch, the scene's frame, the
-// frame-rate text, presentation). The game thread runs RunFrame; the stage's modal loops reuse
-// WaitFrameRate, RestoreLostSurfaces, PollInput and Present while the game thread waits.
+// The game manager: owns the scene objects and the players' inputs, switches between the scenes
+// and runs one frame of the game (frame wait, lost-surface recovery, input, scene switch, the
+// scene's frame, the frame-rate text, presentation). The game thread runs RunFrame; the stage's
+// modal loops reuse WaitFrameRate, RestoreLostSurfaces, PollInput and Present while the game
+// thread waits. The inputs go one way: polled here at the start of a frame, handed to each scene
+// as it is made, and from the stage to its hero and its flows.
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,9 @@ public:
     // The lost digit surfaces of the fonts restored and their digits drawn again.
     static bool RestoreFontSurfaces(DDSURFACEDATA* surfaces, int n);
     void PollInput(cSafeVector<cInput>& inputs);
+    // The players' inputs (element 0 is player 1, the only one polled): the start-up sets their
+    // repeat and button masks; every scene is made with them.
+    cSafeVector<cInput>& Inputs() { return m_Inputs; }
 
     // The scene object of a type, null when it does not exist (or the type is outside 0..5).
     cScene* Scene(int type) const;
@@ -65,6 +70,7 @@ private:
     void DrawFrameRateText(DWORD fps, DWORD work);
     std::unique_ptr<cScene> m_lpScenes[kSceneTypes];
     std::unique_ptr<cReplays> m_lpReplays;
+    cSafeVector<cInput> m_Inputs = cSafeVector<cInput>(1);
     // The frame-rate text's average work time: a ring of 16 frames, averaged when it wraps.
     DWORD m_adwWorkRing[16] = {};
     int m_nWorkRingIndex = 0;

@@ -91,6 +91,3 @@ private:
 
 // Direction number 1 to 9 in screen order (5 none); left wins over right and up over down.
 int DirectionNumber(WORD direction);
-
-// Element 0 is player 1, the only one polled.
-extern cSafeVector<cInput> g_Input;

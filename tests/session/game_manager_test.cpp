@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/keyboard.h"
 #include "platform/os/message_box.h"
 #include "platform/os/timer.h"
 #include "play/play_scene.h"
+#include "shell/input.h"
+#include "shell/key_config.h"
 #include "shell/system_ini.h"
 #include "shell/timing.h"
+#include "tests/support/restore.h"
 
 namespace {
 
-// Scenes that note their making, frames and deletion by type; each frame takes
-// g_nSceneWorkMs of the clock.
+// Scenes that note their making, frames (with player 1's direction when one is held) and
+// deletion by type; each frame takes g_nSceneWorkMs of the clock.
 std::string g_strEvents;
 DWORD g_nSceneWorkMs = 0;
 
@@ -29,6 +33,7 @@ public:
     {
         if (m_nState < 0) m_nState = 0;
         g_strEvents += "run" + std::to_string(m_nType) + " ";
+        if (const WORD direction = PlayerOneInput().m_wDirection) g_strEvents += "dir" + std::to_string(direction) + " ";
         if (g_nSceneWorkMs) Sleep(g_nSceneWorkMs);
     }
     int m_nType;
@@ -200,6 +205,27 @@ TEST_F(GameManager, TheFrameRateTextFollowsShowFpsAndItsAverageComesEvery16Frame
         const std::vector<std::string> expected(step.text ? step.frames : 0, step.text ? step.text : "");
         EXPECT_EQ(s_Drawn, expected) << "ShowFps " << step.showFps;
     }
+}
+
+TEST_F(GameManager, AFramePollsThePlayersInputsItOwnsAndHandsThemToItsScenes)
+{
+    plat::cManualClock clock;
+    plat::SetClock(&clock);
+    m_Manager.m_nFps = 60;
+    qbtest::cRestore<KEYCONFIG> keyConfig{g_KeyConfig};
+    g_KeyConfig.bUse = 0;   // the fixed keys
+
+    m_Manager.m_nScene = SCENE_TITLE;
+    plat::SetKeyState(VK_RIGHT, true);
+    EXPECT_TRUE(m_Manager.RunFrame());
+    plat::SetKeyState(VK_RIGHT, false);
+    EXPECT_TRUE(m_Manager.RunFrame());
+    EXPECT_EQ(g_strEvents, "new0 run0 dir2 run0 ");
+    ASSERT_EQ(m_Manager.Inputs().size(), 1u);   // player 1, the only one polled
+    ASSERT_NE(m_Manager.Scene(SCENE_TITLE), nullptr);
+    EXPECT_EQ(&m_Manager.Scene(SCENE_TITLE)->Inputs(), &m_Manager.Inputs());
+
+    plat::SetClock(nullptr);
 }
 
 TEST(PingPongStep, BouncesBetweenItsLimits)

@@ -39,7 +39,6 @@ TEST(Input, StartsEmpty)
         EXPECT_EQ(input.StateAgo(ring, 0), 0);
     }
     for (int j = 0; j < 8; ++j) EXPECT_EQ(input.m_nJoystickRetry[j], 0);
-    ASSERT_EQ(g_Input.size(), 1u);
 }
 
 
