@@ -1,10 +1,12 @@
 #include "flow/command_table.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "data/command_data.h"
 #include "data/stage_data.h"
 #include "flow/control_commands.h"
+#include "flow/flow_context.h"
 #include "flow/media_commands.h"
 #include "flow/movement_commands.h"
 #include "flow/running_flow.h"
@@ -17,39 +19,43 @@
 namespace {
 
 // Kinds 0 and 1: the entry's time is all they do.
-void FlowCmdNone(cChara&, cFlowCommandEntry&) {}
+void FlowCmdNone(cFlowContext&, cChara&, cFlowCommandEntry&) {}
 
-// Kinds 17 to 36 run command functions of (chara, command record), which item actions share.
-template <void (*Function)(cChara&, cCommandData&)>
-void RunCommandFunction(cChara& chara, cFlowCommandEntry& entry)
+// Kinds 17 to 36 run command functions of (chara, command record), which item actions share;
+// those that ask the context take it first.
+template <auto Function>
+void RunCommandFunction(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    Function(chara, *entry.m_lpCommand);
+    if constexpr (std::is_invocable_v<decltype(Function), cFlowContext&, cChara&, cCommandData&>)
+        Function(context, chara, *entry.m_lpCommand);
+    else
+        Function(chara, *entry.m_lpCommand);
 }
 
-void FlowWrapStageClear(cChara& chara, cFlowCommandEntry& entry)
+void FlowWrapStageClear(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
 {
     const int result = ExecCmdStageClear(chara, *entry.m_lpCommand);
     chara.World().SetResult(result);
 }
 
-void FlowWrapMessage(cChara& chara, cFlowCommandEntry& entry)
+void FlowWrapMessage(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    const cRunningFlow* flow = chara.World().CurFlow();
+    const cRunningFlow* flow = context.CurFlow();
     const int chain = flow ? flow->m_bMessageChain : 0;
     ExecCmdMessage(chara, *entry.m_lpCommand, chain);
 }
 
-void FlowWrapStatusOperation(cChara& chara, cFlowCommandEntry& entry)
+void FlowWrapStatusOperation(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
 {
     ExecCmdStatusOperation(chara, *entry.m_lpCommand);
 }
 
-void FlowWrapPlaySound(cChara& chara, cFlowCommandEntry& entry)
+void FlowWrapPlaySound(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
 {
     ExecCmdPlaySound(*entry.m_lpCommand, chara);
 }
 
-void FlowWrapPlayBgm(cChara&, cFlowCommandEntry& entry)
+void FlowWrapPlayBgm(cFlowContext&, cChara&, cFlowCommandEntry& entry)
 {
     ExecCmdPlayBgm(*entry.m_lpCommand);
 }
@@ -120,10 +126,10 @@ FlowCommandInitFunc FlowCommandInitOf(int kind)
     return kFlowCommands[static_cast<std::size_t>(kind)].init;
 }
 
-void DispatchFlowCommand(cChara& chara, cFlowCommandEntry& entry)
+void DispatchFlowCommand(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     if (!entry.m_lpCommand) return;
-    FlowCommandOf(entry.m_lpCommand->m_nKind)(chara, entry);
+    FlowCommandOf(entry.m_lpCommand->m_nKind)(context, chara, entry);
 }
 
 int StepsPerTenth()

@@ -6,8 +6,10 @@
 
 class cChara;
 class cFlowCommandEntry;
+class cFlowContext;
 
-using FlowCommandFunc = void (*)(cChara& chara, cFlowCommandEntry& entry);
+// A handler runs the entry on the chara, given the context of the interpreter that runs it.
+using FlowCommandFunc = void (*)(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
 using FlowCommandInitFunc = void (*)(cFlowCommandEntry& entry, cChara& chara, int direction);
 
 // The handler and initialiser of a kind (kinds 0 and 1 share the empty handler; a kind whose
@@ -18,7 +20,7 @@ FlowCommandFunc FlowCommandOf(int kind);
 FlowCommandInitFunc FlowCommandInitOf(int kind);
 
 // Runs the entry's command for one step on the chara, by the kind of its command record.
-void DispatchFlowCommand(cChara& chara, cFlowCommandEntry& entry);
+void DispatchFlowCommand(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
 
 // Steps in a tenth of a second in the running stage: 6 x its sub-steps per frame.
 int StepsPerTenth();

@@ -8,6 +8,7 @@
 #include "data/move_part.h"
 #include "data/save_data.h"
 #include "data/world_map_data.h"
+#include "flow/flow_context.h"
 #include "flow/movement_commands.h"
 #include "flow/running_flow.h"
 #include "objects/chara.h"
@@ -46,7 +47,7 @@ bool FlowConcerned(const cRunningFlow& flow, const cRunningFlow* running, int ta
     }
 }
 
-void OperateOnFlow(cChara& chara, cRunningFlow& flow, int operation)
+void OperateOnFlow(cFlowContext& context, cChara& chara, cRunningFlow& flow, int operation)
 {
     switch (operation) {
     case FLOWOP_START:
@@ -54,7 +55,7 @@ void OperateOnFlow(cChara& chara, cRunningFlow& flow, int operation)
         // and starting it again from its own commands would never end.
         if (flow.Trigger() == TRIGGER_BEFORE_STAGE && flow.m_bRunning && !flow.m_Entries.empty()) return;
         flow.Stop(chara);
-        StartFlow(flow, chara);
+        StartFlow(context, flow, chara);
         chara.StopAnimation(flow.m_nSerial);
         break;
     case FLOWOP_END:
@@ -186,26 +187,26 @@ cChara* FirstInLayers(cStageServices& scene, int layer, int allLayers, const CHA
 
 }  // namespace
 
-void FlowCmdFlowOperation(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdFlowOperation(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     if (!entry.m_lpCommand) return;
     const cSafeVector<std::int32_t>& params = entry.m_lpCommand->m_Params;
     const int operation = params.At(0);
     const int target = params.At(1);
     const int id = params.At(2);
-    cStageServices& scene = chara.World();
-    cRunningFlow* running = scene.CurFlow();
-    cFlowCommandEntry* runningEntry = scene.CurEntry();
+    cRunningFlow* running = context.CurFlow();
+    cFlowCommandEntry* runningEntry = context.CurEntry();
     // By index: a flow started here runs commands of its own, which must not leave this walk
     // holding a stale element.
     for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
         cRunningFlow& flow = chara.m_RunningFlows[i];
         if (!FlowConcerned(flow, running, target, id)) continue;
-        OperateOnFlow(chara, flow, operation);
-        // A flow of the stage-start trigger runs its commands as it starts, taking the scene's
-        // current flow and entry: the rest of this step belongs to the flow that runs it.
-        scene.RunFlow(running);
-        scene.RunEntry(runningEntry);
+        OperateOnFlow(context, chara, flow, operation);
+        // A flow of the stage-start trigger runs its commands as it starts, taking the
+        // context's current flow and entry: the rest of this step belongs to the flow that
+        // runs it.
+        context.RunFlow(running);
+        context.RunEntry(runningEntry);
     }
 }
 
@@ -241,7 +242,7 @@ int ExecCmdStageClear(cChara& chara, cCommandData& command)
     return kStageCleared;
 }
 
-void ExecCmdWarp(cChara& chara, cCommandData& command)
+void ExecCmdWarp(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     const cEdMove* move = command.m_pMove.get();
     if (!move) return;
@@ -252,9 +253,9 @@ void ExecCmdWarp(cChara& chara, cCommandData& command)
     chara.ReleaseScreenPin();
     const int d = WrapMul(WrapAdd(WrapMul(move->m_nDistancePerFactor, chara.m_sCopyIndex), move->m_nDistance), 16);
     switch (move->m_nMode) {
-    case 0: WarpByDirection(chara, ResolveMoveDirection(chara, move->m_nDirection), d); break;
+    case 0: WarpByDirection(chara, ResolveMoveDirection(chara, move->m_nDirection, context.CurFlow()), d); break;
     case 1: {
-        const int code = ResolveMoveDirection(*target, move->m_nDirection);
+        const int code = ResolveMoveDirection(*target, move->m_nDirection, context.CurFlow());
         CentreOnTarget(chara, *target);
         WarpByDirection(chara, code, d);
         break;

@@ -6,7 +6,7 @@
 
 void cFlowInterpreter::RaiseTrigger(cChara& chara, int trigger)
 {
-    ::RaiseTrigger(chara, trigger, m_Inputs);
+    ::RaiseTrigger(m_Context, chara, trigger, m_Inputs);
 }
 
 int cFlowInterpreter::LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos)
@@ -16,15 +16,15 @@ int cFlowInterpreter::LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, in
 
 bool cFlowInterpreter::StepFlow(cChara& chara, cRunningFlow& flow)
 {
-    return ::StepFlow(flow, chara);
+    return ::StepFlow(m_Context, flow, chara);
 }
 
 int cFlowInterpreter::RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions)
 {
-    return ::RunItemActions(hero, actions);
+    return ::RunItemActions(m_Context, hero, actions);
 }
 
 void cFlowInterpreter::ChangeFlowsByItem(cHero& hero, const cCommandData& action)
 {
-    ::ChangeFlowsByItem(hero, action, 1);
+    ::ChangeFlowsByItem(m_Context, hero, action, 1);
 }

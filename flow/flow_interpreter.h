@@ -1,7 +1,9 @@
 #pragma once
 // The flows of a stage's charas as the charas ask for them (objects/flow_runner.h): the stage
 // holds one and hands it down with itself. The stage hands it the players' inputs, which the
-// owner of the frame fills each frame: the flows' key conditions and start keys read them.
+// owner of the frame fills each frame: the flows' key conditions and start keys read them. It
+// holds the context its commands are run with.
+#include "flow/flow_context.h"
 #include "objects/flow_runner.h"
 #include "shell/safe_container.h"
 
@@ -16,7 +18,16 @@ public:
     bool StepFlow(cChara& chara, cRunningFlow& flow) override;
     int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) override;
     void ChangeFlowsByItem(cHero& hero, const cCommandData& action) override;
+    void RunChara(cChara& chara) override { m_Context.RunChara(&chara); }
+    void EndRun() override { m_Context.EndRun(); }
+    void ForgetRunning(const cChara& chara, int firstFlow, bool self) override
+    {
+        m_Context.ForgetRunning(chara, firstFlow, self);
+    }
+
+    cFlowContext& Context() { return m_Context; }
 
 private:
     const cSafeVector<cInput>& m_Inputs;
+    cFlowContext m_Context;
 };

@@ -1,11 +1,13 @@
 #include "flow/item_actions.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "data/command_data.h"
 #include "data/item_data.h"
 #include "flow/control_commands.h"
+#include "flow/flow_context.h"
 #include "flow/media_commands.h"
 #include "flow/running_flow.h"
 #include "flow/status_ops.h"
@@ -25,21 +27,21 @@ enum FLOWCHANGEMODE { FLOWCHANGE_ADD = 0, FLOWCHANGE_REPLACE = 1, FLOWCHANGE_REM
 std::vector<const cItemData*> s_ItemsBeingGiven;
 bool s_bNestingReported = false;
 
-int ItemActionNone(cHero&, cCommandData&) { return 0; }
+int ItemActionNone(cFlowContext&, cHero&, cCommandData&) { return 0; }
 
-int ItemActionChangeFlows(cHero& hero, cCommandData& action)
+int ItemActionChangeFlows(cFlowContext& context, cHero& hero, cCommandData& action)
 {
-    ChangeFlowsByItem(hero, action, 0);
+    ChangeFlowsByItem(context, hero, action, 0);
     return 0;
 }
 
-int ItemActionStageClear(cHero& hero, cCommandData& action)
+int ItemActionStageClear(cFlowContext&, cHero& hero, cCommandData& action)
 {
     ExecCmdStageClear(hero, action);
     return kStageCleared;
 }
 
-int ItemActionMessage(cHero& hero, cCommandData& action)
+int ItemActionMessage(cFlowContext&, cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
     cStageServices& scene = hero.World();
@@ -48,29 +50,33 @@ int ItemActionMessage(cHero& hero, cCommandData& action)
     return 0;
 }
 
-int ItemActionStatusOperation(cHero& hero, cCommandData& action)
+int ItemActionStatusOperation(cFlowContext&, cHero& hero, cCommandData& action)
 {
     ExecCmdStatusOperation(hero, action);
     return 0;
 }
 
-int ItemActionPlaySound(cHero& hero, cCommandData& action)
+int ItemActionPlaySound(cFlowContext&, cHero& hero, cCommandData& action)
 {
     ExecCmdPlaySound(action, hero);
     return 0;
 }
 
-int ItemActionPlayBgm(cHero&, cCommandData& action)
+int ItemActionPlayBgm(cFlowContext&, cHero&, cCommandData& action)
 {
     ExecCmdPlayBgm(action);
     return 0;
 }
 
-// The flow command of kind k + 15 with the hero as its chara.
-template <void (*Command)(cChara&, cCommandData&)>
-int ItemActionCommand(cHero& hero, cCommandData& action)
+// The flow command of kind k + 15 with the hero as its chara; those that ask the context take
+// it first.
+template <auto Command>
+int ItemActionCommand(cFlowContext& context, cHero& hero, cCommandData& action)
 {
-    Command(hero, action);
+    if constexpr (std::is_invocable_v<decltype(Command), cFlowContext&, cChara&, cCommandData&>)
+        Command(context, hero, action);
+    else
+        Command(hero, action);
     return 0;
 }
 
@@ -116,17 +122,17 @@ const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable =
     {ActionOf(COMMAND_CODE), ItemActionCommand<ExecCmdRunCode>},
 });
 
-int RunItemAction(cHero& hero, cCommandData& action)
+int RunItemAction(cFlowContext& context, cHero& hero, cCommandData& action)
 {
     const int kind = action.m_nKind;
     if (kind < 0 || kind >= ITEMACTION_KINDS) return 0;
     if (s_ItemActionRecorder) s_ItemActionRecorder(hero, action);
-    return ItemActionTable[static_cast<std::size_t>(kind)](hero, action);
+    return ItemActionTable[static_cast<std::size_t>(kind)](context, hero, action);
 }
 
-void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
+void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandData& action, int runNow)
 {
-    const cChara* running = hero.World().CurChara();
+    const cChara* running = context.CurChara();
     if (runNow == 0 && running != nullptr && running == hero.World().PlayerOne()) {
         hero.m_PendingFlowChanges.push_back(action);
         return;
@@ -148,7 +154,7 @@ void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow)
     }
 }
 
-int AcquireItem(const cItemData& item)
+int AcquireItem(cFlowContext& context, const cItemData& item)
 {
     if (Player.empty()) return 0;
     if (std::find(s_ItemsBeingGiven.begin(), s_ItemsBeingGiven.end(), &item) != s_ItemsBeingGiven.end()) return 0;
@@ -160,7 +166,7 @@ int AcquireItem(const cItemData& item)
         return 0;
     }
     s_ItemsBeingGiven.push_back(&item);
-    const int result = RunItemActions(Player.At(0), item.m_Actions);
+    const int result = RunItemActions(context, Player.At(0), item.m_Actions);
     s_ItemsBeingGiven.pop_back();
     return result;
 }
@@ -170,12 +176,12 @@ void SetItemActionRecorder(void (*recorder)(cHero& hero, const cCommandData& act
     s_ItemActionRecorder = recorder;
 }
 
-int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions)
+int RunItemActions(cFlowContext& context, cHero& hero, const cSafeVector<cCommandData>& actions)
 {
     hero.World().ResetItemActionOnce();
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
-        const int result = RunItemAction(hero, const_cast<cCommandData&>(action));
+        const int result = RunItemAction(context, hero, const_cast<cCommandData&>(action));
         if (hero.m_nHp <= 0) return kKilled;
         if (result != kPlayGoesOn) return result;
     }

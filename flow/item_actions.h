@@ -8,28 +8,31 @@
 #include "shell/safe_container.h"
 
 class cCommandData;
+class cFlowContext;
 class cHero;
 class cItemData;
 
-// One entry per item-action kind: non-zero stops the rest of the list.
-using ItemActionFunc = int (*)(cHero& hero, cCommandData& action);
+// One entry per item-action kind: non-zero stops the rest of the list. Actions are run with the
+// context of the interpreter that runs them, as flow commands are.
+using ItemActionFunc = int (*)(cFlowContext& context, cHero& hero, cCommandData& action);
 extern const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable;
 
 // The entry of the action's kind; a kind outside the table does nothing and gives 0.
-int RunItemAction(cHero& hero, cCommandData& action);
+int RunItemAction(cFlowContext& context, cHero& hero, cCommandData& action);
 // An item's actions on the hero, in order, until one clears the stage or the hero's HP is gone
 // (kStageCleared, kKilled; else kPlayGoesOn). The item's message shows once in the list.
-int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions);
+int RunItemActions(cFlowContext& context, cHero& hero, const cSafeVector<cCommandData>& actions);
 
 // Flow change: mode 0 adds the action's flows, 1 replaces the flows of the group (0 all) with
 // them where the first one stood, 2 removes the group; other modes do nothing. Taken while the
-// hero's own flows run, it waits (runNow 0) for the hero's update to run it after the flows.
-void ChangeFlowsByItem(cHero& hero, const cCommandData& action, int runNow);
+// hero's own flows run (player 1 is the context's running chara), it waits (runNow 0) for the
+// hero's update to run it after the flows.
+void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandData& action, int runNow);
 
 // Runs an item's actions on player 1 for the get-item command: the result of its run, or 0
 // when there is no player 1 or the item is already being given further up (an item that
 // gives itself is applied once per acquisition). Nesting stops at kMaxItemNesting.
-int AcquireItem(const cItemData& item);
+int AcquireItem(cFlowContext& context, const cItemData& item);
 constexpr int kMaxItemNesting = 64;
 
 // Tests watch the actions that reach the table (null: none).

@@ -12,6 +12,7 @@
 #include "data/stage_data.h"
 #include "data/template_sources.h"
 #include "flow/expression.h"
+#include "flow/flow_context.h"
 #include "flow/item_actions.h"
 #include "objects/chara.h"
 #include "objects/hero.h"
@@ -89,14 +90,14 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     }
 }
 
-void ExecCmdGetItem(cChara& chara, cCommandData& command)
+void ExecCmdGetItem(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     // Source 0 is the common palette's item list, 1 the stage palette's.
     const TEMPLATESOURCES sources = PlayTemplateSources();
     const int source = command.m_Params.At(0);
     const cSafeVector<cItemData>* items = (source == 0) ? sources.common.items : (source == 1) ? sources.stage.items : nullptr;
     int result = 0;
-    if (items) result = AcquireItem(items->At(command.m_Params.At(1)));
+    if (items) result = AcquireItem(context, items->At(command.m_Params.At(1)));
     chara.World().SetResult(result);
 }
 
@@ -117,9 +118,9 @@ void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command)
     chara.SetAnimeSet(static_cast<std::uint16_t>(command.m_Params.At(0)), 0);
 }
 
-void ExecCmdRunAnime(cChara& chara, cCommandData& command)
+void ExecCmdRunAnime(cFlowContext& context, cChara& chara, cCommandData& command)
 {
-    const cRunningFlow* flow = chara.World().CurFlow();
+    const cRunningFlow* flow = context.CurFlow();
     cCharaAnimation animation;
     animation.nAnime = command.m_Params.At(0);
     animation.nOwner = flow ? flow->m_nSerial : kNoFlowSerial;

@@ -2,12 +2,14 @@
 // The status, graphics and media commands (kinds 23 to 36; also item actions 8 to 21).
 class cChara;
 class cCommandData;
+class cFlowContext;
 
 void ExecCmdStatusOperation2(cChara& chara, cCommandData& command);
-void ExecCmdGetItem(cChara& chara, cCommandData& command);
+void ExecCmdGetItem(cFlowContext& context, cChara& chara, cCommandData& command);
 void ExecCmdChangeGraphic(cChara& chara, cCommandData& command);
 void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command);
-void ExecCmdRunAnime(cChara& chara, cCommandData& command);
+// The animation belongs to the context's running flow (none: to no flow).
+void ExecCmdRunAnime(cFlowContext& context, cChara& chara, cCommandData& command);
 void ExecCmdRunEffect(cChara& chara, cCommandData& command);
 void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command);
 void ExecCmdRunScreenEffect(cChara& chara, cCommandData& command);

@@ -7,6 +7,7 @@
 #include "data/move_part.h"
 #include "data/role_accessors.h"
 #include "flow/command_table.h"
+#include "flow/flow_context.h"
 #include "flow/running_flow.h"
 #include "objects/block_grid.h"
 #include "objects/chara.h"
@@ -25,7 +26,7 @@ const cEdMove* MoveOf(const cFlowCommandEntry& entry)
 
 }  // namespace
 
-int ResolveMoveDirection(const cChara& chara, int choice)
+int ResolveMoveDirection(const cChara& chara, int choice, const cRunningFlow* flow)
 {
     const bool right = chara.m_nDirection != 0;
     switch (choice) {
@@ -38,7 +39,6 @@ int ResolveMoveDirection(const cChara& chara, int choice)
         static constexpr int kKeyDirections[9] = {
             DIRECTION_FORWARD, DIRECTION_LEFT,      DIRECTION_RIGHT,    DIRECTION_UP,          DIRECTION_DOWN,
             DIRECTION_UP_LEFT, DIRECTION_DOWN_LEFT, DIRECTION_UP_RIGHT, DIRECTION_DOWN_RIGHT};
-        const cRunningFlow* flow = chara.World().CurFlow();
         const int key = flow ? flow->m_nStartKey : 0;
         int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? DIRECTION_RIGHT : DIRECTION_LEFT);
         if (chara.m_bFlying == 0) {
@@ -196,7 +196,7 @@ double OffscreenAxisVelocity(const cScrollAxis& axis, int screen, bool back, boo
 void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
 {
     const int choice = entry.m_nDirectionChoice;
-    const int code = (choice == DIRECTION_INPUT) ? DIRECTION_INPUT : ResolveMoveDirection(chara, choice);
+    const int code = (choice == DIRECTION_INPUT) ? DIRECTION_INPUT : ResolveMoveDirection(chara, choice, nullptr);
     const bool left = HeadsLeft(code);
     const bool right = HeadsRight(code);
     const bool up = code == DIRECTION_UP || code == DIRECTION_UP_LEFT || code == DIRECTION_UP_RIGHT;
@@ -358,7 +358,7 @@ void InitJump(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
     entry.m_nDuration = WrapMul(WrapMul(JumpDurationForHeight(height, chara.m_nKind, speed), speed.nSteps), 6);
 }
 
-void FlowCmdMoveStraight(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdMoveStraight(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
@@ -367,7 +367,7 @@ void FlowCmdMoveStraight(cChara& chara, cFlowCommandEntry& entry)
         entry.m_dVX = entry.m_dVY = 0;
         entry.m_nFacingRequest = 0;
         if (move && move->m_nMode == 0) {
-            const int code = ResolveMoveDirection(chara, entry.m_nDirectionChoice);
+            const int code = ResolveMoveDirection(chara, entry.m_nDirectionChoice, context.CurFlow());
             if (entry.m_nAngle == 0) VelocityByDirection(chara, entry, code);
             else VelocityByDirectionAngle(chara, entry, code);
         } else if (move && move->m_nMode == 1) {
@@ -426,7 +426,7 @@ void TurnBackAtTheLedge(const cChara& chara, cFlowCommandEntry& entry)
 
 }  // namespace
 
-void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdMoveGroundTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     chara.ReleaseScreenPin();
     if (chara.m_bFlying != 0) return;
@@ -441,7 +441,7 @@ void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry)
     ApplyMovementStep(chara, entry, 1);
 }
 
-void FlowCmdMoveCircle(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdMoveCircle(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
@@ -468,7 +468,7 @@ void FlowCmdMoveCircle(cChara& chara, cFlowCommandEntry& entry)
 }
 
 // The direction is taken once, at the first step: the chara keeps it however the target moves.
-void FlowCmdMoveCharge(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdMoveCharge(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
@@ -506,7 +506,7 @@ void FlowCmdMoveCharge(cChara& chara, cFlowCommandEntry& entry)
 
 // With a delay the chara heads for where its target was that many steps before: the point seen
 // at each multiple of the delay is aimed at one delay later. Other steps keep the velocity.
-void FlowCmdMoveHoming(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdMoveHoming(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
@@ -542,7 +542,7 @@ void FlowCmdMoveHoming(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }
 
-void FlowCmdMoveAvoidOffscreen(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdMoveAvoidOffscreen(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     chara.ReleaseScreenPin();
     OffscreenReturnVelocity(chara, entry);
@@ -551,7 +551,7 @@ void FlowCmdMoveAvoidOffscreen(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }
 
-void FlowCmdDisableMove(cChara& chara, cFlowCommandEntry& /*entry*/)
+void FlowCmdDisableMove(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& /*entry*/)
 {
     chara.m_Knockback.dSpeedX = chara.m_Knockback.dSpeedY = 0;
     chara.m_dInertiaX = chara.m_dInertiaY = 0;
@@ -561,7 +561,7 @@ void FlowCmdDisableMove(cChara& chara, cFlowCommandEntry& /*entry*/)
 }
 
 // Re-faces the chara every tenth of a second, so a target that passes it is followed.
-void FlowCmdTurn(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     if (CharaFixedFacing(chara.m_Def) == 0) return;
     if (TenthSecondDue(entry)) {
@@ -589,9 +589,9 @@ void FlowCmdTurn(cChara& chara, cFlowCommandEntry& entry)
     CountTenthSecondStep(entry);
 }
 
-void FlowCmdJump(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdJump(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     chara.ReleaseScreenPin();
-    chara.StartJump(entry);
+    chara.StartJump(entry, context.CurFlow());
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }

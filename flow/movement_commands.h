@@ -3,6 +3,8 @@
 // chara's flows are built.
 class cChara;
 class cFlowCommandEntry;
+class cFlowContext;
+class cRunningFlow;
 
 // The direction list of the movement and shot parts. The choices from DIRECTION_LEFT on are also
 // the codes a choice resolves to; forward, back and their vertical forms depend on the facing, and
@@ -24,8 +26,9 @@ enum MOVEDIRECTION {
 };
 
 // A direction choice made absolute by the chara's facing: one of the codes from DIRECTION_LEFT to
-// DIRECTION_DOWN_RIGHT except the facing-dependent ones.
-int ResolveMoveDirection(const cChara& chara, int choice);
+// DIRECTION_DOWN_RIGHT except the facing-dependent ones. The input direction takes the key that
+// started `flow` (none: no flow is running).
+int ResolveMoveDirection(const cChara& chara, int choice, const cRunningFlow* flow);
 
 void InitMoveStraight(cFlowCommandEntry& entry, cChara& chara, int direction);
 void InitMoveTiming(cFlowCommandEntry& entry, cChara& chara, int direction);
@@ -34,12 +37,12 @@ void InitMoveCharge(cFlowCommandEntry& entry, cChara& chara, int direction);
 void InitMoveHoming(cFlowCommandEntry& entry, cChara& chara, int direction);
 void InitJump(cFlowCommandEntry& entry, cChara& chara, int direction);
 
-void FlowCmdMoveStraight(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdMoveGroundTurn(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdMoveCircle(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdMoveCharge(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdMoveHoming(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdMoveAvoidOffscreen(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdDisableMove(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdTurn(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdJump(cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdMoveStraight(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdMoveGroundTurn(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdMoveCircle(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdMoveCharge(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdMoveHoming(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdMoveAvoidOffscreen(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdDisableMove(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdTurn(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdJump(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);

@@ -2,8 +2,8 @@
 
 #include "data/command_info.h"
 #include "flow/command_table.h"
+#include "flow/flow_context.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
 #include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
 
@@ -30,10 +30,10 @@ bool IsChainingMessage(const cFlowCommandEntry& entry)
 }  // namespace
 
 
-bool ExecuteEntry(cFlowCommandEntry& entry, cChara& chara)
+bool ExecuteEntry(cFlowContext& context, cFlowCommandEntry& entry, cChara& chara)
 {
-    chara.World().RunEntry(&entry);
-    DispatchFlowCommand(chara, entry);
+    context.RunEntry(&entry);
+    DispatchFlowCommand(context, chara, entry);
     // Read after the handler: a flow operation that restarted this flow has zeroed it.
     entry.m_nRemaining = WrapSub(entry.m_nRemaining, 1);
     if (entry.m_nRemaining > 0) return false;
@@ -41,7 +41,7 @@ bool ExecuteEntry(cFlowCommandEntry& entry, cChara& chara)
     return true;
 }
 
-void StartFlow(cRunningFlow& flow, cChara& chara)
+void StartFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
 {
     flow.m_bRunning = 1;
     flow.m_nCurrent = 0;
@@ -56,20 +56,20 @@ void StartFlow(cRunningFlow& flow, cChara& chara)
     }
     if (flow.m_Entries.empty() || flow.Trigger() != TRIGGER_BEFORE_STAGE) return;
 
-    chara.World().RunFlow(&flow);
+    context.RunFlow(&flow);
     flow.m_bAbort = 0;
     for (cFlowCommandEntry& entry : flow.m_Entries) {
         if (KindOf(entry) < COMMAND_FLOW_OPERATION || !IsParallel(entry)) continue;
-        if (!ExecuteEntry(entry, chara)) DebugErrorBoxF("使用時間0なので、ここにくることはあり得ないはず！");
+        if (!ExecuteEntry(context, entry, chara)) DebugErrorBoxF("使用時間0なので、ここにくることはあり得ないはず！");
         if (flow.m_bAbort) break;
         entry.m_bDone = 1;
     }
     flow.Stop(chara);
 }
 
-bool StepFlow(cRunningFlow& flow, cChara& chara)
+bool StepFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
 {
-    chara.World().RunFlow(&flow);
+    context.RunFlow(&flow);
     flow.m_bAbort = 0;
     const int last = static_cast<int>(flow.m_Entries.size()) - 1;
     // The bound is read again at every turn: a parallel entry at the current index moves it on,
@@ -84,7 +84,7 @@ bool StepFlow(cRunningFlow& flow, cChara& chara)
             if (!parallel && !IsChainingMessage(entry)) flow.m_bMessageChain = 0;
         }
         if (parallel) {
-            if (ExecuteEntry(entry, chara)) {
+            if (ExecuteEntry(context, entry, chara)) {
                 entry.m_bDone = 1;
                 if (i == last) return true;
             }
@@ -92,7 +92,7 @@ bool StepFlow(cRunningFlow& flow, cChara& chara)
             if (flow.m_bAbort) return false;
             continue;
         }
-        if (!ExecuteEntry(entry, chara)) {
+        if (!ExecuteEntry(context, entry, chara)) {
             if (flow.m_bAbort) return false;
             continue;
         }

@@ -4,6 +4,7 @@
 // (objects/running_flow.h).
 #include "objects/running_flow.h"
 
+class cFlowContext;
 class cFlowData;
 
 // Builds running flows for `flows` on the chara: with merge 0 they are the chara's own
@@ -19,8 +20,9 @@ void BuildAnimeSchedule(cRunningFlow& flow, int subSteps);
 
 // Starts or restarts the flow from its first entry. A flow of the stage-start trigger runs its
 // parallel entries of kind 16 and above once, then stops.
-void StartFlow(cRunningFlow& flow, cChara& chara);
+// Each names the flow, and each entry it runs, in the context its commands are run with.
+void StartFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara);
 // One step of the flow: true when it has finished.
-bool StepFlow(cRunningFlow& flow, cChara& chara);
+bool StepFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara);
 // Runs the entry's command for one step on `chara`; true when the entry has run its last step.
-bool ExecuteEntry(cFlowCommandEntry& entry, cChara& chara);
+bool ExecuteEntry(cFlowContext& context, cFlowCommandEntry& entry, cChara& chara);

@@ -7,6 +7,7 @@
 #include "data/command_data.h"
 #include "data/database.h"
 #include "flow/command_table.h"
+#include "flow/flow_context.h"
 #include "flow/running_flow.h"
 #include "flow/volley.h"
 #include "objects/chara.h"
@@ -44,14 +45,14 @@ void OncePerTenth(cChara& chara, cFlowCommandEntry& entry, Work work)
 
 }  // namespace
 
-void FlowCmdShot(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdShot(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     OncePerTenth(chara, entry, [&](cEdShot& part) {
-        FireShotVolley(chara.World().m_ShotLists, chara, entry, part);
+        FireShotVolley(chara.World().m_ShotLists, chara, entry, part, context.CurFlow());
     });
 }
 
-void FlowCmdSword(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdSword(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     cEdShot* part = ShotPart(entry);
     if (entry.m_nStepCounter == 0) {
@@ -75,17 +76,17 @@ void FlowCmdSword(cChara& chara, cFlowCommandEntry& entry)
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }
 
-void FlowCmdSummonBlock(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdSummonBlock(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    OncePerTenth(chara, entry, [&](cEdShot& part) { SummonBlockVolley(chara, entry, part); });
+    OncePerTenth(chara, entry, [&](cEdShot& part) { SummonBlockVolley(chara, entry, part, context.CurFlow()); });
 }
 
-void FlowCmdSummonChara(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdSummonChara(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    OncePerTenth(chara, entry, [&](cEdShot& part) { SummonCharaVolley(chara, entry, part); });
+    OncePerTenth(chara, entry, [&](cEdShot& part) { SummonCharaVolley(chara, entry, part, context.CurFlow()); });
 }
 
-void FlowCmdSummonItem(cChara& chara, cFlowCommandEntry& entry)
+void FlowCmdSummonItem(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    OncePerTenth(chara, entry, [&](cEdShot& part) { SummonItemVolley(chara, entry, part); });
+    OncePerTenth(chara, entry, [&](cEdShot& part) { SummonItemVolley(chara, entry, part, context.CurFlow()); });
 }

@@ -2,9 +2,10 @@
 // The shot, sword and summon commands (kinds 11 to 15).
 class cChara;
 class cFlowCommandEntry;
+class cFlowContext;
 
-void FlowCmdShot(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdSword(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdSummonBlock(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdSummonChara(cChara& chara, cFlowCommandEntry& entry);
-void FlowCmdSummonItem(cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdShot(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdSword(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdSummonBlock(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdSummonChara(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
+void FlowCmdSummonItem(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);

@@ -7,10 +7,10 @@
 #include "data/command_info.h"
 #include "data/role_accessors.h"
 #include "flow/conditions.h"
+#include "flow/flow_context.h"
 #include "flow/key_conditions.h"
 #include "flow/running_flow.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
 #include "shell/input.h"
 
 namespace {
@@ -35,11 +35,10 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
 
 bool TriggerObserved() { return s_Observer.load(std::memory_order_relaxed) != nullptr; }
 
-void RaiseTrigger(cChara& chara, int trigger, const cSafeVector<cInput>& inputs)
+void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafeVector<cInput>& inputs)
 {
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(chara, trigger);
-    cStageServices& scene = chara.World();
-    scene.RunChara(&chara);
+    context.RunChara(&chara);
     // By index: a flow that starts may run commands, but the list itself stays in place.
     for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
         cRunningFlow& flow = chara.m_RunningFlows[i];
@@ -57,7 +56,7 @@ void RaiseTrigger(cChara& chara, int trigger, const cSafeVector<cInput>& inputs)
         if (!CheckKeyConditions(inputs.At(0), chara, flow)) continue;
         const int player = (chara.m_nKind == 0) ? CharaClass(chara.m_Def) : 0;
         flow.m_nStartKey = HeldDirectionKey(inputs.At(player));
-        StartFlow(flow, chara);
+        StartFlow(context, flow, chara);
     }
-    scene.EndRun();
+    context.EndRun();
 }

@@ -4,13 +4,16 @@
 #include "shell/safe_container.h"
 
 class cChara;
+class cFlowContext;
 class cInput;
 
 // Raises a flow trigger on the chara: starts every matching flow that is idle, may start, and
 // whose start conditions and key conditions hold. `inputs` are the players' inputs of this
 // frame: the key conditions read player 1's, and a flow records as its start key the direction
-// held in its hero's player's input (player 1's for any other chara).
-void RaiseTrigger(cChara& chara, int trigger, const cSafeVector<cInput>& inputs);
+// held in its hero's player's input (player 1's for any other chara). The chara is named in
+// the context while its flows start, and nothing is left named after it: a command that raised
+// a trigger would find no chara, flow or command named when the call returns.
+void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafeVector<cInput>& inputs);
 
 using TRIGGEROBSERVER = void (*)(const cChara& chara, int trigger);
 // Null stops watching.

@@ -38,12 +38,12 @@ const T* PaletteEntry(int palette, int index, const cSafeVector<T>& common, cons
 }
 
 // The record of a summon: speed 1, the summoned thing's size, the offsets of index 0.
-SPAWNPARAM SummonRecord(cChara& owner, const cEdShot& def, int size)
+SPAWNPARAM SummonRecord(cChara& owner, const cEdShot& def, int size, const cRunningFlow* flow)
 {
     SPAWNPARAM spawn;
     spawn.speed = 1.0;
     spawn.width = spawn.height = size;
-    spawn.direction = VolleyDirectionCode(owner, def);
+    spawn.direction = VolleyDirectionCode(owner, def, flow);
     spawn.offsetX = def.OffsetX(0, owner.m_nDirection);
     spawn.offsetY = def.OffsetY(0, owner.m_nDirection);
     owner.UpdateScreenRect();
@@ -52,7 +52,7 @@ SPAWNPARAM SummonRecord(cChara& owner, const cEdShot& def, int size)
 
 }  // namespace
 
-int VolleyDirectionCode(const cChara& owner, const cEdShot& def)
+int VolleyDirectionCode(const cChara& owner, const cEdShot& def, const cRunningFlow* flow)
 {
     const bool right = owner.m_nDirection == 1;
     switch (def.m_nDirection) {
@@ -63,7 +63,6 @@ int VolleyDirectionCode(const cChara& owner, const cEdShot& def)
     case 4: return right ? 7 : 6;
     case 5: return right ? 6 : 7;
     case 12: {
-        const cRunningFlow* flow = owner.World().CurFlow();
         const int key = flow ? flow->m_nStartKey : 0;
         return DirectionFromChoice(key, right ? 1 : 0);
     }
@@ -108,12 +107,13 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
     return TruncToInt(angle);
 }
 
-void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
+void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, cEdShot& def,
+                    const cRunningFlow* flow)
 {
     // One record for the whole volley, cleared once: each formation sets what it reads.
     SPAWNPARAM spawn;
     spawn.width = spawn.height = WrapMul(16, def.m_nSize);
-    spawn.direction = VolleyDirectionCode(owner, def);
+    spawn.direction = VolleyDirectionCode(owner, def, flow);
     if (owner.m_nKind == 1) owner.UpdateScreenRect();
     if (owner.m_lpTarget && owner.m_lpTarget->m_nKind == 1) owner.m_lpTarget->UpdateScreenRect();
 
@@ -139,30 +139,30 @@ void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, 
     }
 }
 
-void SummonCharaVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
+void SummonCharaVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow)
 {
     const cCharaData* chara = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, g_CommonPalette.m_Charas,
                                            g_StageData.m_PaletteCharas);
     if (!chara || CharaKind(*chara) != 1) return;
-    SPAWNPARAM spawn = SummonRecord(owner, def, WrapMul(CharaStoredScale(*chara), 32));
+    SPAWNPARAM spawn = SummonRecord(owner, def, WrapMul(CharaStoredScale(*chara), 32), flow);
     RunFormation(nullptr, owner, entry, def, spawn);
 }
 
-void SummonItemVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
+void SummonItemVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow)
 {
     const cItemData* item = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, g_CommonPalette.m_Items,
                                          g_StageData.m_PaletteItems);
     if (!item) return;
-    SPAWNPARAM spawn = SummonRecord(owner, def, WrapMul(item->m_nGiantScale, 32));
+    SPAWNPARAM spawn = SummonRecord(owner, def, WrapMul(item->m_nGiantScale, 32), flow);
     RunFormation(nullptr, owner, entry, def, spawn);
 }
 
-void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
+void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow)
 {
     const cBlockData* block = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, g_CommonPalette.m_Blocks,
                                            g_StageData.m_PaletteBlocks);
     if (!block) return;
-    SPAWNPARAM spawn = SummonRecord(owner, def, 32);
+    SPAWNPARAM spawn = SummonRecord(owner, def, 32, flow);
     // Each toggle summon may switch every cell once.
     if (SummonBlockMode(def) == 2) {
         owner.World().ClearToggledCells();

@@ -7,6 +7,7 @@
 class cChara;
 class cEdShot;
 class cFlowCommandEntry;
+class cRunningFlow;
 class cShotLists;
 
 // Formations of a shot part.
@@ -17,10 +18,12 @@ constexpr int kFormationLightning = 3;   // "落雷"
 constexpr int kFormationExplosion = 4;   // "爆発"
 constexpr int kFormationSurround = 5;    // "包囲"
 
-void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, cEdShot& def);
-void SummonCharaVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def);
-void SummonItemVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def);
-void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def);
+// `flow`: the running flow, whose start key the input direction takes (null: none).
+void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, cEdShot& def,
+                    const cRunningFlow* flow);
+void SummonCharaVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow);
+void SummonItemVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow);
+void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow);
 
 // The formations; a null list summons. A formation number outside 0..5 places nothing.
 void RunFormation(cShotLists* shots, cChara& owner, cFlowCommandEntry& entry, cEdShot& def, SPAWNPARAM& spawn);
@@ -32,8 +35,8 @@ void FormationExplosion(cShotLists* shots, cChara& owner, cFlowCommandEntry& ent
 void FormationSurround(cShotLists* shots, cChara& owner, cFlowCommandEntry& entry, cEdShot& def, SPAWNPARAM& spawn);
 
 // The direction code of the shot part's direction choice for this owner (2 left, 3 right,
-// 6 up, 7 down, 8 to 11 the diagonals).
-int VolleyDirectionCode(const cChara& owner, const cEdShot& def);
+// 6 up, 7 down, 8 to 11 the diagonals); the input direction takes the key that started `flow`.
+int VolleyDirectionCode(const cChara& owner, const cEdShot& def, const cRunningFlow* flow);
 // The base angle of a direction code; codes outside the table have 0.
 int VolleyBaseAngle(int code);
 // The angle in degrees from stage point (x, y) toward the owner's target (0 left, 90 up).

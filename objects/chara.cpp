@@ -6,6 +6,7 @@
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "objects/chara_hp.h"
+#include "objects/flow_runner.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
@@ -95,7 +96,7 @@ void cChara::ReleaseTargets()
 
 void cChara::ForgetSceneReferences(int firstFlow, bool self)
 {
-    if (m_lpWorld) m_lpWorld->ForgetRunning(*this, firstFlow, self);
+    if (m_lpWorld) m_lpWorld->Flows().ForgetRunning(*this, firstFlow, self);
 }
 
 void cChara::InitFromDefinition(const cCharaData* definition, double homeX, double homeY, int copyIndex,

@@ -101,7 +101,9 @@ public:
     virtual int Update(int /*restricted*/) { return 0; }
     // Runs in the frame update after the flows, before the flows they ended are removed.
     virtual void AfterFlows() {}
-    virtual void StartJump(cFlowCommandEntry& /*jump*/) {}
+    // The jump command of `flow` (null: none is running), whose key conditions a hero's jump
+    // height reads.
+    virtual void StartJump(cFlowCommandEntry& /*jump*/, const cRunningFlow* /*flow*/) {}
 
     // Set-up from a template (none keeps the definition, HP and SP 0). `playerOne` is the chara
     // every chara aims at first; `speed` the stage's speed settings.

@@ -132,7 +132,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
 {
     cStageServices& scene = World();
     cFlowRunner& flows = scene.Flows();
-    scene.RunChara(this);
+    flows.RunChara(*this);
     // The play frame sweeps for the dead after this update only when its flows asked.
     scene.ClearStatusChanged();
 
@@ -175,7 +175,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
         if (!hero && m_bRemoveRequest) return true;
     }
 
-    scene.EndRun();
+    flows.EndRun();
     AfterFlows();
 
     if (m_bFlowRemoval) {

@@ -25,6 +25,13 @@ public:
     // flow change an item action took while the hero's own flows ran, run after them.
     virtual int RunItemActions(cHero& hero, const cSafeVector<cCommandData>& actions) = 0;
     virtual void ChangeFlowsByItem(cHero& hero, const cCommandData& action) = 0;
+    // A chara's update names it as the chara being run before its flows step, and lets it go
+    // after them.
+    virtual void RunChara(cChara& chara) = 0;
+    virtual void EndRun() = 0;
+    // A chara, or its running flows from firstFlow on, goes away: no longer named as being run
+    // (the chara itself only with `self`).
+    virtual void ForgetRunning(const cChara& chara, int firstFlow, bool self) = 0;
 
 protected:
     // Held by the stage, never destroyed through this interface.

@@ -72,7 +72,7 @@ public:
     int MoveY() override;
     int Update(int restricted) override;
     void AfterFlows() override;
-    void StartJump(cFlowCommandEntry& jump) override;
+    void StartJump(cFlowCommandEntry& jump, const cRunningFlow* flow) override;
 
     cInput* m_lpInput = nullptr;     // into the players' inputs handed to Spawn
     int m_nJumpHold = 0;

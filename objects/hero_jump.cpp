@@ -53,12 +53,10 @@ int TestJumpKeys(const cInput& input, const cKeyConditionData& condition)
     return matches == 1 ? 1 : 0;
 }
 
-void cHero::StartJump(cFlowCommandEntry& entry)
+void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow)
 {
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
     const STAGESPEED speed = CurrentStageSpeed();
-    const cStageServices& scene = World();
-    const cRunningFlow* flow = scene.CurFlow();
     const bool keyConditions = flow && !flow->m_KeyConditions.empty() && flow->m_KeyConditions.back() != nullptr;
     const int mode = Param(entry, 0);
 
@@ -93,7 +91,7 @@ void cHero::StartJump(cFlowCommandEntry& entry)
             if (Riding() == 0) {
                 m_dVY = entry.m_dSpeed;
                 jumped = true;
-            } else if (scene.m_nSubStep == speed.nSteps) {
+            } else if (World().m_nSubStep == speed.nSteps) {
                 // Off a ride only in the frame's last sub-step, once the ride has moved.
                 LeaveRide(false);
                 m_dVY = entry.m_dSpeed * kRideJumpFactor;

@@ -1,9 +1,8 @@
 #pragma once
 // What charas, items, shots, flows and the expression evaluator may reach of the running stage:
-// the camera, the shot, message and effect lists, the chara, flow and command being run, the
-// stage variables, the result and quit requests, the wait of the modal loop and the frame
-// counters are data held here; what only the stage-play scene can carry out (its charas' lists
-// and summons, the pictures shown, the screen effect and colour, the time limit, the next
+// the camera, the shot, message and effect lists, the stage variables, the result and quit
+// requests, the wait of the modal loop and the frame counters are data held here, with what
+// runs the flows; what only the stage-play scene can carry out (its charas' lists and summons, the pictures shown, the screen effect and colour, the time limit, the next
 // stage, the modal loop) are virtual operations that the scene implements
 // (play/play_stage_access.h). objects/ and flow/ reach the stage through this interface alone,
 // handed down to each object by the stage that places it (cGameObject::World). None of the
@@ -25,12 +24,10 @@ class cCharaData;
 class cCommandData;
 class cEdShot;
 class cEffectPlayback;
-class cFlowCommandEntry;
 class cFlowRunner;
 class cHero;
 class cItemData;
 class cPicture;
-class cRunningFlow;
 class cTimeLimit;
 struct DDSURFACEDATA;
 
@@ -82,26 +79,12 @@ public:
     // The modal loop on thPause for this stage, as it waits by m_Wait; the caller waits until
     // it has ended.
     virtual void WaitInModalLoop() = 0;
-    // What runs the flows of the stage's charas.
-    virtual cFlowRunner& Flows() = 0;
+    // What runs the flows of the stage's charas. Held apart from the operations, so that a
+    // chara that leaves as the stage is taken down still reaches it.
+    cFlowRunner& Flows() const { return m_FlowRunner; }
     // Player 1: the chara every chara aims at first; null while no hero is set up.
     virtual cChara* PlayerOne() const = 0;
 
-
-    // The chara, flow and command being run; command handlers read them. Raising a trigger and
-    // a chara's update name the chara, a flow's step and start the flow, a command the entry;
-    // a chara or flow that goes away clears the ones that point at it (ForgetRunning).
-    cChara* CurChara() const { return m_lpCurChara; }
-    cRunningFlow* CurFlow() const { return m_lpCurFlow; }
-    cFlowCommandEntry* CurEntry() const { return m_lpCurEntry; }
-    void RunChara(cChara* chara) { m_lpCurChara = chara; }
-    void RunFlow(cRunningFlow* flow) { m_lpCurFlow = flow; }
-    void RunEntry(cFlowCommandEntry* entry) { m_lpCurEntry = entry; }
-    // Back to no chara, flow and command being run.
-    void EndRun() { m_lpCurChara = nullptr; m_lpCurFlow = nullptr; m_lpCurEntry = nullptr; }
-    // Clears each of the three that points at chara (with self), at one of its running flows
-    // from firstFlow on, or at one of their entries.
-    void ForgetRunning(const cChara& chara, int firstFlow, bool self);
 
     // Set when a flow leaves a chara other than its own with no HP or makes it vanish: the
     // play frame then tests player 1's HP. Cleared at the start of each chara's update.
@@ -145,14 +128,13 @@ public:
     static bool IsLive(const cStageServices* world);
 
 protected:
-    cStageServices();
+    // `flows` outlives the stage's objects.
+    explicit cStageServices(cFlowRunner& flows);
     // Only the stage-play scene is one, and it is never destroyed through this interface.
     ~cStageServices();
 
 private:
-    cChara* m_lpCurChara = nullptr;
-    cRunningFlow* m_lpCurFlow = nullptr;
-    cFlowCommandEntry* m_lpCurEntry = nullptr;
+    cFlowRunner& m_FlowRunner;
     int m_bItemActionOnce = 0;
     int m_bStatusChanged = 0;
 };

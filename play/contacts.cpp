@@ -190,7 +190,7 @@ int cContacts::ProcessContacts()
     m_bFullScan = fullScan;
     // The charas have moved since the last pass.
     ForgetSweeps();
-    m_HitTriggers.Begin(static_cast<std::size_t>(charaLayers), objects.Services());
+    m_HitTriggers.Begin(static_cast<std::size_t>(charaLayers), m_Running);
     // Shots against charas, in the sub-steps the stage's hit-test rate marks.
     const bool shotsHit = g_StageData.m_nContactLevel == 0 || m_SubStepActive.At(m_nRunningSubStep - 1) != 0;
     for (int k = 0; shotsHit && k < shotLayers; ++k) {

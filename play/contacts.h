@@ -12,6 +12,7 @@
 #include "shell/safe_container.h"
 
 class cChara;
+class cFlowContext;
 class cHero;
 class cShot;
 class cShotLists;
@@ -19,10 +20,11 @@ class cStageObjects;
 
 class cContacts {
 public:
-    // The stage's charas and items with their hit layers, its shots, and the sub-step being
-    // run (counted from 1): parts of the same scene, used once it is built.
-    cContacts(cStageObjects& objects, cShotLists& shots, const int& subStep)
-        : m_Objects(objects), m_Shots(shots), m_nRunningSubStep(subStep)
+    // The stage's charas and items with their hit layers, its shots, the sub-step being run
+    // (counted from 1) and what its flows are running: parts of the same scene, used once it is
+    // built.
+    cContacts(cStageObjects& objects, cShotLists& shots, const int& subStep, cFlowContext& running)
+        : m_Objects(objects), m_Shots(shots), m_nRunningSubStep(subStep), m_Running(running)
     {
     }
 
@@ -66,4 +68,5 @@ private:
     cStageObjects& m_Objects;
     cShotLists& m_Shots;
     const int& m_nRunningSubStep;
+    cFlowContext& m_Running;
 };

@@ -3,14 +3,14 @@
 #include "flow/triggers.h"
 #include "objects/chara.h"
 
-void cHitTriggers::Begin(std::size_t layers, cStageServices& scene)
+void cHitTriggers::Begin(std::size_t layers, cFlowContext& running)
 {
     // Made once for the stage's layers, outside the hit passes' other work.
     if (m_Layers.size() < layers) m_Layers.resize(layers);
     Forget();
     // Only tests set an observer, and never while the contacts run.
     m_bObserved = TriggerObserved();
-    m_lpScene = &scene;
+    m_lpRunning = &running;
 }
 
 void cHitTriggers::Forget()

@@ -10,23 +10,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/stage_services.h"
+#include "flow/flow_context.h"
 #include "shell/safe_container.h"
 
 class cChara;
 
 class cHitTriggers {
 public:
-    // For a pass over `layers` chara layers of `scene`: forgets, and sees whether an observer
-    // watches.
-    void Begin(std::size_t layers, cStageServices& scene);
+    // For a pass over `layers` chara layers, whose flows run in `running`: forgets, and sees
+    // whether an observer watches.
+    void Begin(std::size_t layers, cFlowContext& running);
     void Forget();
     // As chara.RaiseTrigger(trigger), for a trigger below 32; `serial` is the chara's.
     void Raise(cChara& chara, int serial, int trigger)
     {
         if (m_bObserved || (TriggersOf(chara, serial) >> trigger & 1u) != 0) RaiseInFull(chara, trigger);
         // What raising it leaves when none of the chara's flows answers.
-        else if (m_lpScene) m_lpScene->EndRun();
+        else if (m_lpRunning) m_lpRunning->EndRun();
     }
     // True when raising `trigger` (below 32) on the chara would change nothing: no observer
     // watches, none of its flows has the trigger, and no chara, flow or command is being run.
@@ -52,7 +52,8 @@ private:
     bool RunClear()
     {
         if (!m_bRunClear)
-            m_bRunClear = !m_lpScene || (!m_lpScene->CurChara() && !m_lpScene->CurFlow() && !m_lpScene->CurEntry());
+            m_bRunClear = !m_lpRunning ||
+                          (!m_lpRunning->CurChara() && !m_lpRunning->CurFlow() && !m_lpRunning->CurEntry());
         return m_bRunClear;
     }
 
@@ -78,5 +79,5 @@ private:
     // Nothing is being run, as seen since the last Forget: until what runs flows, every
     // trigger raised and every hit ends with nothing being run.
     bool m_bRunClear = false;
-    cStageServices* m_lpScene = nullptr;
+    cFlowContext* m_lpRunning = nullptr;
 };

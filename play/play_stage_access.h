@@ -9,13 +9,23 @@
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
 
-// The services come first, so that they outlive the charas' lists, whose charas forget the
-// flows being run as they go.
-class cPlayStageAccess : public cStageServices, public cStageObjects, public cStageConditions {
+// The stage's flow interpreter, a base of its own ahead of the charas' lists so that it
+// outlives them: a chara that goes forgets the flows being run.
+class cPlayFlows {
+protected:
+    explicit cPlayFlows(const cSafeVector<cInput>& inputs) : m_Flows(inputs) {}
+
+    cFlowInterpreter m_Flows;
+};
+
+// The interpreter and the services come first, so that they outlive the charas' lists, whose
+// charas forget the flows being run as they go.
+class cPlayStageAccess : private cPlayFlows, public cStageServices, public cStageObjects, public cStageConditions {
 public:
     // The flows read the players' inputs the scene is handed.
     explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
-        : cStageObjects(*this, *this), cStageConditions(static_cast<const cStageObjects&>(*this)), m_Flows(inputs)
+        : cPlayFlows(inputs), cStageServices(m_Flows), cStageObjects(*this, *this),
+          cStageConditions(static_cast<const cStageObjects&>(*this))
     {
     }
     // The heroes outlive the stage: they leave it with it.
@@ -41,9 +51,8 @@ public:
     int IsInSolid(cChara& chara) override { return cStageObjects::IsInSolid(chara); }
     void ClearToggledCells() override { m_ToggledCells.clear(); }
 
-    cFlowRunner& Flows() override { return m_Flows; }
     cChara* PlayerOne() const override { return m_lpPlayerOne; }
 
-private:
-    cFlowInterpreter m_Flows;
+    // The chara, flow and command the stage's flows are running.
+    cFlowContext& FlowContext() { return m_Flows.Context(); }
 };

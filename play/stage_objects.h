@@ -76,9 +76,6 @@ public:
     int m_bOutRuleCharaBlock = 0;
     int m_bOutRuleItem = 0;
 
-    // The stage the objects live in, which it hands down to each object it places.
-    cStageServices& Services() const { return m_Services; }
-
 private:
     cStageConditions& m_Conditions;
     cStageServices& m_Services;

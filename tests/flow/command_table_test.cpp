@@ -17,10 +17,10 @@ std::vector<int> StepsWhere(FlowStageFixture& stage, const cCommandData& command
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
     const cFlowCommandEntry& entry = running.m_Entries[0];
     std::vector<int> steps;
-    StartFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
     for (int step = 1; step <= 1000; ++step) {
         const int before = entry.m_nRemaining;
-        const bool finished = StepFlow(running, stage.Chara());
+        const bool finished = StepFlow(qbtest::StageFlows(), running, stage.Chara());
         if (holds(entry, before, finished)) steps.push_back(step);
         if (finished) break;
     }
@@ -85,15 +85,15 @@ TEST(CommandDispatch, AResetStartsTheStepCounterOfTheEntryAgain)
     FlowStageFixture stage;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_SHOT, 0, 2)})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    StartFlow(running, stage.Chara());
-    for (int step = 0; step < 3; ++step) StepFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    for (int step = 0; step < 3; ++step) StepFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 3);
     // Stopped mid-run and started again: the shot fires at the first step of the new run, which
     // begins a tenth of a second.
     running.Stop(stage.Chara());
-    StartFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 3);
-    StepFlow(running, stage.Chara());
+    StepFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 1);
 }
 
@@ -113,12 +113,12 @@ TEST(CommandDispatch, AKindOutsideTheTableGetsTheEmptyHandlerAndStillTakesItsTim
         command.m_nKind = static_cast<std::int8_t>(kind);
         stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
         cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-        StartFlow(running, stage.Chara());
+        StartFlow(qbtest::StageFlows(), running, stage.Chara());
         const double x = stage.Chara().m_dX;
         const double y = stage.Chara().m_dY;
         const int direction = stage.Chara().m_nDirection;
         int steps = 1;
-        while (!StepFlow(running, stage.Chara()) && steps < 100) ++steps;
+        while (!StepFlow(qbtest::StageFlows(), running, stage.Chara()) && steps < 100) ++steps;
         EXPECT_EQ(steps, 6) << kind;
         // It did nothing but take its time.
         EXPECT_EQ(stage.Chara().m_dX, x) << kind;
@@ -135,8 +135,8 @@ TEST(CommandDispatch, TheStageClearWrapperHandsItsResultToTheStage)
     stage.Scene().m_nResult = 0;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_STAGE_CLEAR)})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    StartFlow(running, stage.Chara());
-    EXPECT_TRUE(StepFlow(running, stage.Chara()));
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    EXPECT_TRUE(StepFlow(qbtest::StageFlows(), running, stage.Chara()));
     EXPECT_EQ(stage.Scene().m_nResult, 1);
 }
 
@@ -151,10 +151,10 @@ TEST(CommandDispatch, ConsecutiveKeyWaitMessagesChainUntilAnotherWaitingCommandS
     stage.SetFlows({FlowOf(TRIGGER_NONE, {keyWait, FlowCommand(COMMAND_SOUND, 1), keyWait, deleting, timed,
                                           FlowCommand(COMMAND_WAIT), keyWait})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    StartFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
     std::vector<int> chain;
     for (int step = 0; step < 6; ++step) {
-        StepFlow(running, stage.Chara());
+        StepFlow(qbtest::StageFlows(), running, stage.Chara());
         chain.push_back(running.m_bMessageChain);
     }
     // A parallel command between two of them keeps the chain; a deleting or timed message, or
@@ -173,7 +173,7 @@ TEST(CommandDispatch, AStageStartFlowRunsItsParallelCommandsFromKind16OnceAndSto
                             FlowCommand(COMMAND_SOUND, 0), FlowCommand(COMMAND_SHOT, 1),
                             FlowCommand(COMMAND_FLOW_OPERATION, 1), code})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    StartFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_bRunning, 0);
     EXPECT_EQ(stage.Scene().m_StageVars[1], 5) << "the code ran once";
     // The entries that ran are done, each having run once: the parallel sound, flow operation

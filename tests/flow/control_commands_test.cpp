@@ -100,7 +100,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
                         FlowWithId(5, TRIGGER_NONE, {wait})});
         cChara& chara = stage.Chara();
         for (cRunningFlow& flow : chara.m_RunningFlows) {
-            StartFlow(flow, chara);
+            StartFlow(qbtest::StageFlows(), flow, chara);
             cCharaAnimation playing;
             playing.nOwner = flow.m_nSerial;
             playing.nPlay = 5;
@@ -115,7 +115,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
         chara.m_RunningFlows[0].Pause();
         chara.m_RunningFlows[2].Pause();
 
-        StepFlow(chara.m_RunningFlows[1], chara);
+        StepFlow(qbtest::StageFlows(), chara.m_RunningFlows[1], chara);
         const auto name = ::testing::Message() << "operation " << c.operation << " target " << c.target << " id " << c.id;
         EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[0]), c.a) << name;
         EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[1]), c.b) << name;
@@ -139,7 +139,7 @@ TEST(FlowOperation, AFlowStartedWhileItsStageStartRunsIsNotStartedAgain)
                                    {StageVarIncrement(1, 1), FlowOperation(0, 2, c.otherId), StageVarIncrement(3, 1)}),
                         FlowWithId(2, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1), FlowOperation(0, 2, 1)})});
         cChara& chara = stage.Chara();
-        StartFlow(chara.m_RunningFlows[0], chara);
+        StartFlow(qbtest::StageFlows(), chara.m_RunningFlows[0], chara);
         EXPECT_EQ(stage.Scene().m_StageVars.At(1), 1) << c.name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(2), c.otherId == 2 ? 1 : 0) << c.name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(3), 1) << c.name;
@@ -159,13 +159,13 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
                     FlowWithId(9, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1)})});
     cChara& chara = stage.Chara();
     cRunningFlow& running = chara.m_RunningFlows[0];
-    StartFlow(running, chara);
-    StepFlow(running, chara);
+    StartFlow(qbtest::StageFlows(), running, chara);
+    StepFlow(qbtest::StageFlows(), running, chara);
     EXPECT_EQ(stage.Scene().m_StageVars.At(2), 1);
     EXPECT_EQ(running.m_bPaused, 1);
     EXPECT_EQ(chara.m_RunningFlows[1].m_bPaused, 0);
     EXPECT_EQ(stage.Scene().m_StageVars.At(1), 0);
-    EXPECT_EQ(stage.Scene().CurFlow(), &running);
+    EXPECT_EQ(stage.Scene().FlowContext().CurFlow(), &running);
 }
 
 TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)
@@ -325,7 +325,7 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
         move.m_bMirrorTargetX = static_cast<BYTE>(c.mirrorX);
         move.m_bMirrorTargetY = static_cast<BYTE>(c.mirrorY);
 
-        ExecCmdWarp(chara, command);
+        ExecCmdWarp(qbtest::StageFlows(), chara, command);
         EXPECT_DOUBLE_EQ(chara.m_dX, c.x) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dY, c.y) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dRight, c.x + 31) << c.name;
@@ -409,7 +409,7 @@ TEST_F(WarpAndTarget, ItemActionsTwoFiveAndSixAreTheStageClearWarpAndTargetOnThe
     clear.m_nKind = 2;
     clear.m_Params[0] = 1;
     clear.m_Params[1] = 12;
-    EXPECT_EQ(RunItemAction(m_Player, clear), 1);
+    EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Player, clear), 1);
     EXPECT_EQ(Scene().m_StageClear.m_nNextStage, 12);
 
     cCommandData warp = FlowCommand(COMMAND_WARP);
@@ -417,13 +417,13 @@ TEST_F(WarpAndTarget, ItemActionsTwoFiveAndSixAreTheStageClearWarpAndTargetOnThe
     cEdMove::Create(warp.m_pMove);
     warp.m_pMove->m_nMode = 2;
     warp.m_pMove->m_nCoordinates = 2;
-    EXPECT_EQ(RunItemAction(m_Player, warp), 0);
+    EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Player, warp), 0);
     EXPECT_EQ(m_Player.FixedScreenX(), 1);
 
     cCommandData target = FlowCommand(COMMAND_SET_TARGET);
     target.m_nKind = 6;
     target.m_Params[0] = 1;
-    EXPECT_EQ(RunItemAction(m_Player, target), 0);
+    EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Player, target), 0);
     EXPECT_EQ(m_Player.m_lpTarget, &m_Player);
     m_Player.UnregisterFromTarget();
     m_Player.m_lpTarget = nullptr;

@@ -44,8 +44,8 @@ TEST(MediaCommands, TheScreenColourCommandSetsTheStagesScreenColourFromItsEightV
     command.m_Params.assign({200, 100, 50, 40, 0, 3, 1, 2});
     stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    StartFlow(running, stage.Chara());
-    const bool finished = StepFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    const bool finished = StepFlow(qbtest::StageFlows(), running, stage.Chara());
     const cScreenColor& colour = stage.Scene().m_ScreenColor;
     EXPECT_EQ(colour.m_bActive, 1);
     EXPECT_EQ(colour.m_bStarted, 1);
@@ -230,8 +230,8 @@ TEST_F(MediaCommandsTest, AnAnimeRunsAtTheFrontForTheFlowThatStartedIt)
 
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_ANIME, {2})})});
     cRunningFlow& running = m_Chara.m_RunningFlows[0];
-    StartFlow(running, m_Chara);
-    StepFlow(running, m_Chara);
+    StartFlow(qbtest::StageFlows(), running, m_Chara);
+    StepFlow(qbtest::StageFlows(), running, m_Chara);
 
     ASSERT_EQ(m_Chara.m_Animations.size(), 2u);
     const cCharaAnimation& started = m_Chara.m_Animations.front();
@@ -250,10 +250,10 @@ TEST_F(MediaCommandsTest, AnAnimeStartedOutsideTheFlowsBelongsToNoFlow)
 {
     qbtest::cRestore<cSafeVector<cSafeVector<ANIMEFRAME>>> patterns{g_AnimePatterns};
     g_AnimePatterns.assign(1, cSafeVector<ANIMEFRAME>{{3, 6, 0}, {kAnimeEnd, 0, 0}});
-    m_Stage.Scene().RunFlow(nullptr);
+    m_Stage.Scene().FlowContext().RunFlow(nullptr);
     cCommandData action = MediaCommand(COMMAND_ANIME, {0});
     action.m_nKind = static_cast<std::int8_t>(COMMAND_ANIME - kItemActionCommandOffset);
-    RunItemAction(m_Hero, action);
+    RunItemAction(qbtest::StageFlows(), m_Hero, action);
     ASSERT_EQ(m_Hero.m_Animations.size(), 1u);
     EXPECT_EQ(m_Hero.m_Animations.front().nOwner, -1);
     // No flow's serial is -1: stopping the animations of the hero's flows leaves it playing.
@@ -322,12 +322,12 @@ TEST_F(MediaCommandsTest, AFlowsBgmCommandIsAStageBgmRequestWithItsLoopOption)
     qbtest::cRequestLog log;
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_BGM, {7, 0}), MediaCommand(COMMAND_BGM, {0, 1})})});
     cRunningFlow& running = m_Chara.m_RunningFlows[0];
-    StartFlow(running, m_Chara);
-    StepFlow(running, m_Chara);
+    StartFlow(qbtest::StageFlows(), running, m_Chara);
+    StepFlow(qbtest::StageFlows(), running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7}));
     EXPECT_EQ(g_SaveData.m_bStageBgmLoop, 0);
     EXPECT_EQ(g_SaveData.m_nStageBgm, 7);
-    StepFlow(running, m_Chara);
+    StepFlow(qbtest::StageFlows(), running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7, 0})) << "0 stops the music";
     EXPECT_EQ(g_SaveData.m_bStageBgmLoop, 1);
 }
@@ -351,7 +351,7 @@ TEST_F(MediaCommandsTest, ItemActionsReachTheCommandsWithTheHero)
     for (const Case& c : cases) {
         cCommandData action = MediaCommand(c.command, c.params);
         action.m_nKind = static_cast<std::int8_t>(c.command - kItemActionCommandOffset);
-        EXPECT_EQ(RunItemAction(m_Hero, action), 0) << c.command;
+        EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Hero, action), 0) << c.command;
     }
     EXPECT_EQ(m_Hero.m_nImage, 9);
     EXPECT_EQ(g_StageData.m_Backgrounds[0].m_bShow, 0);

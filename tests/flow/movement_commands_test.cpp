@@ -56,7 +56,7 @@ TEST(MovementCommands, AStraightMoveGoesByItsDirectionAndAWalkerStaysOnTheGround
         chara.m_bFlying = c.flying;
         for (int step = 1; step <= 3; ++step) {
             chara.m_dVX = chara.m_dVY = 0;
-            FlowCmdMoveStraight(chara, move.entry);
+            FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
             EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name << " step " << step;
             EXPECT_DOUBLE_EQ(chara.m_dVY, c.vy) << c.name << " step " << step;
         }
@@ -101,7 +101,7 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
     qbtest::PlaceInRunningStage(chara);
     chara.m_dVX = chara.m_dVY = chara.m_dInertiaX = 3;
     chara.m_Knockback.dSpeedX = 2;
-    FlowCmdDisableMove(chara, move.entry);
+    FlowCmdDisableMove(qbtest::StageFlows(), chara, move.entry);
     EXPECT_EQ(chara.m_dVX, 0);
     EXPECT_EQ(chara.m_dVY, 0);
     EXPECT_EQ(chara.m_dInertiaX, 0);
@@ -143,7 +143,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
         chara.m_dHomeX = 16 + c.homeX;
         chara.m_dHomeY = 16;
         InitMoveStraight(move.entry, chara, 0);
-        FlowCmdMoveStraight(chara, move.entry);
+        FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
         EXPECT_NEAR(chara.m_dVX, c.vx, 1e-12) << c.name;
         EXPECT_NEAR(chara.m_dVY, c.vy, 1e-12) << c.name;
         EXPECT_EQ(move.entry.m_nRemaining, c.remaining) << c.name;
@@ -177,7 +177,7 @@ TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOn
         move.entry.m_nDuration = 60;
         InitMoveStraight(move.entry, chara, 0);
         move.entry.Reset();
-        EXPECT_EQ(ExecuteEntry(move.entry, chara), c.endsAtOnce) << c.name;
+        EXPECT_EQ(ExecuteEntry(qbtest::StageFlows(), move.entry, chara), c.endsAtOnce) << c.name;
         EXPECT_EQ(chara.m_dVX, 0) << c.name;
         EXPECT_EQ(chara.m_dVY, 0) << c.name;
     }
@@ -210,7 +210,7 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
         const double vx = -WaveVelocityCos(20 * 16 * 2, 1, phaseX, 2 * s, 0, speed) * s;
         const double vy = -WaveVelocityCos(20 * 16 * 2, 1, phaseY, 2 * s, 270, speed) * s;
         chara.m_dVX = chara.m_dVY = 0;
-        FlowCmdMoveCircle(chara, move.entry);
+        FlowCmdMoveCircle(qbtest::StageFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.m_dVX, vx) << "step " << step;
         EXPECT_DOUBLE_EQ(chara.m_dVY, vy) << "step " << step;
     }
@@ -285,7 +285,7 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         InitMoveCharge(move.entry, chara, 0);
         for (int step = 1; step <= 3; ++step) {
             chara.m_dVX = chara.m_dVY = 0;
-            FlowCmdMoveCharge(chara, move.entry);
+            FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
             EXPECT_NEAR(chara.m_dVX, c.vx, 1e-12) << c.name << " step " << step;
             EXPECT_NEAR(chara.m_dVY, c.vy, 1e-12) << c.name << " step " << step;
             target.m_ScreenRect.top += 100;   // the target runs away downward
@@ -300,8 +300,8 @@ TEST(MovementCommands, AChargeWithoutATargetStandsStill)
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
     chara.m_dVX = 5;
-    FlowCmdMoveCharge(chara, move.entry);
-    FlowCmdMoveCharge(chara, move.entry);
+    FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
+    FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
     EXPECT_EQ(chara.m_dVX, 5);
     EXPECT_EQ(move.entry.m_dVX, 0);
 }
@@ -327,7 +327,7 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
         // The target is always behind the chara as it stands.
         target.m_dX = (chara.m_nDirection != 0) ? -100 : 100;
         const int before = chara.m_nDirection;
-        FlowCmdTurn(chara, move.entry);
+        FlowCmdTurn(qbtest::StageFlows(), chara, move.entry);
         if (chara.m_nDirection != before) turnedAt.push_back(step);
     }
     EXPECT_EQ(turnedAt, (std::vector<int>{1, 6 * n + 1}));
@@ -360,7 +360,7 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
         qbtest::PlaceInRunningStage(target);
         target.m_dX = 100;
         if (c.target) chara.m_lpTarget = &target;
-        FlowCmdTurn(chara, move.entry);
+        FlowCmdTurn(qbtest::StageFlows(), chara, move.entry);
         EXPECT_EQ(chara.m_nDirection, c.direction) << c.name;
     }
 }
@@ -394,7 +394,7 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         InitMoveHoming(move.entry, chara, 0);
         for (std::size_t step = 0; step < c.vy.size(); ++step) {
             chara.m_dVX = chara.m_dVY = 0;
-            FlowCmdMoveHoming(chara, move.entry);
+            FlowCmdMoveHoming(qbtest::StageFlows(), chara, move.entry);
             EXPECT_NEAR(chara.m_dVY, c.vy[step], 1e-12) << c.name << " step " << step + 1;
             target.m_ScreenRect.top = 400;
         }
@@ -426,7 +426,7 @@ TEST(MovementCommands, AnOffscreenCharaComesBackOnTheSideItsChoiceNames)
         chara.m_ScreenRect.right = c.left + 31;
         chara.m_ScreenRect.top = c.top;
         chara.m_ScreenRect.bottom = c.top + 31;
-        FlowCmdMoveAvoidOffscreen(chara, move.entry);
+        FlowCmdMoveAvoidOffscreen(qbtest::StageFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dVY, c.vy) << c.name;
     }
@@ -459,7 +459,7 @@ TEST(MovementCommands, AnOffscreenCharaFollowsAScrollingScreenBackUntilTheStageE
         chara.m_ScreenRect.right = c.left + 31;
         chara.m_ScreenRect.top = 100;
         chara.m_ScreenRect.bottom = 131;
-        FlowCmdMoveAvoidOffscreen(chara, move.entry);
+        FlowCmdMoveAvoidOffscreen(qbtest::StageFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name;
     }
 }

@@ -60,11 +60,11 @@ FLOWRUN RunEntries(const std::vector<ENTRYSPEC>& entries)
 
     FLOWRUN run;
     run.spans.resize(entries.size());
-    StartFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
     for (int step = 1; step <= 40 && run.finished == 0; ++step) {
         std::vector<int> before(entries.size());
         for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.Scene().m_StageVars.At(variable(j));
-        if (StepFlow(running, stage.Chara())) run.finished = step;
+        if (StepFlow(qbtest::StageFlows(), running, stage.Chara())) run.finished = step;
         for (std::size_t j = 0; j < entries.size(); ++j) {
             if (stage.Scene().m_StageVars.At(variable(j)) == before[j]) continue;
             if (run.spans[j].first == 0) run.spans[j].first = step;
@@ -184,7 +184,7 @@ TEST(RunningFlow, AScheduledAnimationStartsAtItsStepWhileTheFlowRunsUnpaused)
 
     chara.StartFlowAnimations();
     EXPECT_TRUE(chara.m_Animations.empty());   // not running
-    StartFlow(running, chara);
+    StartFlow(qbtest::StageFlows(), running, chara);
     std::vector<int> startedAt;   // update number (the pause holds one), flow step
     for (int step = 0; step < 20; ++step) {
         const std::size_t before = chara.m_Animations.size();
@@ -195,7 +195,7 @@ TEST(RunningFlow, AScheduledAnimationStartsAtItsStepWhileTheFlowRunsUnpaused)
             startedAt.push_back(step);
             startedAt.push_back(running.m_nSteps);
         }
-        if (!running.m_bPaused && StepFlow(running, chara)) break;
+        if (!running.m_bPaused && StepFlow(qbtest::StageFlows(), running, chara)) break;
     }
     EXPECT_EQ(startedAt, (std::vector<int>{7, 6}));
     const cCharaAnimation& started = chara.m_Animations.front();
@@ -270,7 +270,7 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
     stage.SetFlows({FlowOf(TRIGGER_NONE, {kill})});
     cChara& chara = stage.Chara();
     chara.m_lpTarget = &player;
-    StartFlow(chara.m_RunningFlows[0], chara);
+    StartFlow(qbtest::StageFlows(), chara.m_RunningFlows[0], chara);
 
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
     ASSERT_EQ(player.m_nHp, 0);

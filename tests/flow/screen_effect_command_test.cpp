@@ -29,8 +29,8 @@ TEST(ScreenEffectCommand, StartsTheNamedEntryInItsModeReplacingTheRunningEffect)
     // Through a flow, as a game runs it.
     stage.SetFlows({FlowOf(TRIGGER_NONE, {ScreenEffectCommand(1, 1, 1)})});
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
-    StartFlow(running, stage.Chara());
-    StepFlow(running, stage.Chara());
+    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    StepFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(playing.m_nId, 1);
     EXPECT_EQ(playing.m_nMode, 1);
     EXPECT_EQ(playing.m_bLoop, 1);

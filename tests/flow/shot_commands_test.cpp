@@ -88,7 +88,7 @@ TEST_F(ShotCommands, AShotCommandFiresAtItsFirstStepAndEveryTenthOfASecond)
     WithShotPart();
     std::vector<std::size_t> counts;
     for (int step = 0; step < 25; ++step) {
-        FlowCmdShot(*m_Owner, m_Entry);
+        FlowCmdShot(qbtest::StageFlows(), *m_Owner, m_Entry);
         counts.push_back(ShotCount());
     }
     EXPECT_EQ(counts[0], 1u);
@@ -100,7 +100,7 @@ TEST_F(ShotCommands, AShotCommandFiresAtItsFirstStepAndEveryTenthOfASecond)
 
 TEST_F(ShotCommands, ACommandWithoutAShotPartFiresNothingButSoundsAndCounts)
 {
-    using Handler = void (*)(cChara&, cFlowCommandEntry&);
+    using Handler = void (*)(cFlowContext&, cChara&, cFlowCommandEntry&);
     struct Case { int kind; Handler handler; } cases[] = {
         {COMMAND_SHOT, FlowCmdShot},
         {COMMAND_SWORD, FlowCmdSword},
@@ -113,14 +113,14 @@ TEST_F(ShotCommands, ACommandWithoutAShotPartFiresNothingButSoundsAndCounts)
         m_Command.m_nKind = static_cast<std::int8_t>(c.kind);
         m_Command.m_pShot.reset();
         m_Entry.m_nStepCounter = 0;
-        c.handler(*m_Owner, m_Entry);
+        c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
         EXPECT_EQ(ShotCount(), 0u) << c.kind;
         EXPECT_EQ(m_Entry.m_nStepCounter, 1) << c.kind;
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21})) << c.kind;
     }
 }
 
-using CommandHandler = void (*)(cChara&, cFlowCommandEntry&);
+using CommandHandler = void (*)(cFlowContext&, cChara&, cFlowCommandEntry&);
 struct SUMMONHANDLER { int kind; CommandHandler handler; };
 constexpr SUMMONHANDLER kSummonHandlers[] = {
     {COMMAND_CHARA_SUMMON, FlowCmdSummonChara},
@@ -141,7 +141,7 @@ TEST_F(ShotCommands, SummonCommandsSummonAtTheirFirstStepAndEveryTenthOfASecond)
         m_Entry.m_nStepCounter = 0;
         std::vector<std::size_t> placed;
         for (int step = 0; step < 25; ++step) {
-            c.handler(*m_Owner, m_Entry);
+            c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
             if (step == 0 || step == 11 || step == 12 || step == 23 || step == 24)
                 placed.push_back(SummonedCount(c.kind));
         }
@@ -157,7 +157,7 @@ TEST_F(ShotCommands, ASummonOfAnEntryBeyondThePaletteSoundsAndPlacesNothing)
         WithSummonPart(c.kind);
         m_Command.m_pShot->m_nSummonIndex = 2;
         m_Entry.m_nStepCounter = 0;
-        c.handler(*m_Owner, m_Entry);
+        c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
         EXPECT_EQ(SummonedCount(c.kind), 0u) << c.kind;
         EXPECT_EQ(m_Entry.m_nStepCounter, 1) << c.kind;
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21})) << c.kind;
@@ -170,7 +170,7 @@ TEST_F(ShotCommands, AnOffScreenCharaFiresSilentlyWhenTheSoundIsForTheScreenOnly
     m_Command.m_bSoundOnScreenOnly = 1;
     m_Owner->m_bOnScreen = 0;
     WithShotPart();
-    FlowCmdShot(*m_Owner, m_Entry);
+    FlowCmdShot(qbtest::StageFlows(), *m_Owner, m_Entry);
     EXPECT_EQ(ShotCount(), 1u);
     EXPECT_TRUE(qbtest::cRequestLog::s_Sounds.empty());
 }
@@ -183,7 +183,7 @@ TEST_F(ShotCommands, ASwordSwingsOncePerRunEntersItsLayerAndAimsAtNothing)
     m_Owner->UnregisterFromTarget();
     m_Owner->m_lpTarget = &m_Player;
     m_Owner->RegisterWithTarget();
-    for (int step = 0; step < 5 * 12; ++step) FlowCmdSword(*m_Owner, m_Entry);
+    for (int step = 0; step < 5 * 12; ++step) FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
     ASSERT_EQ(ShotCount(), 1u);
     cShot& sword = Scene().m_ShotLists.m_Shots.front();
     EXPECT_FALSE(sword.IsShot());
@@ -198,7 +198,7 @@ TEST_F(ShotCommands, ASwordFollowsItsOwnerFrameByFrameAndEnds)
 {
     m_Command.m_nKind = COMMAND_SWORD;
     WithShotPart();
-    FlowCmdSword(*m_Owner, m_Entry);
+    FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
     cShot& sword = Scene().m_ShotLists.m_Shots.front();
     // Frame 0: in front of an owner facing right, for 1 tenth of a second (12 sub-steps).
     for (int step = 0; step < 12; ++step) {
@@ -218,7 +218,7 @@ TEST_F(ShotCommands, ASwordWhoseOwnerIsGoneEnds)
 {
     m_Command.m_nKind = COMMAND_SWORD;
     WithShotPart();
-    FlowCmdSword(*m_Owner, m_Entry);
+    FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
     cShot& sword = Scene().m_ShotLists.m_Shots.front();
     ASSERT_EQ(sword.Update(), 0);
     Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));

@@ -137,7 +137,7 @@ TEST(FlowTriggers, ARunningPausedOrStoppedForeverFlowIsNotStarted)
 
     chara.ResetFlowFrameFlags();
     cRunningFlow& running = chara.m_RunningFlows[0];
-    StepFlow(running, chara);
+    StepFlow(qbtest::StageFlows(), running, chara);
     chara.m_RunningFlows[1].Pause();
     chara.m_RunningFlows[1].Stop(chara);   // stopping a paused flow leaves it paused
     chara.m_RunningFlows[2].StopForever(chara);

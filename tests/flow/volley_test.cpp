@@ -63,7 +63,7 @@ protected:
         Clear();
     }
 
-    void FireVolley() { FireShotVolley(Scene().m_ShotLists, *m_Owner, m_Entry, m_Def); }
+    void FireVolley() { FireShotVolley(Scene().m_ShotLists, *m_Owner, m_Entry, m_Def, nullptr); }
 
     std::vector<PLACED> Placed() const
     {
@@ -420,9 +420,9 @@ protected:
     void Summon(int kind)
     {
         m_Command.m_nKind = static_cast<std::int8_t>(kind);
-        if (kind == COMMAND_CHARA_SUMMON) SummonCharaVolley(*m_Owner, m_Entry, m_Def);
-        else if (kind == COMMAND_ITEM_SUMMON) SummonItemVolley(*m_Owner, m_Entry, m_Def);
-        else SummonBlockVolley(*m_Owner, m_Entry, m_Def);
+        if (kind == COMMAND_CHARA_SUMMON) SummonCharaVolley(*m_Owner, m_Entry, m_Def, nullptr);
+        else if (kind == COMMAND_ITEM_SUMMON) SummonItemVolley(*m_Owner, m_Entry, m_Def, nullptr);
+        else SummonBlockVolley(*m_Owner, m_Entry, m_Def, nullptr);
     }
 
     // Every summoned thing gone, the owner kept.

@@ -49,7 +49,7 @@ TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
     for (cChara* chara : {&copy, &assigned, &copied}) {
         EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
         for (cRunningFlow& flow : chara->m_RunningFlows) {
-            EXPECT_EQ(StepFlow(flow, *chara), flow.m_Entries.size() == 1);
+            EXPECT_EQ(StepFlow(qbtest::StageFlows(), flow, *chara), flow.m_Entries.size() == 1);
             for (cFlowCommandEntry& entry : flow.m_Entries) EXPECT_EQ(entry.m_lpCommand->m_nKind, 0);
             EXPECT_EQ(flow.m_lpFlow->m_Commands.size(), flow.m_Entries.size());
         }
@@ -84,11 +84,11 @@ TEST(CharaFlows, RemovingAFlowForgetsTheSceneEntriesItMoves)
 {
     qbtest::cViewStage view;
     auto chara = CharaWithFlows();
-    view.Scene().RunFlow(&chara->m_RunningFlows[2]);
-    view.Scene().RunEntry(&chara->m_RunningFlows[2].m_Entries[0]);
+    view.Scene().FlowContext().RunFlow(&chara->m_RunningFlows[2]);
+    view.Scene().FlowContext().RunEntry(&chara->m_RunningFlows[2].m_Entries[0]);
     chara->RemoveFlow(1);
-    EXPECT_EQ(view.Scene().CurFlow(), nullptr);
-    EXPECT_EQ(view.Scene().CurEntry(), nullptr);
+    EXPECT_EQ(view.Scene().FlowContext().CurFlow(), nullptr);
+    EXPECT_EQ(view.Scene().FlowContext().CurEntry(), nullptr);
 }
 
 TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
@@ -120,7 +120,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     EXPECT_EQ(chara->m_bGroupEnded, 0);
     EXPECT_EQ(chara->CrushGrace(), 1);
     EXPECT_EQ(chara->m_Animator.m_nPattern, 0);   // walking
-    EXPECT_EQ(view.Scene().CurChara(), nullptr);
+    EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
 
     chara->m_bFlying = 1;
     chara->m_bMoved = 1;   // cleared by the update itself, so the pattern still changes

@@ -346,13 +346,13 @@ TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
     chara->PlaceIn(view.Scene());
     chara->m_Def = definition;
     MirrorFlows(*chara);
-    view.Scene().RunChara(chara.get());
-    view.Scene().RunFlow(&chara->m_RunningFlows[0]);
-    view.Scene().RunEntry(&chara->m_RunningFlows[0].m_Entries[1]);
+    view.Scene().FlowContext().RunChara(chara.get());
+    view.Scene().FlowContext().RunFlow(&chara->m_RunningFlows[0]);
+    view.Scene().FlowContext().RunEntry(&chara->m_RunningFlows[0].m_Entries[1]);
     chara.reset();
-    EXPECT_EQ(view.Scene().CurChara(), nullptr);
-    EXPECT_EQ(view.Scene().CurFlow(), nullptr);
-    EXPECT_EQ(view.Scene().CurEntry(), nullptr);
+    EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
+    EXPECT_EQ(view.Scene().FlowContext().CurFlow(), nullptr);
+    EXPECT_EQ(view.Scene().FlowContext().CurEntry(), nullptr);
 }
 
 TEST(CharaMoveToward, TargetPointAxesAndArrivalSnap)

@@ -198,7 +198,7 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
         chara.m_Knockback.bKnocked = c.knocked;
         for (int i = 0; i < c.airborne; ++i) chara.LeaveFloor();
         chara.Mount();
-        chara.StartJump(jump);
+        chara.StartJump(jump, nullptr);
         EXPECT_EQ(chara.m_dVY, c.jumps ? -7.5 : 0) << c.state;
         EXPECT_EQ(chara.JumpRise(), c.jumps ? 1 : 0) << c.state;
         EXPECT_EQ(chara.JumpUsed(), c.jumps ? 1 : 0) << c.state;

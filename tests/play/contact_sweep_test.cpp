@@ -150,7 +150,7 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
         for (int pass = 0; pass < 8; ++pass) {
             AddShots(40);
             seen.push_back("result " + std::to_string(Scene().ProcessContacts()));
-            seen.push_back(std::string("running ") + (Scene().CurChara() ? "a chara" : "none"));
+            seen.push_back(std::string("running ") + (Scene().FlowContext().CurChara() ? "a chara" : "none"));
             for (cStageChara& chara : Scene().m_Charas) {
                 std::string flows;
                 for (cRunningFlow& flow : chara.m_RunningFlows) {
@@ -279,7 +279,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
              cStageChara& named = AddChara(2, 300, 1000);
              AddChara(1, 100, 1000);
              AddShot(2, 100, 0, 1);                                          // harmless
-             Scene().RunChara(&named);
+             Scene().FlowContext().RunChara(&named);
          },
          "running none"},
         // Inside the playfield, where a warp may land: player 1 at (352, 352) goes to 448.
@@ -317,7 +317,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
             SetContactsFullScan(fullScan);
             std::vector<std::string> seen{"result " + std::to_string(Scene().ProcessContacts())};
             SetContactsFullScan(false);
-            seen.push_back(std::string("running ") + (Scene().CurChara() ? "a chara" : "none"));
+            seen.push_back(std::string("running ") + (Scene().FlowContext().CurChara() ? "a chara" : "none"));
             for (const std::string& line : TakeLog()) seen.push_back(line);
             auto describe = [&](const cChara& chara, const std::string& name) {
                 std::string line = name + " hp " + std::to_string(chara.m_nHp) + " x " + std::to_string(static_cast<int>(chara.m_dX));
@@ -334,7 +334,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
             Hero() = saved;
             Hero().RebindRunningFlows();
             Scene().m_CharaLayers.At(0).push_back(&Hero());
-            Scene().EndRun();
+            Scene().FlowContext().EndRun();
             return seen;
         };
         const std::vector<std::string> full = play(true);

@@ -84,7 +84,7 @@ public:
         def.m_nFormationCount = count;
         def.m_nFormationParams[1] = columns;
         def.m_nFormationParams[2] = 1;
-        FireShotVolley(Scene().m_ShotLists, owner, entry, def);
+        FireShotVolley(Scene().m_ShotLists, owner, entry, def, nullptr);
         const int shots = static_cast<int>(std::distance(Scene().m_ShotLists.m_Shots.begin(), Scene().m_ShotLists.m_Shots.end()));
         Scene().m_ShotLists.Reset(8);
         return shots;

@@ -46,7 +46,7 @@ TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
         const bool turns = turnStep == 0 && (TruncToInt(x + 19) >> 5) == 12;
         if (turns) turnStep = step;
         chara.m_dVX = 0;
-        FlowCmdMoveGroundTurn(chara, command.entry);
+        FlowCmdMoveGroundTurn(qbtest::StageFlows(), chara, command.entry);
         EXPECT_EQ(chara.m_nDirection, turnStep != 0 ? 0 : 1) << step;
         EXPECT_DOUBLE_EQ(chara.m_dVX, (turnStep != 0 && !turns) ? -2 : 2) << step;
         x += chara.m_dVX;
@@ -78,7 +78,7 @@ TEST(GroundTurnMove, AWalkerThatLeftARideTurnsBackCarriedByHowFarItsRideMoved)
         chara.TakeRide(c.moved ? 21 : 22, DBLRECT{400 - c.moved.value_or(0), 352, 431, 367});
         cGroundTurnStep command;
         chara.m_dVX = 0;
-        FlowCmdMoveGroundTurn(chara, command.entry);
+        FlowCmdMoveGroundTurn(qbtest::StageFlows(), chara, command.entry);
         const std::string label = std::to_string(c.facingRight) + " " + std::to_string(c.moved.value_or(99));
         EXPECT_EQ(chara.m_nDirection, c.facingRight ? 0 : 1) << label;
         EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << label;

@@ -164,7 +164,6 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         condition.m_Keys[11] = 1;   // button 1 held
         cRunningFlow flow;
         flow.m_KeyConditions.push_back(&condition);
-        if (c.mode == 1) stage.Scene().RunFlow(&flow);
         cInput& input = Scene()->PlayerOneInput();
         input.ResetKeyHistories();
 
@@ -173,7 +172,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         for (int frame = 1; frame <= 12; ++frame) {
             input.m_ButtonKeyLog[1][0].nPressed = (frame <= c.heldFrames) ? 1 : 0;
             hero.m_bJumpHandled = 0;
-            hero.StartJump(entry);
+            hero.StartJump(entry, c.mode == 1 ? &flow : nullptr);
             if (frame == 1) vy = v0;
             if (c.mode == 1 && frame == c.heldFrames + 1 && vy < 0) vy *= 0.3;
             vy += 0.4;
@@ -184,7 +183,6 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
                 EXPECT_EQ(hero.JumpUsed(), 1);
             }
         }
-        stage.Scene().RunFlow(nullptr);
     }
 }
 
@@ -203,14 +201,14 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     entry.m_dSpeed = -3;
     hero.m_dVY = 0;
     stage.Scene().m_nSubStep = 1;
-    hero.StartJump(entry);
+    hero.StartJump(entry, nullptr);
     EXPECT_EQ(hero.m_dVY, 0);
     EXPECT_EQ(hero.Riding(), 1);
     EXPECT_EQ(entry.m_bStarted, 0);
     hero.m_bJumpHandled = 0;
     hero.m_nJumpHold = 0;
     stage.Scene().m_nSubStep = 2;
-    hero.StartJump(entry);
+    hero.StartJump(entry, nullptr);
     EXPECT_EQ(hero.m_dVY, -3 * 1.0199999809265137);
     EXPECT_EQ(hero.Riding(), 0);
     EXPECT_EQ(entry.m_bStarted, 1);

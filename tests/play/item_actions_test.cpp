@@ -120,7 +120,7 @@ TEST(ItemActions, AStageClearStopsTheListAndHpGoneEndsItWithTwo)
     for (const auto& c : cases) {
         cItemActionStage stand;
         s_KillOnKind = c.killOnKind;
-        EXPECT_EQ(RunItemActions(stand.hero, ActionList(c.kinds)), c.result) << c.name;
+        EXPECT_EQ(RunItemActions(qbtest::StageFlows(), stand.hero, ActionList(c.kinds)), c.result) << c.name;
         EXPECT_EQ(s_ActionKinds, c.reached) << c.name;
     }
 }
@@ -128,8 +128,8 @@ TEST(ItemActions, AStageClearStopsTheListAndHpGoneEndsItWithTwo)
 TEST(ItemActions, OnlyTheFirstMessageOfAListGetsTheUnsetOnceFlag)
 {
     cItemActionStage stand;
-    RunItemActions(stand.hero, ActionList({4, 0, 4}));
-    RunItemActions(stand.hero, ActionList({4}));
+    RunItemActions(qbtest::StageFlows(), stand.hero, ActionList({4, 0, 4}));
+    RunItemActions(qbtest::StageFlows(), stand.hero, ActionList({4}));
     EXPECT_EQ(s_MessageOnceSeen, (std::vector<int>{0, 1, 1, 0}));
 }
 
@@ -152,7 +152,7 @@ TEST(ItemActions, FlowChangesAddReplaceAndRemoveInTheHerosFlowOrder)
     for (const Case& c : cases) {
         cItemActionStage stand;
         GiveHeroFlows(stand.hero);
-        ChangeFlowsByItem(stand.hero, FlowChange(c.mode, c.group), 1);
+        ChangeFlowsByItem(qbtest::StageFlows(), stand.hero, FlowChange(c.mode, c.group), 1);
         EXPECT_EQ(FlowOrder(stand.hero), c.order) << c.name;
     }
 }
@@ -162,21 +162,21 @@ TEST(ItemActions, AFlowChangeTakenInsideTheHerosFlowsWaitsForItsUpdate)
     cItemActionStage stand;
     GiveHeroFlows(stand.hero);
     cPlayScene& scene = stand.stage.Scene();
-    scene.RunChara(&stand.hero);
+    scene.FlowContext().RunChara(&stand.hero);
     cSafeVector<cCommandData> actions;
     actions.push_back(FlowChange(2, 1));
-    EXPECT_EQ(RunItemActions(stand.hero, actions), 0);
+    EXPECT_EQ(RunItemActions(qbtest::StageFlows(), stand.hero, actions), 0);
     EXPECT_EQ(FlowOrder(stand.hero), "ABC");
     ASSERT_EQ(stand.hero.m_PendingFlowChanges.size(), 1u);
 
     // Another chara's flow taking it changes the hero's flows at once.
     cStageChara other;
     qbtest::PlaceInRunningStage(other);
-    scene.RunChara(&other);
-    ChangeFlowsByItem(stand.hero, FlowChange(0, 0), 0);
+    scene.FlowContext().RunChara(&other);
+    ChangeFlowsByItem(qbtest::StageFlows(), stand.hero, FlowChange(0, 0), 0);
     EXPECT_EQ(FlowOrder(stand.hero), "ABCxy");
 
-    scene.RunChara(nullptr);
+    scene.FlowContext().RunChara(nullptr);
     stand.hero.Update(0);
     EXPECT_EQ(FlowOrder(stand.hero), "Bxy");
     EXPECT_TRUE(stand.hero.m_PendingFlowChanges.empty());
@@ -207,7 +207,7 @@ TEST(ItemActions, TheGetItemCommandRunsTheItemOnPlayerOneAndSetsTheResultEvenWhe
         cCommandData command = ItemAction(COMMAND_GET_ITEM, {c.source, c.index});
         cStageChara other;
         qbtest::PlaceInRunningStage(other);
-        ExecCmdGetItem(other, command);
+        ExecCmdGetItem(qbtest::StageFlows(), other, command);
         EXPECT_EQ(scene.m_nResult, c.result) << c.name;
         EXPECT_EQ(s_ActionKinds, c.reached) << c.name;
     }
@@ -223,7 +223,7 @@ TEST(ItemActions, AnItemThatGivesItselfIsAppliedOncePerAcquisition)
     g_CommonPalette.m_Items.clear();
     g_CommonPalette.m_Items.push_back(item);
     cCommandData command = ItemAction(COMMAND_GET_ITEM, {0, 0});
-    ExecCmdGetItem(stand.hero, command);
+    ExecCmdGetItem(qbtest::StageFlows(), stand.hero, command);
     EXPECT_EQ(s_ActionKinds, (std::vector<int>{9, 3}));
     EXPECT_EQ(stand.stage.Scene().m_nResult, 0);
 }
@@ -241,7 +241,7 @@ TEST(ItemActions, ItemsGivingEachOtherStopAtTheNestingLimit)
         g_CommonPalette.m_Items.push_back(item);
     }
     cCommandData command = ItemAction(COMMAND_GET_ITEM, {0, 0});
-    ExecCmdGetItem(stand.hero, command);
+    ExecCmdGetItem(qbtest::StageFlows(), stand.hero, command);
     EXPECT_EQ(s_ActionKinds.size(), static_cast<std::size_t>(kMaxItemNesting));
 }
 

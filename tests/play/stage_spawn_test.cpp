@@ -117,14 +117,14 @@ TEST_F(StageSpawn, UnlinkCharaDropsEveryReferenceToTheChara)
     kept.RegisterWithTarget();
     Scene().m_CharaLayers.At(0).push_back(&gone);
     Scene().m_CharaLayers.At(0).push_back(&kept);
-    Scene().RunChara(&gone);
+    Scene().FlowContext().RunChara(&gone);
 
     const auto next = Scene().UnlinkChara(Scene().m_Charas.begin());
     EXPECT_EQ(&*next, &kept);
     EXPECT_EQ(Scene().m_Charas.size(), 1u);
     EXPECT_EQ(kept.m_lpTarget, nullptr);
     EXPECT_EQ(Scene().m_CharaLayers.At(0), cSafeList<cChara*>{&kept});
-    EXPECT_EQ(Scene().CurChara(), nullptr);
+    EXPECT_EQ(Scene().FlowContext().CurChara(), nullptr);
     EXPECT_EQ(std::vector<cChara*>(m_Player.m_TargetedBy.begin(), m_Player.m_TargetedBy.end()),
               std::vector<cChara*>{});
 }

@@ -35,6 +35,16 @@ inline void PlaceInRunningStage(cGameObject& object)
     if (cPlayScene* scene = g_lpPlayScene.load()) object.PlaceIn(*scene);
 }
 
+// The context the flows of the stage-play scene published at the time are run with, which a
+// test hands to the commands it runs itself; none published: one that runs nothing.
+inline cFlowContext& StageFlows()
+{
+    if (cPlayScene* scene = g_lpPlayScene.load()) return scene->FlowContext();
+    static cFlowContext unstaged;
+    unstaged.EndRun();
+    return unstaged;
+}
+
 // A placed block at (column, row) of the stage, margins excluded.
 cBlockData PlacedBlock(int column, int row, int image);
 // A placed chara: the hero (operator 0) or another chara, with an image.

@@ -1,0 +1,30 @@
+#pragma once
+// What a flow command is run with besides its chara and entry: the chara, flow and command the
+// interpreter is running. The stage's flow interpreter holds one and hands it to every command
+// and item action it runs. It is one record for the whole interpreter, not one a call: raising
+// a trigger names its chara and, when it ends, lets go of all three, whoever raised it.
+class cChara;
+class cFlowCommandEntry;
+class cRunningFlow;
+
+class cFlowContext {
+public:
+    // Raising a trigger and a chara's update name the chara, a flow's step and start the flow,
+    // a command the entry.
+    cChara* CurChara() const { return m_lpCurChara; }
+    cRunningFlow* CurFlow() const { return m_lpCurFlow; }
+    cFlowCommandEntry* CurEntry() const { return m_lpCurEntry; }
+    void RunChara(cChara* chara) { m_lpCurChara = chara; }
+    void RunFlow(cRunningFlow* flow) { m_lpCurFlow = flow; }
+    void RunEntry(cFlowCommandEntry* entry) { m_lpCurEntry = entry; }
+    // Back to no chara, flow and command being run.
+    void EndRun() { m_lpCurChara = nullptr; m_lpCurFlow = nullptr; m_lpCurEntry = nullptr; }
+    // A chara or flow that goes away: clears each of the three that points at chara (with
+    // self), at one of its running flows from firstFlow on, or at one of their entries.
+    void ForgetRunning(const cChara& chara, int firstFlow, bool self);
+
+private:
+    cChara* m_lpCurChara = nullptr;
+    cRunningFlow* m_lpCurFlow = nullptr;
+    cFlowCommandEntry* m_lpCurEntry = nullptr;
+};
