@@ -396,26 +396,35 @@ FramePtr Present(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT
             picture.reserve(w * static_cast<std::size_t>(height));
             PrefaultForWriting(picture.data(), picture.capacity() * sizeof(std::uint32_t));
         }
-        picture.resize(w * static_cast<std::size_t>(height));
-        if (y > 0) std::copy_n(last->argb.data(), y * w, picture.data());
-        if (rowHeld) {
-            std::copy_n(row.data(), w, picture.data() + y * w);
-            ++y;
-        }
-        if (format == D3DFMT_P8 && y < height) {
-            copyIndices(y);
-            ConvertRowsThroughTable(pixels + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, height - y,
-                                    screenColours.data(), picture.data() + y * w, indices.get() + y * w);
-            copied = height;
-        } else if (KeptAsItCame(format)) {
+        if (KeptAsItCame(format)) {
+            // The picture grows by the rows copied into it: a fresh block is not zeroed first.
+            picture.clear();
+            auto append = [&picture](const void* from, std::size_t count) {
+                const auto* first = static_cast<const std::uint32_t*>(from);
+                picture.insert(picture.end(), first, first + count);
+            };
+            if (y > 0) append(last->argb.data(), y * w);
             const BYTE* from = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
             if (pitch == width * 4) {
-                std::memcpy(picture.data() + y * w, from, (height - y) * w * 4);
+                append(from, (height - y) * w);
             } else {
-                for (; y < height; ++y, from += pitch) std::memcpy(picture.data() + y * w, from, w * 4);
+                for (; y < height; ++y, from += pitch) append(from, w);
             }
-        } else
-            for (; y < height; ++y) convert(y, picture.data() + y * w);
+        } else {
+            picture.resize(w * static_cast<std::size_t>(height));
+            if (y > 0) std::copy_n(last->argb.data(), y * w, picture.data());
+            if (rowHeld) {
+                std::copy_n(row.data(), w, picture.data() + y * w);
+                ++y;
+            }
+            if (format == D3DFMT_P8 && y < height) {
+                copyIndices(y);
+                ConvertRowsThroughTable(pixels + static_cast<std::ptrdiff_t>(y) * pitch, pitch, width, height - y,
+                                        screenColours.data(), picture.data() + y * w, indices.get() + y * w);
+                copied = height;
+            } else
+                for (; y < height; ++y) convert(y, picture.data() + y * w);
+        }
         auto made = std::make_shared<cRecycledFrame>();
         made->frame.nWidth = width;
         made->frame.nHeight = height;
