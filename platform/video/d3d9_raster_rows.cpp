@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include "platform/video/pixel_rows.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace plat {
 namespace {
@@ -325,6 +328,63 @@ template <D3DFORMAT F>
     BlendColourRow16Body<F>(row, n, src, alpha);
 }
 
+// One colour of alpha 1 to 254 over a 32-bit row: each byte (colour × a + 127 + d × (255 − a))
+// / 255 with the colour's share worked out once, and X8R8G8B8's alpha byte written 0 in the
+// same pass, so that a faded screen is read and written once. Two channels a 32-bit lane pair,
+// x / 255 = (x + 1 + (x >> 8)) >> 8 as in BlendArgb.
+template <bool kX8>
+[[gnu::always_inline]] inline void BlendColourRow32Body(DWORD* __restrict row, int n, DWORD src, DWORD alpha)
+{
+    const DWORD inverse = 255 - alpha;
+    auto share = [src, alpha](int c) { return ((src >> (8 * c)) & 0xFF) * alpha + 127; };
+    const DWORD shareRB = share(2) << 16 | share(0), shareAG = share(3) << 16 | share(1);
+    constexpr DWORD keepAG = kX8 ? 0x000000FFu : 0x00FF00FFu;
+    for (int i = 0; i < n; ++i) {
+        const DWORD p = row[i];
+        DWORD rb = (p & 0x00FF00FFu) * inverse + shareRB;
+        DWORD ag = ((p >> 8) & 0x00FF00FFu) * inverse + shareAG;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & keepAG;
+        row[i] = rb | ag << 8;
+    }
+}
+
+#if defined(__x86_64__)
+// Eight pixels a step: bytes widened to 16-bit lanes, x / 255 as the high half of x × 0x8081
+// shifted by 7 (exact for every x below 65,536), packed again and masked.
+template <bool kX8>
+[[gnu::target("avx2")]] void BlendColourRow32Avx2(DWORD* row, int n, DWORD src, DWORD alpha)
+{
+    auto share = [src, alpha](int c) { return static_cast<short>(((src >> (8 * c)) & 0xFF) * alpha + 127); };
+    const short b = share(0), g = share(1), r = share(2), a = share(3);
+    const __m256i shares = _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+    const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+    const __m256i magic = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i keep = _mm256_set1_epi32(kX8 ? 0x00FFFFFF : -1);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i p = _mm256_loadu_si256(at);
+        __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), inverse), shares);
+        __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), inverse), shares);
+        low = _mm256_srli_epi16(_mm256_mulhi_epu16(low, magic), 7);
+        high = _mm256_srli_epi16(_mm256_mulhi_epu16(high, magic), 7);
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(low, high), keep));
+    }
+    BlendColourRow32Body<kX8>(row + i, n - i, src, alpha);
+}
+#endif
+
+template <bool kX8>
+[[gnu::noinline]] void BlendColourRow32(DWORD* row, int n, DWORD src, DWORD alpha)
+{
+#if defined(__x86_64__)
+    if (s_bOneAlphaRowsAvx2) return BlendColourRow32Avx2<kX8>(row, n, src, alpha);
+#endif
+    BlendColourRow32Body<kX8>(row, n, src, alpha);
+}
+
 template <D3DFORMAT F>
 void DrawOneColourRows16(cPixelStore& target, DWORD src, bool blend, int left, int top, int bottom, int n)
 {
@@ -362,15 +422,12 @@ bool DrawOneColourRows(const cRasterState& s, DWORD src, int left, int top, int 
     const bool x8 = target.format == D3DFMT_X8R8G8B8;
     const DWORD keep = x8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
     const DWORD alpha = s.blend ? src >> 24 : 255;
-    // The one colour as a row, for the blend of a row at one alpha.
-    std::vector<DWORD>& colour = Scratch(2, n);
-    if (alpha != 0 && alpha != 255) std::fill_n(colour.begin(), n, src);
     for (int y = top; y < bottom; ++y) {
         DWORD* row = reinterpret_cast<DWORD*>(target.Row(y)) + left;
         if (alpha == 255) std::fill_n(row, n, src & keep);
         else if (alpha == 0 && x8) for (int i = 0; i < n; ++i) row[i] &= keep;
-        else if (alpha != 0 && x8) BlendRowConstant<true>(colour.data(), row, n, alpha);
-        else if (alpha != 0) BlendRowConstant<false>(colour.data(), row, n, alpha);
+        else if (alpha != 0 && x8) BlendColourRow32<true>(row, n, src, alpha);
+        else if (alpha != 0) BlendColourRow32<false>(row, n, src, alpha);
     }
     return true;
 }
