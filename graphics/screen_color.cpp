@@ -8,6 +8,7 @@
 #include "graphics/effect_pixels.h"
 #include "graphics/palette.h"
 #include "graphics/surface_lock.h"
+#include "platform/video/pixel_rows.h"
 #include "shell/log.h"
 
 namespace {
@@ -33,22 +34,40 @@ double s_dFadeInAngleDD = 0.0;
     }
 }
 
-// The 16-bit fade on R5G6B5 pixels, what the per-channel tables give, computed in 16-bit lanes
-// the compiler vectorises: each component widened to 0..255 (v × 255 / max), pulled toward the
-// colour ((colour × (256 − w) + v × w) >> 8; `keep` holds colour × (256 − w)) and narrowed
-// back (× max / 255). No value exceeds 255 × 256.
+// The 16-bit fade on R5G6B5 pixels, what the per-channel tables give: each component widened
+// to 0..255 (v × 255 / max), pulled toward the colour ((colour × (256 − w) + v × w) >> 8;
+// `keep` holds colour × (256 − w)) and narrowed back (× max / 255). No value exceeds
+// 255 × 256, so that it runs in 16-bit lanes.
+[[gnu::always_inline]] inline WORD Pull565(WORD v, WORD max, WORD w, WORD keep)
+{
+    const WORD wide = static_cast<WORD>(v * 255u / max);
+    const WORD pulled = static_cast<WORD>(static_cast<WORD>(keep + static_cast<WORD>(wide * w)) >> 8);
+    return static_cast<WORD>(pulled * max / 255u);
+}
+
+// A step's results for every component value, already in place in the pixel: 32 reds, 64
+// greens, 32 blues.
+struct cFade565Table {
+    WORD red[32], green[64], blue[32];
+    cFade565Table(WORD w, WORD keepR, WORD keepG, WORD keepB)
+    {
+        for (WORD v = 0; v < 32; ++v) {
+            red[v] = static_cast<WORD>(Pull565(v, 31, w, keepR) << 11);
+            blue[v] = Pull565(v, 31, w, keepB);
+        }
+        for (WORD v = 0; v < 64; ++v) green[v] = static_cast<WORD>(Pull565(v, 63, w, keepG) << 5);
+    }
+};
+
+// Computed for each pixel, in a loop the compiler vectorises.
 [[gnu::always_inline]] inline void FadeRow565Body(const WORD* __restrict work, WORD* __restrict out, int n, WORD w,
                                                   WORD keepR, WORD keepG, WORD keepB)
 {
-    auto pull = [w](WORD v, WORD max, WORD keep) {
-        const WORD wide = static_cast<WORD>(v * 255u / max);
-        const WORD pulled = static_cast<WORD>(static_cast<WORD>(keep + static_cast<WORD>(wide * w)) >> 8);
-        return static_cast<WORD>(pulled * max / 255u);
-    };
     for (int i = 0; i < n; ++i) {
         const WORD p = work[i];
-        out[i] = static_cast<WORD>(pull(static_cast<WORD>(p >> 11), 31, keepR) << 11 |
-                                   pull(static_cast<WORD>((p >> 5) & 63), 63, keepG) << 5 | pull(static_cast<WORD>(p & 31), 31, keepB));
+        out[i] = static_cast<WORD>(Pull565(static_cast<WORD>(p >> 11), 31, w, keepR) << 11 |
+                                   Pull565(static_cast<WORD>((p >> 5) & 63), 63, w, keepG) << 5 |
+                                   Pull565(static_cast<WORD>(p & 31), 31, w, keepB));
     }
 }
 
@@ -73,12 +92,29 @@ void FadeRow32(const DWORD* work, DWORD* out, int n, DWORD w, DWORD colorRB, DWO
     FadeRow32Body(work, out, n, w, colorRB, colorG);
 }
 
-void FadeRow565(const WORD* work, WORD* out, int n, WORD w, WORD keepR, WORD keepG, WORD keepB)
+// The rows of R5G6B5 pixels of a fade step.
+void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, int height, WORD w, WORD keepR, WORD keepG,
+                 WORD keepB)
 {
+    // Where the table is looked up a vector at a time, a step's 128 results are worked out once.
+    if (plat::LooksUpRows565Fast()) {
+        const cFade565Table table(w, keepR, keepG, keepB);
+        for (int y = 0; y < height; ++y)
+            plat::LookUpRow565(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y),
+                               width, table.red, table.green, table.blue);
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        const WORD* from = effect::Row<WORD>(work.m_lpBits, work.Pitch(), y);
+        WORD* to = effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y);
 #if defined(__x86_64__)
-    if (s_bFadeAvx2) return FadeRow565Avx2(work, out, n, w, keepR, keepG, keepB);
+        if (s_bFadeAvx2) {
+            FadeRow565Avx2(from, to, width, w, keepR, keepG, keepB);
+            continue;
+        }
 #endif
-    FadeRow565Body(work, out, n, w, keepR, keepG, keepB);
+        FadeRow565Body(from, to, width, w, keepR, keepG, keepB);
+    }
 }
 
 // Direct3D: the back buffer (or the virtual one) covered by black of alpha 255 − s.
@@ -175,10 +211,8 @@ int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE 
                g_PixelFormat[PF_SHIFT_B] == 0 && g_PixelFormat[PF_MAX_R] == 31 && g_PixelFormat[PF_MAX_G] == 63 &&
                g_PixelFormat[PF_MAX_B] == 31) {
         const WORD keep = static_cast<WORD>(256 - w);
-        for (int y = 0; y < height; ++y)
-            FadeRow565(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y),
-                       width, static_cast<WORD>(w), static_cast<WORD>(bRed * keep), static_cast<WORD>(bGreen * keep),
-                       static_cast<WORD>(bBlue * keep));
+        FadeRows565(work, dst, width, height, static_cast<WORD>(w), static_cast<WORD>(bRed * keep),
+                    static_cast<WORD>(bGreen * keep), static_cast<WORD>(bBlue * keep));
     } else if (g_nBpp == 16) {
         // Each component's result depends on that component alone: one table per channel.
         const BYTE colour[3] = {bRed, bGreen, bBlue};

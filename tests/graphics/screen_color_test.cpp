@@ -239,43 +239,48 @@ TEST_F(ScreenColor, SixteenBitFadePixelsByHand)
 }
 
 // Every R5G6B5 value pulled toward several colours at several weights: each component widened
-// to 0..255, pulled, and narrowed back.
+// to 0..255, pulled, and narrowed back. Rows of 250 pixels end partway through a vector step.
 TEST_F(ScreenColor, SixteenBitFadeOfEveryPixelValue)
 {
     ASSERT_TRUE(Init({FALSE, 16, 0}));
-    DDSURFACEDATA surface, work;
-    ClearSurfaceData(&surface);
-    ClearSurfaceData(&work);
-    ASSERT_TRUE(DDCreateSurface(&surface, 256, 256, FALSE, 1, 0, nullptr, FALSE));
-    ASSERT_TRUE(DDCreateSurface(&work, 256, 256, FALSE, 1, 0, nullptr, FALSE));
-    cImage every{256, 256, std::vector<std::uint32_t>(65536)};
-    for (std::uint32_t i = 0; i < 65536; ++i) every.px[i] = i;
-    qbtest::WriteImage(&work, every);
-    struct Case { int weight; int red, green, blue; } cases[] = {
-        {0, 255, 255, 255}, {1, 0, 0, 0}, {77, 40, 200, 90}, {128, 255, 0, 17}, {255, 3, 128, 254}, {256, 255, 255, 255},
-        {400, 9, 9, 9},  // taken as 256
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.weight);
-        EXPECT_EQ(DDFade_UnPal(&surface, c.weight, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
-                               static_cast<BYTE>(c.blue), &work), 1);
-        const int w = std::min(c.weight, 256);
-        auto pull = [w](std::uint32_t v, int max, int colour) {
-            const int wide = static_cast<int>(v) * 255 / max;
-            return static_cast<std::uint32_t>(((colour * (256 - w) + w * wide) >> 8) * max / 255);
+    for (const int width : {256, 250}) {
+        SCOPED_TRACE(width);
+        const int height = (65536 + width - 1) / width;
+        DDSURFACEDATA surface, work;
+        ClearSurfaceData(&surface);
+        ClearSurfaceData(&work);
+        ASSERT_TRUE(DDCreateSurface(&surface, width, height, FALSE, 1, 0, nullptr, FALSE));
+        ASSERT_TRUE(DDCreateSurface(&work, width, height, FALSE, 1, 0, nullptr, FALSE));
+        cImage every{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+        for (std::size_t i = 0; i < every.px.size(); ++i) every.px[i] = static_cast<std::uint32_t>(i & 0xFFFF);
+        qbtest::WriteImage(&work, every);
+        struct Case { int weight; int red, green, blue; } cases[] = {
+            {0, 255, 255, 255}, {1, 0, 0, 0}, {77, 40, 200, 90}, {128, 255, 0, 17}, {255, 3, 128, 254}, {256, 255, 255, 255},
+            {400, 9, 9, 9},  // taken as 256
         };
-        const cImage out = qbtest::ReadImage(&surface);
-        int wrong = 0;
-        for (std::uint32_t p = 0; p < 65536 && wrong < 5; ++p) {
-            const std::uint32_t expected =
-                pull(p >> 11, 31, c.red) << 11 | pull((p >> 5) & 63, 63, c.green) << 5 | pull(p & 31, 31, c.blue);
-            if (out.px[p] == expected) continue;
-            ++wrong;
-            ADD_FAILURE() << std::hex << p << " became " << out.px[p] << " instead of " << expected;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.weight);
+            EXPECT_EQ(DDFade_UnPal(&surface, c.weight, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
+                                   static_cast<BYTE>(c.blue), &work), 1);
+            const int w = std::min(c.weight, 256);
+            auto pull = [w](std::uint32_t v, int max, int colour) {
+                const int wide = static_cast<int>(v) * 255 / max;
+                return static_cast<std::uint32_t>(((colour * (256 - w) + w * wide) >> 8) * max / 255);
+            };
+            const cImage out = qbtest::ReadImage(&surface);
+            int wrong = 0;
+            for (std::size_t i = 0; i < out.px.size() && wrong < 5; ++i) {
+                const std::uint32_t p = every.px[i];
+                const std::uint32_t expected =
+                    pull(p >> 11, 31, c.red) << 11 | pull((p >> 5) & 63, 63, c.green) << 5 | pull(p & 31, 31, c.blue);
+                if (out.px[i] == expected) continue;
+                ++wrong;
+                ADD_FAILURE() << std::hex << p << " became " << out.px[i] << " instead of " << expected;
+            }
         }
+        DDReleaseSurface(&surface);
+        DDReleaseSurface(&work);
     }
-    DDReleaseSurface(&surface);
-    DDReleaseSurface(&work);
     DDUninit();
 }
 
