@@ -52,17 +52,24 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
     const bool layered = g_StageData.m_bLayered != 0;
     const int passes = layered ? kObjectPasses : 1;
     const bool mayRemove = MayRemoveCharas();
-    // Nothing the passes draw adds or removes a shot, or moves one to another layer, but the
-    // end of player 1's death display, which may start the stage again: its shots are then
-    // looked for pass by pass. The gathered lists are taken out for this draw, so that a draw
+    // Nothing the passes draw adds a shot or a chara, removes a shot, or moves either to another
+    // layer, but the end of player 1's death display, which may start the stage again: its
+    // objects are then looked for pass by pass. A chara's own death display removes that chara
+    // alone, in its own pass. The gathered lists are taken out for this draw, so that a draw
     // run inside it (a box's) gathers its own.
     const bool gathered = layered && (Player.empty() || !Player.At(0).m_bDead);
     std::array<std::vector<cShot*>, kObjectPasses> shotsOfPass = std::move(m_ShotsOfPass);
+    std::array<std::vector<cCharaList::iterator>, kObjectPasses> charasOfPass = std::move(m_CharasOfPass);
     if (gathered) {
         for (std::vector<cShot*>& shots : shotsOfPass) shots.clear();
         for (cShot& shot : scene.m_ShotLists.m_Shots) {
             const int layer = shot.DrawLayer();
             if (layer >= 0 && layer < kObjectPasses) shotsOfPass[static_cast<std::size_t>(layer)].push_back(&shot);
+        }
+        for (std::vector<cCharaList::iterator>& charas : charasOfPass) charas.clear();
+        for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end(); ++it) {
+            const int layer = CharaDrawLayer(it->m_Def);
+            if (layer >= 0 && layer < kObjectPasses) charasOfPass[static_cast<std::size_t>(layer)].push_back(it);
         }
     }
     auto drawShot = [paused](cShot& shot) {
@@ -83,13 +90,18 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         }
         DDEndSpriteBatch();
 
-        for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
-            if (layered && CharaDrawLayer(it->m_Def) != layer) {
-                ++it;
-                continue;
+        if (gathered) {
+            for (cCharaList::iterator it : charasOfPass[static_cast<std::size_t>(layer)])
+                if (DrawChara(*it, paused) && mayRemove) scene.UnlinkChara(it);
+        } else {
+            for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
+                if (layered && CharaDrawLayer(it->m_Def) != layer) {
+                    ++it;
+                    continue;
+                }
+                if (DrawChara(*it, paused) && mayRemove) it = scene.UnlinkChara(it);
+                else ++it;
             }
-            if (DrawChara(*it, paused) && mayRemove) it = scene.UnlinkChara(it);
-            else ++it;
         }
 
         DDBeginSpriteBatch(FALSE);
@@ -104,6 +116,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         DDEndSpriteBatch();
     }
     m_ShotsOfPass = std::move(shotsOfPass);
+    m_CharasOfPass = std::move(charasOfPass);
 
     DrawBlocks(&g_BackBuffer, 1);
     DrawBackgrounds(&g_BackBuffer, 1);

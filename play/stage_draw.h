@@ -4,9 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "objects/object_lists.h"
+
 class cPlayScene;
 class cShot;
-class cStageChara;
 struct DDSURFACEDATA;
 
 class cStageDraw {
@@ -44,4 +45,7 @@ private:
     // order, instead of a walk of every shot in each pass; kept from draw to draw so that a
     // draw allocates nothing.
     std::array<std::vector<cShot*>, kObjectPasses> m_ShotsOfPass;
+    // The charas of each pass, gathered likewise: each pass reads the charas it draws, not the
+    // draw layer of every chara of the crowd.
+    std::array<std::vector<cCharaList::iterator>, kObjectPasses> m_CharasOfPass;
 };

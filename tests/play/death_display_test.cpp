@@ -34,6 +34,29 @@ TEST_F(DeathDisplay, ADefeatedCharaLeavesTheStageWhenItsDisplayEnds)
     EXPECT_TRUE(scene.m_Charas.empty());
 }
 
+// A layered stage draws each layer's charas from a list it gathers before the passes: the chara
+// whose display ends leaves in its own pass, and the charas of the passes after it are drawn
+// and kept.
+TEST_F(DeathDisplay, InALayeredStageOnlyTheCharaWhoseDisplayEndsLeaves)
+{
+    const int layers[] = {6, 1, 4};
+    for (const int layer : layers) {
+        g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
+        g_StageData.m_Charas.back().m_nZ = static_cast<BYTE>(layer);
+    }
+    g_StageData.m_bLayered = 1;
+    cPlayScene& scene = Scene();
+    ASSERT_EQ(scene.m_Charas.size(), 3u);
+    for (const int dead : layers) {
+        SCOPED_TRACE(dead);
+        for (cStageChara& chara : scene.m_Charas) chara.m_bDead = CharaDrawLayer(chara.m_Def) == dead ? 1 : 0;
+        const std::size_t before = scene.m_Charas.size();
+        scene.Draw(1, 0, 0, 0);
+        ASSERT_EQ(scene.m_Charas.size(), before - 1);
+        for (const cStageChara& chara : scene.m_Charas) EXPECT_NE(CharaDrawLayer(chara.m_Def), dead);
+    }
+}
+
 TEST_F(DeathDisplay, ADrawOfAModalLoopRemovesNothingAndTheNextGameDrawDoes)
 {
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
