@@ -1,21 +1,19 @@
 #include "objects/frame_animator.h"
 
-void cFrameAnimator::Build(const int* const* table)
+namespace {
+
+void BuildPatterns(const int* const* table, cSafeVector<cSafeVector<ANIMEFRAME>>& patterns)
 {
-    if (!table) return;
-    m_Patterns.clear();
-    m_nPattern = 0;
-    m_nEntry = 0;
-    m_nTick = 0;
+    patterns.clear();
     std::size_t count = 0;
     while (table[count]) ++count;
-    m_Patterns.resize(count);
+    patterns.resize(count);
     for (std::size_t p = 0; p < count; ++p) {
         const int* triples = table[p];
         std::size_t entries = 0;
         while (triples[entries * 3] >= 0) ++entries;
         ++entries;   // the control entry that ends it
-        cSafeVector<ANIMEFRAME>& pattern = m_Patterns[p];
+        cSafeVector<ANIMEFRAME>& pattern = patterns[p];
         pattern.resize(entries);
         for (std::size_t e = 0; e < entries; ++e) {
             pattern[e] = ANIMEFRAME{triples[e * 3], triples[e * 3 + 1], triples[e * 3 + 2] & 0xFF};
@@ -23,10 +21,32 @@ void cFrameAnimator::Build(const int* const* table)
     }
 }
 
-ANIMEFRAME* cFrameAnimator::Current()
+}  // namespace
+
+void cFrameAnimator::Build(const int* const* table)
 {
-    if (m_Patterns.empty()) return nullptr;
-    cSafeVector<ANIMEFRAME>& pattern = m_Patterns.At(m_nPattern);
+    if (!table) return;
+    m_lpShared = nullptr;
+    m_nPattern = 0;
+    m_nEntry = 0;
+    m_nTick = 0;
+    BuildPatterns(table, m_Patterns);
+}
+
+void cFrameAnimator::Share(const cSafeVector<cSafeVector<ANIMEFRAME>>& patterns)
+{
+    FreePatterns();
+    m_lpShared = &patterns;
+    m_nPattern = 0;
+    m_nEntry = 0;
+    m_nTick = 0;
+}
+
+const ANIMEFRAME* cFrameAnimator::Current() const
+{
+    const cSafeVector<cSafeVector<ANIMEFRAME>>& patterns = Playing();
+    if (patterns.empty()) return nullptr;
+    const cSafeVector<ANIMEFRAME>& pattern = patterns.At(m_nPattern);
     if (pattern.empty()) return nullptr;
     return &pattern.At(m_nEntry);
 }
@@ -51,9 +71,10 @@ int cFrameAnimator::ChangePattern(int pattern, int force)
 
 int cFrameAnimator::Tick()
 {
-    if (m_Patterns.empty()) return 0;
+    const cSafeVector<cSafeVector<ANIMEFRAME>>& patterns = Playing();
+    if (patterns.empty()) return 0;
     // The pattern and the entry are looked up once, so that a bad index is reported once a tick.
-    cSafeVector<ANIMEFRAME>* pattern = &m_Patterns.At(m_nPattern);
+    const cSafeVector<ANIMEFRAME>* pattern = &patterns.At(m_nPattern);
     if (pattern->empty()) return 0;
     const ANIMEFRAME* entry = &pattern->At(m_nEntry);
     if (++m_nTick >= entry->duration) {
@@ -65,7 +86,7 @@ int cFrameAnimator::Tick()
             entry = &(*pattern)[static_cast<std::size_t>(m_nEntry)];
             if (entry->frame == kAnimeSwitch) {
                 SetPattern(entry->duration, 1);
-                pattern = &m_Patterns.At(m_nPattern);
+                pattern = &patterns.At(m_nPattern);
                 if (pattern->empty()) return 0;
                 entry = &pattern->front();
             } else if (entry->frame == kAnimeRestart) {
@@ -88,6 +109,7 @@ int cFrameAnimator::CurrentFrame()
 
 void cFrameAnimator::FreePatterns()
 {
+    m_lpShared = nullptr;
     m_Patterns.clear();
     m_Patterns.shrink_to_fit();
 }
@@ -102,3 +124,13 @@ const int kItemPattern0[] = {0, 15, 1, 1, 15, 1, kAnimeRestart, 0, 1};
 
 const int* const g_ShotAnimePatterns[3] = {kShotPattern0, kShotPattern1, nullptr};
 const int* const g_ItemAnimePatterns[2] = {kItemPattern0, nullptr};
+
+const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedShotAnimePatterns()
+{
+    static const cSafeVector<cSafeVector<ANIMEFRAME>> patterns = [] {
+        cSafeVector<cSafeVector<ANIMEFRAME>> built;
+        BuildPatterns(g_ShotAnimePatterns, built);
+        return built;
+    }();
+    return patterns;
+}

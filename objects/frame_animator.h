@@ -26,6 +26,11 @@ public:
     // duration, flag) ended by a null pointer, each pattern ended by its first triple with a
     // negative frame, which becomes its last entry. A null table changes nothing.
     void Build(const int* const* table);
+    // Plays `patterns`, which outlive the animator and never change, instead of patterns of
+    // its own (dropped), from the start of pattern 0. A crowd of objects playing one static
+    // table (the shots) then reads one copy of it, which stays in the caches, and building or
+    // copying an object allocates nothing for its patterns. Build and FreePatterns end it.
+    void Share(const cSafeVector<cSafeVector<ANIMEFRAME>>& patterns);
     // 1 when the pattern was set (entry and tick 0, even when it is current already); 0 when
     // refused because the current entry is locked and force is 0.
     int SetPattern(int pattern, int force);
@@ -37,18 +42,24 @@ public:
     int CurrentFrame();
     void FreePatterns();
 
+    // The animator's own patterns, unused while it plays shared ones.
     cSafeVector<cSafeVector<ANIMEFRAME>> m_Patterns;
     std::int32_t m_nPattern = 0;
     std::int32_t m_nEntry = 0;
     std::int32_t m_nTick = 0;
 
 private:
+    const cSafeVector<cSafeVector<ANIMEFRAME>>& Playing() const { return m_lpShared ? *m_lpShared : m_Patterns; }
     // The current entry, or null without patterns. A bad index is reported by the checked
     // access, which then yields an existing entry.
-    ANIMEFRAME* Current();
+    const ANIMEFRAME* Current() const;
+
+    const cSafeVector<cSafeVector<ANIMEFRAME>>* m_lpShared = nullptr;   // not owned
 };
 
 // Static pattern tables of the shots (0: three frames then the end mark; 1: two frames looped)
 // and of the items (two locked frames looped).
 extern const int* const g_ShotAnimePatterns[3];
 extern const int* const g_ItemAnimePatterns[2];
+// The shots' table built once, for the shots to share.
+const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedShotAnimePatterns();

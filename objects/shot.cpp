@@ -59,8 +59,12 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     }
     m_bShot = sword ? 0 : 1;
     m_nOwnerSerial = owner.m_nSerial;
-    InitCommon(serial, owner.m_nKind, owner.m_nClass, m_Def.m_nForce, m_Def.m_nGraphic, g_ShotAnimePatterns,
-               sword ? 0 : 1, 0, 0, width, height, kShotCell, kShotCell, direction, 1, spawn.index);
+    InitCommon(serial, owner.m_nKind, owner.m_nClass, m_Def.m_nForce, m_Def.m_nGraphic, nullptr, 0, 0, 0, width,
+               height, kShotCell, kShotCell, direction, 1, spawn.index);
+    // Every shot plays the one built copy of the shots' table: a crowd's draw reads it from the
+    // caches instead of each shot's own blocks of the heap.
+    m_Animator.Share(SharedShotAnimePatterns());
+    m_Animator.SetPattern(sword ? 0 : 1, 1);
     if (m_Def.m_bOwnersForce) {
         m_Def.m_nForce = static_cast<BYTE>(owner.m_nPassLayer);
         m_nPassLayer = owner.m_nPassLayer;

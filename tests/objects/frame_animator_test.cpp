@@ -142,6 +142,34 @@ TEST(FrameAnimator, FreePatternsEmptiesTheList)
     EXPECT_EQ(animator.Tick(), 0);
 }
 
+// An animator playing the shots' shared table yields what one that built its own copy does, in
+// each pattern, a copy of it too; Build and FreePatterns return it to patterns of its own.
+TEST(FrameAnimator, SharedPatternsPlayAsBuiltOnes)
+{
+    for (int pattern : {0, 1}) {
+        SCOPED_TRACE(pattern);
+        cFrameAnimator built;
+        built.Build(g_ShotAnimePatterns);
+        built.SetPattern(pattern, 1);
+        cFrameAnimator shared;
+        shared.Share(SharedShotAnimePatterns());
+        shared.SetPattern(pattern, 1);
+        EXPECT_TRUE(shared.m_Patterns.empty()) << "no patterns of its own";
+        const std::vector<int> expected = TickFrames(built, 40);
+        cFrameAnimator copy = shared;
+        EXPECT_EQ(TickFrames(shared, 40), expected);
+        EXPECT_EQ(TickFrames(copy, 40), expected);
+    }
+    cFrameAnimator animator;
+    animator.Share(SharedShotAnimePatterns());
+    animator.Build(g_ItemAnimePatterns);
+    EXPECT_EQ(TickFrames(animator, 30)[14], 1) << "the item's table, built";
+    animator.Share(SharedShotAnimePatterns());
+    animator.FreePatterns();
+    EXPECT_EQ(animator.Tick(), 0);
+    EXPECT_EQ(animator.CurrentFrame(), 0);
+}
+
 TEST(FrameAnimator, ABadPatternIndexIsReportedOncePerTick)
 {
     qbtest::cIndexReports reports;

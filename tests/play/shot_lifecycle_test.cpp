@@ -11,6 +11,7 @@
 #include "objects/spawn_param.h"
 #include "objects/trajectory.h"
 #include "play/play_frame_steps.h"
+#include "tests/data/allocation_probe.h"
 #include "tests/play/contacts_fixture.h"
 
 namespace {
@@ -36,6 +37,32 @@ protected:
         return Scene().m_ShotLists.Append(shot);
     }
 };
+
+// A crowd's shots share one copy of the shots' animation: a shot copied into the list asks the
+// heap for its hit list's room alone, not for patterns of its own, and plays as before.
+TEST_F(ShotLifecycle, AShotCopiedIntoTheListAllocatesNoAnimation)
+{
+    cStageChara& owner = AddChara(2, 0, 10);
+    SPAWNPARAM spawn;
+    spawn.vx = spawn.speed = 2;
+    spawn.x = spawn.y = 400;
+    cEdShot def;
+    cShot shot;
+    shot.InitFromTemplate(Scene().m_ShotLists.m_nShotSerial++, owner, kShotObjectShot, def, spawn);
+    std::size_t allocations = 0;
+    {
+        qbtest::cAllocationProbe probe;
+        const cShot copy(shot);
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 1u);
+    cShot& listed = Scene().m_ShotLists.Append(shot);
+    std::vector<int> frames;
+    for (int i = 0; i < 20; ++i) frames.push_back(listed.m_Animator.Tick());
+    EXPECT_EQ(frames[6], 0);
+    EXPECT_EQ(frames[7], 1) << "eight ticks a frame, looped";
+    EXPECT_EQ(frames[16], 0);
+}
 
 TEST_F(ShotLifecycle, AHomingShotLosesItsTargetWhicheverWayTheTargetLeaves)
 {
