@@ -159,6 +159,30 @@ std::string ParentOf(const std::string& native)
     return slash == 0 ? "/" : native.substr(0, slash);
 }
 
+// How many leading parts of an absolute path are the folders of `working` (the working folder,
+// as the system spells it), all of them or none.
+std::size_t PartsOfWorkingFolder(const plat::cProgramPathViews& path, const std::string& working)
+{
+    thread_local std::string t_Utf8;
+    std::size_t part = 0;
+    for (std::size_t pos = 1; pos < working.size();) {
+        std::size_t slash = working.find('/', pos);
+        if (slash == std::string::npos) slash = working.size();
+        const std::string_view folder(working.data() + pos, slash - pos);
+        pos = slash + 1;
+        if (folder.empty()) continue;
+        if (part >= path.parts.size()) return 0;
+        std::string_view name = path.parts[part];
+        if (!plat::IsAscii(name)) {
+            if (!plat::Cp932ToUtf8Strict(name, t_Utf8)) return 0;
+            name = t_Utf8;
+        }
+        if (name != folder) return 0;
+        ++part;
+    }
+    return part;
+}
+
 // Missing: the name is not in the folder as listed; Unlisted: the folder cannot be listed
 // (the name may still open).
 enum class eLookup { Found, Missing, Unlisted, FolderGone };
@@ -263,10 +287,14 @@ void ResolveOnce(const plat::cProgramPathViews& path, bool& bStale, plat::cResol
     result.bListedMissing = false;
     std::string& native = result.native;
     std::size_t first = 0;
+    std::string scratch;
     if (path.bAbsolute) {
-        native.assign("/");
+        // A path inside the working folder starts from it: the folders above it, one of which
+        // can hold hundreds of names (/tmp, a home folder), are not listed to find it again.
+        const std::string& working = WorkingFolder(scratch);
+        first = working.empty() ? 0 : PartsOfWorkingFolder(path, working);
+        native.assign(first > 0 ? working : std::string("/"));
     } else {
-        std::string scratch;
         native.assign(WorkingFolder(scratch));
         if (native.empty()) return;
         for (; first < path.parts.size() && path.parts[first] == ".."; ++first) native = ParentOf(native);

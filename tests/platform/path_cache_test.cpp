@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -104,6 +105,28 @@ TEST(PathCache, ALookupRunFollowsTheWorkingFolderTheProgramChangesTo)
     EXPECT_FALSE(Opens("a\\only_a.txt"));
     ASSERT_TRUE(SetCurrentDirectoryA(".."));
     EXPECT_TRUE(Opens("a\\only_a.txt"));
+}
+
+TEST(PathCache, AnAbsolutePathInsideTheWorkingFolderListsNoFolderAboveIt)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    folder.WriteFile("wave/Jump.wav", "jump");
+    std::string working;
+    ASSERT_TRUE(plat::CurrentProgramFolder(working));
+    ASSERT_GT(std::count(working.begin(), working.end(), '\\'), 1) << working;
+    plat::FlushPathCache();
+    const std::uint64_t listed = plat::FolderListingsRead();
+    EXPECT_TRUE(Opens(working + "\\wave\\jump.WAV"));
+    // The working folder and the file's folder; none above them.
+    EXPECT_EQ(plat::FolderListingsRead(), listed + 2);
+    // The working folder spelled in other letters is still looked up folder by folder.
+    std::string otherCase = working;
+    for (char& c : otherCase)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (otherCase != working) {
+        EXPECT_TRUE(Opens(otherCase + "\\wave\\jump.WAV")) << otherCase;
+    }
 }
 
 }  // namespace
