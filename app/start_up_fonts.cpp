@@ -20,8 +20,7 @@ bool InitFonts()
     if (!CreateFonts(g_Font, g_FontInfo, kFontCount)) return false;
     g_Font[1].m_bCenterChar = g_SystemData.m_bCenterChars;
     g_Font[1].m_bLetterImages = g_SystemData.m_bUseLetterImages;
-    if (!CreateNumberSurfaces(g_FontDigitSurface, g_FontDigitSurfaceInfo, kFontDigitSurfaceCount, g_Font, g_FontInfo))
-        return false;
+    if (!CreateFontDigitSurfaces()) return false;
     EcLog("3");
     return true;
 }

@@ -8,3 +8,11 @@ constexpr int kFontDigitSurfaceCount = 3;
 extern DDSURFACEDATA g_FontDigitSurface[kFontDigitSurfaceCount];
 // Their descriptions: no file, transparent, every other field 0.
 extern SURFACEINFO g_FontDigitSurfaceInfo[kFontDigitSurfaceCount];
+
+// The program's digit surfaces (of g_Font), made without their digits: drawing them rasterises
+// thirty glyphs, a third of the fonts' start-up, for surfaces a game may never show. False at
+// the first that cannot be made.
+bool CreateFontDigitSurfaces();
+// Digit surface `font`, its digits drawn when it is first asked for since it was made; null
+// for a font that has none.
+DDSURFACEDATA* FontDigitSurface(int font);

@@ -1,6 +1,8 @@
 // Start-up and shutdown in this process, on a main window made as WinMain makes it, in a
 // working folder that holds the demo game.
 
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "app/start_up_sound.h"
@@ -35,6 +37,7 @@
 #include "shell/system_ini.h"
 #include "sound/direct_sound.h"
 #include "tests/app/main_window_maker.h"
+#include "tests/graphics/blit_reference.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/restore.h"
@@ -521,6 +524,30 @@ TEST_F(StartUp, TheDemoGameStartsWithEveryDataFileReadFontsMadeAndTheIconShown)
     UnInitGame();
     EXPECT_EQ(g_hIcon, nullptr);
     EXPECT_EQ(plat::LiveIcons(), 0) << "the icon is destroyed exactly once";
+}
+
+// Drawing the digits rasterises thirty glyphs that the title never shows: they are drawn when a
+// digit surface is first asked for, as the font draws them then.
+TEST_F(StartUp, TheFontDigitSurfacesGetTheirDigitsWhenFirstAskedFor)
+{
+    ASSERT_TRUE(InitGame("", SW_SHOWNORMAL));
+    for (int i = 0; i < kFontCount; ++i) {
+        SCOPED_TRACE(testing::Message() << "font " << i);
+        const qbtest::cImage undrawn = qbtest::ReadImage(&g_FontDigitSurface[i]);
+        ASSERT_EQ(undrawn.w, 10 * g_FontInfo[i].nPitchX);
+        EXPECT_EQ(std::count(undrawn.px.begin(), undrawn.px.end(), undrawn.px.front()), std::ssize(undrawn.px))
+            << "digits drawn at the start-up";
+        ASSERT_EQ(FontDigitSurface(i), &g_FontDigitSurface[i]);
+        DDSURFACEDATA expected{};
+        ASSERT_TRUE(DDCreateSurface(&expected, undrawn.w, undrawn.h, TRUE, 0, 0, nullptr, FALSE));
+        DrawDigitsToSurface(&expected, &g_Font[i]);
+        const qbtest::cImage drawn = qbtest::ReadImage(&g_FontDigitSurface[i]);
+        EXPECT_EQ(drawn, qbtest::ReadImage(&expected));
+        EXPECT_NE(std::count(drawn.px.begin(), drawn.px.end(), drawn.px.front()), std::ssize(drawn.px)) << "no digits";
+        DDReleaseSurface(&expected);
+    }
+    EXPECT_EQ(FontDigitSurface(kFontCount), nullptr);
+    UnInitGame();
 }
 
 TEST(StartUpSoundTable, HoldsTheBuiltInSoundsAndOneEntryPerDatabaseSoundAfterTheFirst)
