@@ -12,7 +12,7 @@
 #include "flow/running_flow.h"
 #include "flow/shot_commands.h"
 #include "flow/status_ops.h"
-#include "objects/stage_services.h"
+#include "objects/stage_control.h"
 #include "shell/game_arithmetic.h"
 #include "shell/kind_table.h"
 
@@ -32,17 +32,17 @@ void RunCommandFunction(cFlowContext& context, cChara& chara, cFlowCommandEntry&
         Function(chara, *entry.m_lpCommand);
 }
 
-void FlowWrapStageClear(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
+void FlowWrapStageClear(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    const int result = ExecCmdStageClear(chara, *entry.m_lpCommand);
-    chara.World().SetResult(result);
+    const int result = ExecCmdStageClear(context, chara, *entry.m_lpCommand);
+    context.Control().SetResult(result);
 }
 
 void FlowWrapMessage(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     const cRunningFlow* flow = context.CurFlow();
     const int chain = flow ? flow->m_bMessageChain : 0;
-    ExecCmdMessage(chara, *entry.m_lpCommand, chain);
+    ExecCmdMessage(context, chara, *entry.m_lpCommand, chain);
 }
 
 void FlowWrapStatusOperation(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)

@@ -14,6 +14,7 @@
 #include "objects/chara.h"
 #include "objects/chara_search.h"
 #include "objects/stage_result.h"
+#include "objects/stage_control.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 
@@ -210,13 +211,14 @@ void FlowCmdFlowOperation(cFlowContext& context, cChara& chara, cFlowCommandEntr
     }
 }
 
-int ExecCmdStageClear(cChara& chara, cCommandData& command)
+int ExecCmdStageClear(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     const cSafeVector<std::int32_t>& params = command.m_Params;
+    cStageControl& control = context.Control();
     switch (params.At(0)) {
-    case 0: chara.World().RequestNextStage(WrapAdd(g_SaveData.m_nSeriesNumber, 1)); break;
-    case 1: chara.World().RequestNextStage(params.At(1)); break;
-    case 2: chara.World().RequestNextStage(0); break;
+    case 0: control.RequestNextStage(WrapAdd(g_SaveData.m_nSeriesNumber, 1)); break;
+    case 1: control.RequestNextStage(params.At(1)); break;
+    case 2: control.RequestNextStage(0); break;
     default: break;
     }
     if (params.At(2)) {

@@ -8,9 +8,9 @@ class cFlowContext;
 
 void FlowCmdFlowOperation(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
 // 1: the stage is to be cleared.
-int ExecCmdStageClear(cChara& chara, cCommandData& command);
-void ExecCmdGameWait(cChara& chara, cCommandData& command);
+int ExecCmdStageClear(cFlowContext& context, cChara& chara, cCommandData& command);
+void ExecCmdGameWait(cFlowContext& context, cChara& chara, cCommandData& command);
 // `chain`: the running flow's message-chain flag (0 outside a flow).
-void ExecCmdMessage(cChara& chara, cCommandData& command, int chain);
+void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command, int chain);
 void ExecCmdWarp(cFlowContext& context, cChara& chara, cCommandData& command);
 void ExecCmdSetTarget(cChara& chara, cCommandData& command);

@@ -8,6 +8,7 @@
 #include "data/command_data.h"
 #include "data/database.h"
 #include "data/stage_geometry.h"
+#include "flow/flow_context.h"
 #include "flow/media_commands.h"
 #include "flow/status_ops.h"
 #include "graphics/device.h"
@@ -16,6 +17,7 @@
 #include "objects/effect_instance.h"
 #include "objects/hero.h"
 #include "objects/picture.h"
+#include "objects/stage_control.h"
 #include "objects/stage_services.h"
 #include "platform/os/messages.h"
 #include "shell/error_box.h"
@@ -31,10 +33,9 @@ constexpr int kWaitPicture = 3;
 
 // The stage, unless the program is closing: then the commands do nothing, so that no modal
 // loop starts during shutdown.
-cStageServices* SceneForCommand(const cChara& chara)
+cStageServices* SceneForCommand(const cStageControl& control, const cChara& chara)
 {
-    cStageServices& scene = chara.World();
-    return scene.m_nQuitRequest.load() ? nullptr : &scene;
+    return control.m_nQuitRequest.load() ? nullptr : &chara.World();
 }
 
 PLACEDAT CentredOn(const cChara& on, int w, int h, int dx, int dy, double sx, double sy)
@@ -72,9 +73,10 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
     }
 }
 
-void ExecCmdRunEffect(cChara& chara, cCommandData& command)
+void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& command)
 {
-    cStageServices* scene = SceneForCommand(chara);
+    cStageControl& control = context.Control();
+    cStageServices* scene = SceneForCommand(control, chara);
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
@@ -92,8 +94,8 @@ void ExecCmdRunEffect(cChara& chara, cCommandData& command)
     // The effect animates while the loop waits and ends by itself when its frames are over.
     int tenths = 0;
     for (const cEffectFrameData& frame : entry.m_Frames) tenths = WrapAdd(tenths, frame.m_nDuration);
-    scene->m_Wait.Set(kWaitEffect, 0, WrapMul(kFramesPerTenth, tenths), 0);
-    scene->WaitInModalLoop();
+    control.m_Wait.Set(kWaitEffect, 0, WrapMul(kFramesPerTenth, tenths), 0);
+    control.WaitInModalLoop();
 }
 
 void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
@@ -102,9 +104,10 @@ void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
     chara.m_DrawEffect.Start(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
 }
 
-void ExecCmdShowPicture(cChara& chara, cCommandData& command)
+void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& command)
 {
-    cStageServices* scene = SceneForCommand(chara);
+    cStageControl& control = context.Control();
+    cStageServices* scene = SceneForCommand(control, chara);
     if (!scene) return;
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int number = p.At(0);
@@ -142,8 +145,8 @@ void ExecCmdShowPicture(cChara& chara, cCommandData& command)
     picture.Init(number, at.dX, at.dY, w, h, p.At(11), p.At(6), zoom, displayMode, frames, wait, hasId, idNumber);
     const int serial = scene->InsertPicture(position, picture);
     if (!wait) return;
-    SetPictureWait(scene->m_Wait, displayMode, frames);
-    scene->WaitInModalLoop();
+    SetPictureWait(control.m_Wait, displayMode, frames);
+    control.WaitInModalLoop();
     // Only this picture goes: a timed one may have ended during the wait already.
     scene->RemovePictureBySerial(serial);
 }

@@ -1,14 +1,24 @@
 #pragma once
-// What a flow command is run with besides its chara and entry: the chara, flow and command the
-// interpreter is running. The stage's flow interpreter holds one and hands it to every command
-// and item action it runs. It is one record for the whole interpreter, not one a call: raising
-// a trigger names its chara and, when it ends, lets go of all three, whoever raised it.
+// What a flow command is run with besides its chara and entry: the stage's control, and the
+// chara, flow and command the interpreter is running. The stage's flow interpreter holds one,
+// made with the stage's references, and hands it to every command and item action it runs. It
+// is one record for the whole interpreter, not one a call: raising a trigger names its chara
+// and, when it ends, lets go of all three, whoever raised it.
 class cChara;
 class cFlowCommandEntry;
 class cRunningFlow;
+class cStageControl;
 
 class cFlowContext {
 public:
+    // `control` outlives the context.
+    explicit cFlowContext(cStageControl& control) : m_Control(control) {}
+    cFlowContext(const cFlowContext&) = delete;
+    cFlowContext& operator=(const cFlowContext&) = delete;
+
+    // The result, the next stage, the quit request and the modal wait.
+    cStageControl& Control() const { return m_Control; }
+
     // Raising a trigger and a chara's update name the chara, a flow's step and start the flow,
     // a command the entry.
     cChara* CurChara() const { return m_lpCurChara; }
@@ -24,6 +34,7 @@ public:
     void ForgetRunning(const cChara& chara, int firstFlow, bool self);
 
 private:
+    cStageControl& m_Control;
     cChara* m_lpCurChara = nullptr;
     cRunningFlow* m_lpCurFlow = nullptr;
     cFlowCommandEntry* m_lpCurEntry = nullptr;

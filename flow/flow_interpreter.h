@@ -2,16 +2,19 @@
 // The flows of a stage's charas as the charas ask for them (objects/flow_runner.h): the stage
 // holds one and hands it down with itself. The stage hands it the players' inputs, which the
 // owner of the frame fills each frame: the flows' key conditions and start keys read them. It
-// holds the context its commands are run with.
+// holds the context its commands are run with, made with the stage's control.
 #include "flow/flow_context.h"
 #include "objects/flow_runner.h"
 #include "shell/safe_container.h"
 
 class cInput;
+class cStageControl;
 
 class cFlowInterpreter final : public cFlowRunner {
 public:
-    explicit cFlowInterpreter(const cSafeVector<cInput>& inputs) : m_Inputs(inputs) {}
+    cFlowInterpreter(const cSafeVector<cInput>& inputs, cStageControl& control) : m_Inputs(inputs), m_Context(control)
+    {
+    }
 
     void RaiseTrigger(cChara& chara, int trigger) override;
     int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos) override;

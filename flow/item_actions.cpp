@@ -35,17 +35,17 @@ int ItemActionChangeFlows(cFlowContext& context, cHero& hero, cCommandData& acti
     return 0;
 }
 
-int ItemActionStageClear(cFlowContext&, cHero& hero, cCommandData& action)
+int ItemActionStageClear(cFlowContext& context, cHero& hero, cCommandData& action)
 {
-    ExecCmdStageClear(hero, action);
+    ExecCmdStageClear(context, hero, action);
     return kStageCleared;
 }
 
-int ItemActionMessage(cFlowContext&, cHero& hero, cCommandData& action)
+int ItemActionMessage(cFlowContext& context, cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
     cStageServices& scene = hero.World();
-    ExecCmdMessage(hero, action, scene.ItemActionOnce());
+    ExecCmdMessage(context, hero, action, scene.ItemActionOnce());
     scene.MarkItemActionShown();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "flow/item_actions.h"
 #include "objects/chara.h"
 #include "objects/hero.h"
+#include "objects/stage_control.h"
 #include "objects/stage_services.h"
 #include "objects/status_values.h"
 #include "shell/game_requests.h"
@@ -90,7 +91,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     }
 }
 
-void ExecCmdGetItem(cFlowContext& context, cChara& chara, cCommandData& command)
+void ExecCmdGetItem(cFlowContext& context, cChara&, cCommandData& command)
 {
     // Source 0 is the common palette's item list, 1 the stage palette's.
     const TEMPLATESOURCES sources = PlayTemplateSources();
@@ -98,7 +99,7 @@ void ExecCmdGetItem(cFlowContext& context, cChara& chara, cCommandData& command)
     const cSafeVector<cItemData>* items = (source == 0) ? sources.common.items : (source == 1) ? sources.stage.items : nullptr;
     int result = 0;
     if (items) result = AcquireItem(context, items->At(command.m_Params.At(1)));
-    chara.World().SetResult(result);
+    context.Control().SetResult(result);
 }
 
 void ExecCmdChangeGraphic(cChara& chara, cCommandData& command)

@@ -10,10 +10,10 @@ void ExecCmdChangeGraphic(cChara& chara, cCommandData& command);
 void ExecCmdChangeAnimeSet(cChara& chara, cCommandData& command);
 // The animation belongs to the context's running flow (none: to no flow).
 void ExecCmdRunAnime(cFlowContext& context, cChara& chara, cCommandData& command);
-void ExecCmdRunEffect(cChara& chara, cCommandData& command);
+void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& command);
 void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command);
 void ExecCmdRunScreenEffect(cChara& chara, cCommandData& command);
-void ExecCmdShowPicture(cChara& chara, cCommandData& command);
+void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& command);
 void ExecCmdChangeScreenColor(cChara& chara, cCommandData& command);
 void ExecCmdChangeBackground(cChara& chara, cCommandData& command);
 void ExecCmdPlaySound(cCommandData& command, cChara& chara);

@@ -6,6 +6,8 @@
 #include "flow/control_commands.h"
 #include "objects/chara.h"
 #include "objects/message.h"
+#include "flow/flow_context.h"
+#include "objects/stage_control.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
@@ -15,11 +17,11 @@ namespace {
 // Runs the modal loop with `message` held in the list, then takes it out with its surface.
 // The held node, not the list's last, is the one the command placed: the loop's draws may end
 // and erase others.
-void WaitWithMessage(cStageServices& scene, std::list<cMessage>::iterator message)
+void WaitWithMessage(cMessageList& messages, cStageControl& control, std::list<cMessage>::iterator message)
 {
-    scene.m_MessageList.Hold(message);
-    scene.WaitInModalLoop();
-    scene.m_MessageList.TakeOutHeld();
+    messages.Hold(message);
+    control.WaitInModalLoop();
+    messages.TakeOutHeld();
 }
 
 // The chara a message follows: its own for placements 1 to 3, player 1's for 4 to 6.
@@ -35,10 +37,11 @@ int FollowedSerial(const cChara& chara, int placement)
 
 }  // namespace
 
-void ExecCmdGameWait(cChara& chara, cCommandData& command)
+void ExecCmdGameWait(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     cStageServices& scene = chara.World();
-    if (scene.m_nQuitRequest.load() != 0) return;
+    cStageControl& control = context.Control();
+    if (control.m_nQuitRequest.load() != 0) return;
     const int frames = WrapMul(command.m_Params.At(0), 6);
     MESSAGESETUP setup;
     setup.nKind = kMessageTimer;
@@ -49,14 +52,15 @@ void ExecCmdGameWait(cChara& chara, cCommandData& command)
     setup.lpWorld = &scene;
     std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
     messages.emplace_back(setup);
-    scene.m_Wait.Set(0, 0, frames, 0);
-    WaitWithMessage(scene, std::prev(messages.end()));
+    control.m_Wait.Set(0, 0, frames, 0);
+    WaitWithMessage(scene.m_MessageList, control, std::prev(messages.end()));
 }
 
-void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
+void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command, int chain)
 {
     cStageServices& scene = chara.World();
-    if (scene.m_nQuitRequest.load() != 0) return;
+    cStageControl& control = context.Control();
+    if (control.m_nQuitRequest.load() != 0) return;
     auto param = [&command](int i) { return command.m_Params.At(i); };
     const int displayMode = param(6);
     const bool wait = param(8) != 0;
@@ -118,10 +122,10 @@ void ExecCmdMessage(cChara& chara, cCommandData& command, int chain)
 
     if (!wait) return;
     if (displayMode == 0) {
-        scene.m_Wait.Set(1, 1, 0, chain);
+        control.m_Wait.Set(1, 1, 0, chain);
         if (chain == 0) PlaySe(kSoundMessageOpens);
     } else if (displayMode == 2) {
-        scene.m_Wait.Set(1, 0, WrapMul(param(7), 6), chain);
+        control.m_Wait.Set(1, 0, WrapMul(param(7), 6), chain);
     }
-    WaitWithMessage(scene, shown);
+    WaitWithMessage(scene.m_MessageList, control, shown);
 }

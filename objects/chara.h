@@ -28,6 +28,7 @@ class cChara;
 class cImageSource;
 class cItem;
 class cShot;
+class cStageControl;
 
 // The charas whose target is a chara. The relation belongs to the chara itself, so a copy of
 // a chara starts with nobody aiming at it.
@@ -205,8 +206,9 @@ public:
     int TakeCharaHit(const cChara& attacker);
     int TakeShotHit(const cShot& shot);
     // The defeat: its triggers and score, the held item, then the death display. 1 when the
-    // defeat ends the stage; the chara is then left as it is.
-    int Defeat();
+    // defeat ends the stage (a flow or the item cleared it, or `stage` already was); the chara
+    // is then left as it is.
+    int Defeat(const cStageControl& stage);
 
     // Drawing (objects/chara_draw.cpp). Draw draws the frame of this tick; DrawDefeated the
     // death display, 1 once it has ended. CurrentFrame ticks the animation unless paused.

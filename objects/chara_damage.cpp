@@ -13,6 +13,7 @@
 #include "objects/item.h"
 #include "objects/item_touch.h"
 #include "objects/shot.h"
+#include "objects/stage_control.h"
 #include "objects/stage_result.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
@@ -112,7 +113,7 @@ int cChara::TakeShotHit(const cShot& shot)
     return result;
 }
 
-int cChara::Defeat()
+int cChara::Defeat(const cStageControl& stage)
 {
     RaiseTrigger(TRIGGER_DEATH);
     Update(1);
@@ -120,7 +121,7 @@ int cChara::Defeat()
 
     int itemResult = 0;
     if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, Player.At(0));
-    if (World().m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
+    if (stage.m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();
     UnregisterFromTarget();

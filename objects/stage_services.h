@@ -1,13 +1,13 @@
 #pragma once
 // What charas, items, shots, flows and the expression evaluator may reach of the running stage:
-// the camera, the shot, message and effect lists, the stage variables, the result and quit
-// requests, the wait of the modal loop and the frame counters are data held here, with what
-// runs the flows; what only the stage-play scene can carry out (its charas' lists and summons, the pictures shown, the screen effect and colour, the time limit, the next
-// stage, the modal loop) are virtual operations that the scene implements
-// (play/play_stage_access.h). objects/ and flow/ reach the stage through this interface alone,
-// handed down to each object by the stage that places it (cGameObject::World). None of the
-// virtual operations is asked in a per-pair or per-pixel loop.
-#include <atomic>
+// the camera, the shot, message and effect lists, the stage variables and the frame counters
+// are data held here, with what runs the flows; what only the stage-play scene can carry out
+// (its charas' lists and summons, the pictures shown, the screen effect and colour, the time
+// limit) are virtual operations that the scene implements (play/play_stage_access.h). The
+// stage's control (objects/stage_control.h) is apart: flows reach it through the context they
+// are run with. objects/ and flow/ reach the stage through these interfaces alone, handed
+// down to each object by the stage that places it (cGameObject::World). None of the virtual
+// operations is asked in a per-pair or per-pixel loop.
 #include <utility>
 
 #include "objects/effect_list.h"
@@ -15,7 +15,6 @@
 #include "objects/object_lists.h"
 #include "objects/scroll_axis.h"
 #include "objects/shot_lists.h"
-#include "objects/wait_state.h"
 #include "shell/safe_container.h"
 
 class cBlockData;
@@ -74,11 +73,6 @@ public:
                                 int repeats) = 0;
     virtual cTimeLimit& TimeLimit() = 0;
     virtual const cTimeLimit& TimeLimit() const = 0;
-    // The next stage the stage-clear command asks for (0 none).
-    virtual void RequestNextStage(int stage) = 0;
-    // The modal loop on thPause for this stage, as it waits by m_Wait; the caller waits until
-    // it has ended.
-    virtual void WaitInModalLoop() = 0;
     // What runs the flows of the stage's charas. Held apart from the operations, so that a
     // chara that leaves as the stage is taken down still reaches it.
     cFlowRunner& Flows() const { return m_FlowRunner; }
@@ -98,25 +92,16 @@ public:
     void MarkItemActionShown() { m_bItemActionOnce = 1; }
     void ResetItemActionOnce() { m_bItemActionOnce = 0; }
 
-    // The result a command or a defeat asks for (kStageCleared, kKilled); the play frame takes
-    // it after the hero's update.
-    void SetResult(int result) { m_nResult = result; }
     // An effect instance placed over the stage, and every placed effect removed.
     void AddEffect(cEffectInstance effect) { m_EffectList.m_Effects.push_back(std::move(effect)); }
     void ClearEffects() { m_EffectList.Clear(); }
 
-    int m_nResult = 0;              // kPlayGoesOn, kStageCleared or kKilled (the player)
     // The camera: game objects clamp and test themselves against these.
     cScrollAxis m_ScrollX;
     cScrollAxis m_ScrollY;
     cShotLists m_ShotLists;
     cMessageList m_MessageList;
     cEffectList m_EffectList;
-    WAITSTATE m_Wait;
-    // The program is closing: set to 1 by the window thread when WM_CLOSE comes while thPause
-    // runs (the next play frame then posts WM_CLOSE itself), and by a quit from the pause menu
-    // in direct play (the fade-out then starts nothing).
-    std::atomic<int> m_nQuitRequest{0};
     int m_nSubStep = 0;
     int m_nSubStepTotal = 0;
     cSafeVector<int> m_StageVars;

@@ -16,15 +16,17 @@ class cFlowContext;
 class cHero;
 class cShot;
 class cShotLists;
+class cStageControl;
 class cStageObjects;
 
 class cContacts {
 public:
     // The stage's charas and items with their hit layers, its shots, the sub-step being run
-    // (counted from 1) and what its flows are running: parts of the same scene, used once it is
-    // built.
-    cContacts(cStageObjects& objects, cShotLists& shots, const int& subStep, cFlowContext& running)
-        : m_Objects(objects), m_Shots(shots), m_nRunningSubStep(subStep), m_Running(running)
+    // (counted from 1), what its flows are running and its control, whose result a defeat
+    // reads: parts of the same scene, used once it is built.
+    cContacts(cStageObjects& objects, cShotLists& shots, const int& subStep, cFlowContext& running,
+              const cStageControl& control)
+        : m_Objects(objects), m_Shots(shots), m_nRunningSubStep(subStep), m_Running(running), m_Control(control)
     {
     }
 
@@ -69,4 +71,5 @@ private:
     cShotLists& m_Shots;
     const int& m_nRunningSubStep;
     cFlowContext& m_Running;
+    const cStageControl& m_Control;
 };

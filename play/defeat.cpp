@@ -23,7 +23,7 @@ int cContacts::ResolveDefeat(cChara& chara)
     // The hero's defeat is the player's death, which the caller carries out.
     if (chara.m_nKind == 0) return kKilled;
     if (chara.m_bDead == 1) return kPlayGoesOn;
-    return chara.Defeat();
+    return chara.Defeat(m_Control);
 }
 
 int cPlayScene::OnCharaDefeated(cChara& chara)
@@ -36,7 +36,7 @@ int cPlayScene::OnCharaDefeated(cChara& chara)
     }
     if (result == kKilled) {
         PlaySe(kSoundPlayerDeath);
-        if (Player.At(0).Defeat() == kStageCleared) StartClear(*this);
+        if (Player.At(0).Defeat(*this) == kStageCleared) StartClear(*this);
         return kKilled;
     }
     return result;
@@ -49,7 +49,7 @@ int cPlayScene::CheckPlayerHp()
         // A player already dying is not defeated again: its sound, triggers and score once.
         if (player.m_bDead != 0) return 1;
         PlaySe(kSoundPlayerDeath);
-        if (player.Defeat() == kStageCleared) StartClear(*this);
+        if (player.Defeat(*this) == kStageCleared) StartClear(*this);
         return 1;
     }
     for (auto it = m_Charas.begin(); it != m_Charas.end();) {

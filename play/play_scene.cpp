@@ -28,7 +28,7 @@
 cPlayScene::cPlayScene(cSafeVector<cInput>& inputs)
     : cScene(inputs),
       cPlayStageAccess(inputs),
-      cContacts(*this, m_ShotLists, m_nSubStep, FlowContext()),
+      cContacts(*this, m_ShotLists, m_nSubStep, FlowContext(), *this),
       cRidingAndBlockEffects(*this, *this),
       cStageDraw(*this),
       m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())

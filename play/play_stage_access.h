@@ -5,6 +5,7 @@
 // clear and modal loop) the scene itself implements (play/play_scene_services.cpp), so that no
 // part needs to reach the whole. The scene derives from it.
 #include "flow/flow_interpreter.h"
+#include "objects/stage_control.h"
 #include "objects/stage_services.h"
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
@@ -13,18 +14,23 @@
 // outlives them: a chara that goes forgets the flows being run.
 class cPlayFlows {
 protected:
-    explicit cPlayFlows(const cSafeVector<cInput>& inputs) : m_Flows(inputs) {}
+    cPlayFlows(const cSafeVector<cInput>& inputs, cStageControl& control) : m_Flows(inputs, control) {}
 
     cFlowInterpreter m_Flows;
 };
 
-// The interpreter and the services come first, so that they outlive the charas' lists, whose
-// charas forget the flows being run as they go.
-class cPlayStageAccess : private cPlayFlows, public cStageServices, public cStageObjects, public cStageConditions {
+// The stage's control comes first, so that the interpreter is made with it; the interpreter and
+// the services come next, so that they outlive the charas' lists, whose charas forget the flows
+// being run as they go. The scene implements the control's operations.
+class cPlayStageAccess : public cStageControl,
+                         private cPlayFlows,
+                         public cStageServices,
+                         public cStageObjects,
+                         public cStageConditions {
 public:
     // The flows read the players' inputs the scene is handed.
     explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
-        : cPlayFlows(inputs), cStageServices(m_Flows), cStageObjects(*this, *this),
+        : cPlayFlows(inputs, *this), cStageServices(m_Flows), cStageObjects(*this, *this),
           cStageConditions(static_cast<const cStageObjects&>(*this))
     {
     }

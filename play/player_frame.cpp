@@ -72,7 +72,7 @@ void ClearStage(cPlayScene& scene)
 void KillPlayerOne(cPlayScene& scene, cHero& hero)
 {
     PlaySe(kSoundPlayerDeath);
-    if (hero.cChara::Defeat() == kStageCleared) ClearStage(scene);
+    if (hero.cChara::Defeat(scene) == kStageCleared) ClearStage(scene);
 }
 
 bool TakeStageResult(cPlayScene& scene, cHero& hero, int result)

@@ -206,7 +206,7 @@ TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)
         cCommandData command = FlowCommand(COMMAND_STAGE_CLEAR);
         command.m_Params.assign(std::begin(c.params), std::end(c.params));
 
-        EXPECT_EQ(ExecCmdStageClear(stage.Chara(), command), 1) << c.name;
+        EXPECT_EQ(ExecCmdStageClear(stage.Scene().FlowContext(), stage.Chara(), command), 1) << c.name;
         EXPECT_EQ(stage.Scene().m_StageClear.m_nNextStage, c.next) << c.name;
         EXPECT_EQ(g_SaveData.m_nMapX, c.mapX) << c.name;
         EXPECT_EQ(g_SaveData.m_nMapY, c.mapY) << c.name;
@@ -223,7 +223,7 @@ TEST(StageClearCommand, TheNextStageAfterTheLastNumberWraps)
     FlowStageFixture stage;
     g_SaveData.m_nSeriesNumber = INT_MAX;
     cCommandData command = FlowCommand(COMMAND_STAGE_CLEAR);
-    ExecCmdStageClear(stage.Chara(), command);
+    ExecCmdStageClear(stage.Scene().FlowContext(), stage.Chara(), command);
     EXPECT_EQ(stage.Scene().m_StageClear.m_nNextStage, INT_MIN);
 }
 

@@ -52,7 +52,7 @@ protected:
         command.m_Params.At(15) = erase ? 1 : 0;
         return command;
     }
-    void Run(cCommandData command, int chain = 0) { ExecCmdMessage(m_Stage->Chara(), command, chain); }
+    void Run(cCommandData command, int chain = 0) { ExecCmdMessage(m_Stage->Scene().FlowContext(), m_Stage->Chara(), command, chain); }
     std::vector<std::string> Texts()
     {
         std::vector<std::string> texts;
@@ -155,7 +155,7 @@ TEST_F(MessageCommands, NothingHappensWhileTheStageIsQuitting)
     m_Stage->Scene().m_nQuitRequest = 1;
     Run(Message("a"));
     cCommandData wait = FlowCommand(COMMAND_GAME_WAIT);
-    ExecCmdGameWait(m_Stage->Chara(), wait);
+    ExecCmdGameWait(m_Stage->Scene().FlowContext(), m_Stage->Chara(), wait);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(Off_Msg.empty());
 }
@@ -175,7 +175,7 @@ TEST_F(MessageCommands, AfterItsWaitAMessageTakesOutTheOneItShowedNotTheLast)
     EXPECT_EQ(m_Stage->Scene().m_MessageList.m_lpHeld, nullptr);
 
     cCommandData wait = FlowCommand(COMMAND_GAME_WAIT);
-    ExecCmdGameWait(m_Stage->Chara(), wait);
+    ExecCmdGameWait(m_Stage->Scene().FlowContext(), m_Stage->Chara(), wait);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"x"})) << "the wait's own timer message went";
     EXPECT_EQ(m_Stage->Scene().m_Wait.nMode, 0);
 }

@@ -216,7 +216,8 @@ TEST(FlowTriggers, FlowsReadTheInputsTheyAreHandedPlayerOnesKeysAndTheirHerosSta
         input.m_wDirection = player == 0 ? DIR_RIGHT : DIR_LEFT;
         input.RecordKeyHistories();
     }
-    cFlowInterpreter flows(inputs);
+    qbtest::cNoStageControl control;
+    cFlowInterpreter flows(inputs, control);
     struct Case {
         const char* what;
         int kind;        // 0 a hero

@@ -211,7 +211,7 @@ TEST_F(CharaDamage, DefeatRaisesDiedThenUpdatesOnceRestrictedThenScores)
     chara.m_Def.m_nDefeatEffectMode = 2;
     WatchTriggers(chara);
     g_SaveData.m_nScore = 1000;
-    EXPECT_EQ(chara.Defeat(), 0);
+    EXPECT_EQ(chara.Defeat(Scene()), 0);
     EXPECT_EQ(chara.m_Updates, std::vector<int>{1});
     EXPECT_EQ(chara.m_TriggersAtUpdate, std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(chara.m_nScoreAtUpdate, 1000);
@@ -240,7 +240,7 @@ TEST_F(CharaDamage, DefeatScoreSumsWrapThenClamp)
         chara.PlaceIn(Scene());
         chara.m_Def.m_nScore = c.defeatScore;
         g_SaveData.m_nScore = c.score;
-        chara.Defeat();
+        chara.Defeat(Scene());
         EXPECT_EQ(g_SaveData.m_nScore, c.expected);
     }
 }
@@ -252,7 +252,7 @@ TEST_F(CharaDamage, DefeatDropsEveryLinkToAndFromTheChara)
     AimAt(aimer, defeated);
     ASSERT_EQ(defeated.m_lpTarget, &m_Player);
 
-    EXPECT_EQ(defeated.Defeat(), 0);
+    EXPECT_EQ(defeated.Defeat(Scene()), 0);
     EXPECT_EQ(aimer.m_lpTarget, nullptr);
     EXPECT_TRUE(defeated.m_TargetedBy.empty());
     EXPECT_EQ(defeated.m_lpTarget, nullptr);
@@ -271,7 +271,7 @@ TEST_F(CharaDamage, ADefeatOnAClearedStageReturnsAtOnceAndKeepsTheLinks)
     Scene().m_nResult = 1;
     WatchTriggers(defeated);
 
-    EXPECT_EQ(defeated.Defeat(), 1);
+    EXPECT_EQ(defeated.Defeat(Scene()), 1);
     EXPECT_EQ(RaisedTriggers(defeated), std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(g_SaveData.m_nScore, 70);
     EXPECT_EQ(defeated.m_bDead, 0);

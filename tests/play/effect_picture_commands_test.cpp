@@ -102,12 +102,12 @@ protected:
     void Picture(int number, int hasId, int idNumber, int zoom = 100, int wait = 0, int displayMode = 0, int tenths = 0)
     {
         cCommandData command = Command(COMMAND_PICTURE, {number, 0, 0, 0, 0, 0, 0, zoom, displayMode, tenths, wait, 0, hasId, idNumber});
-        ExecCmdShowPicture(m_Chara, command);
+        ExecCmdShowPicture(m_Scene->FlowContext(), m_Chara, command);
     }
     void Effect(std::vector<int> params)
     {
         cCommandData command = Command(COMMAND_EFFECT, std::move(params));
-        ExecCmdRunEffect(m_Chara, command);
+        ExecCmdRunEffect(m_Scene->FlowContext(), m_Chara, command);
     }
 
     // Each picture as "file:ID" (ID "-" without one), from the picture list, checked against
@@ -275,7 +275,7 @@ TEST_F(EffectPictureCommands, AWaitingPictureSetsTheWaitByItsModeAndGoesAfterIt)
         // it goes from the end.
         for (int hasId : {0, 1}) {
             cCommandData command = Command(COMMAND_PICTURE, {3, 0, 0, 0, 0, 0, 0, 100, c.displayMode, c.tenths, 1, 0, hasId, 1});
-            ExecCmdShowPicture(m_Chara, command);
+            ExecCmdShowPicture(m_Scene->FlowContext(), m_Chara, command);
             EXPECT_EQ(Values(m_Scene->m_Wait), Values(c.expected)) << "ID switch " << hasId;
         }
         EXPECT_EQ(Shown(), (std::vector<std::string>{"b.bmp:2"}));

@@ -35,12 +35,21 @@ inline void PlaceInRunningStage(cGameObject& object)
     if (cPlayScene* scene = g_lpPlayScene.load()) object.PlaceIn(*scene);
 }
 
+// The control of no stage, for flows a test runs without one: a command that asks for the next
+// stage or a modal wait gets nothing done.
+class cNoStageControl final : public cStageControl {
+public:
+    void RequestNextStage(int) override {}
+    void WaitInModalLoop() override {}
+};
+
 // The context the flows of the stage-play scene published at the time are run with, which a
 // test hands to the commands it runs itself; none published: one that runs nothing.
 inline cFlowContext& StageFlows()
 {
     if (cPlayScene* scene = g_lpPlayScene.load()) return scene->FlowContext();
-    static cFlowContext unstaged;
+    static cNoStageControl noControl;
+    static cFlowContext unstaged(noControl);
     unstaged.EndRun();
     return unstaged;
 }
