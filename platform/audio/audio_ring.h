@@ -3,13 +3,18 @@
 // allocation after construction. Reset only while neither side uses it.
 #include <atomic>
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 namespace plat {
 
 class cAudioRing {
 public:
-    explicit cAudioRing(std::size_t frames) : m_Samples(2 * frames), m_nCapacity(frames) {}
+    // The samples are not zeroed: none is read before it is written, and a player made at the
+    // start-up then takes the ring's pages as its song first fills them, not before.
+    explicit cAudioRing(std::size_t frames)
+        : m_Samples(std::make_unique_for_overwrite<float[]>(2 * frames)), m_nCapacity(frames)
+    {
+    }
 
     std::size_t Capacity() const { return m_nCapacity; }
     std::size_t Size() const
@@ -52,7 +57,7 @@ public:
     }
 
 private:
-    std::vector<float> m_Samples;
+    std::unique_ptr<float[]> m_Samples;
     std::size_t m_nCapacity;
     std::atomic<std::size_t> m_nWritten{0};
     std::atomic<std::size_t> m_nRead{0};
