@@ -56,6 +56,16 @@ struct cPixelStore {
     mutable std::uint64_t rowAlphaGeneration = ~std::uint64_t{0};
     mutable std::uint64_t spanAlphaGeneration = ~std::uint64_t{0};
     mutable std::uint64_t spanAlphaPixels = 0;
+    // DirectDraw's note of each row against a source colour key: the key's pixels before
+    // nFirst and from nLast on, and whether any lies between (nFirst −1: not noted yet). Taken
+    // at generation keyRowsGeneration for the key keyRowsKey.
+    struct cKeyRow {
+        int nFirst = -1, nLast = 0;
+        bool bKeyInside = false;
+    };
+    mutable std::vector<cKeyRow> keyRows;
+    mutable std::uint64_t keyRowsGeneration = ~std::uint64_t{0};
+    mutable std::uint32_t keyRowsKey = 0;
 
     cPixelStore(int width, int height, D3DFORMAT fmt)
         : nWidth(width), nHeight(height), nPitch(((width * BytesPerPixel(fmt)) + 3) & ~3), format(fmt),

@@ -127,6 +127,71 @@ template <class T>
     for (int i = 0; i < n; ++i) d[i] = s[i] != k ? s[i] : d[i];
 }
 
+// A row of n pixels of type T noted against the key: where its first and last pixels other
+// than the key lie, and whether the key lies between them. A row of the key alone notes
+// nFirst = nLast = 0.
+template <class T>
+cPixelStore::cKeyRow NoteKeyRow(const BYTE* from, int n, DWORD key)
+{
+    const T* s = reinterpret_cast<const T*>(from);
+    const T k = static_cast<T>(key);
+    // A key wider than the pixels matches none of them.
+    if (static_cast<DWORD>(k) != key) return {0, n, false};
+    int keys = 0;
+    for (int i = 0; i < n; ++i) keys += s[i] == k ? 1 : 0;
+    if (keys == 0) return {0, n, false};
+    if (keys == n) return {0, 0, false};
+    int first = 0, last = n;
+    while (s[first] == k) ++first;
+    while (s[last - 1] == k) --last;
+    return {first, last, keys > first + (n - last)};
+}
+
+// The note of source row y against the key, taken now if `mayNote`; null when there is none.
+// Any change to the source's pixels, or another key, starts the notes again.
+template <class T>
+const cPixelStore::cKeyRow* KeyRow(const cPixelStore& src, int y, DWORD key, bool mayNote)
+{
+    if (src.keyRowsGeneration != src.nGeneration || src.keyRowsKey != key) {
+        if (!mayNote) return nullptr;
+        src.keyRows.assign(static_cast<std::size_t>(src.nHeight), cPixelStore::cKeyRow{});
+        src.keyRowsGeneration = src.nGeneration;
+        src.keyRowsKey = key;
+    }
+    cPixelStore::cKeyRow& note = src.keyRows[static_cast<std::size_t>(y)];
+    if (note.nFirst < 0) {
+        if (!mayNote) return nullptr;
+        note = NoteKeyRow<T>(src.Row(y), src.nWidth, key);
+    }
+    return &note;
+}
+
+// The keyed rows of an unscaled copy: n pixels from source column sx0 to target column x0, for
+// target rows y0 to y1 − 1 (source rows from sy0). A source row's note skips the key's pixels at
+// either end and copies a row without the key whole, so that a background's clear rows are
+// read neither in the picture nor in the target. A source is noted, a read of its rows once
+// for as long as its pixels and key stay, only by copies of at least half its width.
+template <class T>
+void CopyKeyedRows(cPixelStore& dest, int x0, int y0, int y1, const cPixelStore& src, int sx0, int sy0, int n, DWORD key)
+{
+    constexpr int bpp = sizeof(T);
+    const bool mayNote = 2 * n >= src.nWidth;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = sy0 + (y - y0);
+        const cPixelStore::cKeyRow* note = KeyRow<T>(src, sy, key, mayNote);
+        if (!note) {
+            CopyKeyedRow<T>(dest.Row(y) + x0 * bpp, src.Row(sy) + sx0 * bpp, n, key);
+            continue;
+        }
+        const int first = std::max(sx0, note->nFirst), last = std::min(sx0 + n, note->nLast);
+        if (first >= last) continue;
+        BYTE* to = dest.Row(y) + (x0 + first - sx0) * bpp;
+        const BYTE* from = src.Row(sy) + first * bpp;
+        if (note->bKeyInside) CopyKeyedRow<T>(to, from, last - first, key);
+        else std::memcpy(to, from, static_cast<std::size_t>(last - first) * bpp);
+    }
+}
+
 // The copy of a blit at its own size between two stores of one format (what a stage draws
 // most: tiles, charas, backgrounds): whole rows at a time, without sampling or conversion.
 // False when the copy is not of that kind.
@@ -140,20 +205,22 @@ bool CopyUnscaled(cPixelStore& dest, RECT d, const cPixelStore& src, RECT s, boo
     if (x0 >= x1) return true;
     const int n = x1 - x0;
     const int sx0 = s.left + (x0 - d.left);
+    const int y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
+    if (y0 >= y1) return true;
+    if (keyed) {
+        const int sy0 = s.top + (y0 - d.top);
+        if (bpp == 1) CopyKeyedRows<std::uint8_t>(dest, x0, y0, y1, src, sx0, sy0, n, key);
+        else if (bpp == 2) CopyKeyedRows<std::uint16_t>(dest, x0, y0, y1, src, sx0, sy0, n, key);
+        else CopyKeyedRows<std::uint32_t>(dest, x0, y0, y1, src, sx0, sy0, n, key);
+        return true;
+    }
     const std::size_t bytes = static_cast<std::size_t>(n) * bpp;
-    for (int y = std::max(d.top, clip.top); y < std::min(d.bottom, clip.bottom); ++y) {
+    for (int y = y0; y < y1; ++y) {
         const BYTE* from = src.Row(s.top + (y - d.top)) + sx0 * bpp;
-        if (!keyed) {
-            // A row that is there already is not written again (nor counted as a change): an
-            // idle screen copied to the primary each frame then costs a read.
-            const BYTE* there = std::as_const(dest).Row(y) + x0 * bpp;
-            if (std::memcmp(there, from, bytes) != 0) std::memcpy(dest.Row(y) + x0 * bpp, from, bytes);
-            continue;
-        }
-        BYTE* to = dest.Row(y) + x0 * bpp;
-        if (bpp == 1) CopyKeyedRow<std::uint8_t>(to, from, n, key);
-        else if (bpp == 2) CopyKeyedRow<std::uint16_t>(to, from, n, key);
-        else CopyKeyedRow<std::uint32_t>(to, from, n, key);
+        // A row that is there already is not written again (nor counted as a change): an
+        // idle screen copied to the primary each frame then costs a read.
+        const BYTE* there = std::as_const(dest).Row(y) + x0 * bpp;
+        if (std::memcmp(there, from, bytes) != 0) std::memcpy(dest.Row(y) + x0 * bpp, from, bytes);
     }
     return true;
 }
@@ -315,6 +382,8 @@ HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, HANDL
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = bits;
     m_bLocked = true;
+    // The pixels may be written through the lock: what keyed copies noted of them goes.
+    m_Store->keyRowsGeneration = ~std::uint64_t{0};
     return DD_OK;
 }
 
@@ -322,6 +391,7 @@ HRESULT IDirectDrawSurface7::Unlock(RECT*)
 {
     if (!m_bLocked) return DDERR_GENERIC;
     m_bLocked = false;
+    m_Store->keyRowsGeneration = ~std::uint64_t{0};
     return DD_OK;
 }
 
@@ -354,6 +424,7 @@ HRESULT IDirectDrawSurface7::Restore()
     auto restore = [](IDirectDrawSurface7* s) {
         if (!s->m_bLost) return;
         s->m_bLost = false;
+        ++s->m_Store->nGeneration;
         s->m_Store->bytes.FillAll(0);
     };
     restore(this);

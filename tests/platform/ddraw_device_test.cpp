@@ -1,6 +1,7 @@
 // Our software DirectDraw: colour-keyed blits, fills, flip chains and surface loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/video/ddraw.h"
@@ -214,19 +215,21 @@ TEST(DDrawDevice, APrimaryPresentedUnchangedHandsOverNothing)
 
 namespace {
 
-// The pixels of a 32-bit surface, byte for byte, rows one after the other.
-std::vector<std::uint32_t> Pixels32(IDirectDrawSurface7* s)
+// The pixels of a surface of T-sized pixels, byte for byte, rows one after the other.
+template <class T>
+std::vector<T> Pixels(IDirectDrawSurface7* s)
 {
     DDSURFACEDESC2 desc{};
     if (s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return {};
-    std::vector<std::uint32_t> pixels;
+    std::vector<T> pixels;
     for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch);
+        const auto* row = reinterpret_cast<const T*>(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch);
         pixels.insert(pixels.end(), row, row + desc.dwWidth);
     }
     s->Unlock(nullptr);
     return pixels;
 }
+std::vector<std::uint32_t> Pixels32(IDirectDrawSurface7* s) { return Pixels<std::uint32_t>(s); }
 
 void Draw32(IDirectDrawSurface7* s, std::uint32_t seed)
 {
@@ -301,6 +304,109 @@ TEST(DDrawDevice, APrimaryCopiedWholeAtThirtyTwoBitsIsWrittenWhenReached)
         primary->Release();
     }
     plat::ResetPresenter();
+}
+
+// Writes a 16-bit surface's pixels, rows one after the other.
+void Write16(IDirectDrawSurface7* s, const std::vector<std::uint16_t>& pixels)
+{
+    DDSURFACEDESC2 desc{};
+    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD y = 0; y < desc.dwHeight; ++y)
+        std::copy_n(pixels.begin() + y * desc.dwWidth, desc.dwWidth,
+                    reinterpret_cast<std::uint16_t*>(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch));
+    s->Unlock(nullptr);
+}
+
+// A keyed copy at its own size skips the key's pixels and copies the others, whatever the rows
+// of the picture hold (the key alone, none of it, the key at either end or within), for parts
+// of every width, and again after the picture's pixels or its key change.
+TEST(DDrawDevice, AKeyedCopyOfAnyRowsOfAPictureSkipsExactlyTheKeysPixels)
+{
+    constexpr int kW = 40, kH = 8;
+    constexpr std::uint16_t kKey = 0xF81F, kOtherKey = 0x0001;
+    cDirectDraw d(16);
+    IDirectDrawSurface7* picture = d.Offscreen(kW, kH);
+    IDirectDrawSurface7* target = d.Offscreen(kW + 8, kH);
+    ASSERT_TRUE(picture && target);
+    std::vector<std::uint16_t> pixels(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool key = y == 0                                 // the key alone
+                             || (y == 2 && (x < 5 || x >= 31))      // at both ends
+                             || (y == 3 && x >= 7 && x < 12)        // within
+                             || (y == 4 && (x < 3 || x == 20))      // at the start and within
+                             || (y == 5 && x % 2 == 1) || (y == 6 && x == kW - 1);
+            pixels[static_cast<std::size_t>(y * kW + x)] = key ? kKey : static_cast<std::uint16_t>(y * 97 + x + 2);
+        }
+    const struct Part { int left, width, at; } parts[] = {{0, kW, 0}, {0, kW, 8}, {3, 30, 1}, {6, 20, 4}, {0, 4, 0}, {32, 8, 3},
+                                                          {19, 3, 7}};
+    std::vector<std::uint16_t> under(static_cast<std::size_t>((kW + 8) * kH));
+    for (std::size_t i = 0; i < under.size(); ++i) under[i] = static_cast<std::uint16_t>(i * 40503u);
+    auto check = [&](std::uint16_t key, const char* when) {
+        DDCOLORKEY colorKey{key, key};
+        ASSERT_EQ(picture->SetColorKey(DDCKEY_SRCBLT, &colorKey), DD_OK);
+        for (const Part& part : parts) {
+            Write16(target, under);
+            RECT from{part.left, 0, part.left + part.width, kH};
+            ASSERT_EQ(target->BltFast(part.at, 0, picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+            std::vector<std::uint16_t> expected = under;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < part.width; ++x) {
+                    const std::uint16_t p = pixels[static_cast<std::size_t>(y * kW + part.left + x)];
+                    if (p != key) expected[static_cast<std::size_t>(y * (kW + 8) + part.at + x)] = p;
+                }
+            EXPECT_EQ(Pixels<std::uint16_t>(target), expected) << when << ": columns " << part.left << " to " << part.left + part.width;
+        }
+    };
+    Write16(picture, pixels);
+    check(kKey, "first");
+    check(kKey, "again");
+    // Written through a lock.
+    for (int x = 0; x < kW; ++x) std::swap(pixels[static_cast<std::size_t>(x)], pixels[static_cast<std::size_t>(kW + x)]);
+    Write16(picture, pixels);
+    check(kKey, "after a lock");
+    // Written by a fill and by a blit into it.
+    DDBLTFX fx{};
+    fx.dwFillColor = kKey;
+    RECT band{10, 1, 30, 2};
+    ASSERT_EQ(picture->Blt(&band, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    for (int x = 10; x < 30; ++x) pixels[static_cast<std::size_t>(kW + x)] = kKey;
+    check(kKey, "after a fill");
+    IDirectDrawSurface7* patch = d.Offscreen(4, 2);
+    const std::vector<std::uint16_t> patchPixels{1, kKey, 3, 4, kKey, kKey, 7, 8};
+    Write16(patch, patchPixels);
+    ASSERT_EQ(picture->BltFast(2, 5, patch, nullptr, DDBLTFAST_WAIT), DD_OK);
+    for (int i = 0; i < 8; ++i) pixels[static_cast<std::size_t>((5 + i / 4) * kW + 2 + i % 4)] = patchPixels[static_cast<std::size_t>(i)];
+    check(kKey, "after a blit into it");
+    check(kOtherKey, "with another key");
+    patch->Release();
+    picture->Release();
+    target->Release();
+}
+
+// Rows of the key alone are not even reached in the target: a copy of a clear picture leaves
+// its pixels as they were and counts as no change (a primary then has nothing new to show).
+TEST(DDrawDevice, AKeyedCopyOfAClearPictureLeavesTheTargetUntouched)
+{
+    cDirectDraw d(32);
+    IDirectDrawSurface7* picture = d.Offscreen(8, 4);
+    IDirectDrawSurface7* target = d.Offscreen(8, 4);
+    ASSERT_TRUE(picture && target);
+    DDBLTFX fx{};
+    fx.dwFillColor = 0x00FF00FF;
+    ASSERT_EQ(picture->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    DDCOLORKEY key{0x00FF00FF, 0x00FF00FF};
+    ASSERT_EQ(picture->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    Draw32(target, 3);
+    const std::vector<std::uint32_t> before = Pixels32(target);
+    for (int copy = 0; copy < 2; ++copy) {
+        const std::uint64_t generation = target->m_Store->nGeneration;
+        ASSERT_EQ(target->BltFast(0, 0, picture, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+        EXPECT_EQ(target->m_Store->nGeneration, generation) << "copy " << copy;
+    }
+    EXPECT_EQ(Pixels32(target), before);
+    picture->Release();
+    target->Release();
 }
 
 }  // namespace
