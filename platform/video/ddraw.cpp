@@ -382,8 +382,9 @@ HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, HANDL
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = bits;
     m_bLocked = true;
-    // The pixels may be written through the lock: what keyed copies noted of them goes.
-    m_Store->keyRowsGeneration = ~std::uint64_t{0};
+    // The pixels may be written through the lock: they are a new generation, so that nothing
+    // kept of the old one (a keyed copy's notes, the presented frame) is taken for them.
+    ++m_Store->nGeneration;
     return DD_OK;
 }
 
@@ -391,7 +392,7 @@ HRESULT IDirectDrawSurface7::Unlock(RECT*)
 {
     if (!m_bLocked) return DDERR_GENERIC;
     m_bLocked = false;
-    m_Store->keyRowsGeneration = ~std::uint64_t{0};
+    ++m_Store->nGeneration;
     return DD_OK;
 }
 
