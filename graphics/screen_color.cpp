@@ -8,7 +8,7 @@
 #include "graphics/effect_pixels.h"
 #include "graphics/palette.h"
 #include "graphics/surface_lock.h"
-#include "platform/video/pixel_rows.h"
+#include "platform/video/field_lookup16.h"
 #include "shell/log.h"
 
 namespace {
@@ -44,20 +44,6 @@ double s_dFadeInAngleDD = 0.0;
     const WORD pulled = static_cast<WORD>(static_cast<WORD>(keep + static_cast<WORD>(wide * w)) >> 8);
     return static_cast<WORD>(pulled * max / 255u);
 }
-
-// A step's results for every component value, already in place in the pixel: 32 reds, 64
-// greens, 32 blues.
-struct cFade565Table {
-    WORD red[32], green[64], blue[32];
-    cFade565Table(WORD w, WORD keepR, WORD keepG, WORD keepB)
-    {
-        for (WORD v = 0; v < 32; ++v) {
-            red[v] = static_cast<WORD>(Pull565(v, 31, w, keepR) << 11);
-            blue[v] = Pull565(v, 31, w, keepB);
-        }
-        for (WORD v = 0; v < 64; ++v) green[v] = static_cast<WORD>(Pull565(v, 63, w, keepG) << 5);
-    }
-};
 
 // Computed for each pixel, in a loop the compiler vectorises.
 [[gnu::always_inline]] inline void FadeRow565Body(const WORD* __restrict work, WORD* __restrict out, int n, WORD w,
@@ -96,12 +82,15 @@ void FadeRow32(const DWORD* work, DWORD* out, int n, DWORD w, DWORD colorRB, DWO
 void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, int height, WORD w, WORD keepR, WORD keepG,
                  WORD keepB)
 {
-    // Where the table is looked up a vector at a time, a step's 128 results are worked out once.
-    if (plat::LooksUpRows565Fast()) {
-        const cFade565Table table(w, keepR, keepG, keepB);
+    // Each component's result depends on that component alone: where the processor looks up
+    // a table a vector at a time, a step's 128 results are worked out once by the row below.
+    if (plat::FieldLookUpWay() != plat::eFieldLookUp::kNone) {
+        const auto tables = plat::cFieldTables16::Of(D3DFMT_R5G6B5, [=](const WORD* in, WORD* out, int n) {
+            FadeRow565Body(in, out, n, w, keepR, keepG, keepB);
+        });
+        const plat::cFieldLookUp16 rows(tables);
         for (int y = 0; y < height; ++y)
-            plat::LookUpRow565(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y),
-                               width, table.red, table.green, table.blue);
+            rows.Row(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y), width);
         return;
     }
     for (int y = 0; y < height; ++y) {

@@ -248,49 +248,4 @@ void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row)
     }
 }
 
-namespace {
-
-#if defined(__x86_64__)
-const bool s_bAvx512Bw = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-
-// 32 pixels a step: a red or blue index picks one of 32 words of a vector, a green one one of 64
-// in two. The last step loads and stores only the pixels of the row.
-[[gnu::target("avx512f,avx512bw")]] void LookUpRow565Permuting(const std::uint16_t* in, std::uint16_t* out, int n,
-                                                                const std::uint16_t* red, const std::uint16_t* green,
-                                                                const std::uint16_t* blue)
-{
-    const __m512i reds = _mm512_loadu_si512(red), blues = _mm512_loadu_si512(blue);
-    const __m512i greens0 = _mm512_loadu_si512(green), greens1 = _mm512_loadu_si512(green + 32);
-    for (int i = 0; i < n; i += 32) {
-        const __mmask32 mask = n - i >= 32 ? ~__mmask32{0} : (__mmask32{1} << (n - i)) - 1;
-        const __m512i p = _mm512_maskz_loadu_epi16(mask, in + i);
-        // The permutes read the low bits of each index alone: five, and six for green.
-        const __m512i r = _mm512_permutexvar_epi16(_mm512_srli_epi16(p, 11), reds);
-        const __m512i g = _mm512_permutex2var_epi16(greens0, _mm512_srli_epi16(p, 5), greens1);
-        const __m512i b = _mm512_permutexvar_epi16(p, blues);
-        _mm512_mask_storeu_epi16(out + i, mask, _mm512_ternarylogic_epi32(r, g, b, 0xFE));
-    }
-}
-#endif
-
-}  // namespace
-
-bool LooksUpRows565Fast()
-{
-#if defined(__x86_64__)
-    return s_bAvx512Bw;
-#else
-    return false;
-#endif
-}
-
-void LookUpRow565(const std::uint16_t* in, std::uint16_t* out, int n, const std::uint16_t* red, const std::uint16_t* green,
-                  const std::uint16_t* blue)
-{
-#if defined(__x86_64__)
-    if (s_bAvx512Bw) return LookUpRow565Permuting(in, out, n, red, green, blue);
-#endif
-    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint16_t>(red[in[i] >> 11] | green[(in[i] >> 5) & 63] | blue[in[i] & 31]);
-}
-
 }  // namespace plat

@@ -45,11 +45,5 @@ void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows
                              std::uint32_t* out, BYTE* copy);
 // n ARGB pixels packed into a 16-bit format at `row`.
 void PackRow16(D3DFORMAT format, const std::uint32_t* argb, int n, BYTE* row);
-// n R5G6B5 pixels each replaced by red[r] | green[g] | blue[b] of its components (tables of
-// 32, 64 and 32 values already in place in the pixel). Fast where the processor permutes words
-// across a vector (AVX-512BW, LooksUpRows565Fast), a look-up a component elsewhere.
-bool LooksUpRows565Fast();
-void LookUpRow565(const std::uint16_t* in, std::uint16_t* out, int n, const std::uint16_t* red, const std::uint16_t* green,
-                  const std::uint16_t* blue);
 
 }  // namespace plat

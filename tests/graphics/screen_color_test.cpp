@@ -10,6 +10,7 @@
 #include <cmath>
 #include "graphics/screen_color.h"
 #include "tests/graphics/blit_reference.h"
+#include "tests/support/field_lookup_ways.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ TEST_F(ScreenColor, SixteenBitFadePixelsByHand)
 
 // Every R5G6B5 value pulled toward several colours at several weights: each component widened
 // to 0..255, pulled, and narrowed back. Rows of 250 pixels end partway through a vector step.
+// Every way of looking up the rows that the processor has gives the same pixels.
 TEST_F(ScreenColor, SixteenBitFadeOfEveryPixelValue)
 {
     ASSERT_TRUE(Init({FALSE, 16, 0}));
@@ -258,26 +260,32 @@ TEST_F(ScreenColor, SixteenBitFadeOfEveryPixelValue)
             {0, 255, 255, 255}, {1, 0, 0, 0}, {77, 40, 200, 90}, {128, 255, 0, 17}, {255, 3, 128, 254}, {256, 255, 255, 255},
             {400, 9, 9, 9},  // taken as 256
         };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.weight);
-            EXPECT_EQ(DDFade_UnPal(&surface, c.weight, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
-                                   static_cast<BYTE>(c.blue), &work), 1);
-            const int w = std::min(c.weight, 256);
-            auto pull = [w](std::uint32_t v, int max, int colour) {
-                const int wide = static_cast<int>(v) * 255 / max;
-                return static_cast<std::uint32_t>(((colour * (256 - w) + w * wide) >> 8) * max / 255);
-            };
-            const cImage out = qbtest::ReadImage(&surface);
-            int wrong = 0;
-            for (std::size_t i = 0; i < out.px.size() && wrong < 5; ++i) {
-                const std::uint32_t p = every.px[i];
-                const std::uint32_t expected =
-                    pull(p >> 11, 31, c.red) << 11 | pull((p >> 5) & 63, 63, c.green) << 5 | pull(p & 31, 31, c.blue);
-                if (out.px[i] == expected) continue;
-                ++wrong;
-                ADD_FAILURE() << std::hex << p << " became " << out.px[i] << " instead of " << expected;
+        // In each way the processor has of looking up a row, over a surface written with another
+        // value first, so that a way that left it alone would not pass on the way before's pixels.
+        const cImage stale{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xBEEF)};
+        qbtest::ForEachFieldLookUpWay([&] {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.weight);
+                qbtest::WriteImage(&surface, stale);
+                EXPECT_EQ(DDFade_UnPal(&surface, c.weight, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
+                                       static_cast<BYTE>(c.blue), &work), 1);
+                const int w = std::min(c.weight, 256);
+                auto pull = [w](std::uint32_t v, int max, int colour) {
+                    const int wide = static_cast<int>(v) * 255 / max;
+                    return static_cast<std::uint32_t>(((colour * (256 - w) + w * wide) >> 8) * max / 255);
+                };
+                const cImage out = qbtest::ReadImage(&surface);
+                int wrong = 0;
+                for (std::size_t i = 0; i < out.px.size() && wrong < 5; ++i) {
+                    const std::uint32_t p = every.px[i];
+                    const std::uint32_t expected =
+                        pull(p >> 11, 31, c.red) << 11 | pull((p >> 5) & 63, 63, c.green) << 5 | pull(p & 31, 31, c.blue);
+                    if (out.px[i] == expected) continue;
+                    ++wrong;
+                    ADD_FAILURE() << std::hex << p << " became " << out.px[i] << " instead of " << expected;
+                }
             }
-        }
+        });
         DDReleaseSurface(&surface);
         DDReleaseSurface(&work);
     }
