@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "platform/video/field_lookup16.h"
 #include "platform/video/pixel_rows.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -385,6 +386,9 @@ template <bool kX8>
     BlendColourRow32Body<kX8>(row, n, src, alpha);
 }
 
+// Below this many pixels, working out a table of every channel value costs more than it saves.
+constexpr int kOneColourLookUpPixels = 1024;
+
 template <D3DFORMAT F>
 void DrawOneColourRows16(cPixelStore& target, DWORD src, bool blend, int left, int top, int bottom, int n)
 {
@@ -396,6 +400,20 @@ void DrawOneColourRows16(cPixelStore& target, DWORD src, bool blend, int left, i
                 std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.Row(y)) + left;
                 for (int i = 0; i < n; ++i) row[i] &= 0x7FFF;
             }
+        return;
+    }
+    if (alpha != 255 && (bottom - top) * n >= kOneColourLookUpPixels && FieldLookUpWay() != eFieldLookUp::kNone) {
+        // Each channel's result depends on that channel alone: the rows look up what the row
+        // below gives for each value.
+        const auto tables = cFieldTables16::Of(F, [src, alpha](const std::uint16_t* in, std::uint16_t* out, int k) {
+            std::copy_n(in, k, out);
+            BlendColourRow16Body<F>(out, k, src, alpha);
+        });
+        const cFieldLookUp16 rows(tables);
+        for (int y = top; y < bottom; ++y) {
+            std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.Row(y)) + left;
+            rows.Row(row, row, n);
+        }
         return;
     }
     for (int y = top; y < bottom; ++y) {

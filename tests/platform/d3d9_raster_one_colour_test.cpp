@@ -10,6 +10,7 @@
 #include "platform/video/d3d9.h"
 #include "platform/video/d3d9_raster.h"
 #include "raster_test_support.h"
+#include "tests/support/field_lookup_ways.h"
 
 namespace {
 
@@ -60,6 +61,19 @@ std::uint32_t Read(const cPixelStore& s, int x, int y, int bpp)
     return v;
 }
 
+// Stage 0 taking colour and alpha from the vertex colour alone, as the fade's quad draws.
+plat::cRasterState DiffuseState(cPixelStore& target, bool blend)
+{
+    plat::cRasterState s;
+    s.target = &target;
+    s.colorOp = D3DTOP_SELECTARG2;
+    s.colorArg2 = D3DTA_DIFFUSE;
+    s.alphaOp = D3DTOP_SELECTARG2;
+    s.alphaArg2 = D3DTA_DIFFUSE;
+    s.blend = blend;
+    return s;
+}
+
 // The texture of s drawn whole, at its own size, at (3, 2) onto target, as the per-pixel path
 // draws it onto a copy of the target before.
 void ExpectThePerPixelPathsPixels(plat::cRasterState s, cPixelStore& target, DWORD diffuse)
@@ -95,13 +109,7 @@ TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
                         std::memcpy(target.Row(y) + x * bpp, &stored, static_cast<std::size_t>(bpp));
                     }
                 const cPixelStore before = target;
-                plat::cRasterState s;
-                s.target = &target;
-                s.colorOp = D3DTOP_SELECTARG2;
-                s.colorArg2 = D3DTA_DIFFUSE;
-                s.alphaOp = D3DTOP_SELECTARG2;
-                s.alphaArg2 = D3DTA_DIFFUSE;
-                s.blend = blend;
+                const plat::cRasterState s = DiffuseState(target, blend);
                 cD3DVertex v[4];
                 // All but a border of one pixel, which must stay as it was.
                 qbtest::Quad(v, 1, 1, kSide - 2, kSide - 2, 0, 0, 0, 0, colour);
@@ -121,6 +129,41 @@ TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
                                       << expected << " over " << old;
                     }
             }
+}
+
+// The fade's black quad and other colours of alpha 1 to 254 over every 16-bit value, in each
+// 16-bit format and each way the processor has of looking up a row: the pixels must be those of
+// the per-pixel path, which shades and blends each pixel on its own.
+TEST(D3DRasterOneColour, AOneColourQuadOverEverySixteenBitValueDrawsWhatThePerPixelPathDraws)
+{
+    const DWORD colours[] = {0x01000000u, 0x02FFFFFFu, 0x40102030u, 0x7F000000u, 0x80000000u, 0xB3C08040u, 0xFEFFFFFFu};
+    qbtest::ForEachFieldLookUpWay([&] {
+        for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5})
+            for (const DWORD colour : colours) {
+                cPixelStore target(kSide, kSide, format);
+                for (int y = 0; y < kSide; ++y)
+                    for (int x = 0; x < kSide; ++x) {
+                        const std::uint16_t p = static_cast<std::uint16_t>(y * kSide + x);
+                        std::memcpy(target.Row(y) + 2 * x, &p, 2);
+                    }
+                cPixelStore perPixel = target;
+                cD3DVertex v[4];
+                // All but a border of one pixel, so that the rows end at an odd place.
+                qbtest::Quad(v, 1, 1, kSide - 2, kSide - 2, 0, 0, 0, 0, colour);
+                plat::DrawTriangleStrip(DiffuseState(target, true), v, 4);
+                plat::DrawTrianglePerPixel(DiffuseState(perPixel, true), v[0], v[1], v[2]);
+                plat::DrawTrianglePerPixel(DiffuseState(perPixel, true), v[1], v[2], v[3]);
+                int wrong = 0;
+                for (int y = 0; y < kSide && wrong < 5; ++y)
+                    for (int x = 0; x < kSide && wrong < 5; ++x) {
+                        const std::uint32_t got = Read(target, x, y, 2), expected = Read(perPixel, x, y, 2);
+                        if (got == expected) continue;
+                        ++wrong;
+                        ADD_FAILURE() << "format " << format << " colour " << std::hex << colour << " over "
+                                      << (y * kSide + x) << ": " << got << " instead of " << expected;
+                    }
+            }
+    });
 }
 
 // A picture drawn with its alpha disabled or taken from the vertex colour: every texel takes
