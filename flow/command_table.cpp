@@ -45,9 +45,9 @@ void FlowWrapMessage(cFlowContext& context, cChara& chara, cFlowCommandEntry& en
     ExecCmdMessage(context, chara, *entry.m_lpCommand, chain);
 }
 
-void FlowWrapStatusOperation(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
+void FlowWrapStatusOperation(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    ExecCmdStatusOperation(chara, *entry.m_lpCommand);
+    ExecCmdStatusOperation(context, chara, *entry.m_lpCommand);
 }
 
 void FlowWrapPlaySound(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)

@@ -18,6 +18,7 @@
 #include "objects/hero.h"
 #include "objects/picture.h"
 #include "objects/stage_control.h"
+#include "objects/stage_screen.h"
 #include "objects/stage_services.h"
 #include "platform/os/messages.h"
 #include "shell/error_box.h"
@@ -31,12 +32,9 @@ constexpr int kFramesPerTenth = 6;
 constexpr int kWaitEffect = 2;
 constexpr int kWaitPicture = 3;
 
-// The stage, unless the program is closing: then the commands do nothing, so that no modal
-// loop starts during shutdown.
-cStageServices* SceneForCommand(const cStageControl& control, const cChara& chara)
-{
-    return control.m_nQuitRequest.load() ? nullptr : &chara.World();
-}
+// While the program is closing the commands do nothing, so that no modal loop starts during
+// shutdown.
+bool Closing(const cStageControl& control) { return control.m_nQuitRequest.load() != 0; }
 
 PLACEDAT CentredOn(const cChara& on, int w, int h, int dx, int dy, double sx, double sy)
 {
@@ -76,12 +74,12 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
 void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     cStageControl& control = context.Control();
-    cStageServices* scene = SceneForCommand(control, chara);
-    if (!scene) return;
+    if (Closing(control)) return;
+    cStageServices& world = chara.World();
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
     if (id == 0) {
-        scene->ClearEffects();
+        world.ClearEffects();
         return;
     }
     const cEffectData& entry = EffectEntry(id);
@@ -89,7 +87,7 @@ void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& comman
     const int h = PercentRound(entry.m_nHeight, p.At(6));
     const PLACEDAT at = ResolvePlacement(w, h, chara, p.At(1), p.At(2), p.At(3), p.At(4), p.At(5));
     const int wait = p.At(7);
-    scene->AddEffect(cEffectInstance(EFFECTPLACEMENT{id, at.dX, at.dY, w, h, wait}));
+    world.AddEffect(cEffectInstance(EFFECTPLACEMENT{id, at.dX, at.dY, w, h, wait}));
     if (!wait) return;
     // The effect animates while the loop waits and ends by itself when its frames are over.
     int tenths = 0;
@@ -107,28 +105,28 @@ void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
 void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     cStageControl& control = context.Control();
-    cStageServices* scene = SceneForCommand(control, chara);
-    if (!scene) return;
+    if (Closing(control)) return;
+    cStageScreen& screen = context.Screen();
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int number = p.At(0);
     const int hasId = p.At(12);
     const int idNumber = p.At(13);
     if (number == 0 && hasId == 0) {
-        scene->ClearPictures();
+        screen.ClearPictures();
         return;
     }
     // A picture with an ID takes the place of the one shown with that ID, keeping its order
     // among the pictures; number 0 only removes that one.
     int position = -1;
     if (hasId) {
-        position = scene->FindPicture(idNumber);
-        if (position >= 0) scene->RemovePicture(position);
+        position = screen.FindPicture(idNumber);
+        if (position >= 0) screen.RemovePicture(position);
         if (number == 0) return;
     }
 
     const std::string file = g_Database.m_Pictures.At(static_cast<std::int16_t>(number)).m_strFile;
     const int zoom = p.At(7);
-    DDSURFACEDATA* surface = scene->LoadPictureSurface(position, file.c_str(), DDDevice().PictureMemoryType(zoom));
+    DDSURFACEDATA* surface = screen.LoadPictureSurface(position, file.c_str(), DDDevice().PictureMemoryType(zoom));
     if (!surface) {
         ErrorBoxF("%s 読み込み失敗！", file.c_str());
         EcLogF("%s 読み込み失敗！", file.c_str());
@@ -143,10 +141,10 @@ void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& comm
     const int wait = p.At(10);
     cPicture picture;
     picture.Init(number, at.dX, at.dY, w, h, p.At(11), p.At(6), zoom, displayMode, frames, wait, hasId, idNumber);
-    const int serial = scene->InsertPicture(position, picture);
+    const int serial = screen.InsertPicture(position, picture);
     if (!wait) return;
     SetPictureWait(control.m_Wait, displayMode, frames);
     control.WaitInModalLoop();
     // Only this picture goes: a timed one may have ended during the wait already.
-    scene->RemovePictureBySerial(serial);
+    screen.RemovePictureBySerial(serial);
 }

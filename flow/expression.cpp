@@ -76,19 +76,19 @@ int CodeAtoi(const char* text)
     return static_cast<int>(value);
 }
 
-int RunCode(const std::string& code, cChara& chara)
+int RunCode(const std::string& code, cChara& chara, cStageScreen& screen)
 {
     g_bCodeError = 0;
     const int hp = chara.m_nHp;
     const int sp = chara.m_nSp;
-    EvalExpression(code, chara);
+    EvalExpression(code, chara, screen);
     if (g_bCodeError != 0) return 0;
     if (chara.m_nHp != hp) chara.ShowHpGauge(WrapSub(chara.m_nHp, hp));
     if (chara.m_nSp != sp) chara.ShowSpGauge(WrapSub(chara.m_nSp, sp));
     return 1;
 }
 
-int EvalExpression(const std::string& text, cChara& chara)
+int EvalExpression(const std::string& text, cChara& chara, cStageScreen& screen)
 {
     const cNestingLevel nesting;
     if (t_nNesting > kMaxNesting) {
@@ -100,7 +100,7 @@ int EvalExpression(const std::string& text, cChara& chara)
     std::size_t g = 0;
     for (;;) {
         const std::size_t length = static_cast<std::size_t>(SyncStringLength(s));
-        if (g >= length) return EvalFlatExpression(s, chara);
+        if (g >= length) return EvalFlatExpression(s, chara, screen);
         if (s[g] == ' ') {
             tokenStart = g + 1;
             ++g;
@@ -117,7 +117,7 @@ int EvalExpression(const std::string& text, cChara& chara)
         }
         if (g == tokenStart) {
             // An error inside the group leaves 0 in its place and the flag set.
-            const int value = EvalExpression(s.substr(g + 1, partner - g - 1), chara);
+            const int value = EvalExpression(s.substr(g + 1, partner - g - 1), chara, screen);
             s = s.substr(0, tokenStart) + std::to_string(value) + s.substr(partner + 1);
             g = tokenStart;
             continue;
@@ -136,7 +136,7 @@ int EvalExpression(const std::string& text, cChara& chara)
         for (std::size_t p = g + 1; p < length && close == kNone; ++p) {
             const char c = s[p];
             if ((c == ',' || c == ')') && level == 0) {
-                if (!arg.empty()) args.push_back(EvalExpression(arg, chara));
+                if (!arg.empty()) args.push_back(EvalExpression(arg, chara, screen));
                 arg.clear();
                 if (c == ')') close = p;
                 continue;

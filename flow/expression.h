@@ -6,6 +6,7 @@
 #include <string>
 
 class cChara;
+class cStageScreen;
 
 enum CODETOKENKIND : int { TOKEN_NUMBER = 0, TOKEN_VARIABLE, TOKEN_STATUS, TOKEN_SYSTEM, TOKEN_OPERATOR };
 
@@ -47,12 +48,12 @@ inline int CodeFailure()
 }
 
 // Evaluates a code text for `chara` and shows its HP and SP gauges for what changed: 1, or 0
-// after an error.
-int RunCode(const std::string& code, cChara& chara);
+// after an error. A change of player 1's sight makes its darkness mask again on `screen`.
+int RunCode(const std::string& code, cChara& chara, cStageScreen& screen);
 // The value of an expression; 0 after an error (which an enclosing expression survives).
-int EvalExpression(const std::string& text, cChara& chara);
+int EvalExpression(const std::string& text, cChara& chara, cStageScreen& screen);
 // The value of a text without groups and calls.
-int EvalFlatExpression(const std::string& text, cChara& chara);
+int EvalFlatExpression(const std::string& text, cChara& chara, cStageScreen& screen);
 // The decimal conversion of the language: optional sign, leading digits, 0 without any;
 // values beyond the 32-bit range saturate.
 int CodeAtoi(const char* text);

@@ -105,7 +105,7 @@ bool MakeToken(const std::string& word, int object, cChara& chara, cSafeVector<C
 
 // "=": the right value clamped to the left operand's range, written into its place; a left
 // operand without a place (a number) takes nothing.
-int Assign(const CODETOKEN& left, int right, const cChara& running)
+int Assign(const CODETOKEN& left, int right, const cChara& running, cStageScreen& screen)
 {
     int value = right;
     ClampValue(value, left.nMin, left.nMax);
@@ -119,7 +119,7 @@ int Assign(const CODETOKEN& left, int right, const cChara& running)
         case kNameMaxHp: ClampValue(owner.m_nHp, 1, owner.m_Def.m_nMaxHp); break;
         case kNameMaxSp: ClampValue(owner.m_nSp, 1, owner.m_Def.m_nMaxSp); break;
         case kNameSight:
-            if (IsHero(owner)) AfterSightChange(owner);
+            if (IsHero(owner)) AfterSightChange(owner, screen);
             break;
         case kNameStop: AfterStopChange(owner); break;
         default: break;
@@ -132,7 +132,7 @@ int Assign(const CODETOKEN& left, int right, const cChara& running)
 
 }  // namespace
 
-int EvalFlatExpression(const std::string& text, cChara& chara)
+int EvalFlatExpression(const std::string& text, cChara& chara, cStageScreen& screen)
 {
     cSafeVector<CODETOKEN> tokens;
     const std::size_t length = std::strlen(text.c_str());
@@ -184,7 +184,7 @@ int EvalFlatExpression(const std::string& text, cChara& chara)
             const int r = tokens[i + 1].nValue;
             int value = 0;
             switch (tokens[i].nOperator) {
-            case kOperatorAssign: value = Assign(left, r, chara); break;
+            case kOperatorAssign: value = Assign(left, r, chara, screen); break;
             case 1: value = WrapAdd(l, r); break;
             case 2: value = WrapSub(l, r); break;
             case 3: value = WrapMul(l, r); break;

@@ -1,6 +1,6 @@
 #pragma once
-// What a flow command is run with besides its chara and entry: the stage's control, and the
-// chara, flow and command the interpreter is running. The stage's flow interpreter holds one,
+// What a flow command is run with besides its chara and entry: the stage's control and screen,
+// and the chara, flow and command the interpreter is running. The stage's flow interpreter holds one,
 // made with the stage's references, and hands it to every command and item action it runs. It
 // is one record for the whole interpreter, not one a call: raising a trigger names its chara
 // and, when it ends, lets go of all three, whoever raised it.
@@ -8,16 +8,19 @@ class cChara;
 class cFlowCommandEntry;
 class cRunningFlow;
 class cStageControl;
+class cStageScreen;
 
 class cFlowContext {
 public:
-    // `control` outlives the context.
-    explicit cFlowContext(cStageControl& control) : m_Control(control) {}
+    // `control` and `screen` outlive the context.
+    cFlowContext(cStageControl& control, cStageScreen& screen) : m_Control(control), m_Screen(screen) {}
     cFlowContext(const cFlowContext&) = delete;
     cFlowContext& operator=(const cFlowContext&) = delete;
 
     // The result, the next stage, the quit request and the modal wait.
     cStageControl& Control() const { return m_Control; }
+    // The pictures shown over the stage, the sight mask, the screen effect and colour.
+    cStageScreen& Screen() const { return m_Screen; }
 
     // Raising a trigger and a chara's update name the chara, a flow's step and start the flow,
     // a command the entry.
@@ -35,6 +38,7 @@ public:
 
 private:
     cStageControl& m_Control;
+    cStageScreen& m_Screen;
     cChara* m_lpCurChara = nullptr;
     cRunningFlow* m_lpCurFlow = nullptr;
     cFlowCommandEntry* m_lpCurEntry = nullptr;

@@ -2,17 +2,19 @@
 // The flows of a stage's charas as the charas ask for them (objects/flow_runner.h): the stage
 // holds one and hands it down with itself. The stage hands it the players' inputs, which the
 // owner of the frame fills each frame: the flows' key conditions and start keys read them. It
-// holds the context its commands are run with, made with the stage's control.
+// holds the context its commands are run with, made with the stage's control and screen.
 #include "flow/flow_context.h"
 #include "objects/flow_runner.h"
 #include "shell/safe_container.h"
 
 class cInput;
 class cStageControl;
+class cStageScreen;
 
 class cFlowInterpreter final : public cFlowRunner {
 public:
-    cFlowInterpreter(const cSafeVector<cInput>& inputs, cStageControl& control) : m_Inputs(inputs), m_Context(control)
+    cFlowInterpreter(const cSafeVector<cInput>& inputs, cStageControl& control, cStageScreen& screen)
+        : m_Inputs(inputs), m_Context(control, screen)
     {
     }
 

@@ -50,9 +50,9 @@ int ItemActionMessage(cFlowContext& context, cHero& hero, cCommandData& action)
     return 0;
 }
 
-int ItemActionStatusOperation(cFlowContext&, cHero& hero, cCommandData& action)
+int ItemActionStatusOperation(cFlowContext& context, cHero& hero, cCommandData& action)
 {
-    ExecCmdStatusOperation(hero, action);
+    ExecCmdStatusOperation(context, hero, action);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "objects/chara.h"
 #include "objects/hero.h"
 #include "objects/stage_control.h"
+#include "objects/stage_screen.h"
 #include "objects/stage_services.h"
 #include "objects/status_values.h"
 #include "shell/game_requests.h"
@@ -131,10 +132,10 @@ void ExecCmdRunAnime(cFlowContext& context, cChara& chara, cCommandData& command
     chara.m_Animations.push_front(animation);
 }
 
-void ExecCmdChangeScreenColor(cChara& chara, cCommandData& command)
+void ExecCmdChangeScreenColor(cFlowContext& context, cChara&, cCommandData& command)
 {
     cSafeVector<std::int32_t>& p = command.m_Params;
-    chara.World().SetScreenColor(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
+    context.Screen().SetScreenColor(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
 }
 
 void ExecCmdChangeBackground(cChara&, cCommandData& command)
@@ -164,7 +165,7 @@ void ExecCmdPlayBgm(cCommandData& command)
     RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
 }
 
-void ExecCmdRunCode(cChara& chara, cCommandData& command)
+void ExecCmdRunCode(cFlowContext& context, cChara& chara, cCommandData& command)
 {
-    RunCode(command.m_strCode, chara);
+    RunCode(command.m_strCode, chara, context.Screen());
 }

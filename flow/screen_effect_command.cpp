@@ -4,11 +4,12 @@
 #include "graphics/device.h"
 #include "graphics/draw_device.h"
 #include "objects/effect_playback.h"
-#include "objects/stage_services.h"
+#include "flow/flow_context.h"
+#include "objects/stage_screen.h"
 
-void ExecCmdRunScreenEffect(cChara& chara, cCommandData& command)
+void ExecCmdRunScreenEffect(cFlowContext& context, cChara&, cCommandData& command)
 {
-    cEffectPlayback& effect = chara.World().ScreenEffect();
+    cEffectPlayback& effect = context.Screen().ScreenEffect();
     cSafeVector<std::int32_t>& p = command.m_Params;
     effect.StartScreenEffect(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
     // Entry 0 stops the effect at once: the frame goes back to the real back buffer now, not

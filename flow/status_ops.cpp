@@ -7,6 +7,7 @@
 #include "data/command_data.h"
 #include "data/condition_data.h"
 #include "data/role_accessors.h"
+#include "flow/flow_context.h"
 #include "objects/chara.h"
 #include "objects/status_values.h"
 #include "shell/game_arithmetic.h"
@@ -183,7 +184,7 @@ bool ComparePercentShort(int value, int base, const cConditionData& condition, i
                                condition.m_nOperator);
 }
 
-int ExecCmdStatusOperation(cChara& chara, cCommandData& command)
+int ExecCmdStatusOperation(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int op = p.At(5);
@@ -288,7 +289,7 @@ int ExecCmdStatusOperation(cChara& chara, cCommandData& command)
         if (percentMode != 0) a = PercentInWidth(field.Read(), a, field.nWidth);
         ApplyToField(field, a, op, status);
         if (status == STATUS_STOP) AfterStopChange(*target);
-        if (status == STATUS_SIGHT) AfterSightChange(*target);
+        if (status == STATUS_SIGHT) AfterSightChange(*target, context.Screen());
         return 0;
     }
     default: return 0;

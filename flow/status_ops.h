@@ -7,6 +7,7 @@
 class cChara;
 class cCommandData;
 class cConditionData;
+class cFlowContext;
 
 // lo + r mod (hi - lo + 1) with r the next draw of rand, in wrapping 32-bit arithmetic and C's
 // remainder. The draw is made whatever the bounds; a width that wraps to 0 takes r whole.
@@ -41,5 +42,6 @@ int ApplyOperation16(std::int16_t& v, int a, int op, int low, int high);
 bool ComparePercentInt(int value, int base, const cConditionData& condition, int low, int high);
 bool ComparePercentShort(int value, int base, const cConditionData& condition, int low, int high);
 
-// The status command: changes one variable, system value or status of `chara` or its target.
-int ExecCmdStatusOperation(cChara& chara, cCommandData& command);
+// The status command: changes one variable, system value or status of `chara` or its target
+// (a change of player 1's sight makes its darkness mask again on the context's screen).
+int ExecCmdStatusOperation(cFlowContext& context, cChara& chara, cCommandData& command);

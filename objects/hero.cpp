@@ -13,6 +13,7 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/stage_result.h"
 #include "objects/flow_runner.h"
+#include "objects/stage_screen.h"
 #include "objects/stage_services.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"

@@ -2,10 +2,10 @@
 // What charas, items, shots, flows and the expression evaluator may reach of the running stage:
 // the camera, the shot, message and effect lists, the stage variables and the frame counters
 // are data held here, with what runs the flows; what only the stage-play scene can carry out
-// (its charas' lists and summons, the pictures shown, the screen effect and colour, the time
-// limit) are virtual operations that the scene implements (play/play_stage_access.h). The
-// stage's control (objects/stage_control.h) is apart: flows reach it through the context they
-// are run with. objects/ and flow/ reach the stage through these interfaces alone, handed
+// (its charas' lists and summons, the time limit) are virtual operations that the scene
+// implements (play/play_stage_access.h). The stage's control (objects/stage_control.h) and its
+// screen (objects/stage_screen.h) are apart: flows reach them through the context they are run
+// with. objects/ and flow/ reach the stage through these interfaces alone, handed
 // down to each object by the stage that places it (cGameObject::World). None of the virtual
 // operations is asked in a per-pair or per-pixel loop.
 #include <utility>
@@ -22,19 +22,13 @@ class cChara;
 class cCharaData;
 class cCommandData;
 class cEdShot;
-class cEffectPlayback;
 class cFlowRunner;
 class cHero;
 class cItemData;
-class cPicture;
 class cTimeLimit;
-struct DDSURFACEDATA;
 
 constexpr int kObjectLayers = 8;
 constexpr int kStageVars = 255;
-// The standard surfaces of player 1's sight mask and of the work surface that cuts its hole.
-constexpr int kSightMask = 65;
-constexpr int kSightHole = 66;
 
 class cStageServices {
 public:
@@ -51,26 +45,6 @@ public:
     // A toggle summon of blocks starts with no cell switched yet.
     virtual void ClearToggledCells() = 0;
 
-    // The pictures that flows show over the stage: every one removed; the index of the first
-    // with ID number `idNumber` (or -1); the one at `index` removed with its surface; the
-    // surface of a new one loaded from `file` at `position` of the surface lists (null when
-    // it cannot be loaded); the picture put at `position`, giving its serial; the one of a
-    // serial removed, nothing when it has ended already.
-    virtual void ClearPictures() = 0;
-    virtual int FindPicture(int idNumber) const = 0;
-    virtual void RemovePicture(int index) = 0;
-    virtual DDSURFACEDATA* LoadPictureSurface(int position, const char* file, int memType) = 0;
-    virtual int InsertPicture(int position, cPicture picture) = 0;
-    virtual void RemovePictureBySerial(int serial) = 0;
-    // The darkness mask of player 1's sight made again on kSightMask, for its sight radius as
-    // it is now.
-    virtual void BuildSightMask() = 0;
-
-    // The screen effect running over the stage (id 0 when none runs).
-    virtual cEffectPlayback& ScreenEffect() = 0;
-    // The screen-colour command's eight values (cScreenColor::Set).
-    virtual void SetScreenColor(int red, int green, int blue, int strength, int restore, int tenths, int mode,
-                                int repeats) = 0;
     virtual cTimeLimit& TimeLimit() = 0;
     virtual const cTimeLimit& TimeLimit() const = 0;
     // What runs the flows of the stage's charas. Held apart from the operations, so that a

@@ -6,6 +6,7 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
+#include "objects/stage_screen.h"
 #include "objects/stage_services.h"
 #include "objects/time_limit.h"
 
@@ -153,10 +154,10 @@ bool IsHero(const cChara& chara)
     return chara.HasWorld() && &chara == chara.World().PlayerOne();
 }
 
-void AfterSightChange(cChara& chara)
+void AfterSightChange(cChara& chara, cStageScreen& screen)
 {
     chara.m_nSightRadius = HblToDot(CharaSightRadius(chara.m_Def));
-    if (IsHero(chara)) chara.World().BuildSightMask();
+    if (IsHero(chara)) screen.BuildSightMask();
 }
 
 void AfterStopChange(cChara& chara)

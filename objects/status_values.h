@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class cChara;
+class cStageScreen;
 class cStageServices;
 
 // A signed field of 8, 16 or 32 bits; a null field reads 0 and ignores writes.
@@ -68,8 +69,9 @@ int* VariableField(cStageServices& world, int kind, int index);
 bool IsHero(const cChara& chara);
 
 // What follows a change of a status beyond the field itself.
-// The sight in dots from the half blocks, and the darkness mask made again.
-void AfterSightChange(cChara& chara);
+// The sight in dots from the half blocks, and, for player 1, the darkness mask made again on
+// the stage's screen.
+void AfterSightChange(cChara& chara, cStageScreen& screen);
 // The deceleration from the ease of stopping, at the stage's sub-steps.
 void AfterStopChange(cChara& chara);
 // Axis 0 (horizontal) or 1 restarts its automatic scroll with the stage's switch and speed.

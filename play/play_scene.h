@@ -57,7 +57,8 @@ public:
     void FadeOut() override;
     cPlayScene* AsPlayScene() override { return this; }
 
-    // The stage's services that the scene's other parts carry out (play_scene_services.cpp).
+    // The stage's screen, and the services and control that the scene's other parts carry out
+    // (play_scene_services.cpp).
     void ClearPictures() override;
     int FindPicture(int idNumber) const override;
     void RemovePicture(int index) override;

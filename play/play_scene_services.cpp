@@ -1,5 +1,6 @@
-// The stage's services that the scene's other parts carry out: the pictures flows show, the
-// screen effect and colour, the time limit, the next stage and the modal loop.
+// The stage's screen (the pictures flows show, the sight mask, the screen effect and colour),
+// and what the scene's other parts carry out of its services and control: the time limit, the
+// next stage and the modal loop.
 #include <utility>
 
 #include "graphics/standard_surfaces.h"

@@ -6,6 +6,7 @@
 // part needs to reach the whole. The scene derives from it.
 #include "flow/flow_interpreter.h"
 #include "objects/stage_control.h"
+#include "objects/stage_screen.h"
 #include "objects/stage_services.h"
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
@@ -14,15 +15,20 @@
 // outlives them: a chara that goes forgets the flows being run.
 class cPlayFlows {
 protected:
-    cPlayFlows(const cSafeVector<cInput>& inputs, cStageControl& control) : m_Flows(inputs, control) {}
+    cPlayFlows(const cSafeVector<cInput>& inputs, cStageControl& control, cStageScreen& screen)
+        : m_Flows(inputs, control, screen)
+    {
+    }
 
     cFlowInterpreter m_Flows;
 };
 
-// The stage's control comes first, so that the interpreter is made with it; the interpreter and
-// the services come next, so that they outlive the charas' lists, whose charas forget the flows
-// being run as they go. The scene implements the control's operations.
+// The stage's control and screen come first, so that the interpreter is made with them; the
+// interpreter and the services come next, so that they outlive the charas' lists, whose charas
+// forget the flows being run as they go. The scene implements the control's and the screen's
+// operations.
 class cPlayStageAccess : public cStageControl,
+                         public cStageScreen,
                          private cPlayFlows,
                          public cStageServices,
                          public cStageObjects,
@@ -30,7 +36,7 @@ class cPlayStageAccess : public cStageControl,
 public:
     // The flows read the players' inputs the scene is handed.
     explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
-        : cPlayFlows(inputs, *this), cStageServices(m_Flows), cStageObjects(*this, *this),
+        : cPlayFlows(inputs, *this, *this), cStageServices(m_Flows), cStageObjects(*this, *this),
           cStageConditions(static_cast<const cStageObjects&>(*this))
     {
     }

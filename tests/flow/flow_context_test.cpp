@@ -4,7 +4,10 @@
 #include "flow/command_table.h"
 #include "flow/flow_context.h"
 #include "flow/running_flow.h"
+#include "graphics/standard_surfaces.h"
+#include "objects/effect_playback.h"
 #include "objects/stage_control.h"
+#include "objects/stage_screen.h"
 #include "tests/flow/flow_fixture.h"
 
 namespace {
@@ -22,6 +25,30 @@ public:
     std::vector<int> m_NextStages;
     int m_nWaits = 0;
     WAITSTATE m_LastWait;
+};
+
+// A stage screen that records which of its operations the commands ask for.
+class cRecordingScreen final : public cStageScreen {
+public:
+    void ClearPictures() override { m_Asked.push_back("clear pictures"); }
+    int FindPicture(int) const override { return -1; }
+    void RemovePicture(int) override { m_Asked.push_back("remove picture"); }
+    DDSURFACEDATA* LoadPictureSurface(int, const char*, int) override { return nullptr; }
+    int InsertPicture(int, cPicture) override { return 0; }
+    void RemovePictureBySerial(int) override {}
+    void BuildSightMask() override { m_Asked.push_back("sight mask"); }
+    cEffectPlayback& ScreenEffect() override
+    {
+        m_Asked.push_back("screen effect");
+        return m_Effect;
+    }
+    void SetScreenColor(int red, int, int, int, int, int, int, int) override
+    {
+        m_Asked.push_back("screen colour " + std::to_string(red));
+    }
+
+    std::vector<std::string> m_Asked;
+    cEffectPlayback m_Effect;
 };
 
 }  // namespace
@@ -51,7 +78,7 @@ TEST(FlowContext, CommandsAskTheControlTheyAreRunWithNotTheirCharasStage)
         scene.m_Wait = WAITSTATE{};
         cRecordingControl control;
         control.m_nQuitRequest.store(c.quit);
-        cFlowContext context(control);
+        cFlowContext context(control, scene);
         cCommandData command = FlowCommand(c.kind);
         for (std::size_t i = 0; i < c.params.size() && i < command.m_Params.size(); ++i)
             command.m_Params.At(static_cast<int>(i)) = c.params[i];
@@ -67,5 +94,50 @@ TEST(FlowContext, CommandsAskTheControlTheyAreRunWithNotTheirCharasStage)
         EXPECT_EQ(scene.m_nResult, 0) << c.what;
         EXPECT_EQ(scene.m_StageClear.m_nNextStage, 0) << c.what;
         EXPECT_EQ(scene.m_Wait.nFrames, 0) << c.what;
+    }
+}
+
+// The screen commands, and a code or status command that changes player 1's sight, ask the
+// screen of the context they are run with: the stage's own pictures, effect, colour and sight
+// mask are left as they were.
+TEST(FlowContext, ScreenCommandsAskTheScreenTheyAreRunWith)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::vector<int> params;
+        const char* code;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"screen colour", COMMAND_SCREEN_COLOR, {200, 0, 0, 50, 0, 10, 0, 1}, "", {"screen colour 200"}},
+        {"screen effect", COMMAND_SCREEN_EFFECT, {0, 0, 0}, "", {"screen effect"}},
+        {"every picture removed", COMMAND_PICTURE, {0}, "", {"clear pictures"}},
+        {"player 1's sight by code", COMMAND_CODE, {}, "my.sight = 3", {"sight mask"}},
+        {"another value by code", COMMAND_CODE, {}, "my.v1 = 3", {}},
+        // Status 8 is the sight; set (operator 0) to the constant 2.
+        {"player 1's sight by the status command", COMMAND_STATUS, {0, 0, 0, 0, 8, 0, 0, 2}, "", {"sight mask"}},
+    };
+    for (const Case& c : cases) {
+        FlowStageFixture stage;
+        cPlayScene& scene = stage.Scene();
+        scene.m_lpPlayerOne = &stage.Chara();
+        stage.Chara().m_Def.m_nSightShape = 1;
+        qbtest::cNoStageControl control;
+        cRecordingScreen screen;
+        cFlowContext context(control, screen);
+        cCommandData command = FlowCommand(c.kind);
+        for (std::size_t i = 0; i < c.params.size() && i < command.m_Params.size(); ++i)
+            command.m_Params.At(static_cast<int>(i)) = c.params[i];
+        command.m_strCode = c.code;
+        cFlowCommandEntry entry;
+        entry.m_lpCommand = &command;
+        const int sceneEffect = scene.ScreenEffect().m_nId;
+        const int maskWidth = g_StdSurface[kSightMask].nWidth;
+
+        DispatchFlowCommand(context, stage.Chara(), entry);
+
+        EXPECT_EQ(screen.m_Asked, c.asked) << c.what;
+        EXPECT_EQ(scene.ScreenEffect().m_nId, sceneEffect) << c.what;
+        EXPECT_EQ(g_StdSurface[kSightMask].nWidth, maskWidth) << c.what;
     }
 }

@@ -48,7 +48,7 @@ TEST(ScreenEffectCommand, StartsTheNamedEntryInItsModeReplacingTheRunningEffect)
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.number);
         cCommandData command = ScreenEffectCommand(c.number, 0, 0);
-        ExecCmdRunScreenEffect(stage.Chara(), command);
+        ExecCmdRunScreenEffect(stage.Scene().FlowContext(), stage.Chara(), command);
         EXPECT_EQ(playing.m_nId, c.id);
         EXPECT_EQ(playing.m_nMode, 0);
         EXPECT_EQ(playing.m_bLoop, 0);
@@ -67,10 +67,10 @@ TEST_F(ScreenEffectCommandOnDirect3D, NumberZeroReturnsDrawingToTheRealBackBuffe
         effects.SetScreen(1, 9, {10, 0, 90});
         DDSetVirBackBuffer(TRUE);
         cCommandData start = ScreenEffectCommand(1, 0, 0);
-        ExecCmdRunScreenEffect(stage.Chara(), start);
+        ExecCmdRunScreenEffect(stage.Scene().FlowContext(), stage.Chara(), start);
         EXPECT_TRUE(lpDTCon->bVirBackBuffer) << "a new effect keeps drawing off screen";
         cCommandData stop = ScreenEffectCommand(0, 0, 0);
-        ExecCmdRunScreenEffect(stage.Chara(), stop);
+        ExecCmdRunScreenEffect(stage.Scene().FlowContext(), stage.Chara(), stop);
         EXPECT_FALSE(lpDTCon->bVirBackBuffer);
     }
 }

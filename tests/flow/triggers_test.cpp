@@ -217,7 +217,8 @@ TEST(FlowTriggers, FlowsReadTheInputsTheyAreHandedPlayerOnesKeysAndTheirHerosSta
         input.RecordKeyHistories();
     }
     qbtest::cNoStageControl control;
-    cFlowInterpreter flows(inputs, control);
+    qbtest::cNoStageScreen screen;
+    cFlowInterpreter flows(inputs, control, screen);
     struct Case {
         const char* what;
         int kind;        // 0 a hero

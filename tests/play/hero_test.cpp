@@ -96,7 +96,7 @@ TEST(Hero, PlayerOneIsItsOwnTargetSoItsFlowsCanUseTheTarget)
 
     hero.m_nHp = 7;
     g_bCodeError = 0;
-    EXPECT_EQ(EvalExpression("tg.hp + 1", hero), 8);
+    EXPECT_EQ(EvalExpression("tg.hp + 1", hero, stage.Scene()), 8);
     EXPECT_EQ(g_bCodeError, 0);
 
     // Any other hero aims at player 1 as every chara does.

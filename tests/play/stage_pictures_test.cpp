@@ -379,13 +379,13 @@ TEST_F(SightMask, AChangeOfTheHerosSightBuildsTheMaskAgainAndAnotherCharasOnlyIt
     cHero& hero = Player.At(0);
     hero.m_Def.m_nSightShape = 1;
     hero.m_Def.m_nSightRange = 2;
-    AfterSightChange(hero);
+    AfterSightChange(hero, *m_Scene);
     EXPECT_EQ(hero.m_nSightRadius, 32);
     EXPECT_EQ(g_StdSurface[kSightMask].nWidth, 1280 + 64);
     cStageChara& other = m_Scene->m_Charas.emplace_back();
     qbtest::PlaceInRunningStage(other);
     other.m_Def.m_nSightRange = 5;
-    AfterSightChange(other);
+    AfterSightChange(other, *m_Scene);
     EXPECT_EQ(other.m_nSightRadius, 80);
     EXPECT_EQ(g_StdSurface[kSightMask].nWidth, 1280 + 64);
 }

@@ -43,13 +43,32 @@ public:
     void WaitInModalLoop() override {}
 };
 
+// The screen of no stage: a picture cannot be loaded, and what is asked of the sight mask, the
+// screen effect and colour changes nothing that is drawn.
+class cNoStageScreen final : public cStageScreen {
+public:
+    void ClearPictures() override {}
+    int FindPicture(int) const override { return -1; }
+    void RemovePicture(int) override {}
+    DDSURFACEDATA* LoadPictureSurface(int, const char*, int) override { return nullptr; }
+    int InsertPicture(int, cPicture) override { return 0; }
+    void RemovePictureBySerial(int) override {}
+    void BuildSightMask() override {}
+    cEffectPlayback& ScreenEffect() override { return m_Effect; }
+    void SetScreenColor(int, int, int, int, int, int, int, int) override {}
+
+private:
+    cEffectPlayback m_Effect;
+};
+
 // The context the flows of the stage-play scene published at the time are run with, which a
 // test hands to the commands it runs itself; none published: one that runs nothing.
 inline cFlowContext& StageFlows()
 {
     if (cPlayScene* scene = g_lpPlayScene.load()) return scene->FlowContext();
     static cNoStageControl noControl;
-    static cFlowContext unstaged(noControl);
+    static cNoStageScreen noScreen;
+    static cFlowContext unstaged(noControl, noScreen);
     unstaged.EndRun();
     return unstaged;
 }

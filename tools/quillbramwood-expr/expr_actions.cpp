@@ -132,14 +132,14 @@ bool Perform(cExprStage& stage, const std::vector<std::string>& words, const std
     if (action == "code") {
         std::string code;
         if (!ParseHex(rest, code)) return error = "code: hex bytes expected", false;
-        value = RunCode(code, stage.Running());
+        value = RunCode(code, stage.Running(), stage.Screen());
         return true;
     }
     if (action == "expr") {
         std::string text;
         if (!plat::Utf8ToCp932(rest, text)) return error = "expr: text without a CP932 form", false;
         g_bCodeError = 0;
-        value = EvalExpression(text, stage.Running());
+        value = EvalExpression(text, stage.Running(), stage.Screen());
         return true;
     }
     if (action == "statuscond") {
@@ -166,7 +166,7 @@ bool Perform(cExprStage& stage, const std::vector<std::string>& words, const std
         cCommandData command;
         command.m_nKind = kStatusCommandKind;
         command.m_Params.assign(args.begin(), args.end());
-        value = ExecCmdStatusOperation(stage.Running(), command);
+        value = ExecCmdStatusOperation(stage.Context(), stage.Running(), command);
         return true;
     }
     if (action == "compare") {

@@ -29,6 +29,10 @@ public:
     bool SetPlayer(const std::string& who);
 
     cChara& Running() { return *m_lpMy; }
+    // What the status command is run with, and the screen a change of player 1's sight
+    // makes its darkness mask on.
+    cFlowContext& Context() { return m_lpScene->FlowContext(); }
+    cStageScreen& Screen() { return *m_lpScene; }
     // Every value by name, in a fixed order, as text.
     std::vector<std::pair<std::string, std::string>> Snapshot() const;
 
