@@ -9,7 +9,7 @@
 #include "flow/status_condition.h"
 #include "flow/status_ops.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

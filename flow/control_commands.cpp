@@ -15,7 +15,7 @@
 #include "objects/chara_search.h"
 #include "objects/stage_result.h"
 #include "objects/stage_control.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -145,7 +145,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         ShiftY(chara, move.m_nTargetDotY);
         break;
     case 2: {
-        const cStageServices& scene = chara.World();
+        const cStageWorld& scene = chara.World();
         const double scrollX = scene.m_ScrollX.m_dPos;
         const double scrollY = scene.m_ScrollY.m_dPos;
         chara.MoveToX(chara.m_nDrawOffsetX + scrollX + X);
@@ -158,7 +158,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
 
 // The nearest chara to the point in the layer, or with `allLayers` the nearest of the layers'
 // nearest (the earlier layer on a tie).
-cChara* NearestInLayers(cStageServices& scene, int layer, int allLayers, int x, int y, int mode,
+cChara* NearestInLayers(cStageWorld& scene, int layer, int allLayers, int x, int y, int mode,
                         const CHARAFILTER& filter)
 {
     if (!allLayers) return FindNearestChara(x, y, scene.CharaLayers().At(layer), mode, filter);
@@ -177,7 +177,7 @@ cChara* NearestInLayers(cStageServices& scene, int layer, int allLayers, int x, 
     return best;
 }
 
-cChara* FirstInLayers(cStageServices& scene, int layer, int allLayers, const CHARAFILTER& filter)
+cChara* FirstInLayers(cStageWorld& scene, int layer, int allLayers, const CHARAFILTER& filter)
 {
     if (!allLayers) return FindFirstChara(scene.CharaLayers().At(layer), filter);
     for (cSafeList<cChara*>& list : scene.CharaLayers()) {
@@ -295,7 +295,7 @@ void ExecCmdSetTarget(cChara& chara, cCommandData& command)
     filter.bExcludeBlock = params.At(7);
     const int layer = params.At(1);
     const int allLayers = params.At(2);
-    cStageServices& scene = chara.World();
+    cStageWorld& scene = chara.World();
 
     cChara* target = nullptr;
     switch (params.At(0)) {

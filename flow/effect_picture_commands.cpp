@@ -19,7 +19,7 @@
 #include "objects/picture.h"
 #include "objects/stage_control.h"
 #include "objects/stage_screen.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "platform/os/messages.h"
 #include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
@@ -56,7 +56,7 @@ void SetPictureWait(WAITSTATE& wait, int displayMode, int frames)
 
 PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int cx, int cy, int dx, int dy)
 {
-    const cStageServices& scene = chara.World();
+    const cStageWorld& scene = chara.World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     switch (placement) {
@@ -75,7 +75,7 @@ void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& comman
 {
     cStageControl& control = context.Control();
     if (Closing(control)) return;
-    cStageServices& world = chara.World();
+    cStageWorld& world = chara.World();
     cSafeVector<std::int32_t>& p = command.m_Params;
     const int id = static_cast<std::int16_t>(p.At(0));
     if (id == 0) {

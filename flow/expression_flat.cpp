@@ -6,7 +6,7 @@
 #include "flow/expression.h"
 #include "flow/status_ops.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/status_values.h"
 #include "shell/error_box.h"
 #include "shell/game_arithmetic.h"
@@ -50,7 +50,7 @@ void MakeStatusToken(CODETOKEN& token, cChara& owner, int name)
     if (name == kNameMaxHp || name == kNameMaxSp) token.nMin = 1;
 }
 
-void MakeSystemToken(CODETOKEN& token, cStageServices& world, int index)
+void MakeSystemToken(CODETOKEN& token, cStageWorld& world, int index)
 {
     token.nKind = TOKEN_SYSTEM;
     token.nSystem = index;

@@ -13,7 +13,7 @@
 #include "flow/status_ops.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/kind_table.h"
 #include "shell/log.h"
 
@@ -44,7 +44,7 @@ int ItemActionStageClear(cFlowContext& context, cHero& hero, cCommandData& actio
 int ItemActionMessage(cFlowContext& context, cHero& hero, cCommandData& action)
 {
     // Only the first message of a list is shown without waiting for the one before.
-    cStageServices& scene = hero.World();
+    cStageWorld& scene = hero.World();
     ExecCmdMessage(context, hero, action, scene.ItemActionOnce());
     scene.MarkItemActionShown();
     return 0;

@@ -18,7 +18,7 @@
 #include "objects/hero.h"
 #include "objects/stage_control.h"
 #include "objects/stage_screen.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/status_values.h"
 #include "shell/game_requests.h"
 
@@ -41,7 +41,7 @@ enum BACKGROUNDACTION { BACKGROUND_SHOW = 0, BACKGROUND_HIDE = 1, BACKGROUND_TOG
 constexpr int kNoFlowSerial = -1;
 
 // Selector 0 or 1 of the system subject: the stage's horizontal or vertical auto-scroll.
-void SetStageAutoScroll(cStageServices& scene, int axis, int on)
+void SetStageAutoScroll(cStageWorld& scene, int axis, int on)
 {
     if (axis == 0) g_StageData.m_bAutoScrollX = on;
     else g_StageData.m_bAutoScrollY = on;

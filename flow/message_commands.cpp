@@ -8,7 +8,7 @@
 #include "objects/message.h"
 #include "flow/flow_context.h"
 #include "objects/stage_control.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -39,7 +39,7 @@ int FollowedSerial(const cChara& chara, int placement)
 
 void ExecCmdGameWait(cFlowContext& context, cChara& chara, cCommandData& command)
 {
-    cStageServices& scene = chara.World();
+    cStageWorld& scene = chara.World();
     cStageControl& control = context.Control();
     if (control.m_nQuitRequest.load() != 0) return;
     const int frames = WrapMul(command.m_Params.At(0), 6);
@@ -58,7 +58,7 @@ void ExecCmdGameWait(cFlowContext& context, cChara& chara, cCommandData& command
 
 void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command, int chain)
 {
-    cStageServices& scene = chara.World();
+    cStageWorld& scene = chara.World();
     cStageControl& control = context.Control();
     if (control.m_nQuitRequest.load() != 0) return;
     auto param = [&command](int i) { return command.m_Params.At(i); };

@@ -11,7 +11,7 @@
 #include "flow/running_flow.h"
 #include "objects/block_grid.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -106,7 +106,7 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
 // The stage scroll and its left margin.
 void StageScroll(const cChara& chara, double& x, double& y, int& margin)
 {
-    const cStageServices& scene = chara.World();
+    const cStageWorld& scene = chara.World();
     x = scene.m_ScrollX.m_dPos;
     y = scene.m_ScrollY.m_dPos;
     margin = scene.m_ScrollX.m_nMargin;
@@ -201,7 +201,7 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
     const bool right = HeadsRight(code);
     const bool up = code == DIRECTION_UP || code == DIRECTION_UP_LEFT || code == DIRECTION_UP_RIGHT;
     const bool down = code == DIRECTION_DOWN || code == DIRECTION_DOWN_LEFT || code == DIRECTION_DOWN_RIGHT;
-    const cStageServices& scene = chara.World();
+    const cStageWorld& scene = chara.World();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;
     entry.m_dVX = OffscreenAxisVelocity(scene.m_ScrollX, 640, left, right, r.left, r.right,

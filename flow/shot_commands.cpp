@@ -13,7 +13,7 @@
 #include "objects/chara.h"
 #include "objects/shot.h"
 #include "objects/spawn_param.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 

@@ -6,7 +6,7 @@
 #include "data/role_accessors.h"
 #include "flow/status_ops.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/status_values.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
 #include "objects/shot.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/trajectory.h"
 #include "shell/game_arithmetic.h"
 
@@ -80,7 +80,7 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
 {
     const cChara* target = owner.m_lpTarget;
     if (!target) return owner.m_nDirection == 1 ? 180 : 0;
-    const cStageServices& scene = owner.World();
+    const cStageWorld& scene = owner.World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     const APPROACHSCROLL scroll = CurrentApproachScroll(scene);
@@ -172,7 +172,7 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, co
 
 void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 {
-    cStageServices& scene = owner.World();
+    cStageWorld& scene = owner.World();
     switch (CommandKind(entry)) {
     case COMMAND_SHOT: {
         if (!shots) return;

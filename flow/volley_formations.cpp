@@ -8,7 +8,7 @@
 #include "flow/movement_commands.h"
 #include "flow/volley.h"
 #include "objects/chara.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/root_two.h"
 
@@ -39,7 +39,7 @@ OWNERFRAME FrameOf(const cChara& owner)
     f.B = r.bottom;
     f.W = WrapAdd(WrapSub(r.right, r.left), 1);
     f.H = WrapAdd(WrapSub(r.bottom, r.top), 1);
-    const cStageServices& scene = owner.World();
+    const cStageWorld& scene = owner.World();
     f.sx = scene.m_ScrollX.m_dPos;
     f.sy = scene.m_ScrollY.m_dPos;
     f.isx = TruncToInt(f.sx);

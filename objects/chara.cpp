@@ -7,7 +7,7 @@
 #include "data/stage_geometry.h"
 #include "objects/chara_hp.h"
 #include "objects/flow_runner.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -50,7 +50,7 @@ cChara::~cChara()
     UnregisterFromTarget();
     ReleaseTargets();
     // A chara let go of after its stage has nothing left there to clear.
-    if (m_lpWorld && cStageServices::IsLive(m_lpWorld)) ForgetSceneReferences(0, true);
+    if (m_lpWorld && cStageWorld::IsLive(m_lpWorld)) ForgetSceneReferences(0, true);
 }
 
 void cChara::Assign(const cChara& source)

@@ -15,7 +15,7 @@
 #include "objects/shot.h"
 #include "objects/stage_control.h"
 #include "objects/stage_result.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -39,7 +39,7 @@ int ImmunityFrames(int kind)
 }
 
 // The hit effect on the overlap of the two boxes, over the stage.
-void StartHitEffect(cStageServices& world, int id, const HITBOX& box, const HITBOX& otherBox, int scale)
+void StartHitEffect(cStageWorld& world, int id, const HITBOX& box, const HITBOX& otherBox, int scale)
 {
     cEffectInstance effect;
     effect.InitHit(id, box, otherBox, scale);

@@ -6,7 +6,7 @@
 #include "data/role_accessors.h"
 #include "objects/chara.h"
 #include "objects/flow_runner.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 void cChara::SetAnimeSet(int set, int force)
@@ -130,7 +130,7 @@ void cChara::StartFlowAnimations()
 
 bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scroll)
 {
-    cStageServices& scene = World();
+    cStageWorld& scene = World();
     cFlowRunner& flows = scene.Flows();
     flows.RunChara(*this);
     // The play frame sweeps for the dead after this update only when its flows asked.

@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "objects/hero.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 
-cChara* FindCharaBySerial(cStageServices& world, int serial)
+cChara* FindCharaBySerial(cStageWorld& world, int serial)
 {
     for (cHero& hero : Player) {
         if (hero.m_nSerial == serial) return &hero;

@@ -1,7 +1,7 @@
 #pragma once
 // Finding a chara of a stage by its serial number, as messages and shots name them.
 class cChara;
-class cStageServices;
+class cStageWorld;
 
 // Player charas first, in order, then the stage's charas in order; null when none has it.
-cChara* FindCharaBySerial(cStageServices& world, int serial);
+cChara* FindCharaBySerial(cStageWorld& world, int serial);

@@ -3,7 +3,7 @@
 #include "data/role_accessors.h"
 #include "data/stage_data.h"
 #include "objects/object_base.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -78,7 +78,7 @@ int DirectionOf(double vx)
 
 }  // namespace
 
-APPROACHSCROLL CurrentApproachScroll(const cStageServices& scene)
+APPROACHSCROLL CurrentApproachScroll(const cStageWorld& scene)
 {
     APPROACHSCROLL scroll;
     scroll.dSx = scene.m_ScrollX.CarrySpeed();

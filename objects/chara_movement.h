@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class cGameObject;
-class cStageServices;
+class cStageWorld;
 
 // The stage's speed settings, derived from its speed level.
 struct STAGESPEED {
@@ -27,7 +27,7 @@ struct APPROACHSCROLL {
 };
 
 // The running stage's auto-scroll and the system's carry switch.
-APPROACHSCROLL CurrentApproachScroll(const cStageServices& scene);
+APPROACHSCROLL CurrentApproachScroll(const cStageWorld& scene);
 // The speed settings the stage record derived from its speed level.
 STAGESPEED CurrentStageSpeed();
 

@@ -11,7 +11,7 @@
 #include "graphics/stage_picture_surfaces.h"
 #include "objects/database_working_tables.h"
 #include "objects/object_types.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/system_ini.h"
 
@@ -91,7 +91,7 @@ void cEffectInstance::SetupAnimation(int id)
     m_Animator.SetPattern(0, 1);
 }
 
-int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageServices& world)
+int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageWorld& world)
 {
     const cEffectData& entry = EffectEntry(m_nId);
     if (entry.m_Frames.empty()) return 1;
@@ -103,7 +103,7 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageService
         frame = m_Animator.CurrentFrame();
     }
 
-    const cStageServices& scene = world;
+    const cStageWorld& scene = world;
     const double scrollX = scene.m_ScrollX.m_dPos;
     const double scrollY = scene.m_ScrollY.m_dPos;
     const int sx = TruncToInt(m_dX - scrollX);

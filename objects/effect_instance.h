@@ -4,7 +4,7 @@
 // and removes each one whose animation has ended.
 #include "objects/frame_animator.h"
 
-class cStageServices;
+class cStageWorld;
 struct DDSURFACEDATA;
 struct HITBOX;
 class cEffectData;
@@ -34,7 +34,7 @@ public:
     void SetupAnimation(int id);
     // Draws the current frame onto target, ticking the animation unless paused (or when it
     // animates while paused). 1 when the animation has ended: the instance is then removed.
-    int Draw(DDSURFACEDATA* target, int paused, const cStageServices& world);
+    int Draw(DDSURFACEDATA* target, int paused, const cStageWorld& world);
 
     int m_nId = 0;            // 16 bits: an id of 32768 or more reads as negative, out of range
     double m_dX = 0;

@@ -2,7 +2,7 @@
 
 #include "graphics/sprite_batch.h"
 
-void cEffectList::Draw(DDSURFACEDATA* target, int paused, const cStageServices& world)
+void cEffectList::Draw(DDSURFACEDATA* target, int paused, const cStageWorld& world)
 {
     DDBeginSpriteBatch(FALSE);
     for (auto it = m_Effects.begin(); it != m_Effects.end();) {

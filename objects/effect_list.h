@@ -5,14 +5,14 @@
 
 #include "objects/effect_instance.h"
 
-class cStageServices;
+class cStageWorld;
 struct DDSURFACEDATA;
 
 class cEffectList {
 public:
     void Clear() { m_Effects.clear(); }
     // Every effect's frame onto target, after the front pictures, in one sprite batch.
-    void Draw(DDSURFACEDATA* target, int paused, const cStageServices& world);
+    void Draw(DDSURFACEDATA* target, int paused, const cStageWorld& world);
 
     std::list<cEffectInstance> m_Effects;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // What a chara asks of the flows it carries: they are run by flow/ (flow/flow_interpreter.h),
-// which the stage hands down with itself (cStageServices::Flows). A chara holds its running
+// which the stage hands down with itself (cStageWorld::Flows). A chara holds its running
 // flows and steps them in its update; a hit, a landing or a defeat raises a trigger; a spawn
 // builds the flows of its definition; an item's actions are flow commands run on the hero.
 // Each is asked once per chara, flow or event, never in a per-pair or per-pixel loop.

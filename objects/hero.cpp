@@ -14,7 +14,7 @@
 #include "objects/stage_result.h"
 #include "objects/flow_runner.h"
 #include "objects/stage_screen.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
 
@@ -45,7 +45,7 @@ void Follow(cScrollAxis& axis, double position, int screen)
 
 }  // namespace
 
-void cHero::Spawn(cStageServices& world, int serial, const cCharaData& placement, double homeX, double homeY,
+void cHero::Spawn(cStageWorld& world, int serial, const cCharaData& placement, double homeX, double homeY,
                   cSafeVector<cInput>& inputs)
 {
     PlaceIn(world);
@@ -160,7 +160,7 @@ void cHero::RebuildBoxList()
 
 void cHero::UpdateScreenRect()
 {
-    const cStageServices& scene = World();
+    const cStageWorld& scene = World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     if (scene.m_ScrollX.m_bAuto != 0) {

@@ -25,7 +25,7 @@ struct HEROOVERLAY {
     int nBlink = 0;      // 0 to 31
 };
 
-class cStageServices;
+class cStageWorld;
 
 class cHero : public cChara {
 public:
@@ -34,7 +34,7 @@ public:
     // Sets the hero up from its placement in `world`; the caller then puts it on its block. The
     // hero reads its player's input, by its class, from the players' inputs the stage hands it,
     // which the stage never resizes.
-    void Spawn(cStageServices& world, int serial, const cCharaData& placement, double homeX, double homeY,
+    void Spawn(cStageWorld& world, int serial, const cCharaData& placement, double homeX, double homeY,
                cSafeVector<cInput>& inputs);
     // Walking (0) or one of the flying types; applyScale sizes everything by the template's
     // scale afterwards.

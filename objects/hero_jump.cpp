@@ -1,7 +1,7 @@
 // The hero's jump: how long the key is held (or how fast the hero runs) decides its height.
 #include "data/condition_data.h"
 #include "objects/hero.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 #include "shell/input.h"

@@ -3,7 +3,7 @@
 #include "objects/hero.h"
 #include "objects/item.h"
 #include "objects/flow_runner.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_requests.h"
 
 int ApplyItemEffect(const cItem* item, cChara& chara)

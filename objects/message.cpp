@@ -18,7 +18,7 @@
 #include "objects/chara.h"
 #include "objects/chara_lookup.h"
 #include "objects/image_source.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/status_values.h"
 #include "platform/os/messages.h"
 #include "shell/game_arithmetic.h"
@@ -60,7 +60,7 @@ int ScrollPixels(const cScrollAxis& axis) { return TruncToInt(axis.m_dPos); }
 
 cMessage::cMessage(const MESSAGESETUP& setup) { Init(setup, 0); }
 
-cStageServices& cMessage::World() const
+cStageWorld& cMessage::World() const
 {
     // A fault of the program, not of a game: stopped here rather than written through.
     if (!m_lpWorld) [[unlikely]] {
@@ -183,7 +183,7 @@ void cMessage::Refresh()
 
 bool cMessage::Locate(int& x, int& y)
 {
-    cStageServices& scene = World();
+    cStageWorld& scene = World();
     const int sx = ScrollPixels(scene.m_ScrollX);
     const int sy = ScrollPixels(scene.m_ScrollY);
     x = y = 0;
@@ -316,7 +316,7 @@ int cMessage::Update(DDSURFACEDATA* target, int paused)
 
 void AddMessageToList(std::list<cMessage>& list, const cMessage& message) { list.push_back(message); }
 
-void ExpandMessageVariables(std::string& text, cStageServices& world)
+void ExpandMessageVariables(std::string& text, cStageWorld& world)
 {
     std::size_t i = 0;
     while (i < text.size()) {

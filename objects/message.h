@@ -15,7 +15,7 @@ constexpr int kMessageItem = 2;       // the icon of an item just taken
 constexpr int kMessageExtraLife = 3;  // the extra-life icon of the clear tally
 
 // What a message is set up with, in the order its callers hand it over.
-class cStageServices;
+class cStageWorld;
 
 struct MESSAGESETUP {
     int nKind = 0;
@@ -42,7 +42,7 @@ struct MESSAGESETUP {
     int bHasId = 0;
     int nId = 0;
     // The stage the message is shown over: its camera, its charas and its variables.
-    cStageServices* lpWorld = nullptr;
+    cStageWorld* lpWorld = nullptr;
 };
 
 class cMessage {
@@ -106,11 +106,11 @@ public:
     int m_bTimerWhilePaused = 0;
     int m_bGrowIn = 0;
     double m_dGrow = 0;
-    cStageServices* m_lpWorld = nullptr;   // not owned
+    cStageWorld* m_lpWorld = nullptr;   // not owned
 
 private:
     // The stage the message is shown over; without one the process stops.
-    cStageServices& World() const;
+    cStageWorld& World() const;
     void DrawTextBox(DDSURFACEDATA* target, int x, int y);
     // The window of a message growing in, w x h at (x, y), without its text.
     void DrawGrowingWindow(DDSURFACEDATA* target, int x, int y, int w, int h);
@@ -121,6 +121,6 @@ private:
 
 void AddMessageToList(std::list<cMessage>& list, const cMessage& message);
 // The #C / #S escapes of a text replaced by the variables' values, in place.
-void ExpandMessageVariables(std::string& text, cStageServices& world);
+void ExpandMessageVariables(std::string& text, cStageWorld& world);
 // The size of a text as a message shows it, 2 added to each side's count.
 void MeasureMessageText(int* width, int* height, const char* text);

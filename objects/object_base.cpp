@@ -4,7 +4,7 @@
 
 #include "data/stage_elements.h"
 #include "data/stage_geometry.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/log.h"
 
@@ -93,7 +93,7 @@ void cGameObject::Assign(const cGameObject& source)
     if (this == &source) return;
     // The object stays of the kind its indexes filed it as, and in the stage that placed it.
     const MOVEKIND kind = m_byMoveKind;
-    cStageServices* world = m_lpWorld;
+    cStageWorld* world = m_lpWorld;
     *this = source;
     m_byMoveKind = kind;
     if (world) m_lpWorld = world;

@@ -10,7 +10,7 @@
 
 class cFlowCommandEntry;
 class cOutOfRangeData;
-class cStageServices;
+class cStageWorld;
 
 // The hit modes of the stage's block grid, read by cell index. An index outside the grid goes
 // through the checked access (reported, element 0 used); any index inside reads that cell.
@@ -105,12 +105,12 @@ public:
     // The stage the object lives in, handed down by the stage that places it (a copy lives
     // where its source lives). Asked only of an object placed in a stage: without one the
     // process stops.
-    cStageServices& World() const
+    cStageWorld& World() const
     {
         if (!m_lpWorld) [[unlikely]] NoWorld();
         return *m_lpWorld;
     }
-    void PlaceIn(cStageServices& world) { m_lpWorld = &world; }
+    void PlaceIn(cStageWorld& world) { m_lpWorld = &world; }
     bool HasWorld() const { return m_lpWorld != nullptr; }
 
     // The bounds move as one: every writer of the position outside a clamp keeps the right
@@ -205,7 +205,7 @@ public:
     std::int16_t m_sCopyIndex = 0;
     int m_bScrollRelative = 0;
     // Every clamp asks the stage for its scroll axes: kept with the hot fields, not the drawing's.
-    cStageServices* m_lpWorld = nullptr;   // not owned
+    cStageWorld* m_lpWorld = nullptr;   // not owned
     double m_dDecel = 0;
     int m_bDecelX = 0;
     int m_bDecelY = 0;

@@ -1,7 +1,7 @@
 #include "objects/picture.h"
 
 #include "graphics/blit.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -30,14 +30,14 @@ void cPicture::Init(int id, double x, double y, int width, int height, int scree
     m_bLatched = 0;
 }
 
-int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused, const cStageServices& world)
+int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused, const cStageWorld& world)
 {
     if (m_nDisplayMode == kTimedDisplay && (m_bTimerRunsWhilePaused || !paused)) {
         m_nFramesLeft = WrapSub(m_nFramesLeft, 1);
         if (m_nFramesLeft < 0) return 1;
     }
     // Each value is truncated before the subtraction.
-    const cStageServices& scene = world;
+    const cStageWorld& scene = world;
     const int scrollX = TruncToInt(scene.m_ScrollX.m_dPos);
     const int scrollY = TruncToInt(scene.m_ScrollY.m_dPos);
     int px = WrapSub(TruncToInt(m_dX), scrollX);

@@ -4,7 +4,7 @@
 // their surfaces and removes each one whose draw reports the end.
 #include <cstdint>
 
-class cStageServices;
+class cStageWorld;
 struct DDSURFACEDATA;
 
 class cPicture {
@@ -16,7 +16,7 @@ public:
     // Draws the picture onto target from its surface (nothing when it has none). A timed
     // picture counts down first, unless paused with a timer that stops in the pause, and
     // returns 1 without drawing once its frames are used up.
-    int Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused, const cStageServices& world);
+    int Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused, const cStageWorld& world);
 
     int m_nId = 0;                  // Picture database entry, 16 bits
     double m_dX = 0;

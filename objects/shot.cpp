@@ -11,7 +11,7 @@
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
 #include "objects/spawn_param.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/trajectory.h"
 #include "shell/game_arithmetic.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int kShotCell = 16;
 constexpr int kTenthsPerSecond = 6;   // frames in a tenth of a second
 
-const cScrollAxis& ShotAxis(const cStageServices& scene, int axis)
+const cScrollAxis& ShotAxis(const cStageWorld& scene, int axis)
 {
     return (axis == 0) ? scene.m_ScrollX : scene.m_ScrollY;
 }

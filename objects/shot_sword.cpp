@@ -10,7 +10,7 @@
 #include "objects/chara_movement.h"
 #include "objects/image_source.h"
 #include "objects/shot.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

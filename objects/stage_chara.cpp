@@ -4,7 +4,7 @@
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"
 #include "objects/image_source.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/game_requests.h"
 
@@ -20,7 +20,7 @@ void SetBox(HITBOX& box, int offsetX, int offsetY, int width, int height)
 
 }  // namespace
 
-void cStageChara::Spawn(cStageServices& world, int serial, cCharaData& definition, const cItem* item, double homeX, double homeY,
+void cStageChara::Spawn(cStageWorld& world, int serial, cCharaData& definition, const cItem* item, double homeX, double homeY,
                         int copyIndex)
 {
     if (CharaStoredScale(definition) == 0) SetCharaStoredScale(definition, 1);

@@ -8,7 +8,7 @@
 
 struct DDSURFACEDATA;
 
-class cStageServices;
+class cStageWorld;
 
 class cStageChara : public cChara {
 public:
@@ -16,7 +16,7 @@ public:
 
     // Sets the chara up from `definition` (a template scale of 0 is written back as 1 first),
     // carrying a copy of `item` (none: no item), with its home point and copy index.
-    void Spawn(cStageServices& world, int serial, cCharaData& definition, const cItem* item, double homeX, double homeY,
+    void Spawn(cStageWorld& world, int serial, cCharaData& definition, const cItem* item, double homeX, double homeY,
                int copyIndex);
     // Puts the chara on stage block (column, row), margins excluded.
     void PlaceAtBlock(int column, int row);

@@ -7,7 +7,7 @@
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
 #include "objects/stage_screen.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "objects/time_limit.h"
 
 namespace {
@@ -96,7 +96,7 @@ void StatusRange(int status, int& low, int& high)
     high = kStatusRules[status].nHigh;
 }
 
-int* SystemValueField(cStageServices& world, int index)
+int* SystemValueField(cStageWorld& world, int index)
 {
     switch (index) {
     case SYSTEM_TIME: return &world.TimeLimit().m_nTimeLeft;
@@ -141,7 +141,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
     return true;
 }
 
-int* VariableField(cStageServices& world, int kind, int index)
+int* VariableField(cStageWorld& world, int kind, int index)
 {
     if (kind == 0) return &g_SaveData.m_Variables.At(index);
     if (kind == 1) return &world.m_StageVars.At(index);
@@ -165,7 +165,7 @@ void AfterStopChange(cChara& chara)
     chara.m_dDecel = HundredthsToStepSpeed(CharaDeceleration(chara.m_Def), CurrentStageSpeed());
 }
 
-void AfterScrollSpeedChange(cStageServices& scene, int axis)
+void AfterScrollSpeedChange(cStageWorld& scene, int axis)
 {
     if (axis == 0) scene.m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
     else scene.m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);

@@ -6,7 +6,7 @@
 
 class cChara;
 class cStageScreen;
-class cStageServices;
+class cStageWorld;
 
 // A signed field of 8, 16 or 32 bits; a null field reads 0 and ignores writes.
 struct STATUSFIELD {
@@ -51,7 +51,7 @@ int StatusWidth(int status);
 void StatusRange(int status, int& low, int& high);
 
 // The field of a system value; null outside the list.
-int* SystemValueField(cStageServices& world, int index);
+int* SystemValueField(cStageWorld& world, int index);
 void SystemRange(int index, int& low, int& high);
 bool LivesUnlimited();
 
@@ -63,7 +63,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 
 // Variable `index` of kind 0 (common) or 1 (stage), through the checked access; null for
 // another kind.
-int* VariableField(cStageServices& world, int kind, int index);
+int* VariableField(cStageWorld& world, int kind, int index);
 
 // Only heroes have a sight.
 bool IsHero(const cChara& chara);
@@ -75,6 +75,6 @@ void AfterSightChange(cChara& chara, cStageScreen& screen);
 // The deceleration from the ease of stopping, at the stage's sub-steps.
 void AfterStopChange(cChara& chara);
 // Axis 0 (horizontal) or 1 restarts its automatic scroll with the stage's switch and speed.
-void AfterScrollSpeedChange(cStageServices& scene, int axis);
+void AfterScrollSpeedChange(cStageWorld& scene, int axis);
 // A chara other than the running one left at HP 0 or less asks the play frame to test HP.
 void NoteHpChange(const cChara& changed, const cChara& running);

@@ -5,7 +5,7 @@
 #include "objects/chara_movement.h"
 #include "objects/chara_search.h"
 #include "objects/shot.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool Alive(const cChara* chara)
 // stage's eight has none.
 cChara* NearestOfLayer(const cShot& shot, int layer)
 {
-    cStageServices& scene = shot.World();
+    cStageWorld& scene = shot.World();
     if (layer < 0 || layer >= static_cast<int>(scene.CharaLayers().size())) return nullptr;
     return FindNearestCharaToPoint(ScreenCentreX(shot), ScreenCentreY(shot), scene.CharaLayers().At(layer),
                                    g_StageData.m_bOnScreenOnly);

@@ -37,9 +37,10 @@ constexpr int kPlayStates = 8;
 // The scene's operations are grouped by concern in classes of their own, each in its own
 // header, from which the scene derives; each holds by reference the other parts and data it
 // uses, given by the scene's constructor (and used only once the scene is built). What
-// objects and flows reach, the stage's services, is implemented by the part cPlayStageAccess
-// (with the charas' lists and the conditions), first after the base so that it is destroyed
-// last, as those lists were, and by the scene itself where its other parts carry it out.
+// objects and flows reach, the stage's world, control and screen, is implemented by the part
+// cPlayStageAccess (with the charas' lists and the conditions), first after the base so that
+// it is destroyed last, as those lists were, and by the scene itself where its other parts
+// carry it out.
 class cPlayScene : public cScene,
                    public cPlayStageAccess,
                    public cBlockCollision,
@@ -57,8 +58,8 @@ public:
     void FadeOut() override;
     cPlayScene* AsPlayScene() override { return this; }
 
-    // The stage's screen, and the services and control that the scene's other parts carry out
-    // (play_scene_services.cpp).
+    // The stage's screen, and what the scene's other parts carry out of the stage's world and
+    // control (play_scene_interfaces.cpp).
     void ClearPictures() override;
     int FindPicture(int idNumber) const override;
     void RemovePicture(int index) override;

@@ -1,13 +1,14 @@
 #pragma once
-// The stage-play scene's side of the stage's services (objects/stage_services.h): the services'
-// data and the charas' lists and conditions together, the flow interpreter and player 1. What
-// the other parts of the scene carry out (its pictures, screen effect and colour, time limit,
-// clear and modal loop) the scene itself implements (play/play_scene_services.cpp), so that no
-// part needs to reach the whole. The scene derives from it.
+// The stage-play scene's side of the stage's world (objects/stage_world.h), control and screen:
+// the world's data and the charas' lists and conditions together, the flow interpreter and
+// player 1. What the other parts of the scene carry out (its pictures, sight mask, screen
+// effect and colour, time limit, clear and modal loop) the scene itself implements
+// (play/play_scene_interfaces.cpp), so that no part needs to reach the whole. The scene derives
+// from it.
 #include "flow/flow_interpreter.h"
 #include "objects/stage_control.h"
 #include "objects/stage_screen.h"
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
 
@@ -24,19 +25,19 @@ protected:
 };
 
 // The stage's control and screen come first, so that the interpreter is made with them; the
-// interpreter and the services come next, so that they outlive the charas' lists, whose charas
+// interpreter and the world come next, so that they outlive the charas' lists, whose charas
 // forget the flows being run as they go. The scene implements the control's and the screen's
 // operations.
 class cPlayStageAccess : public cStageControl,
                          public cStageScreen,
                          private cPlayFlows,
-                         public cStageServices,
+                         public cStageWorld,
                          public cStageObjects,
                          public cStageConditions {
 public:
     // The flows read the players' inputs the scene is handed.
     explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
-        : cPlayFlows(inputs, *this, *this), cStageServices(m_Flows), cStageObjects(*this, *this),
+        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows), cStageObjects(*this, *this),
           cStageConditions(static_cast<const cStageObjects&>(*this))
     {
     }

@@ -104,7 +104,7 @@ void GrantExtraLives(cPlayScene& scene, int oldTotal)
 
 }  // namespace
 
-void ShowExtraLifeMessage(cMessageList& messages, cStageServices& world)
+void ShowExtraLifeMessage(cMessageList& messages, cStageWorld& world)
 {
     MESSAGESETUP setup;
     setup.nKind = kMessageExtraLife;

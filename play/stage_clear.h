@@ -8,7 +8,7 @@
 
 class cMessageList;
 class cPlayScene;
-class cStageServices;
+class cStageWorld;
 
 class cStageClear {
 public:
@@ -53,7 +53,7 @@ void EnterRankingName(cPlayScene& scene);
 int AfterClear(cPlayScene& scene);
 // Appends the extra-life message over player 1 to the list and holds it for the loop that shows
 // it (cMessageList::Hold).
-void ShowExtraLifeMessage(cMessageList& messages, cStageServices& world);
+void ShowExtraLifeMessage(cMessageList& messages, cStageWorld& world);
 // The program is closing: none of the clear's loops may start.
 bool ClearClosing(const cPlayScene& scene);
 // The clear display's hint to enter the ranking name, and its result panel.

@@ -14,17 +14,17 @@ class cCharaData;
 class cEdShot;
 class cItemData;
 class cStageConditions;
-class cStageServices;
+class cStageWorld;
 
 // The wake switches of one activation pass.
 constexpr int kActivitySlots = 60;
 
 class cStageObjects {
 public:
-    // The appearance conditions that charas and items are woken by, and the services whose
-    // shots forget a chara that leaves: parts of the same scene, built after this one and used
+    // The appearance conditions that charas and items are woken by, and the world whose shots
+    // forget a chara that leaves: parts of the same scene, built after this one and used
     // once the scene is built.
-    cStageObjects(cStageConditions& conditions, cStageServices& services) : m_Conditions(conditions), m_Services(services)
+    cStageObjects(cStageConditions& conditions, cStageWorld& world) : m_Conditions(conditions), m_World(world)
     {
     }
 
@@ -78,5 +78,5 @@ public:
 
 private:
     cStageConditions& m_Conditions;
-    cStageServices& m_Services;
+    cStageWorld& m_World;
 };

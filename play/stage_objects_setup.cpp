@@ -67,7 +67,7 @@ void cStageObjects::UpdateActivation()
         }
     }
     // Shots and swords carry no conditions.
-    for (cShot& shot : m_Services.m_ShotLists.m_Shots) {
+    for (cShot& shot : m_World.m_ShotLists.m_Shots) {
         shot.m_bActive = 1;
         shot.m_bOnScreen = shot.IsOnScreen();
     }

@@ -18,7 +18,7 @@ void cStagePictures::ClearPictures()
     m_Pictures.clear();
 }
 
-void cStagePictures::Draw(DDSURFACEDATA* target, int layer, int paused, const cStageServices& world)
+void cStagePictures::Draw(DDSURFACEDATA* target, int layer, int paused, const cStageWorld& world)
 {
     auto surface = g_PictureSurface.begin();
     auto info = g_PictureSurfaceInfo.begin();

@@ -7,7 +7,7 @@
 
 #include "objects/picture.h"
 
-class cStageServices;
+class cStageWorld;
 struct DDSURFACEDATA;
 
 class cStagePictures {
@@ -42,7 +42,7 @@ public:
     void ClearPictures();
     // The pictures of one layer (0 behind the blocks, 1 in front of everything); a timed
     // picture that has run out goes with its surface.
-    void Draw(DDSURFACEDATA* target, int layer, int paused, const cStageServices& world);
+    void Draw(DDSURFACEDATA* target, int layer, int paused, const cStageWorld& world);
     // The index of the first picture shown with ID number `idNumber`, or -1.
     int FindPicture(int idNumber) const;
     // Picture `index` with its surface and the surface's description let go.

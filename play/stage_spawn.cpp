@@ -57,7 +57,7 @@ void cStageObjects::PlaceChara(int column, int row, const cCharaData& placement,
     for (int i = 0; i < copies; ++i) {
         cCharaList node;
         cStageChara& chara = node.emplace_back();
-        chara.Spawn(m_Services, m_nCharaSerial, definition, item, CellCentre(column), CellCentre(row), i);
+        chara.Spawn(m_World, m_nCharaSerial, definition, item, CellCentre(column), CellCentre(row), i);
         chara.PlaceAtBlock(column, row);
         chara.MoveBounds(definition.OffsetX(i, CharaFacing(definition)), definition.OffsetY(i, CharaFacing(definition)));
         if (!chara.IsInsideStage(1)) continue;
@@ -75,7 +75,7 @@ void cStageObjects::PlaceItem(int column, int row, const cItemData& placement)
     cItemData definition = placement;
     cItemList node;
     cItem& item = node.emplace_back();
-    item.PlaceIn(m_Services);
+    item.PlaceIn(m_World);
     item.InitFromDefinition(m_nItemSerial, definition, 0);
     item.PlaceAtBlock(column, row);
     item.MoveBounds(ItemOffsetX(definition), ItemOffsetY(definition));
@@ -100,7 +100,7 @@ void cStageObjects::SummonChara(double x, double y, int layer, int direction, co
         cStageChara& chara = node.emplace_back();
         // The home point stays where valid games expect it: the position plus the margin once
         // more, as home-relative moves of summoned charas have always been measured from it.
-        chara.Spawn(m_Services, m_nCharaSerial, summoned, nullptr, x + 336, y + 336, i);
+        chara.Spawn(m_World, m_nCharaSerial, summoned, nullptr, x + 336, y + 336, i);
         chara.PlaceBounds(x + chara.m_nDrawOffsetX, y + chara.m_nDrawOffsetY);
         chara.MoveBounds(summoned.OffsetX(i, direction), summoned.OffsetY(i, direction));
         if (!chara.IsInsideStage(1)) continue;
@@ -125,7 +125,7 @@ void cStageObjects::SummonItem(double x, double y, int /*facing*/, const cEdShot
     cItemData summoned = definition;
     cItemList node;
     cItem& item = node.emplace_back();
-    item.PlaceIn(m_Services);
+    item.PlaceIn(m_World);
     item.InitFromDefinition(m_nItemSerial, summoned, 0);
     item.PlaceBounds(x + item.m_nDrawOffsetX, y + item.m_nDrawOffsetY);
     item.MoveBounds(ItemOffsetX(summoned), ItemOffsetY(summoned));

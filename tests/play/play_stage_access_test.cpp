@@ -20,9 +20,9 @@ TEST(PlayStageAccess, ObjectsReachTheStageThatPlacedThemAndStopTheProcessWithout
             // A stage chara goes with its stage, never after it.
             cStageChara chara;
             chara.PlaceIn(stage.Scene());
-            EXPECT_EQ(&chara.World(), static_cast<cStageServices*>(&stage.Scene()));
+            EXPECT_EQ(&chara.World(), static_cast<cStageWorld*>(&stage.Scene()));
         }
-        EXPECT_EQ(&hero.World(), static_cast<cStageServices*>(&stage.Scene()));
+        EXPECT_EQ(&hero.World(), static_cast<cStageWorld*>(&stage.Scene()));
         stage.NewScene();
         EXPECT_FALSE(hero.HasWorld()) << "a hero kept the address of a stage that has gone";
     }

@@ -1,4 +1,4 @@
-#include "objects/stage_services.h"
+#include "objects/stage_world.h"
 
 #include <algorithm>
 #include <mutex>
@@ -17,23 +17,23 @@ namespace {
 
 // The stages alive now: one in play, a few in tests.
 std::mutex s_LiveStagesLock;
-std::vector<const cStageServices*> s_LiveStages;
+std::vector<const cStageWorld*> s_LiveStages;
 
 }  // namespace
 
-cStageServices::cStageServices(cFlowRunner& flows) : m_FlowRunner(flows)
+cStageWorld::cStageWorld(cFlowRunner& flows) : m_FlowRunner(flows)
 {
     const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
     s_LiveStages.push_back(this);
 }
 
-cStageServices::~cStageServices()
+cStageWorld::~cStageWorld()
 {
     const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
     std::erase(s_LiveStages, this);
 }
 
-bool cStageServices::IsLive(const cStageServices* world)
+bool cStageWorld::IsLive(const cStageWorld* world)
 {
     const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
     return std::ranges::find(s_LiveStages, world) != s_LiveStages.end();

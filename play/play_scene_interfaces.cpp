@@ -1,5 +1,5 @@
 // The stage's screen (the pictures flows show, the sight mask, the screen effect and colour),
-// and what the scene's other parts carry out of its services and control: the time limit, the
+// and what the scene's other parts carry out of its world and control: the time limit, the
 // next stage and the modal loop.
 #include <utility>
 

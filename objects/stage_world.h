@@ -1,13 +1,13 @@
 #pragma once
-// What charas, items, shots, flows and the expression evaluator may reach of the running stage:
-// the camera, the shot, message and effect lists, the stage variables and the frame counters
-// are data held here, with what runs the flows; what only the stage-play scene can carry out
-// (its charas' lists and summons, the time limit) are virtual operations that the scene
-// implements (play/play_stage_access.h). The stage's control (objects/stage_control.h) and its
-// screen (objects/stage_screen.h) are apart: flows reach them through the context they are run
-// with. objects/ and flow/ reach the stage through these interfaces alone, handed
-// down to each object by the stage that places it (cGameObject::World). None of the virtual
-// operations is asked in a per-pair or per-pixel loop.
+// The world a chara, item or shot lives in, as it and the flows and expressions run for it may
+// reach it: the camera, the shot, message and effect lists, the stage variables and the frame
+// counters are data held here, with what runs the flows; what only the stage-play scene can
+// carry out (its charas' lists and summons, player 1, the time limit) are virtual operations
+// that the scene implements (play/play_stage_access.h). Each object is handed its world by the
+// stage that places it (cGameObject::World). The stage's control (objects/stage_control.h) and
+// its screen (objects/stage_screen.h) are apart: flow commands reach them through the context
+// they are run with. objects/ and flow/ reach the stage through these three alone. None of the
+// virtual operations is asked in a per-pair or per-pixel loop.
 #include <utility>
 
 #include "objects/effect_list.h"
@@ -30,7 +30,7 @@ class cTimeLimit;
 constexpr int kObjectLayers = 8;
 constexpr int kStageVars = 255;
 
-class cStageServices {
+class cStageWorld {
 public:
     // The stage's charas, and those of each hit layer (0 to 7; not owned).
     virtual cCharaList& Charas() = 0;
@@ -84,13 +84,13 @@ public:
     // Whether a stage lives at this address. A chara that outlives the stage that placed it
     // (one a test holds, or one let go of after its stage) then leaves the stage alone instead
     // of reaching freed memory.
-    static bool IsLive(const cStageServices* world);
+    static bool IsLive(const cStageWorld* world);
 
 protected:
     // `flows` outlives the stage's objects.
-    explicit cStageServices(cFlowRunner& flows);
+    explicit cStageWorld(cFlowRunner& flows);
     // Only the stage-play scene is one, and it is never destroyed through this interface.
-    ~cStageServices();
+    ~cStageWorld();
 
 private:
     cFlowRunner& m_FlowRunner;
