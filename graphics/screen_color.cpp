@@ -84,7 +84,7 @@ void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, i
 {
     // Each component's result depends on that component alone: where the processor looks up
     // a table a vector at a time, a step's 128 results are worked out once by the row below.
-    if (plat::FieldLookUpWay() != plat::eFieldLookUp::kNone) {
+    if (plat::LooksUpFieldsByVector()) {
         const auto tables = plat::cFieldTables16::Of(D3DFMT_R5G6B5, [=](const WORD* in, WORD* out, int n) {
             FadeRow565Body(in, out, n, w, keepR, keepG, keepB);
         });

@@ -402,7 +402,7 @@ void DrawOneColourRows16(cPixelStore& target, DWORD src, bool blend, int left, i
             }
         return;
     }
-    if (alpha != 255 && (bottom - top) * n >= kOneColourLookUpPixels && FieldLookUpWay() != eFieldLookUp::kNone) {
+    if (alpha != 255 && (bottom - top) * n >= kOneColourLookUpPixels && LooksUpFieldsByVector()) {
         // Each channel's result depends on that channel alone: the rows look up what the row
         // below gives for each value.
         const auto tables = cFieldTables16::Of(F, [src, alpha](const std::uint16_t* in, std::uint16_t* out, int k) {

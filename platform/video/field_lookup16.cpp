@@ -1,26 +1,11 @@
 #include "platform/video/field_lookup16.h"
 
-#include <atomic>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace plat {
 namespace {
-
-eFieldLookUp BestFieldLookUp()
-{
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return eFieldLookUp::kAvx512Bw;
-    if (__builtin_cpu_supports("avx2")) return eFieldLookUp::kAvx2;
-    if (__builtin_cpu_supports("ssse3")) return eFieldLookUp::kSsse3;
-#endif
-    return eFieldLookUp::kNone;
-}
-
-const eFieldLookUp s_eBestFieldLookUp = BestFieldLookUp();
-// Read by every drawing thread; written only by tests between draws.
-std::atomic<eFieldLookUp> s_eFieldLookUp{s_eBestFieldLookUp};
 
 void LookUpFieldsEach(const cFieldTables16& t, const std::uint16_t* in, std::uint16_t* out, int n)
 {
@@ -104,7 +89,8 @@ template <bool kHigh64, bool kMiddle64>
         const __m256i lowIndex = _mm256_packus_epi16(_mm256_and_si256(p0, lowMax), _mm256_and_si256(p1, lowMax));
         const __m256i h = LookUp256<kHigh64>(highs, highIndex), m = LookUp256<kMiddle64>(middles, middleIndex);
         const __m256i l = LookUp256<false>(lows, lowIndex);
-        const __m256i lowBytes = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(h, highToLow), _mm256_and_si256(m, middleToLow)), l);
+        const __m256i lowBytes =
+            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(h, highToLow), _mm256_and_si256(m, middleToLow)), l);
         const __m256i highBytes = _mm256_or_si256(_mm256_and_si256(h, highToHigh), _mm256_and_si256(m, middleToHigh));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_unpacklo_epi8(lowBytes, highBytes));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), _mm256_unpackhi_epi8(lowBytes, highBytes));
@@ -162,10 +148,10 @@ template <bool kHigh64, bool kMiddle64>
 }
 
 template <bool kHigh64, bool kMiddle64>
-int LookUpFieldsShuffling(eFieldLookUp way, const cFieldTables16& t, const cFieldLookUp16::cFolded& f,
+int LookUpFieldsShuffling(eVectorWay way, const cFieldTables16& t, const cFieldLookUp16::cFolded& f,
                           const std::uint16_t* in, std::uint16_t* out, int n)
 {
-    if (way == eFieldLookUp::kAvx2) return LookUpFieldsShuffling256<kHigh64, kMiddle64>(t, f, in, out, n);
+    if (way == eVectorWay::kAvx2) return LookUpFieldsShuffling256<kHigh64, kMiddle64>(t, f, in, out, n);
     return LookUpFieldsShuffling128<kHigh64, kMiddle64>(t, f, in, out, n);
 }
 #endif
@@ -179,18 +165,11 @@ void FoldFieldTable(const std::uint16_t* table, int entries, BYTE* folded)
 
 }  // namespace
 
-eFieldLookUp FieldLookUpWay() { return s_eFieldLookUp.load(std::memory_order_relaxed); }
+bool LooksUpFieldsByVector() { return VectorWay() != eVectorWay::kPortable; }
 
-bool ForceFieldLookUpWay(eFieldLookUp way)
+cFieldLookUp16::cFieldLookUp16(const cFieldTables16& tables) : m_Tables(tables), m_eWay(VectorWay()), m_Folded{}
 {
-    if (way > s_eBestFieldLookUp) return false;
-    s_eFieldLookUp.store(way, std::memory_order_relaxed);
-    return true;
-}
-
-cFieldLookUp16::cFieldLookUp16(const cFieldTables16& tables) : m_Tables(tables), m_eWay(FieldLookUpWay()), m_Folded{}
-{
-    if (m_eWay != eFieldLookUp::kSsse3 && m_eWay != eFieldLookUp::kAvx2) return;
+    if (m_eWay != eVectorWay::kSsse3 && m_eWay != eVectorWay::kAvx2) return;
     FoldFieldTable(tables.high, 64, m_Folded.high);
     FoldFieldTable(tables.middle, 64, m_Folded.middle);
     FoldFieldTable(tables.low, 32, m_Folded.low);
@@ -207,16 +186,16 @@ void cFieldLookUp16::Row(const std::uint16_t* in, std::uint16_t* out, int n) con
     int done = 0;
 #if defined(__x86_64__)
     switch (m_eWay) {
-    case eFieldLookUp::kAvx512Bw: LookUpFieldsPermuting(m_Tables, in, out, n); return;
-    case eFieldLookUp::kAvx2:
-    case eFieldLookUp::kSsse3: {
+    case eVectorWay::kAvx512Bw: LookUpFieldsPermuting(m_Tables, in, out, n); return;
+    case eVectorWay::kAvx2:
+    case eVectorWay::kSsse3: {
         const bool high64 = m_Tables.highBits == 6, middle64 = m_Tables.middleBits == 6;
         if (high64) done = LookUpFieldsShuffling<true, false>(m_eWay, m_Tables, m_Folded, in, out, n);
         else if (middle64) done = LookUpFieldsShuffling<false, true>(m_eWay, m_Tables, m_Folded, in, out, n);
         else done = LookUpFieldsShuffling<false, false>(m_eWay, m_Tables, m_Folded, in, out, n);
         break;
     }
-    case eFieldLookUp::kNone: break;
+    case eVectorWay::kPortable: break;
     }
 #endif
     LookUpFieldsEach(m_Tables, in + done, out + done, n - done);

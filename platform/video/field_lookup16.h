@@ -5,18 +5,9 @@
 // and looked up a vector of pixels at a time.
 #include <cstdint>
 #include "platform/video/pixel_format.h"
+#include "platform/video/vector_way.h"
 
 namespace plat {
-
-// How rows are looked up: by word permutes (AVX-512BW), by byte shuffles 32 or 16 bytes at a
-// time (AVX2, SSSE3), or not at all, where callers keep working out each pixel.
-enum class eFieldLookUp { kNone, kSsse3, kAvx2, kAvx512Bw };
-
-// The fastest way this processor has, or the one forced.
-eFieldLookUp FieldLookUpWay();
-// Forces a way, so that tests run every one the processor has on the same machine. False,
-// changing nothing, for a way the processor lacks.
-bool ForceFieldLookUpWay(eFieldLookUp way);
 
 // A step's results for every field value, each in its place in the pixel and holding only its
 // field's bits. The high field starts at bit `highShift` (11: R5G6B5's red; 10: the red of the
@@ -38,7 +29,8 @@ struct cFieldTables16 {
         t.middleBits = format == D3DFMT_R5G6B5 ? 6 : 5;
         std::uint16_t in[64], out[64];
         const unsigned middleMax = (1u << t.middleBits) - 1;
-        for (unsigned v = 0; v < 64; ++v) in[v] = static_cast<std::uint16_t>(v << t.highShift | (v & middleMax) << 5 | (v & 31));
+        for (unsigned v = 0; v < 64; ++v)
+            in[v] = static_cast<std::uint16_t>(v << t.highShift | (v & middleMax) << 5 | (v & 31));
         row(in, out, 64);
         const unsigned highMask = (0xFFFFu << t.highShift) & ((1u << (t.highShift + t.highBits)) - 1);
         const unsigned middleMask = middleMax << 5;
@@ -51,8 +43,12 @@ struct cFieldTables16 {
     }
 };
 
-// The rows of one step, looked up the way chosen when it is made (which must not be kNone).
-// `in` and `out` may be the same row.
+// Whether rows are looked up a vector at a time (word permutes with AVX-512BW, byte shuffles 32
+// or 16 bytes at a time with AVX2 or SSSE3); where not, callers keep working out each pixel.
+bool LooksUpFieldsByVector();
+
+// The rows of one step, looked up in the vector way current when it is made. `in` and `out`
+// may be the same row.
 class cFieldLookUp16 {
 public:
     explicit cFieldLookUp16(const cFieldTables16& tables);
@@ -69,7 +65,7 @@ public:
 
 private:
     const cFieldTables16& m_Tables;
-    eFieldLookUp m_eWay;
+    eVectorWay m_eWay;
     cFolded m_Folded;
 };
 

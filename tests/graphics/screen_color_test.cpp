@@ -10,7 +10,7 @@
 #include <cmath>
 #include "graphics/screen_color.h"
 #include "tests/graphics/blit_reference.h"
-#include "tests/support/field_lookup_ways.h"
+#include "tests/support/vector_ways.h"
 
 namespace {
 
@@ -263,7 +263,7 @@ TEST_F(ScreenColor, SixteenBitFadeOfEveryPixelValue)
         // In each way the processor has of looking up a row, over a surface written with another
         // value first, so that a way that left it alone would not pass on the way before's pixels.
         const cImage stale{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xBEEF)};
-        qbtest::ForEachFieldLookUpWay([&] {
+        qbtest::ForEachVectorWay([&] {
             for (const auto& c : cases) {
                 SCOPED_TRACE(c.weight);
                 qbtest::WriteImage(&surface, stale);

@@ -10,7 +10,7 @@
 #include "platform/video/d3d9.h"
 #include "platform/video/d3d9_raster.h"
 #include "raster_test_support.h"
-#include "tests/support/field_lookup_ways.h"
+#include "tests/support/vector_ways.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST(D3DRasterOneColour, AQuadWithoutTexelsWritesWhatEachPixelsArithmeticGives)
 TEST(D3DRasterOneColour, AOneColourQuadOverEverySixteenBitValueDrawsWhatThePerPixelPathDraws)
 {
     const DWORD colours[] = {0x01000000u, 0x02FFFFFFu, 0x40102030u, 0x7F000000u, 0x80000000u, 0xB3C08040u, 0xFEFFFFFFu};
-    qbtest::ForEachFieldLookUpWay([&] {
+    qbtest::ForEachVectorWay([&] {
         for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5})
             for (const DWORD colour : colours) {
                 cPixelStore target(kSide, kSide, format);

@@ -3,12 +3,13 @@
 // that end partway through a vector step, in place or into another row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <random>
 #include <vector>
 #include "platform/video/field_lookup16.h"
-#include "tests/support/field_lookup_ways.h"
+#include "tests/support/vector_ways.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(FieldLookUp16, EveryWayGivesWhatTheStepGivesForEveryPixelValue)
 {
     std::vector<std::uint16_t> every(65536);
     std::iota(every.begin(), every.end(), std::uint16_t{0});
-    const auto ran = qbtest::ForEachFieldLookUpWay([&] {
+    const auto ran = qbtest::ForEachVectorWay([&] {
         std::uint32_t seed = 1;
         for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5}) {
             SCOPED_TRACE(format);
@@ -57,7 +58,8 @@ TEST(FieldLookUp16, EveryWayGivesWhatTheStepGivesForEveryPixelValue)
                     if (inPlace) out = every;
                     int wrong = 0;
                     for (std::size_t start = 0; start < every.size(); start += static_cast<std::size_t>(length)) {
-                        const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length), every.size() - start));
+                        const int n =
+                            static_cast<int>(std::min(static_cast<std::size_t>(length), every.size() - start));
                         rows.Row(inPlace ? out.data() + start : every.data() + start, out.data() + start, n);
                     }
                     for (std::size_t i = 0; i < every.size() && wrong < 5; ++i) {
@@ -72,7 +74,7 @@ TEST(FieldLookUp16, EveryWayGivesWhatTheStepGivesForEveryPixelValue)
         }
     });
 #if defined(__x86_64__)
-    EXPECT_GE(ran.size(), 2u) << "the per-pixel rows and at least one vector way";
+    EXPECT_GE(ran.size(), 2u) << "the portable rows and at least one vector way";
 #endif
 }
 
