@@ -9,6 +9,8 @@
 #include "graphics/palette.h"
 #include "graphics/surface_lock.h"
 #include "platform/video/field_lookup16.h"
+#include "platform/video/pull_row32.h"
+#include "platform/video/vector_way.h"
 #include "shell/log.h"
 
 namespace {
@@ -20,19 +22,6 @@ double s_dFadeOutAngleD3D = 90.0;
 double s_dFadeOutAngleDD = 90.0;
 double s_dFadeInAngleD3D = 0.0;
 double s_dFadeInAngleDD = 0.0;
-
-// x × w + colour × (256 − w), shifted down by 8, on the three colour bytes at once: red and
-// blue share one word in 16-bit lanes, green another (no lane exceeds 255 × 256).
-[[gnu::always_inline]] inline void FadeRow32Body(const DWORD* __restrict work, DWORD* __restrict out, int n, DWORD w,
-                                                 DWORD colorRB, DWORD colorG)
-{
-    for (int i = 0; i < n; ++i) {
-        const DWORD p = work[i];
-        const DWORD rb = (((p & 0x00FF00FFu) * w + colorRB) >> 8) & 0x00FF00FFu;
-        const DWORD g = (((p & 0x0000FF00u) * w + colorG) >> 8) & 0x0000FF00u;
-        out[i] = (out[i] & 0xFF000000u) | rb | g;
-    }
-}
 
 // The 16-bit fade on R5G6B5 pixels, what the per-channel tables give: each component widened
 // to 0..255 (v × 255 / max), pulled toward the colour ((colour × (256 − w) + v × w) >> 8;
@@ -57,26 +46,13 @@ double s_dFadeInAngleDD = 0.0;
     }
 }
 
-// The rows above in vectors twice as wide where the processor has AVX2, with the same results.
+// The row above in vectors twice as wide where the processor has AVX2, with the same results.
 #if defined(__x86_64__)
-const bool s_bFadeAvx2 = __builtin_cpu_supports("avx2");
-[[gnu::target("avx2")]] void FadeRow32Avx2(const DWORD* work, DWORD* out, int n, DWORD w, DWORD colorRB, DWORD colorG)
-{
-    FadeRow32Body(work, out, n, w, colorRB, colorG);
-}
 [[gnu::target("avx2")]] void FadeRow565Avx2(const WORD* work, WORD* out, int n, WORD w, WORD keepR, WORD keepG, WORD keepB)
 {
     FadeRow565Body(work, out, n, w, keepR, keepG, keepB);
 }
 #endif
-
-void FadeRow32(const DWORD* work, DWORD* out, int n, DWORD w, DWORD colorRB, DWORD colorG)
-{
-#if defined(__x86_64__)
-    if (s_bFadeAvx2) return FadeRow32Avx2(work, out, n, w, colorRB, colorG);
-#endif
-    FadeRow32Body(work, out, n, w, colorRB, colorG);
-}
 
 // The rows of R5G6B5 pixels of a fade step.
 void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, int height, WORD w, WORD keepR, WORD keepG,
@@ -97,7 +73,7 @@ void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, i
         const WORD* from = effect::Row<WORD>(work.m_lpBits, work.Pitch(), y);
         WORD* to = effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y);
 #if defined(__x86_64__)
-        if (s_bFadeAvx2) {
+        if (plat::VectorWay() >= plat::eVectorWay::kAvx2) {
             FadeRow565Avx2(from, to, width, w, keepR, keepG, keepB);
             continue;
         }
@@ -190,12 +166,10 @@ int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE 
     const int height = std::min(dst.Locked()->nHeight, work.Locked()->nHeight);
     if (width <= 0 || height <= 0) return 1;
     if (g_nBpp == 32) {
-        const DWORD keep = static_cast<DWORD>(256 - w);
-        const DWORD colorRB = (static_cast<DWORD>(bRed) * keep) << 16 | static_cast<DWORD>(bBlue) * keep;
-        const DWORD colorG = (static_cast<DWORD>(bGreen) * keep) << 8;
+        const DWORD colour = static_cast<DWORD>(bRed) << 16 | static_cast<DWORD>(bGreen) << 8 | bBlue;
         for (int y = 0; y < height; ++y)
-            FadeRow32(effect::Row<DWORD>(work.m_lpBits, work.Pitch(), y), effect::Row<DWORD>(dst.m_lpBits, dst.Pitch(), y),
-                      width, static_cast<DWORD>(w), colorRB, colorG);
+            plat::PullRow32(effect::Row<DWORD>(work.m_lpBits, work.Pitch(), y),
+                            effect::Row<DWORD>(dst.m_lpBits, dst.Pitch(), y), width, static_cast<DWORD>(w), colour);
     } else if (g_nBpp == 16 && g_PixelFormat[PF_SHIFT_R] == 11 && g_PixelFormat[PF_SHIFT_G] == 5 &&
                g_PixelFormat[PF_SHIFT_B] == 0 && g_PixelFormat[PF_MAX_R] == 31 && g_PixelFormat[PF_MAX_G] == 63 &&
                g_PixelFormat[PF_MAX_B] == 31) {

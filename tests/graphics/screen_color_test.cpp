@@ -292,6 +292,57 @@ TEST_F(ScreenColor, SixteenBitFadeOfEveryPixelValue)
     DDUninit();
 }
 
+// Every byte value of every colour channel pulled toward several colours at several weights,
+// in each vector way the processor has, with the target's fourth byte kept as it was. Rows of
+// 250 pixels end partway through a vector step.
+TEST_F(ScreenColor, ThirtyTwoBitFadeOfEveryByteValueKeepsTheTargetsFourthByte)
+{
+    ASSERT_TRUE(Init({FALSE, 32, 0}));
+    constexpr int kWidth = 250, kHeight = 4;
+    DDSURFACEDATA surface, work;
+    ClearSurfaceData(&surface);
+    ClearSurfaceData(&work);
+    ASSERT_TRUE(DDCreateSurface(&surface, kWidth, kHeight, FALSE, 1, 0, nullptr, FALSE));
+    ASSERT_TRUE(DDCreateSurface(&work, kWidth, kHeight, FALSE, 1, 0, nullptr, FALSE));
+    // Pixel i holds i in red, 255 − i in green and 3 × i in blue (bytes), so that each channel
+    // takes every byte value; the saved picture's fourth byte differs from the target's.
+    cImage picture{kWidth, kHeight, std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth * kHeight))};
+    cImage target = picture;
+    for (std::size_t i = 0; i < picture.px.size(); ++i) {
+        const std::uint32_t v = static_cast<std::uint32_t>(i & 0xFF);
+        picture.px[i] = 0x5A000000u | v << 16 | (255 - v) << 8 | ((3 * v) & 0xFF);
+        target.px[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    }
+    qbtest::WriteImage(&work, picture);
+    struct Case { int weight; int red, green, blue; } cases[] = {
+        {0, 255, 255, 255}, {1, 0, 0, 0}, {77, 40, 200, 90}, {128, 255, 0, 17}, {255, 3, 128, 254}, {256, 9, 9, 9}};
+    qbtest::ForEachVectorWay([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.weight);
+            qbtest::WriteImage(&surface, target);
+            EXPECT_EQ(DDFade_UnPal(&surface, c.weight, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
+                                   static_cast<BYTE>(c.blue), &work), 1);
+            const cImage out = qbtest::ReadImage(&surface);
+            const int colour[3] = {c.blue, c.green, c.red};
+            int wrong = 0;
+            for (std::size_t i = 0; i < out.px.size() && wrong < 5; ++i) {
+                std::uint32_t expected = target.px[i] & 0xFF000000u;
+                for (int k = 0; k < 3; ++k) {
+                    const int v = static_cast<int>((picture.px[i] >> (8 * k)) & 0xFF);
+                    expected |= static_cast<std::uint32_t>((colour[k] * (256 - c.weight) + c.weight * v) >> 8) << (8 * k);
+                }
+                if (out.px[i] == expected) continue;
+                ++wrong;
+                ADD_FAILURE() << std::hex << picture.px[i] << " over " << target.px[i] << " became " << out.px[i]
+                              << " instead of " << expected;
+            }
+        }
+    });
+    DDReleaseSurface(&surface);
+    DDReleaseSurface(&work);
+    DDUninit();
+}
+
 TEST_F(ScreenColor, EightBitFadeBlendsThePaletteAndShowsIt)
 {
     ASSERT_TRUE(Init({FALSE, 8, 0}));
