@@ -99,12 +99,14 @@ bool FadeDirect3D(double angle)
     return result != EFFECTQUAD_NOSCENE;
 }
 
+int DirectDrawFadeWeight(double angle) { return static_cast<int>(std::sin(angle * kFadeRadians) * 256); }
+
 // DirectDraw: the palette range (8 bits) or the picture saved in g_DDWork pulled toward the
 // colour by sin(angle).
 void FadeDirectDraw(double angle, PALETTEENTRY* lpWorkPal, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue,
                     const PALETTEENTRY* lpSrcPal)
 {
-    const int s = static_cast<int>(std::sin(angle * kFadeRadians) * 256);
+    const int s = DirectDrawFadeWeight(angle);
     if (g_nBpp == 8) {
         DDBlendPalette(lpWorkPal, nFirst, nLast, s, bRed, bGreen, bBlue, lpSrcPal);
         nFirst = std::max(nFirst, 0);
@@ -131,9 +133,13 @@ BYTE Fade(double& angleD3D, double& angleDD, double from, double to, PALETTEENTR
         if (!FadeDirect3D(angleD3D)) return 0;
         angle = &angleD3D;
     } else if (lpDDCon) {
-        if (angleDD == from) SaveBackBufferForFade();
+        const bool saved = angleDD == from;
+        if (saved) SaveBackBufferForFade();
         if (bReset) angleDD = to;
-        FadeDirectDraw(angleDD, lpWorkPal, nFirst, nLast, bRed, bGreen, bBlue, lpSrcPal);
+        // A 32-bit step at full weight gives back the picture just saved from the back buffer,
+        // which holds it already. (At 16 bits full weight still rounds components through 8 bits.)
+        if (!(saved && g_nBpp == 32 && DirectDrawFadeWeight(angleDD) == 256))
+            FadeDirectDraw(angleDD, lpWorkPal, nFirst, nLast, bRed, bGreen, bBlue, lpSrcPal);
         angle = &angleDD;
     } else {
         return 0;
