@@ -9,6 +9,7 @@
 #include "app/restart_wait.h"
 #include "app/start_up.h"
 #include "data/data_version.h"
+#include "platform/audio/ogg_player.h"
 #include "platform/os/close_signals.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/files.h"
@@ -269,6 +270,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     }
     EcLogF("H");
 
+    // The first frame first: a song played before that frame is out (the title's) sets up its
+    // decoder and starts once the frame is handed over, not beside it.
+    plat::HoldSongStarts();
+    plat::SetFirstFrameHook(plat::ReleaseSongStarts);
     if (!InitGame(lpCmdLine, nCmdShow)) {
         UnInitGame();
         if (g_bEditorLaunch) NotifyEditorExit(0);

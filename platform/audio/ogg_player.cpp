@@ -1,6 +1,7 @@
 #include "platform/audio/ogg_player.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace plat {
 
@@ -15,7 +16,24 @@ constexpr int kChunkFrames = 2048;
 constexpr std::size_t kStartFrames = std::size_t{1} << 13;
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
+// Read by a streaming thread under its player's mutex; a release sets it first, then takes each
+// player's mutex to wake it, so that no thread misses the release between its look and its wait.
+std::atomic<bool> s_bStartsHeld{false};
+std::mutex s_PlayersMutex;
+std::vector<cOggPlayer*> s_Players;   // every player that exists, woken by a release
+
 }  // namespace
+
+void HoldSongStarts() { s_bStartsHeld.store(true); }
+
+bool SongStartsHeld() { return s_bStartsHeld.load(); }
+
+void ReleaseSongStarts()
+{
+    if (!s_bStartsHeld.exchange(false)) return;
+    std::lock_guard<std::mutex> players(s_PlayersMutex);
+    for (cOggPlayer* player : s_Players) player->WakeStreaming();
+}
 
 cOggPlayer::cOggPlayer() : m_Device(AcquireAudioDevice()), m_Ring(kRingFrames)
 {
@@ -23,11 +41,19 @@ cOggPlayer::cOggPlayer() : m_Device(AcquireAudioDevice()), m_Ring(kRingFrames)
         cAudioLock lock(*m_Device);
         m_Device->Attach(this);
     }
+    {
+        std::lock_guard<std::mutex> players(s_PlayersMutex);
+        s_Players.push_back(this);
+    }
     m_Thread = std::thread([this] { StreamThread(); });
 }
 
 cOggPlayer::~cOggPlayer()
 {
+    {
+        std::lock_guard<std::mutex> players(s_PlayersMutex);
+        std::erase(s_Players, this);
+    }
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         StopLocked(lock);
@@ -41,16 +67,23 @@ cOggPlayer::~cOggPlayer()
     }
 }
 
+void cOggPlayer::WakeStreaming()
+{
+    { std::lock_guard<std::mutex> lock(m_Mutex); }
+    m_Cv.notify_all();
+}
+
 void cOggPlayer::StreamThread()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     while (!m_bQuit) {
-        if (m_eDecode == eDecode::Starting) {
+        if (m_eDecode == eDecode::Starting && !s_bStartsHeld.load()) {
             StartLocked(lock);
             continue;
         }
         if (m_eDecode != eDecode::Running) {
-            // Play, Stop, a waiting reader and the end of the player all notify.
+            // Play, Stop, a waiting reader, a release of the starts and the end of the player
+            // all notify.
             m_Cv.wait(lock);
             continue;
         }

@@ -17,6 +17,14 @@
 
 namespace plat {
 
+// While song starts are held, a played song (which counts as playing from Play on) waits to be
+// decoded and its voice started until they are let go: the start-up holds them until its first
+// frame is out, so that the decoder's set-up does not compete with that frame. Not held unless
+// asked; a Stop, a Load or the player's end still have their way at once.
+void HoldSongStarts();
+void ReleaseSongStarts();
+bool SongStartsHeld();
+
 class cOggPlayer : public cAudioSource {
 public:
     static constexpr int kLoopForever = 2147483647;
@@ -49,7 +57,10 @@ public:
     void MixInto(float* out, int frames, int rate) override;
 
 private:
+    friend void ReleaseSongStarts();
     enum class eDecode { Idle, Starting, Running };
+    // Wakes the streaming thread to look at the hold again.
+    void WakeStreaming();
     void StreamThread();
     // Streaming thread: rewinds, decodes the start and starts the voice.
     void StartLocked(std::unique_lock<std::mutex>& lock);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -470,18 +471,30 @@ FramePtr Present(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT
     return frame;
 }
 
+std::atomic<void (*)()> s_FirstFrameHook{nullptr};
+
+// After a frame was handed over or kept.
+FramePtr RunFirstFrameHook(FramePtr frame)
+{
+    if (frame && s_FirstFrameHook.load(std::memory_order_relaxed))
+        if (void (*hook)() = s_FirstFrameHook.exchange(nullptr)) hook();
+    return frame;
+}
+
 }  // namespace
 
 FramePtr PresentFrame(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format, const std::uint32_t* palette)
 {
-    return Present(pixels, width, height, pitch, format, palette, nullptr);
+    return RunFirstFrameHook(Present(pixels, width, height, pitch, format, palette, nullptr));
 }
 
 FramePtr PresentFrameUnlessKept(const BYTE* pixels, int width, int height, int pitch, D3DFORMAT format,
                                 std::uint64_t generation)
 {
-    return Present(pixels, width, height, pitch, format, nullptr, &generation);
+    return RunFirstFrameHook(Present(pixels, width, height, pitch, format, nullptr, &generation));
 }
+
+void SetFirstFrameHook(void (*hook)()) { s_FirstFrameHook.store(hook); }
 
 }  // namespace plat
 

@@ -37,6 +37,10 @@ std::shared_ptr<const cFrame> PresentFrame(const BYTE* pixels, int width, int he
 std::shared_ptr<const cFrame> PresentFrameUnlessKept(const BYTE* pixels, int width, int height, int pitch,
                                                      D3DFORMAT format, std::uint64_t generation);
 
+// Runs `hook` once, on the drawing thread, after the next frame handed over (or kept, headless)
+// has been taken: what the start-up leaves until its first frame is out. Null forgets it.
+void SetFirstFrameHook(void (*hook)());
+
 // Whether SDL presents on the vertical blank (frames are paced by the runtime all the same).
 void SetPresentVSync(bool vsync);
 // Full screen: SDL desktop full screen with the frame scaled to the screen at a 640×480

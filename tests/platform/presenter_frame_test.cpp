@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+#include "platform/audio/ogg_player.h"
 #include "platform/video/presenter.h"
 
 namespace {
@@ -74,6 +75,37 @@ TEST(PresenterFrame, TheKeptFrameIsTheLastHandedOverWhicheverRowChanged)
         EXPECT_EQ(kept.nHeight, other.h);
         EXPECT_EQ(kept.argb, other.Expected());
     }
+    plat::ResetPresenter();
+}
+
+// The start-up leaves what its first frame does not need (the title song's start) until that
+// frame is out: the hook runs once the next frame has been taken, once only.
+std::atomic<int> g_nHookRuns{0};
+std::atomic<std::uint64_t> g_nGenerationAtHook{0};
+
+TEST(PresenterFrame, TheFirstFrameHookRunsOnceTheNextFrameIsTaken)
+{
+    plat::ResetPresenter();
+    const cBackBuffer screen(4, 3, 5);
+    g_nHookRuns = 0;
+    plat::SetFirstFrameHook([] {
+        g_nGenerationAtHook = plat::LastFrameGeneration();
+        ++g_nHookRuns;
+    });
+    EXPECT_EQ(g_nHookRuns.load(), 0);
+    const std::uint64_t before = plat::LastFrameGeneration();
+    screen.Present();
+    EXPECT_EQ(g_nHookRuns.load(), 1);
+    EXPECT_GT(g_nGenerationAtHook.load(), before) << "the frame was kept before the hook ran";
+    screen.Present();
+    EXPECT_EQ(g_nHookRuns.load(), 1);
+
+    // As the start-up uses it: songs held until the first frame is out.
+    plat::HoldSongStarts();
+    plat::SetFirstFrameHook(plat::ReleaseSongStarts);
+    EXPECT_TRUE(plat::SongStartsHeld());
+    screen.Present();
+    EXPECT_FALSE(plat::SongStartsHeld());
     plat::ResetPresenter();
 }
 

@@ -111,6 +111,43 @@ TEST(OggPlayer, PlayOnceEndsInSilenceAndStopSilencesAtOnce)
     EXPECT_FALSE(player.IsPlaying());
 }
 
+// The start-up holds song starts until its first frame is out: a song played meanwhile counts as
+// playing but decodes nothing, a stop still has its way, and once let go the song starts from
+// its first sample. A player that ends while held does not wait for the release.
+TEST(OggPlayer, AHeldStartDecodesNothingUntilLetGoThenPlaysFromTheFirstSample)
+{
+    const cReference ref = DecodeReference(qbtest::kOgg44Stereo);
+    ASSERT_GT(ref.Length(), 0u);
+    qbtest::cHeadlessAudio audio(ref.rate);
+    plat::cOggPlayer player;
+    ASSERT_TRUE(player.Load(qbtest::ProgramPath(qbtest::kOgg44Stereo).c_str())) << player.LastError();
+    player.SetLoop(0);
+
+    struct cLetGoAtTheEnd {
+        ~cLetGoAtTheEnd() { plat::ReleaseSongStarts(); }
+    } letGo;
+    plat::HoldSongStarts();
+    EXPECT_TRUE(plat::SongStartsHeld());
+    player.Play();
+    EXPECT_TRUE(player.IsPlaying());
+    // Unheld, the start is decoded within milliseconds; held, the wait runs out.
+    EXPECT_FALSE(player.WaitBuffered(2048, 300ms));
+    EXPECT_TRUE(qbtest::AllZero(qbtest::Render(2048)));
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    {
+        plat::cOggPlayer ending;
+        ASSERT_TRUE(ending.Load(qbtest::ProgramPath(qbtest::kOgg44Stereo).c_str())) << ending.LastError();
+        ending.Play();
+    }
+
+    player.Play();
+    plat::ReleaseSongStarts();
+    EXPECT_FALSE(plat::SongStartsHeld());
+    const std::vector<float> once = RenderPlayer(player, ref.Length());
+    EXPECT_EQ(FirstDifference(once, ref, ref.Length()), -1);
+}
+
 TEST(OggPlayer, ResamplesToTheDeviceRate)
 {
     const cReference ref = DecodeReference(qbtest::kOgg44Stereo);
