@@ -221,6 +221,12 @@ BYTE DDFadeIn(PALETTEENTRY* lpWorkPal, int nFirst, int nLast, BYTE bRed, BYTE bG
                 lpSrcPal, bReset);
 }
 
+bool DDFadeInCoversTheScreen()
+{
+    // FadeDirect3D's opacity at the angle the next step draws.
+    return lpDTCon && static_cast<int>(std::sin(s_dFadeInAngleD3D * kFadeRadians) * 255) == 0;
+}
+
 namespace {
 
 // One component v (0..max) multiplied by the colour component c and laid over itself with

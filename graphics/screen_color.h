@@ -15,6 +15,10 @@ BYTE DDFadeOut(PALETTEENTRY* lpWorkPal, int nFirst, int nLast, BYTE bRed, BYTE b
                const PALETTEENTRY* lpSrcPal, BYTE bReset);
 BYTE DDFadeIn(PALETTEENTRY* lpWorkPal, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue, double dStep,
               const PALETTEENTRY* lpSrcPal, BYTE bReset);
+// Whether the next DDFadeIn call without a reset covers the whole back buffer with opaque
+// black, so that nothing drawn before it in that frame shows or is kept for a later step: the
+// first step of a fade-in under Direct3D.
+bool DDFadeInCoversTheScreen();
 
 // Direct3D: the whole destination redrawn from the source multiplied by the colour, with
 // translucency nAlpha (0 opaque, 255 invisible); the rectangle is not used. Always 1.

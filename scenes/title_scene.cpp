@@ -9,6 +9,7 @@
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
+#include "graphics/screen_color.h"
 #include "graphics/standard_surfaces.h"
 #include "platform/os/file_errors.h"
 #include "scenes/menu_drawing.h"
@@ -91,13 +92,17 @@ void cTitleScene::CreateMenuSurface()
             longest = std::max(longest, CountMbChars(g_SystemData.m_TitleMenu.At(m_nItems[k]).m_strLabel.c_str()));
         width = longest * 32 + 34;
     }
-    if (RebuildSceneSurface(width, m_nItemCount * 32 + 2, TRUE)) DrawMenuSurface();
+    // Its rows (the menu's text rasterised) are drawn when the surface is first shown: the
+    // fade-in's first frame shows nothing of it.
+    m_bMenuDrawn = false;
+    RebuildSceneSurface(width, m_nItemCount * 32 + 2, TRUE);
 }
 
 void cTitleScene::DrawMenuSurface()
 {
     DDSURFACEDATA* surface = SceneSurface();
     if (!surface) return;
+    m_bMenuDrawn = true;
     // Transparent first: what the rows or the window face leave uncovered is not drawn.
     DDFillSurfacePal(surface, 0);
     if (DrawsMenuPicture()) {
@@ -114,7 +119,8 @@ void cTitleScene::DrawMenuSurface()
 void cTitleScene::DrawScreen()
 {
     DDBltFast(&g_BackBuffer, 0, 0, 640, 480, &g_StdSurface[kTitlePicture], 0, 0, 0);
-    if (TakeSceneSurfaceLost()) DrawMenuSurface();
+    const bool lost = TakeSceneSurfaceLost();
+    if (lost || !m_bMenuDrawn) DrawMenuSurface();
     if (DDSURFACEDATA* surface = SceneSurface())
         DDBltFast(&g_BackBuffer, m_nMenuX, m_nMenuY, surface->nWidth, surface->nHeight, surface, 0, 0,
                   DDBLTFAST_SRCCOLORKEY);
@@ -124,7 +130,9 @@ void cTitleScene::DrawScreen()
 void cTitleScene::FadeIn()
 {
     if (IsEightBitColour()) DrawMenuSurface();
-    DrawScreen();
+    // A first step that covers the screen whole hides the title: it is drawn from the next step.
+    if (DDFadeInCoversTheScreen()) AnimatePaletteColors();
+    else DrawScreen();
     if (FrontEndFadeInStep()) m_nState = 1;
 }
 

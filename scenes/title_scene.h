@@ -34,4 +34,5 @@ public:
     int m_nSlotRows = 0;
     int m_nMenuX = 192;
     int m_nMenuY = 240;
+    bool m_bMenuDrawn = false;   // the menu surface holds its rows; drawn when first shown
 };

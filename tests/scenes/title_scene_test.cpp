@@ -2,6 +2,7 @@
 // list of story slots, and the progress resets of a new story and of free play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -286,6 +287,29 @@ TEST_F(TitleScene, WithoutItsMenuPictureTheMenuIsDrawnAsTexts)
                 if ((screen.At(192 + x, 240 + 32 * k + y) & 0xFFFFFFu) != face.Pixel(x - 1, 32 * k + y - 1)) ++differing;
         EXPECT_GT(differing, 20) << "row " << k;
     }
+}
+
+// The fade-in's first step under Direct3D covers the screen with opaque black: that frame
+// neither rasterises the menu's texts nor draws the title under the black; the next draws both.
+TEST_F(TitleScene, TheFadeInsFirstFrameLeavesTheMenuUndrawnUnderItsBlack)
+{
+    g_SystemData.m_bMenuPictures = 0;  // the menu as texts
+    // Pixels of an image unlike its top-left one: 0 for an image with nothing drawn on it.
+    auto drawn = [](const qbtest::cImage& image) {
+        return std::count_if(image.px.begin(), image.px.end(), [&](std::uint32_t p) { return p != image.px.front(); });
+    };
+    cTitleScene scene{m_Inputs};
+    Frame(scene);
+    ASSERT_NE(SceneSurface(), nullptr);
+    EXPECT_EQ(drawn(qbtest::ReadImage(SceneSurface())), 0) << "the menu surface after the first frame";
+    const qbtest::cImage first = qbtest::ReadImage(&g_BackBuffer);
+    ASSERT_EQ(first.w, 640);
+    EXPECT_EQ(drawn(first), 0);
+    EXPECT_EQ(first.px.front() & 0xFFFFFFu, 0u);
+
+    Frame(scene);
+    EXPECT_GT(drawn(qbtest::ReadImage(SceneSurface())), 1000) << "the menu surface after the second frame";
+    EXPECT_GT(drawn(qbtest::ReadImage(&g_BackBuffer)), 1000);
 }
 
 TEST_F(TitleScene, APictureThatCannotBeLoadedAsksToCloseAndTheSceneGoesOn)
