@@ -10,7 +10,6 @@
 #include "graphics/surface_lock.h"
 #include "platform/video/field_lookup16.h"
 #include "platform/video/pull_row32.h"
-#include "platform/video/vector_way.h"
 #include "shell/log.h"
 
 namespace {
@@ -46,20 +45,13 @@ double s_dFadeInAngleDD = 0.0;
     }
 }
 
-// The row above in vectors twice as wide where the processor has AVX2, with the same results.
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] void FadeRow565Avx2(const WORD* work, WORD* out, int n, WORD w, WORD keepR, WORD keepG, WORD keepB)
-{
-    FadeRow565Body(work, out, n, w, keepR, keepG, keepB);
-}
-#endif
-
 // The rows of R5G6B5 pixels of a fade step.
 void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, int height, WORD w, WORD keepR, WORD keepG,
                  WORD keepB)
 {
     // Each component's result depends on that component alone: where the processor looks up
-    // a table a vector at a time, a step's 128 results are worked out once by the row below.
+    // a table a vector at a time, a step's 128 results are worked out once by the per-pixel row;
+    // elsewhere each pixel is worked out.
     if (plat::LooksUpFieldsByVector()) {
         const auto tables = plat::cFieldTables16::Of(D3DFMT_R5G6B5, [=](const WORD* in, WORD* out, int n) {
             FadeRow565Body(in, out, n, w, keepR, keepG, keepB);
@@ -69,17 +61,9 @@ void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, i
             rows.Row(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y), width);
         return;
     }
-    for (int y = 0; y < height; ++y) {
-        const WORD* from = effect::Row<WORD>(work.m_lpBits, work.Pitch(), y);
-        WORD* to = effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y);
-#if defined(__x86_64__)
-        if (plat::VectorWay() >= plat::eVectorWay::kAvx2) {
-            FadeRow565Avx2(from, to, width, w, keepR, keepG, keepB);
-            continue;
-        }
-#endif
-        FadeRow565Body(from, to, width, w, keepR, keepG, keepB);
-    }
+    for (int y = 0; y < height; ++y)
+        FadeRow565Body(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y),
+                       width, w, keepR, keepG, keepB);
 }
 
 // Direct3D: the back buffer (or the virtual one) covered by black of alpha 255 − s.
