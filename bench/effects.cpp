@@ -25,6 +25,7 @@
 #include "graphics/screen_color.h"
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
+#include "platform/video/vector_way.h"
 
 namespace {
 
@@ -413,6 +414,53 @@ const bool kEffectModesRegistered = [] {
                 for (auto _ : state) effect.draw(scene);
             })->Unit(benchmark::kMicrosecond);
         }
+    return true;
+}();
+
+// --- the fades in each vector way ----------------------------------------------------------
+// Each way of the pixel rows forced in turn (a way this processor lacks reports an error), so
+// that processors without AVX-512BW (the 16-bit look-ups by byte shuffles with AVX2 or SSSE3)
+// or without any (the portable rows, computed pixel by pixel) are measured on this one: the
+// DirectDraw steps at 16 and 32 bits and a pass of Direct3D 16's fade.
+
+struct FADEWAY {
+    const char* name;
+    plat::eVectorWay way;
+};
+constexpr FADEWAY kFadeWays[] = {{"Portable", plat::eVectorWay::kPortable},
+                                 {"SSSE3", plat::eVectorWay::kSsse3},
+                                 {"AVX2", plat::eVectorWay::kAvx2},
+                                 {"AVX512BW", plat::eVectorWay::kAvx512Bw}};
+
+void FadeStepInWay(benchmark::State& state, BOOL direct3D, int bpp, plat::eVectorWay way)
+{
+    cScene& scene = cScene::Get(direct3D, bpp);
+    const plat::eVectorWay widest = plat::VectorWay();
+    if (!plat::ForceVectorWay(way)) {
+        state.SkipWithError("this processor lacks the way");
+        return;
+    }
+    for (auto _ : state) {
+        if (direct3D) EffectFade(scene);
+        else DDFade_UnPal(&g_BackBuffer, 128, 40, 200, 90, &g_DDWork);
+    }
+    plat::ForceVectorWay(widest);
+}
+
+const bool kFadeWaysRegistered = [] {
+    for (const FADEWAY& way : kFadeWays) {
+        const std::string suffix = std::string("_") + way.name;
+        const plat::eVectorWay w = way.way;
+        benchmark::RegisterBenchmark(("FadeWays_DDFade_UnPal_DirectDraw16" + suffix).c_str(),
+                                     [w](benchmark::State& state) { FadeStepInWay(state, FALSE, 16, w); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FadeWays_DDFade_UnPal_DirectDraw32" + suffix).c_str(),
+                                     [w](benchmark::State& state) { FadeStepInWay(state, FALSE, 32, w); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FadeWays_EffectModes_Fade_Direct3D16" + suffix).c_str(),
+                                     [w](benchmark::State& state) { FadeStepInWay(state, TRUE, 16, w); })
+            ->Unit(benchmark::kMicrosecond);
+    }
     return true;
 }();
 
