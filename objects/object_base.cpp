@@ -213,7 +213,7 @@ void cGameObject::UpdateScreenRect()
 
 int cGameObject::IsOnScreen() const
 {
-    return IsInView(0, 0);
+    return IsOnScreenAt(World().m_ScrollX.m_dPos, World().m_ScrollY.m_dPos);
 }
 
 int cGameObject::IsInView(int ignoreX, int ignoreY) const

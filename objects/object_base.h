@@ -5,6 +5,7 @@
 // the stage's camera (the scroll axes of the world the object lives in).
 #include <cstdint>
 
+#include "data/stage_geometry.h"
 #include "objects/frame_animator.h"
 #include "objects/object_types.h"
 
@@ -93,6 +94,12 @@ public:
     int ClampY(int mode);
     void UpdateScreenRect();
     int IsOnScreen() const;
+    // IsOnScreen with the camera's scroll position (sx, sy) given: a pass over a stage's crowd
+    // reads it once, where each object's own stage pointer lies a cache line after its bounds.
+    int IsOnScreenAt(double sx, double sy) const
+    {
+        return (m_dRight >= sx && m_dX < sx + kScreenWidth && m_dBottom >= sy && m_dY < sy + kScreenHeight) ? 1 : 0;
+    }
     int IsInView(int ignoreX, int ignoreY) const;
     int IsInsideStage(int mode) const;
     int OverlapsRect(double left, double top, double right, double bottom) const;

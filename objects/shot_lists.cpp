@@ -7,6 +7,13 @@ void cShotLists::Reset(int layers)
     m_ShotLayers.assign(layers, {});
     m_Shots.clear();
     m_Counts.assign(m_ShotLayers.size(), COUNTS{});
+    m_nToActivate = 0;
+}
+
+void cShotLists::FinishActivation()
+{
+    for (auto it = m_Shots.begin(); m_nToActivate != 0 && it != m_Shots.end(); ++it) Activate(*it);
+    m_nToActivate = 0;
 }
 
 cShotLists::COUNTS& cShotLists::CountsOf(const cShot& shot)

@@ -25,6 +25,30 @@ public:
     // shot only tells a chara it was touched.
     int HarmfulIn(int layer) const;
 
+    // A sub-step's activation of the shots: every shot listed now is active, and on the screen
+    // when its bounds meet the camera at scroll position (sx, sy). Applied to each shot as the
+    // flight's walk reaches it (Activate, in list order), so that a crowd of shots is walked
+    // once a sub-step instead of twice; shots listed later keep what they have until the next
+    // sub-step's activation, as they would have. Nothing reads a shot's two flags before its
+    // flight, and only the flight moves a shot.
+    void BeginActivation(double sx, double sy)
+    {
+        m_nToActivate = m_Shots.size();
+        m_dActivationX = sx;
+        m_dActivationY = sy;
+    }
+    // The flight's walk, at each shot in list order before it moves.
+    void Activate(cShot& shot)
+    {
+        if (m_nToActivate == 0) return;
+        --m_nToActivate;
+        shot.m_bActive = 1;
+        shot.m_bOnScreen = shot.IsOnScreenAt(m_dActivationX, m_dActivationY);
+    }
+    // The shots the flight has not reached: a sub-step that ends before its flight leaves
+    // them activated all the same.
+    void FinishActivation();
+
     cShotList m_Shots;
     cSafeVector<std::list<cShot*>> m_ShotLayers;
     int m_nShotSerial = 0;
@@ -39,6 +63,9 @@ private:
     COUNTS& CountsOf(const cShot& shot);
     void Count(const cShot& shot, int step);
     std::vector<COUNTS> m_Counts;
+    std::size_t m_nToActivate = 0;   // the first shots of the list, not yet reached
+    double m_dActivationX = 0;
+    double m_dActivationY = 0;
 };
 
 // A shot that neither hurts, pushes nor gives anything.

@@ -51,6 +51,7 @@ void MoveShots(cPlayScene& scene, int subStep)
         cShot& shot = *it;
         // The shot after the next is fetched while this one moves, the lines its flight reads.
         if (auto ahead = std::next(it); ahead != shots.end() && ++ahead != shots.end()) ahead->PrefetchFlight();
+        scene.m_ShotLists.Activate(shot);
         bool gone = shot.Update() != 0;
         if (!gone) {
             shot.cGameObject::ApplyGravity(gravity);
@@ -64,6 +65,7 @@ void MoveShots(cPlayScene& scene, int subStep)
         if (gone) scene.m_ShotLists.Remove(shot);
         it = next;
     }
+    scene.m_ShotLists.FinishActivation();
 }
 
 void RemoveOutOfAreaObjects(cPlayScene& scene)

@@ -193,7 +193,7 @@ bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
 {
     scene.m_nSubStep = subStep;
     ++scene.m_nSubStepTotal;
-    scene.UpdateActivation();
+    scene.UpdateActivationBeforeFlight();
     if (!hero.m_bDead) TickLifetimes(scene);
 
     // The contacts and positions of this sub-step start afresh.
@@ -211,10 +211,10 @@ bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
     scene.m_ScrollX.Advance();
     scene.m_ScrollY.Advance();
 
-    if (!hero.m_bDead) {
-        if (UpdateBlockCharas(scene)) return true;
-        if (UpdatePlayerOne(scene, hero)) return true;
-        if (UpdateOtherCharas(scene)) return true;
+    if (!hero.m_bDead && (UpdateBlockCharas(scene) || UpdatePlayerOne(scene, hero) || UpdateOtherCharas(scene))) {
+        // The flight, which activates the shots, is not reached.
+        scene.m_ShotLists.FinishActivation();
+        return true;
     }
     MoveShots(scene, subStep);
     if (hero.m_bDead) return false;

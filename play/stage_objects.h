@@ -45,6 +45,9 @@ public:
     // The activation pass of one sub-step: appearance conditions, then the charas' in-view
     // test and their waking in two passes.
     void UpdateActivation();
+    // The same, but the shots are activated by the sub-step's flight as its walk reaches them
+    // (cShotLists::Activate).
+    void UpdateActivationBeforeFlight();
     // The charas' part of the activation pass: every chara present tests whether it is in
     // view (setting its wake switch), then every active chara whether it is awake.
     void UpdateCharaActivation();

@@ -50,6 +50,12 @@ void RaiseStartTriggers(cPlayScene& scene)
 
 void cStageObjects::UpdateActivation()
 {
+    UpdateActivationBeforeFlight();
+    m_World.m_ShotLists.FinishActivation();
+}
+
+void cStageObjects::UpdateActivationBeforeFlight()
+{
     // Player 1 is always present.
     if (m_lpPlayerOne) {
         m_lpPlayerOne->m_bActive = 1;
@@ -66,11 +72,8 @@ void cStageObjects::UpdateActivation()
             item.m_bOnScreen = 0;
         }
     }
-    // Shots and swords carry no conditions.
-    for (cShot& shot : m_World.m_ShotLists.m_Shots) {
-        shot.m_bActive = 1;
-        shot.m_bOnScreen = shot.IsOnScreen();
-    }
+    // Shots and swords carry no conditions; they live in this stage.
+    m_World.m_ShotLists.BeginActivation(m_World.m_ScrollX.m_dPos, m_World.m_ScrollY.m_dPos);
 }
 
 STAGECOUNTS CountStageObjects(const cPlayScene& scene)

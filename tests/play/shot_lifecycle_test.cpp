@@ -135,6 +135,34 @@ TEST_F(ShotLifecycle, ASwordWhoseOwnerGoesAwayEndsAtItsNextUpdate)
     EXPECT_TRUE(Scene().m_ShotLists.m_ShotLayers.At(2).empty());
 }
 
+// A sub-step's activation reaches the shots through their flight: each shot listed at the
+// activation is active and tested against the camera as it stood then, though the camera moved
+// before the flight; a shot fired in between waits for the next activation. A sub-step that ends
+// before its flight activates them all the same.
+TEST_F(ShotLifecycle, TheShotsOfAnActivationAreTestedAgainstItsCameraWhetherOrNotTheFlightComes)
+{
+    for (bool flight : {true, false}) {
+        Scene().m_ShotLists.Reset(kObjectLayers);
+        cShot& seen = AddShot(1, 100, 0, 1);
+        cShot& away = AddShot(1, 1000, 0, 2);
+        Scene().m_ScrollX.m_dPos = 0;
+        Scene().m_ScrollY.m_dPos = 0;
+        Scene().UpdateActivationBeforeFlight();
+        // The camera moves on, so that only the second shot would be in view, and a chara fires.
+        Scene().m_ScrollX.m_dPos = 800;
+        cShot& late = AddShot(1, 900, 0, 3);
+        for (cShot* shot : {&seen, &away, &late}) shot->m_bActive = shot->m_bOnScreen = 0;
+        if (flight) MoveShots(Scene(), 2);
+        else Scene().m_ShotLists.FinishActivation();
+        EXPECT_EQ(seen.m_bActive, 1) << flight;
+        EXPECT_EQ(seen.m_bOnScreen, 1) << flight;
+        EXPECT_EQ(away.m_bActive, 1) << flight;
+        EXPECT_EQ(away.m_bOnScreen, 0) << flight;
+        EXPECT_EQ(late.m_bActive, 0) << flight;
+        EXPECT_EQ(late.m_bOnScreen, 0) << flight;
+    }
+}
+
 TEST_F(ShotLifecycle, ShotsFiredByADeathDuringTheContactsAreWalkedInThatPass)
 {
     // A chara of layer 2 fires three shots of layer 0 at its death; a shot of the hero's layer
