@@ -175,13 +175,24 @@ bool UpdateOtherCharas(cPlayScene& scene)
     return false;
 }
 
-// Lifetimes run only while player 1 lives.
-void TickLifetimes(cPlayScene& scene)
+// The charas' lifetimes, which run only while player 1 lives, and the start of their
+// sub-step: the contacts and positions start afresh. One walk: a crowd does not stay in the
+// caches from one walk to the next, and what a chara whose lifetime ends drops touches
+// nothing another chara's start reads.
+void StartCharasSubStep(cPlayScene& scene, bool lifetimes)
 {
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
-        if (!it->m_bDead && it->m_nLife != kUnlimitedLife && --it->m_nLife < 0) it = scene.UnlinkChara(it);
-        else ++it;
+        cStageChara& chara = *it;
+        if (lifetimes && !chara.m_bDead && chara.m_nLife != kUnlimitedLife && --chara.m_nLife < 0) {
+            it = scene.UnlinkChara(it);
+            continue;
+        }
+        chara.TickInvincibility();
+        chara.ClearContactFlags();
+        chara.SavePosition();
+        ++it;
     }
+    if (!lifetimes) return;
     for (auto it = scene.m_Items.begin(); it != scene.m_Items.end();) {
         if (it->m_nLife != kUnlimitedLife && --it->m_nLife < 0) it = scene.m_Items.erase(it);
         else ++it;
@@ -194,14 +205,7 @@ bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
     scene.m_nSubStep = subStep;
     ++scene.m_nSubStepTotal;
     scene.UpdateActivationBeforeFlight();
-    if (!hero.m_bDead) TickLifetimes(scene);
-
-    // The contacts and positions of this sub-step start afresh.
-    for (cStageChara& chara : scene.m_Charas) {
-        chara.TickInvincibility();
-        chara.ClearContactFlags();
-        chara.SavePosition();
-    }
+    StartCharasSubStep(scene, !hero.m_bDead);
     hero.TickInvincibility();
     hero.ClearContactFlags();
     hero.SavePosition();
