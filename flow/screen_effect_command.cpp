@@ -1,10 +1,10 @@
 // The screen-effect command: the stage's screen effect replaced by the entry it names.
 #include "data/command_data.h"
+#include "flow/flow_context.h"
 #include "flow/media_commands.h"
 #include "graphics/device.h"
 #include "graphics/draw_device.h"
 #include "objects/effect_playback.h"
-#include "flow/flow_context.h"
 #include "objects/stage_screen.h"
 
 void ExecCmdRunScreenEffect(cFlowContext& context, cChara&, cCommandData& command)

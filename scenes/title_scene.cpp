@@ -119,8 +119,7 @@ void cTitleScene::DrawMenuSurface()
 void cTitleScene::DrawScreen()
 {
     DDBltFast(&g_BackBuffer, 0, 0, 640, 480, &g_StdSurface[kTitlePicture], 0, 0, 0);
-    const bool lost = TakeSceneSurfaceLost();
-    if (lost || !m_bMenuDrawn) DrawMenuSurface();
+    if (TakeSceneSurfaceLost() || !m_bMenuDrawn) DrawMenuSurface();
     if (DDSURFACEDATA* surface = SceneSurface())
         DDBltFast(&g_BackBuffer, m_nMenuX, m_nMenuY, surface->nWidth, surface->nHeight, surface, 0, 0,
                   DDBLTFAST_SRCCOLORKEY);
