@@ -30,6 +30,10 @@ void cHitImmunityList::Tick()
 {
     if (m_bSpilled) {
         m_Spilled.erase(TickEntries(m_Spilled.begin(), m_Spilled.end()), m_Spilled.end());
+        if (m_Spilled.size() * 4 <= kInline) {
+            Unspill();
+            return;
+        }
         if (m_Spilled.size() * 2 > m_Spilled.capacity()) m_Spilled.reserve(m_Spilled.capacity() * 2);
         return;
     }
@@ -50,4 +54,12 @@ void cHitImmunityList::Spill()
     m_Spilled.assign(m_Inline, m_Inline + m_nCount);
     m_nCount = 0;
     m_bSpilled = 1;
+}
+
+void cHitImmunityList::Unspill()
+{
+    m_nCount = static_cast<std::uint32_t>(m_Spilled.size());
+    std::copy(m_Spilled.begin(), m_Spilled.end(), m_Inline);
+    m_Spilled.clear();
+    m_bSpilled = 0;
 }

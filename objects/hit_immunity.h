@@ -16,11 +16,12 @@ struct HITIMMUNITY {
 
 class cHitImmunityList {
 public:
-    // The entries a chara has at once in a crowded stage lie in the chara itself, beside the
-    // count that every sub-step's tick and every hit's test read; more than that move to a
-    // heap block (made between the sub-steps' hit passes, in Tick, so that hits do not
-    // allocate) and stay there.
-    static constexpr std::size_t kInline = 8;
+    // The entries a chara has at once in a crowded stage (rarely more than a dozen) lie in the
+    // chara itself, beside the count that every sub-step's tick and every hit's test read. A
+    // list over half of that after a tick moves to a heap block (made there, between the hit
+    // passes, so that hits do not allocate), and back once it is down to a quarter: the block
+    // is kept for the next time, so a list that swings between the two allocates once.
+    static constexpr std::size_t kInline = 24;
 
     void Add(int serial, int steps);
     // One sub-step: every entry loses one, and those at 0 or below go; then the room.
@@ -34,6 +35,7 @@ public:
 private:
     // Moves the entries to the heap block, made with room for twice the inline entries.
     void Spill();
+    void Unspill();
 
     std::uint32_t m_nCount = 0;      // entries in m_Inline, while not spilled
     std::uint32_t m_bSpilled = 0;
