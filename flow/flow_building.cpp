@@ -6,6 +6,7 @@
 #include "data/stage_data.h"
 #include "flow/command_table.h"
 #include "objects/chara.h"
+#include "objects/running_flow.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -117,5 +118,6 @@ int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int m
         BuildAnimeSchedule(running, subSteps);
     }
     if (merge != 0) chara.RebindRunningFlows();
+    NoteFlowListChange();
     return count;
 }

@@ -7,6 +7,7 @@
 #include "data/stage_geometry.h"
 #include "objects/chara_hp.h"
 #include "objects/flow_runner.h"
+#include "objects/running_flow.h"
 #include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
@@ -130,6 +131,8 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
     m_Vars.assign(kVariables, 0);
 
     if (definition) {
+        // The running flows' records are the definition's: new ones, until bound again.
+        NoteFlowListChange();
         m_Def = *definition;
         m_nHp = CharaMaxHp(m_Def);
         m_nSp = CharaMaxSp(m_Def);

@@ -30,6 +30,7 @@ void cChara::SetAnimeSet(int set, int force)
 
 void cChara::RebindRunningFlows()
 {
+    NoteFlowListChange();
     for (std::size_t i = 0; i < m_RunningFlows.size(); ++i) {
         cRunningFlow& running = m_RunningFlows[i];
         running.m_nIndex = static_cast<int>(i);

@@ -6,6 +6,8 @@
 #include "objects/chara.h"
 #include "shell/slot_pool.h"
 
+thread_local std::uint64_t t_nFlowListChanges = 0;
+
 namespace {
 
 // Calls `visit` with each entry that a step of a running flow runs (the entries up to the

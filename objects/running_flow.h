@@ -126,6 +126,15 @@ private:
     void EndEntries(cChara& chara);
 };
 
+// Counts, on this thread, the changes of any chara's running flows as a list: flows loaded,
+// removed or copied, or bound to other records. Which triggers a chara's flows have changes
+// only with them, so what keeps that compares this count with the one it last saw.
+extern thread_local std::uint64_t t_nFlowListChanges;
+inline void NoteFlowListChange()
+{
+    ++t_nFlowListChanges;
+}
+
 // Fetching ahead what a step of a chara's flows reads, one level of pointers at a time. A pass
 // over a crowd asks for each level a chara or more before it reaches the chara, reading the
 // addresses of a level from the one it asked for at the chara before, so that no level waits

@@ -16,10 +16,6 @@ void cHitTriggers::Begin(std::size_t layers, cFlowContext& running)
 void cHitTriggers::Forget()
 {
     m_bRunClear = false;
-    if (++m_nEpoch != 0) return;
-    m_Slots.fill(SLOT{});
-    for (LAYER& layer : m_Layers) layer.nEpoch = 0;
-    m_nEpoch = 1;
 }
 
 void cHitTriggers::RaiseInFull(cChara& chara, int trigger) { chara.RaiseTrigger(trigger); }
@@ -31,7 +27,7 @@ std::uint32_t cHitTriggers::LookUp(const cChara& chara)
         const int trigger = chara.m_RunningFlows[i].Trigger();
         triggers |= (trigger >= 0 && trigger < 32) ? 1u << trigger : ~0u;
     }
-    m_Slots[static_cast<std::uint32_t>(chara.m_nSerial) & (kSlots - 1)] = SLOT{chara.m_nSerial, m_nEpoch, triggers};
+    m_Slots[static_cast<std::uint32_t>(chara.m_nSerial) & (kSlots - 1)] = SLOT{chara.m_nSerial, triggers, Seen()};
     return triggers;
 }
 
@@ -39,8 +35,8 @@ bool cHitTriggers::LayerUnanswered(std::size_t layer, const cSafeList<cChara*>& 
 {
     if (m_bObserved || layer >= m_Layers.size()) return false;
     LAYER& kept = m_Layers[layer];
-    if (kept.nEpoch != m_nEpoch || kept.nStamp != stamp || kept.nSize != charas.size() || kept.nTrigger != trigger) {
-        kept = LAYER{m_nEpoch, stamp, charas.size(), trigger, true};
+    if (kept.nSeen != Seen() || kept.nStamp != stamp || kept.nSize != charas.size() || kept.nTrigger != trigger) {
+        kept = LAYER{Seen(), stamp, charas.size(), trigger, true};
         for (const cChara* chara : charas) {
             if ((TriggersOf(*chara, chara->m_nSerial) >> trigger & 1u) != 0) {
                 kept.bFlowless = false;

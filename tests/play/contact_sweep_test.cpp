@@ -181,6 +181,42 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
 // player 1 onto the rest of a shot's path or a chara's, and a chara left named as being run,
 // which a trigger raised in full lets go. Unwatched, the broad phase must end each scene as the
 // full walk does.
+// What the broad phase knows of the charas' hit flows holds only while their flows stay as they
+// are, pass after pass: a flow loaded between two passes starts on the next pass's touch, both
+// in a layer none of whose charas had one and for a chara of a layer that already had one.
+TEST_F(ContactSweep, AHitFlowLoadedBetweenPassesStartsOnTheNextPassesTouch)
+{
+    SetBoxes(Hero(), -10000, 0);
+    SetTriggerObserver(nullptr);
+    cStageChara& first = AddChara(1, 100, 1000);
+    cStageChara& second = AddChara(1, 300, 1000);
+    // A harmless shot over the chara at x: true when one of the chara's flows started.
+    auto touch = [&](cStageChara& chara, double x) {
+        AddShot(0, x, 0, m_nShotSerial++);
+        EXPECT_EQ(Scene().ProcessContacts(), 0);
+        bool started = false;
+        for (cRunningFlow& flow : chara.m_RunningFlows) {
+            started = started || flow.m_bStartedThisFrame;
+            flow.m_bRunning = 0;
+        }
+        chara.ResetFlowFrameFlags();
+        while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+        return started;
+    };
+    cSafeVector<cFlowData> onShot(1);
+    onShot[0].m_nTrigger = TRIGGER_HIT_SHOT;
+    EXPECT_FALSE(touch(first, 100)) << "no flow yet";
+    EXPECT_FALSE(touch(second, 300)) << "no flow yet";
+    first.LoadFlows(onShot, first.m_nDirection, 1, -1);
+    EXPECT_TRUE(touch(first, 100)) << "the layer had no hit flow before";
+    EXPECT_FALSE(touch(second, 300)) << "the other chara has none";
+    second.LoadFlows(onShot, second.m_nDirection, 1, -1);
+    EXPECT_TRUE(touch(second, 300)) << "the chara had no hit flow before";
+    first.RemoveFlow(0);
+    EXPECT_FALSE(touch(first, 100)) << "its flow is gone";
+    EXPECT_TRUE(touch(second, 300));
+}
+
 TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfterItDo)
 {
     // Defeats show the chara effect 0, none.
