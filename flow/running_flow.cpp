@@ -27,6 +27,14 @@ bool IsChainingMessage(const cFlowCommandEntry& entry)
     return params.At(6) == 0 && params.At(15) == 0;
 }
 
+// Marks entry `index` done, keeping the flow's first undone entry and its last-done flag.
+void MarkDone(cRunningFlow& flow, cFlowCommandEntry& entry, int index)
+{
+    entry.m_bDone = 1;
+    if (index == flow.m_nFirstUndone) ++flow.m_nFirstUndone;
+    if (index == static_cast<int>(flow.m_Entries.size()) - 1) flow.m_bLastDone = 1;
+}
+
 }  // namespace
 
 
@@ -48,6 +56,8 @@ void StartFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
     flow.m_nSteps = 0;
     flow.m_bMessageChain = 0;
     for (cFlowCommandEntry& entry : flow.m_Entries) entry.m_bDone = 0;
+    flow.m_nFirstUndone = 0;
+    flow.m_bLastDone = 0;
     flow.m_bStartedThisFrame = 1;
     const int group = flow.Group();
     if (flow.Trigger() == TRIGGER_ALWAYS && group != 0) {
@@ -58,11 +68,12 @@ void StartFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
 
     context.RunFlow(&flow);
     flow.m_bAbort = 0;
-    for (cFlowCommandEntry& entry : flow.m_Entries) {
+    for (std::size_t i = 0; i < flow.m_Entries.size(); ++i) {
+        cFlowCommandEntry& entry = flow.m_Entries[i];
         if (KindOf(entry) < COMMAND_FLOW_OPERATION || !IsParallel(entry)) continue;
         if (!ExecuteEntry(context, entry, chara)) DebugErrorBoxF("使用時間0なので、ここにくることはあり得ないはず！");
         if (flow.m_bAbort) break;
-        entry.m_bDone = 1;
+        MarkDone(flow, entry, static_cast<int>(i));
     }
     flow.Stop(chara);
 }
@@ -74,10 +85,13 @@ bool StepFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
     const int last = static_cast<int>(flow.m_Entries.size()) - 1;
     // The bound is read again at every turn: a parallel entry at the current index moves it on,
     // so the entries after it start in the same step.
-    for (int i = 0; i <= flow.m_nCurrent; ++i) {
+    for (int i = flow.m_nFirstUndone; i <= flow.m_nCurrent; ++i) {
         if (i > last) continue;
         cFlowCommandEntry& entry = flow.m_Entries[static_cast<std::size_t>(i)];
-        if (entry.m_bDone) continue;
+        if (entry.m_bDone) {
+            if (i == flow.m_nFirstUndone) ++flow.m_nFirstUndone;
+            continue;
+        }
         const bool parallel = IsParallel(entry);
         if (entry.m_nRemaining == 0) {
             entry.Reset();
@@ -85,7 +99,7 @@ bool StepFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
         }
         if (parallel) {
             if (ExecuteEntry(context, entry, chara)) {
-                entry.m_bDone = 1;
+                MarkDone(flow, entry, i);
                 if (i == last) return true;
             }
             if (i == flow.m_nCurrent) ++flow.m_nCurrent;
@@ -96,13 +110,13 @@ bool StepFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
             if (flow.m_bAbort) return false;
             continue;
         }
-        entry.m_bDone = 1;
+        MarkDone(flow, entry, i);
         if (IsChainingMessage(entry)) flow.m_bMessageChain = 1;
         if (i == last) return true;
         ++flow.m_nCurrent;
         break;
     }
-    if (last >= 0 && flow.m_Entries[static_cast<std::size_t>(last)].m_bDone) return true;
+    if (last >= 0 && flow.m_bLastDone) return true;
     flow.m_nSteps = WrapAdd(flow.m_nSteps, 1);
     return false;
 }

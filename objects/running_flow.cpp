@@ -10,15 +10,15 @@ thread_local std::uint64_t t_nFlowListChanges = 0;
 
 namespace {
 
-// Calls `visit` with each entry that a step of a running flow runs (the entries up to the
-// current one that are not done), as StepFlow walks them.
+// Calls `visit` with each entry that a step of a running flow runs (the entries from the first
+// not done up to the current one that are not done), as StepFlow walks them.
 template <class Visit>
 void ForEachStepEntry(const cSafeVector<cRunningFlow>& flows, Visit visit)
 {
     for (const cRunningFlow& flow : flows) {
         if (!flow.m_bRunning || flow.m_Entries.empty()) continue;
         const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);
-        for (std::size_t i = 0; i <= last; ++i) {
+        for (std::size_t i = static_cast<std::size_t>(std::max(flow.m_nFirstUndone, 0)); i <= last; ++i) {
             const cFlowCommandEntry& entry = flow.m_Entries[i];
             if (!entry.m_bDone && entry.m_lpCommand) visit(*entry.m_lpCommand);
         }
@@ -74,7 +74,8 @@ void PrefetchFlowState(const cSafeVector<cRunningFlow>& flows)
         if (!flow.m_bRunning) continue;
         if (!flow.m_Entries.empty()) {
             const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);
-            PrefetchObject(flow.m_Entries.front(), (last + 1) * sizeof(cFlowCommandEntry));
+            const std::size_t first = std::min(static_cast<std::size_t>(std::max(flow.m_nFirstUndone, 0)), last);
+            PrefetchObject(flow.m_Entries[first], (last + 1 - first) * sizeof(cFlowCommandEntry));
         }
         if (!flow.m_AnimeSchedule.empty())
             PrefetchObject(flow.m_AnimeSchedule.front(), flow.m_AnimeSchedule.size() * sizeof(FLOWANIME));

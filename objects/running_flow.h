@@ -109,6 +109,10 @@ public:
     int m_bStoppedForever = 0;
     int m_bDeleted = 0;
     int m_nCurrent = 0;                    // the entry up to which the flow has advanced
+    // Every entry before this one is done, so a step starts its walk here: a crowd's step
+    // then reads the entries still running, not every one it has passed.
+    int m_nFirstUndone = 0;
+    int m_bLastDone = 0;                   // the last entry is done
     int m_nSteps = 0;                      // steps since the flow started
     int m_bTriedThisFrame = 0;
     int m_bStartedThisFrame = 0;

@@ -45,8 +45,9 @@ std::ostream& operator<<(std::ostream& out, const FLOWRUN& run)
 }
 
 // Runs a flow of counting commands with the given durations, step by step, and records the
-// steps in which each entry ran.
-FLOWRUN RunEntries(const std::vector<ENTRYSPEC>& entries)
+// steps in which each entry ran: once from its start, then again when it is stopped at its end
+// and started anew, as a chara does with a flow that runs always.
+std::vector<FLOWRUN> RunEntries(const std::vector<ENTRYSPEC>& entries)
 {
     FlowStageFixture stage;
     stage.Scene().m_StageVars.assign(255, 0);
@@ -58,20 +59,23 @@ FLOWRUN RunEntries(const std::vector<ENTRYSPEC>& entries)
     cRunningFlow& running = stage.Chara().m_RunningFlows[0];
     for (std::size_t j = 0; j < entries.size(); ++j) running.m_Entries[j].m_nDuration = entries[j].duration;
 
-    FLOWRUN run;
-    run.spans.resize(entries.size());
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
-    for (int step = 1; step <= 40 && run.finished == 0; ++step) {
-        std::vector<int> before(entries.size());
-        for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.Scene().m_StageVars.At(variable(j));
-        if (StepFlow(qbtest::StageFlows(), running, stage.Chara())) run.finished = step;
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (stage.Scene().m_StageVars.At(variable(j)) == before[j]) continue;
-            if (run.spans[j].first == 0) run.spans[j].first = step;
-            run.spans[j].last = step;
+    std::vector<FLOWRUN> runs(2);
+    for (FLOWRUN& run : runs) {
+        run.spans.resize(entries.size());
+        StartFlow(qbtest::StageFlows(), running, stage.Chara());
+        for (int step = 1; step <= 40 && run.finished == 0; ++step) {
+            std::vector<int> before(entries.size());
+            for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.Scene().m_StageVars.At(variable(j));
+            if (StepFlow(qbtest::StageFlows(), running, stage.Chara())) run.finished = step;
+            for (std::size_t j = 0; j < entries.size(); ++j) {
+                if (stage.Scene().m_StageVars.At(variable(j)) == before[j]) continue;
+                if (run.spans[j].first == 0) run.spans[j].first = step;
+                run.spans[j].last = step;
+            }
         }
+        running.Stop(stage.Chara());
     }
-    return run;
+    return runs;
 }
 
 }  // namespace
@@ -96,8 +100,10 @@ TEST(RunningFlow, EntriesStartAndEndByTheirKindAndDuration)
         {{{W, 2}, {P, 3}}, {{{1, 2}, {3, 5}}, 5}},
         // A parallel entry keeps running while the waiting ones after it take their turns.
         {{{P, 4}, {W, 1}, {W, 1}, {W, 3}}, {{{1, 4}, {1, 1}, {2, 2}, {3, 5}}, 5}},
+        // One behind the others ends with the last: those done before it are passed over, it is not.
+        {{{W, 1}, {P, 4}, {W, 1}, {P, 1}, {W, 3}}, {{{1, 1}, {2, 5}, {2, 2}, {3, 3}, {3, 5}}, 5}},
     };
-    for (const Case& c : cases) EXPECT_EQ(RunEntries(c.entries), c.run);
+    for (const Case& c : cases) EXPECT_EQ(RunEntries(c.entries), std::vector<FLOWRUN>(2, c.run));
 }
 
 TEST(RunningFlow, DurationsCountTenthsOfSixFramesOfSubStepsWithTheCopyStagger)
