@@ -27,14 +27,14 @@ template <auto Function>
 void RunCommandFunction(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     if constexpr (std::is_invocable_v<decltype(Function), cFlowContext&, cChara&, cCommandData&>)
-        Function(context, chara, *entry.m_lpCommand);
+        Function(context, chara, *entry.Command());
     else
-        Function(chara, *entry.m_lpCommand);
+        Function(chara, *entry.Command());
 }
 
 void FlowWrapStageClear(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    const int result = ExecCmdStageClear(context, chara, *entry.m_lpCommand);
+    const int result = ExecCmdStageClear(context, chara, *entry.Command());
     context.Control().SetResult(result);
 }
 
@@ -42,22 +42,22 @@ void FlowWrapMessage(cFlowContext& context, cChara& chara, cFlowCommandEntry& en
 {
     const cRunningFlow* flow = context.CurFlow();
     const int chain = flow ? flow->m_bMessageChain : 0;
-    ExecCmdMessage(context, chara, *entry.m_lpCommand, chain);
+    ExecCmdMessage(context, chara, *entry.Command(), chain);
 }
 
 void FlowWrapStatusOperation(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    ExecCmdStatusOperation(context, chara, *entry.m_lpCommand);
+    ExecCmdStatusOperation(context, chara, *entry.Command());
 }
 
 void FlowWrapPlaySound(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
 {
-    ExecCmdPlaySound(*entry.m_lpCommand, chara);
+    ExecCmdPlaySound(*entry.Command(), chara);
 }
 
 void FlowWrapPlayBgm(cFlowContext&, cChara&, cFlowCommandEntry& entry)
 {
-    ExecCmdPlayBgm(*entry.m_lpCommand);
+    ExecCmdPlayBgm(*entry.Command());
 }
 
 // Each kind's handler, and its initialiser when the entry needs state before its first step.
@@ -128,8 +128,8 @@ FlowCommandInitFunc FlowCommandInitOf(int kind)
 
 void DispatchFlowCommand(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    if (!entry.m_lpCommand) return;
-    FlowCommandOf(entry.m_lpCommand->m_nKind)(context, chara, entry);
+    if (!entry.Command()) return;
+    FlowCommandOf(entry.Kind())(context, chara, entry);
 }
 
 int StepsPerTenth()

@@ -190,8 +190,8 @@ cChara* FirstInLayers(cStageWorld& scene, int layer, int allLayers, const CHARAF
 
 void FlowCmdFlowOperation(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    if (!entry.m_lpCommand) return;
-    const cSafeVector<std::int32_t>& params = entry.m_lpCommand->m_Params;
+    if (!entry.Command()) return;
+    const cSafeVector<std::int32_t>& params = entry.Command()->m_Params;
     const int operation = params.At(0);
     const int target = params.At(1);
     const int id = params.At(2);

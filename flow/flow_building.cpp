@@ -24,14 +24,14 @@ int LeadInFrames(const cAnimeData& anime)
 
 bool IsWaiting(const cFlowCommandEntry& entry)
 {
-    return !(entry.m_lpCommand && entry.m_lpCommand->m_bParallel == 1);
+    return !entry.Parallel();
 }
 
 void SetUpEntry(cFlowCommandEntry& entry, cCommandData& command, cChara& chara, int direction)
 {
     const int copy = chara.m_sCopyIndex;
     const int steps = g_StageData.m_nSubSteps;
-    entry.m_lpCommand = &command;
+    entry.Bind(&command);
     const int tenths = WrapAdd(WrapMul(command.m_nTimePerFactor, copy), command.m_nTime);
     entry.m_nDuration = WrapMul(WrapMul(tenths, steps), 6);
     if (const cEdMove* move = command.m_pMove.get()) {
@@ -51,7 +51,7 @@ void BuildAnimeSchedule(cRunningFlow& flow, int subSteps)
     int start = 0;   // the step at which entry j starts: the waiting entries before it
     for (std::size_t j = 0; j < flow.m_Entries.size(); ++j) {
         const cFlowCommandEntry& entry = flow.m_Entries[j];
-        const cCommandData* command = entry.m_lpCommand;
+        const cCommandData* command = entry.Command();
         if (command && command->m_nAnime != 0) {
             const int leadIn = LeadInFrames(g_Database.m_Animes.At(command->m_nAnime));
             const int leadInSteps = WrapMul(leadIn, subSteps);

@@ -21,7 +21,7 @@ constexpr double kQ = 0.7071067811865476;
 
 const cEdMove* MoveOf(const cFlowCommandEntry& entry)
 {
-    return entry.m_lpCommand ? entry.m_lpCommand->m_pMove.get() : nullptr;
+    return entry.Command() ? entry.Command()->m_pMove.get() : nullptr;
 }
 
 }  // namespace
@@ -213,12 +213,11 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
 // Turns the chara and adds the step's motion to its velocity (or, with inertia, to its inertia).
 void ApplyMovementStep(cChara& chara, cFlowCommandEntry& entry, int force)
 {
-    const cEdMove* move = MoveOf(entry);
-    if (!(move && move->m_bKeepFacing) && (CharaFixedFacing(chara.m_Def) == 0 || force == 1)) {
+    if (!entry.KeepsFacing() && (CharaFixedFacing(chara.m_Def) == 0 || force == 1)) {
         if (entry.m_nFacingRequest == 1) chara.m_nDirection = 0;
         else if (entry.m_nFacingRequest == 2) chara.m_nDirection = 1;
     }
-    if (move && move->m_bInertia) {
+    if (const cEdMove* move = entry.HasInertia() ? MoveOf(entry) : nullptr) {
         const STAGESPEED speed = CurrentStageSpeed();
         auto push = [&](double& inertia, double v, int& decel) {
             if ((inertia < 0 && 0 < v) || (v < 0 && 0 < inertia)) {
@@ -237,7 +236,7 @@ void ApplyMovementStep(cChara& chara, cFlowCommandEntry& entry, int force)
         chara.m_dVX += entry.m_dVX;
         chara.m_dVY += entry.m_dVY;
     }
-    if (!(move && move->m_bKeepAnime)) {
+    if (!entry.KeepsAnime()) {
         chara.m_bMoved = 1;
         chara.m_Animator.ChangePattern(chara.m_bFlying ? 3 : 1, 1);
     }
@@ -351,7 +350,7 @@ void InitMoveHoming(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
 }
 void InitJump(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
 {
-    const std::int8_t height = static_cast<std::int8_t>(entry.m_lpCommand ? entry.m_lpCommand->m_Params.At(2) : 0);
+    const std::int8_t height = static_cast<std::int8_t>(entry.Command() ? entry.Command()->m_Params.At(2) : 0);
     const STAGESPEED speed = CurrentStageSpeed();
     entry.m_dSpeed = JumpSpeedForHeightHbl(height, chara.m_nKind, speed);
     // The jump lasts until the apex.
@@ -360,9 +359,9 @@ void InitJump(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
 
 void FlowCmdMoveStraight(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
-    const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
     if (entry.m_bStarted == 0) {
+        const cEdMove* move = MoveOf(entry);
         entry.m_bStarted = 1;
         entry.m_dVX = entry.m_dVY = 0;
         entry.m_nFacingRequest = 0;
@@ -376,7 +375,7 @@ void FlowCmdMoveStraight(cFlowContext& context, cChara& chara, cFlowCommandEntry
         if (chara.m_bFlying == 0) entry.m_dVY = 0;
     } else {
         if (chara.m_bFlying == 0) entry.m_dVY = 0;
-        if (move && move->m_bReverseOnTurn && CharaFixedFacing(chara.m_Def) == 1 &&
+        if (entry.ReversesOnTurn() && CharaFixedFacing(chara.m_Def) == 1 &&
             chara.m_nDirection != entry.m_nLastFacing) {
             entry.m_dVX = -entry.m_dVX;
             entry.m_dVY = -entry.m_dVY;
@@ -565,7 +564,7 @@ void FlowCmdTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& en
 {
     if (CharaFixedFacing(chara.m_Def) == 0) return;
     if (TenthSecondDue(entry)) {
-        const cCommandData* command = entry.m_lpCommand;
+        const cCommandData* command = entry.Command();
         PlayDbSe(static_cast<WORD>(command ? command->m_nSound : 0));
         const int mode = command ? command->m_Params.At(0) : 0;
         const cChara* target = chara.m_lpTarget;

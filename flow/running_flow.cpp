@@ -9,21 +9,11 @@
 
 namespace {
 
-int KindOf(const cFlowCommandEntry& entry)
-{
-    return entry.m_lpCommand ? static_cast<int>(entry.m_lpCommand->m_nKind) : static_cast<int>(COMMAND_NONE);
-}
-
-bool IsParallel(const cFlowCommandEntry& entry)
-{
-    return entry.m_lpCommand && entry.m_lpCommand->m_bParallel == 1;
-}
-
 // A message that waits for the key and stays: consecutive ones chain without the opening delay.
 bool IsChainingMessage(const cFlowCommandEntry& entry)
 {
-    if (KindOf(entry) != COMMAND_MESSAGE) return false;
-    const cSafeVector<std::int32_t>& params = entry.m_lpCommand->m_Params;
+    if (entry.Kind() != COMMAND_MESSAGE) return false;
+    const cSafeVector<std::int32_t>& params = entry.Command()->m_Params;
     return params.At(6) == 0 && params.At(15) == 0;
 }
 
@@ -70,7 +60,7 @@ void StartFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
     flow.m_bAbort = 0;
     for (std::size_t i = 0; i < flow.m_Entries.size(); ++i) {
         cFlowCommandEntry& entry = flow.m_Entries[i];
-        if (KindOf(entry) < COMMAND_FLOW_OPERATION || !IsParallel(entry)) continue;
+        if (entry.Kind() < COMMAND_FLOW_OPERATION || !entry.Parallel()) continue;
         if (!ExecuteEntry(context, entry, chara)) DebugErrorBoxF("使用時間0なので、ここにくることはあり得ないはず！");
         if (flow.m_bAbort) break;
         MarkDone(flow, entry, static_cast<int>(i));
@@ -92,7 +82,7 @@ bool StepFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
             if (i == flow.m_nFirstUndone) ++flow.m_nFirstUndone;
             continue;
         }
-        const bool parallel = IsParallel(entry);
+        const bool parallel = entry.Parallel();
         if (entry.m_nRemaining == 0) {
             entry.Reset();
             if (!parallel && !IsChainingMessage(entry)) flow.m_bMessageChain = 0;

@@ -21,7 +21,7 @@ namespace {
 
 void PlayCommandSound(const cChara& chara, const cFlowCommandEntry& entry)
 {
-    const cCommandData* command = entry.m_lpCommand;
+    const cCommandData* command = entry.Command();
     if (!command) return;
     if (command->m_bSoundOnScreenOnly && chara.m_bOnScreen == 0) return;
     PlayDbSe(static_cast<WORD>(command->m_nSound));
@@ -30,7 +30,7 @@ void PlayCommandSound(const cChara& chara, const cFlowCommandEntry& entry)
 // The command's shot part; a command read without one fires nothing.
 cEdShot* ShotPart(const cFlowCommandEntry& entry)
 {
-    return entry.m_lpCommand ? entry.m_lpCommand->m_pShot.get() : nullptr;
+    return entry.Command() ? entry.Command()->m_pShot.get() : nullptr;
 }
 
 template <class Work>

@@ -25,7 +25,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 int CommandKind(const cFlowCommandEntry& entry)
 {
-    return entry.m_lpCommand ? entry.m_lpCommand->m_nKind : 0;
+    return entry.Command() ? entry.Command()->m_nKind : 0;
 }
 
 // A summon's palette: 0 the common one, 1 the stage's; another value has none.

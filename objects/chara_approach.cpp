@@ -18,7 +18,7 @@ int CentreY(const cChara& chara)
 
 const cEdMove* MovePart(const cFlowCommandEntry& state)
 {
-    return state.m_lpCommand ? state.m_lpCommand->m_pMove.get() : nullptr;
+    return state.Command() ? state.Command()->m_pMove.get() : nullptr;
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ void cChara::RebindRunningFlows()
                 (record && k < record->m_KeyConditions.size()) ? &record->m_KeyConditions[k] : nullptr;
         }
         for (std::size_t k = 0; k < running.m_Entries.size(); ++k) {
-            running.m_Entries[k].m_lpCommand =
-                (record && k < record->m_Commands.size()) ? &record->m_Commands[k] : nullptr;
+            running.m_Entries[k].Bind((record && k < record->m_Commands.size()) ? &record->m_Commands[k] : nullptr);
         }
     }
 }

@@ -14,8 +14,8 @@ constexpr double kCutJump = 0.3;
 
 int Param(const cFlowCommandEntry& entry, int i)
 {
-    if (!entry.m_lpCommand) return 0;
-    return entry.m_lpCommand->m_Params.At(i);
+    if (!entry.Command()) return 0;
+    return entry.Command()->m_Params.At(i);
 }
 
 // The newest state of key i (10 direction histories, then the button histories): 1 held.
@@ -99,7 +99,7 @@ void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow)
             }
             if (jumped) {
                 entry.m_bStarted = 1;
-                PlayDbSe(static_cast<WORD>(entry.m_lpCommand ? entry.m_lpCommand->m_nSound : 0));
+                PlayDbSe(static_cast<WORD>(entry.Command() ? entry.Command()->m_nSound : 0));
             }
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/command_info.h"
 #include "data/move_part.h"
 #include "objects/chara.h"
 #include "shell/slot_pool.h"
@@ -20,12 +21,26 @@ void ForEachStepEntry(const cSafeVector<cRunningFlow>& flows, Visit visit)
         const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);
         for (std::size_t i = static_cast<std::size_t>(std::max(flow.m_nFirstUndone, 0)); i <= last; ++i) {
             const cFlowCommandEntry& entry = flow.m_Entries[i];
-            if (!entry.m_bDone && entry.m_lpCommand) visit(*entry.m_lpCommand);
+            if (!entry.m_bDone && entry.Command()) visit(*entry.Command());
         }
     }
 }
 
 }  // namespace
+
+void cFlowCommandEntry::Bind(cCommandData* command)
+{
+    m_lpCommand = command;
+    m_nKind = command ? command->m_nKind : static_cast<std::int8_t>(COMMAND_NONE);
+    m_bParallel = command && command->m_bParallel == 1;
+    m_nMoveSwitches = 0;
+    if (const cEdMove* move = command ? command->m_pMove.get() : nullptr) {
+        if (move->m_bReverseOnTurn) m_nMoveSwitches |= kReverseOnTurn;
+        if (move->m_bKeepFacing) m_nMoveSwitches |= kKeepFacing;
+        if (move->m_bInertia) m_nMoveSwitches |= kInertia;
+        if (move->m_bKeepAnime) m_nMoveSwitches |= kKeepAnime;
+    }
+}
 
 void cFlowCommandEntry::Reset()
 {

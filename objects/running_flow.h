@@ -63,12 +63,41 @@ public:
     // Ready to run: remaining = duration, done cleared, movement state and step counter
     // cleared.
     void Reset();
+    // Binds the entry to its command (null: none) and copies what every step reads of it.
+    void Bind(cCommandData* command);
 
-    cCommandData* m_lpCommand = nullptr;   // in the chara's definition copy, not owned
+    // The command, in the chara's definition copy, not owned.
+    cCommandData* Command() const { return m_lpCommand; }
+    // The command's kind, COMMAND_NONE without a command.
+    int Kind() const { return m_nKind; }
+    // The next command starts at once.
+    bool Parallel() const { return m_bParallel != 0; }
+    // The switches of the command's movement settings that each step of a move reads; false
+    // without settings.
+    bool ReversesOnTurn() const { return (m_nMoveSwitches & kReverseOnTurn) != 0; }
+    bool KeepsFacing() const { return (m_nMoveSwitches & kKeepFacing) != 0; }
+    bool HasInertia() const { return (m_nMoveSwitches & kInertia) != 0; }
+    bool KeepsAnime() const { return (m_nMoveSwitches & kKeepAnime) != 0; }
+
+private:
+    cCommandData* m_lpCommand = nullptr;
+
+public:
     int m_bDone = 0;
     int m_nDuration = 0;                   // steps
     int m_nRemaining = 0;                  // steps; 0 not started
     std::uint8_t m_nDirectionChoice = 0;
+
+private:
+    // Copied from the command by Bind: a step of a crowd's chara then leaves the command and
+    // its movement settings, each in heap blocks of its own, unread. Commands do not change
+    // while a flow runs them.
+    enum : std::uint8_t { kReverseOnTurn = 1, kKeepFacing = 2, kInertia = 4, kKeepAnime = 8 };
+    std::int8_t m_nKind = 0;
+    std::uint8_t m_bParallel = 0;
+    std::uint8_t m_nMoveSwitches = 0;
+
+public:
     int m_nTargetX = 0;                    // dots
     int m_nTargetY = 0;
     double m_dSpeed = 0;                   // dots per step

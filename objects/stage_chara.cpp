@@ -185,7 +185,7 @@ int cStageChara::Update(int restricted)
 void cStageChara::StartJump(cFlowCommandEntry& jump, const cRunningFlow*)
 {
     if (Falling() != 0 || CeilingStop() != 0 || m_Knockback.bKnocked != 0 || Airborne() != 0) return;
-    PlayDbSe(static_cast<WORD>(jump.m_lpCommand ? jump.m_lpCommand->m_nSound : 0));
+    PlayDbSe(static_cast<WORD>(jump.Command() ? jump.Command()->m_nSound : 0));
     m_dVY = jump.m_dSpeed;
     StartJumpRise();
     LeaveRide(false);

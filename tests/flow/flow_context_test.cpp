@@ -83,7 +83,7 @@ TEST(FlowContext, CommandsAskTheControlTheyAreRunWithNotTheirCharasStage)
         for (std::size_t i = 0; i < c.params.size() && i < command.m_Params.size(); ++i)
             command.m_Params.At(static_cast<int>(i)) = c.params[i];
         cFlowCommandEntry entry;
-        entry.m_lpCommand = &command;
+        entry.Bind(&command);
 
         DispatchFlowCommand(context, stage.Chara(), entry);
 
@@ -130,7 +130,7 @@ TEST(FlowContext, ScreenCommandsAskTheScreenTheyAreRunWith)
             command.m_Params.At(static_cast<int>(i)) = c.params[i];
         command.m_strCode = c.code;
         cFlowCommandEntry entry;
-        entry.m_lpCommand = &command;
+        entry.Bind(&command);
         const int sceneEffect = scene.ScreenEffect().m_nId;
         const int maskWidth = g_StdSurface[kSightMask].nWidth;
 

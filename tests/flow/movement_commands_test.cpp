@@ -24,7 +24,7 @@ struct MoveCommand {
     {
         command.m_pMove = std::make_shared<cEdMove>();
         command.m_pMove->m_bKeepAnime = 1;
-        entry.m_lpCommand = &command;
+        entry.Bind(&command);
         entry.m_dSpeed = speedTenths * 0.1 / steps;
     }
     cEdMove& Move() { return *command.m_pMove; }
@@ -60,6 +60,53 @@ TEST(MovementCommands, AStraightMoveGoesByItsDirectionAndAWalkerStaysOnTheGround
             EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name << " step " << step;
             EXPECT_DOUBLE_EQ(chara.m_dVY, c.vy) << c.name << " step " << step;
         }
+    }
+}
+
+// A step reads the movement settings' switches from its entry, which copies them when a flow
+// binds it: each switch set on the settings before binding must still act.
+TEST(MovementCommands, EachSwitchOfTheSettingsActsOnTheStepsOfTheBoundEntry)
+{
+    struct Case {
+        const char* name;
+        int reverseOnTurn, keepFacing, inertia, keepAnime, fixedFacing;
+        int facingAfter;            // after the first step, which heads left
+        double vxAfterTurn;         // the second step's, the chara turned about between them
+        bool inertiaGrows;
+        int moved;                  // the chara's walking or flying animation started
+    } cases[] = {
+        {"no switch: the move turns the chara and keeps its velocity", 0, 0, 0, 0, 0, 0, -1, false, 1},
+        {"kept facing: the chara still faces right", 0, 1, 0, 0, 0, 1, -1, false, 1},
+        {"reversed on a turn of a fixed-facing chara", 1, 0, 0, 0, 1, 1, 1, false, 1},
+        {"not reversed when the facing is free", 1, 0, 0, 0, 0, 0, -1, false, 1},
+        {"inertia: the step pushes the inertia, not the velocity", 0, 0, 1, 0, 0, 0, 0, true, 1},
+        {"kept animation: the chara's own goes on", 0, 0, 0, 1, 0, 0, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        MoveCommand move(20, 2);
+        move.command.m_nKind = COMMAND_STRAIGHT_MOVE;
+        move.Move().m_nDirection = DIRECTION_LEFT;
+        move.Move().m_bReverseOnTurn = static_cast<BYTE>(c.reverseOnTurn);
+        move.Move().m_bKeepFacing = static_cast<BYTE>(c.keepFacing);
+        move.Move().m_bInertia = static_cast<BYTE>(c.inertia);
+        move.Move().m_bKeepAnime = static_cast<BYTE>(c.keepAnime);
+        move.Move().m_nInertiaSpeed = 100;
+        move.entry.Bind(&move.command);
+        move.entry.m_nDirectionChoice = DIRECTION_LEFT;
+        move.entry.m_dMaxInertia = 5;
+        cChara chara;
+        qbtest::PlaceInRunningStage(chara);
+        chara.m_Def.m_bFixedFacing = static_cast<BYTE>(c.fixedFacing);
+        chara.m_bFlying = 1;
+        chara.m_nDirection = 1;
+        FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
+        EXPECT_EQ(chara.m_nDirection, c.facingAfter) << c.name;
+        chara.m_nDirection = 1 - chara.m_nDirection;
+        chara.m_dVX = 0;
+        FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
+        EXPECT_DOUBLE_EQ(chara.m_dVX, c.vxAfterTurn) << c.name;
+        EXPECT_EQ(chara.m_dInertiaX < 0, c.inertiaGrows) << c.name;
+        EXPECT_EQ(chara.m_bMoved, c.moved) << c.name;
     }
 }
 
@@ -170,6 +217,7 @@ TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOn
         move.Move().m_nCoordinates = 1;   // offsets from where the chara stands: none
         move.Move().m_bEndAtTarget = static_cast<BYTE>(c.endAtTarget);
         move.Move().m_bStopAtTarget = 1;
+        move.entry.Bind(&move.command);   // as a flow binds its finished commands
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
         chara.m_bFlying = 1;

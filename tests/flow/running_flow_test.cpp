@@ -246,7 +246,7 @@ TEST(RunningFlow, MergedFlowsJoinTheDefinitionAtTheirPlaceAndEverythingIsBoundAg
             EXPECT_EQ(running.m_lpFlow, &chara.m_Def.m_Flows[i]);
             ASSERT_EQ(running.m_Entries.size(), chara.m_Def.m_Flows[i].m_Commands.size());
             for (std::size_t j = 0; j < running.m_Entries.size(); ++j)
-                EXPECT_EQ(running.m_Entries[j].m_lpCommand, &chara.m_Def.m_Flows[i].m_Commands[j]);
+                EXPECT_EQ(running.m_Entries[j].Command(), &chara.m_Def.m_Flows[i].m_Commands[j]);
             for (std::size_t j = 0; j < running.m_KeyConditions.size(); ++j)
                 EXPECT_EQ(running.m_KeyConditions[j], &chara.m_Def.m_Flows[i].m_KeyConditions[j]);
             if (running.Trigger() == 7) {

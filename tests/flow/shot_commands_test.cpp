@@ -42,7 +42,7 @@ protected:
             type.m_Frames[1].m_nPlacement = 2;
         }
         m_Command.m_nSound = 5;
-        m_Entry.m_lpCommand = &m_Command;
+        m_Entry.Bind(&m_Command);
     }
 
     void WithShotPart()

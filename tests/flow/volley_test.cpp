@@ -55,7 +55,7 @@ protected:
         Scene().m_ScrollX.m_dPos = 320.5;
         Scene().m_ScrollY.m_dPos = 320.25;
         m_Command.m_nKind = COMMAND_SHOT;
-        m_Entry.m_lpCommand = &m_Command;
+        m_Entry.Bind(&m_Command);
         m_Def.m_nFormationCount = 1;
         m_Def.m_nSpeed = 40;
         m_Def.m_bMirrorAngle = 0;

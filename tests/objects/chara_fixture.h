@@ -49,7 +49,7 @@ inline bool FlowsPointIntoOwnDefinition(const cChara& chara)
         const cFlowData& record = chara.m_Def.m_Flows[i];
         if (running.m_nIndex != static_cast<int>(i) || running.m_lpFlow != &record) return false;
         for (std::size_t k = 0; k < running.m_Entries.size(); ++k)
-            if (running.m_Entries[k].m_lpCommand != &record.m_Commands[k]) return false;
+            if (running.m_Entries[k].Command() != &record.m_Commands[k]) return false;
         for (std::size_t k = 0; k < running.m_KeyConditions.size(); ++k)
             if (running.m_KeyConditions[k] != &record.m_KeyConditions[k]) return false;
     }

@@ -367,7 +367,7 @@ TEST(CharaMoveToward, TargetPointAxesAndArrivalSnap)
     cCommandData command;
     command.m_pMove = std::make_shared<cEdMove>();
     cFlowCommandEntry state;
-    state.m_lpCommand = &command;
+    state.Bind(&command);
     state.m_nTargetX = 5;
     state.m_nTargetY = -7;
     struct Case { int noX, noY; double x, y; } cases[] = {

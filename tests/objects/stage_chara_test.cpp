@@ -178,7 +178,7 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
 {
     cCommandData command;
     cFlowCommandEntry jump;
-    jump.m_lpCommand = &command;
+    jump.Bind(&command);
     jump.m_dSpeed = -7.5;
     struct Case { const char* state; int falling, ceiling, knocked, airborne; bool jumps; } cases[] = {
         {"on the ground", 0, 0, 0, 0, true},

@@ -75,7 +75,7 @@ public:
         cCommandData command;
         command.m_nKind = COMMAND_SHOT;
         cFlowCommandEntry entry;
-        entry.m_lpCommand = &command;
+        entry.Bind(&command);
         cEdShot def;
         def.m_nSpeed = 40;
         def.m_nFormation = kFormationLightning;

@@ -17,7 +17,7 @@ struct cGroundTurnStep {
     {
         command.m_pMove = std::make_shared<cEdMove>();
         command.m_pMove->m_bKeepAnime = 1;
-        entry.m_lpCommand = &command;
+        entry.Bind(&command);
         entry.m_dSpeed = 2;
     }
     cGroundTurnStep(const cGroundTurnStep&) = delete;

@@ -153,7 +153,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         command.m_Params[0] = c.mode;
         command.m_Params[2] = 2;
         cFlowCommandEntry entry;
-        entry.m_lpCommand = &command;
+        entry.Bind(&command);
         entry.m_nDuration = 8;
         entry.m_dSpeed = JumpSpeedForHeightHbl(2, 0, CurrentStageSpeed());
         const double v0 = ReferenceJumpSpeed(32, 1, 0.4);
@@ -196,7 +196,7 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     cCommandData command;
     command.m_Params.assign(5, 0);
     cFlowCommandEntry entry;
-    entry.m_lpCommand = &command;
+    entry.Bind(&command);
     entry.m_nDuration = 16;
     entry.m_dSpeed = -3;
     hero.m_dVY = 0;
