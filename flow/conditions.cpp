@@ -55,8 +55,8 @@ bool Overlaps(SPAN span, int low, int high, int offset)
 
 bool CheckFlowConditions(cRunningFlow& flow, cChara& chara)
 {
-    if (!flow.m_lpFlow) return true;
-    cFlowData& record = *flow.m_lpFlow;
+    if (!flow.Flow()) return true;
+    cFlowData& record = *flow.Flow();
     if (record.m_Conditions.empty()) return true;
     if (record.m_bCheckOnce && flow.m_bConditionsHeld) return true;
     if (!CheckConditionList(record.m_Conditions, record.m_nConditionRule, chara)) return false;

@@ -41,7 +41,7 @@ bool FlowConcerned(const cRunningFlow& flow, const cRunningFlow* running, int ta
     case FLOWTARGET_THIS: return &flow == running;
     case FLOWTARGET_OTHERS: return &flow != running;
     case FLOWTARGET_BY_ID: {
-        const int flowId = flow.m_lpFlow ? flow.m_lpFlow->m_nId : 0;
+        const int flowId = flow.Flow() ? flow.Flow()->m_nId : 0;
         return flowId != 0 && flowId == id;
     }
     default: return false;

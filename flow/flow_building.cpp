@@ -108,7 +108,7 @@ int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int m
         running.m_nIndex = i + offset;
         running.m_nSerial = chara.m_nNextFlowId;
         chara.m_nNextFlowId = WrapAdd(chara.m_nNextFlowId, 1);
-        running.m_lpFlow = &record;
+        running.Bind(&record);
         for (cKeyConditionData& key : record.m_KeyConditions) running.m_KeyConditions.push_back(&key);
         running.m_Entries.resize(record.m_Commands.size());
         for (std::size_t j = 0; j < record.m_Commands.size(); ++j)

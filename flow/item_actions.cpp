@@ -84,7 +84,7 @@ int ItemActionCommand(cFlowContext& context, cHero& hero, cCommandData& action)
 int FirstFlowOfGroup(const cHero& hero, int group)
 {
     for (std::size_t i = 0; i < hero.m_RunningFlows.size(); ++i) {
-        const cFlowData* flow = hero.m_RunningFlows[i].m_lpFlow;
+        const cFlowData* flow = hero.m_RunningFlows[i].Flow();
         if (group == 0 || (flow && flow->m_nGroup == group)) return static_cast<int>(i);
     }
     return -1;

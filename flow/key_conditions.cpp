@@ -173,8 +173,8 @@ bool MatchKeyConditions(const cInput& input, const cChara& chara, const cSafeVec
 
 bool CheckKeyConditions(const cInput& input, cChara& chara, cRunningFlow& flow)
 {
-    if (flow.m_KeyConditions.empty() || !flow.m_lpFlow) return true;
-    const cFlowData& record = *flow.m_lpFlow;
+    if (flow.m_KeyConditions.empty() || !flow.Flow()) return true;
+    const cFlowData& record = *flow.Flow();
     const bool matched = MatchKeyConditions(input, chara, flow.m_KeyConditions, static_cast<std::int8_t>(record.m_nKeySlack));
     if (record.m_bKeyRepeat) return matched;
     if (!matched) {

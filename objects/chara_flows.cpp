@@ -35,7 +35,7 @@ void cChara::RebindRunningFlows()
         cRunningFlow& running = m_RunningFlows[i];
         running.m_nIndex = static_cast<int>(i);
         cFlowData* record = (i < m_Def.m_Flows.size()) ? &m_Def.m_Flows[i] : nullptr;
-        running.m_lpFlow = record;
+        running.Bind(record);
         for (std::size_t k = 0; k < running.m_KeyConditions.size(); ++k) {
             running.m_KeyConditions[k] =
                 (record && k < record->m_KeyConditions.size()) ? &record->m_KeyConditions[k] : nullptr;
@@ -80,7 +80,7 @@ int cChara::RemoveFlowsByGroup(int group)
         return 0;
     }
     for (std::size_t i = 0; i < m_RunningFlows.size();) {
-        const cFlowData* record = m_RunningFlows[i].m_lpFlow;
+        const cFlowData* record = m_RunningFlows[i].Flow();
         if (record && record->m_nGroup == group) {
             RemoveFlow(static_cast<int>(i));
         } else {
@@ -167,7 +167,7 @@ bool cChara::UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scrol
             continue;
         }
         if (flow.m_bPaused || flow.m_bStoppedForever) continue;
-        const int trigger = flow.m_lpFlow ? flow.m_lpFlow->m_nTrigger : int{TRIGGER_ALWAYS};
+        const int trigger = flow.Flow() ? flow.Trigger() : int{TRIGGER_ALWAYS};
         if (restricted != 0 && trigger != TRIGGER_DEATH) continue;
         if (flows.StepFlow(*this, flow)) flow.Stop(*this);
         // Died inside its own flow, or asked to be removed.

@@ -42,6 +42,13 @@ void cFlowCommandEntry::Bind(cCommandData* command)
     }
 }
 
+void cRunningFlow::Bind(cFlowData* record)
+{
+    m_lpFlow = record;
+    m_nTrigger = record ? record->m_nTrigger : std::int8_t{0};
+    m_nGroup = static_cast<std::uint8_t>(record ? record->GroupFlagIndex() : 0);
+}
+
 void cFlowCommandEntry::Reset()
 {
     m_nRemaining = m_nDuration;
@@ -84,8 +91,6 @@ void cRunningFlow::EndEntries(cChara& chara)
 void PrefetchFlowState(const cSafeVector<cRunningFlow>& flows)
 {
     for (const cRunningFlow& flow : flows) {
-        // Every trigger raised reads the record's trigger.
-        if (flow.m_lpFlow) __builtin_prefetch(&flow.m_lpFlow->m_nTrigger);
         if (!flow.m_bRunning) continue;
         if (!flow.m_Entries.empty()) {
             const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);

@@ -126,11 +126,23 @@ public:
     void StopForever(cChara& chara);
     void Pause() { m_bPaused = 1; }
     void Resume() { m_bPaused = 0; }
-    int Trigger() const { return m_lpFlow ? m_lpFlow->m_nTrigger : 0; }
-    int Group() const { return m_lpFlow ? m_lpFlow->GroupFlagIndex() : 0; }
+    // Binds the flow to its record (null: none) and copies what every trigger reads of it.
+    void Bind(cFlowData* record);
+    // The record, in the chara's definition copy, not owned.
+    cFlowData* Flow() const { return m_lpFlow; }
+    // The record's trigger and group flag index, 0 without a record.
+    int Trigger() const { return m_nTrigger; }
+    int Group() const { return m_nGroup; }
 
+private:
+    cFlowData* m_lpFlow = nullptr;
+    // Copied from the record by Bind: every trigger raised on a chara asks each of its flows,
+    // and the records lie apart from the chara on the heap. Records do not change in play.
+    std::int8_t m_nTrigger = 0;
+    std::uint8_t m_nGroup = 0;
+
+public:
     // What every step and every trigger reads first; the rest after.
-    cFlowData* m_lpFlow = nullptr;         // in the chara's definition copy, not owned
     cSafeVector<cFlowCommandEntry> m_Entries;
     cSafeVector<FLOWANIME> m_AnimeSchedule;
     int m_bRunning = 0;

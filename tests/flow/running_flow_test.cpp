@@ -243,7 +243,7 @@ TEST(RunningFlow, MergedFlowsJoinTheDefinitionAtTheirPlaceAndEverythingIsBoundAg
         for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
             const cRunningFlow& running = chara.m_RunningFlows[i];
             EXPECT_EQ(running.m_nIndex, static_cast<int>(i));
-            EXPECT_EQ(running.m_lpFlow, &chara.m_Def.m_Flows[i]);
+            EXPECT_EQ(running.Flow(), &chara.m_Def.m_Flows[i]);
             ASSERT_EQ(running.m_Entries.size(), chara.m_Def.m_Flows[i].m_Commands.size());
             for (std::size_t j = 0; j < running.m_Entries.size(); ++j)
                 EXPECT_EQ(running.m_Entries[j].Command(), &chara.m_Def.m_Flows[i].m_Commands[j]);

@@ -47,7 +47,7 @@ inline bool FlowsPointIntoOwnDefinition(const cChara& chara)
     for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
         const cRunningFlow& running = chara.m_RunningFlows[i];
         const cFlowData& record = chara.m_Def.m_Flows[i];
-        if (running.m_nIndex != static_cast<int>(i) || running.m_lpFlow != &record) return false;
+        if (running.m_nIndex != static_cast<int>(i) || running.Flow() != &record) return false;
         for (std::size_t k = 0; k < running.m_Entries.size(); ++k)
             if (running.m_Entries[k].Command() != &record.m_Commands[k]) return false;
         for (std::size_t k = 0; k < running.m_KeyConditions.size(); ++k)

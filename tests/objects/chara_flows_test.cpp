@@ -51,7 +51,7 @@ TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
         for (cRunningFlow& flow : chara->m_RunningFlows) {
             EXPECT_EQ(StepFlow(qbtest::StageFlows(), flow, *chara), flow.m_Entries.size() == 1);
             for (cFlowCommandEntry& entry : flow.m_Entries) EXPECT_EQ(entry.Command()->m_nKind, 0);
-            EXPECT_EQ(flow.m_lpFlow->m_Commands.size(), flow.m_Entries.size());
+            EXPECT_EQ(flow.Flow()->m_Commands.size(), flow.m_Entries.size());
         }
     }
 }

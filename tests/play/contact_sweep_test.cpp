@@ -142,7 +142,7 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
             Place(chara, chara.m_BodyBox.rect.left, m_Numbers.Below(300));
             for (const int trigger : kFlowSets[static_cast<std::size_t>(i) % kFlowSets.size()]) {
                 chara.m_RunningFlows.push_back(cRunningFlow());
-                chara.m_RunningFlows.back().m_lpFlow = &FlowOn(trigger);
+                chara.m_RunningFlows.back().Bind(&FlowOn(trigger));
             }
         }
         std::vector<std::string> seen;
