@@ -95,7 +95,8 @@ void PrefetchFlowState(const cSafeVector<cRunningFlow>& flows)
         if (!flow.m_Entries.empty()) {
             const std::size_t last = std::min(static_cast<std::size_t>(std::max(flow.m_nCurrent, 0)), flow.m_Entries.size() - 1);
             const std::size_t first = std::min(static_cast<std::size_t>(std::max(flow.m_nFirstUndone, 0)), last);
-            PrefetchObject(flow.m_Entries[first], (last + 1 - first) * sizeof(cFlowCommandEntry));
+            // The first line of each: a running step reads no more.
+            for (std::size_t i = first; i <= last; ++i) __builtin_prefetch(&flow.m_Entries[i]);
         }
         if (!flow.m_AnimeSchedule.empty())
             PrefetchObject(flow.m_AnimeSchedule.front(), flow.m_AnimeSchedule.size() * sizeof(FLOWANIME));

@@ -57,8 +57,11 @@ private:
     std::size_t m_nFront = 0;
 };
 
-// One command of a running flow, with the working state of the command that runs it.
-class cFlowCommandEntry {
+// One command of a running flow, with the working state of the command that runs it. What a
+// step of a running move reads and writes lies in the entry's first cache line, which the
+// entry starts: a crowd's charas each step one entry, and their entries do not stay in the
+// caches.
+class alignas(64) cFlowCommandEntry {
 public:
     // Ready to run: remaining = duration, done cleared, movement state and step counter
     // cleared.
@@ -98,23 +101,24 @@ private:
     std::uint8_t m_nMoveSwitches = 0;
 
 public:
+    int m_bStarted = 0;
+    int m_nFacingRequest = 0;              // 0 keep, 1 face left, 2 face right
+    double m_dVX = 0;                      // movement state
+    double m_dVY = 0;
+    int m_nLastFacing = 0;
+    int m_nStepCounter = 0;                // steps the command has counted in this run
+    double m_dSpeed = 0;                   // dots per step
+    // The first line ends here.
     int m_nTargetX = 0;                    // dots
     int m_nTargetY = 0;
-    double m_dSpeed = 0;                   // dots per step
     int m_nAngle = 0;                      // degrees 0..359
     int m_nRadius = 0;                     // radius or count
     int m_nStartAngle = 0;
     int m_nEndAngle = 0;
     cSafeVector<int> m_Work;               // working records of the command
-    double m_dVX = 0;                      // movement state
-    double m_dVY = 0;
-    int m_nFacingRequest = 0;              // 0 keep, 1 face left, 2 face right
-    int m_bStarted = 0;
     double m_dAccumulator1 = 0;
     double m_dAccumulator2 = 0;
     double m_dMaxInertia = 0;              // dots per step
-    int m_nLastFacing = 0;
-    int m_nStepCounter = 0;                // steps the command has counted in this run
     cMovePoints m_Points;                  // where a homing move's target was
 };
 
