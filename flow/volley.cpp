@@ -23,11 +23,6 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-int CommandKind(const cFlowCommandEntry& entry)
-{
-    return entry.Command() ? entry.Command()->m_nKind : 0;
-}
-
 // A summon's palette: 0 the common one, 1 the stage's; another value has none.
 template <class T>
 const T* PaletteEntry(int palette, int index, const cSafeVector<T>& common, const cSafeVector<T>& stage)
@@ -173,7 +168,7 @@ void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, co
 void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlowCommandEntry& entry, cEdShot& def)
 {
     cStageWorld& scene = owner.World();
-    switch (CommandKind(entry)) {
+    switch (entry.Kind()) {
     case COMMAND_SHOT: {
         if (!shots) return;
         cShot shot;

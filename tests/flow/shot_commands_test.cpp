@@ -56,7 +56,7 @@ protected:
     // items, entry 1 of its blocks (solid, picture 7), toggled.
     void WithSummonPart(int kind)
     {
-        m_Command.m_nKind = static_cast<std::int8_t>(kind);
+        SetKind(kind);
         WithShotPart();
         m_Command.m_pShot->m_nSummonIndex = (kind == COMMAND_BLOCK_SUMMON) ? 1 : 0;
         m_Command.m_pShot->m_nBlockSummonMode = 2;
@@ -76,6 +76,13 @@ protected:
         return count;
     }
 
+    // The command's kind, bound again as a flow binds its finished commands.
+    void SetKind(int kind)
+    {
+        m_Command.m_nKind = static_cast<std::int8_t>(kind);
+        m_Entry.Bind(&m_Command);
+    }
+
     cStageChara* m_Owner = nullptr;
     cCommandData m_Command;
     cFlowCommandEntry m_Entry;
@@ -84,7 +91,7 @@ protected:
 
 TEST_F(ShotCommands, AShotCommandFiresAtItsFirstStepAndEveryTenthOfASecond)
 {
-    m_Command.m_nKind = COMMAND_SHOT;
+    SetKind(COMMAND_SHOT);
     WithShotPart();
     std::vector<std::size_t> counts;
     for (int step = 0; step < 25; ++step) {
@@ -110,7 +117,7 @@ TEST_F(ShotCommands, ACommandWithoutAShotPartFiresNothingButSoundsAndCounts)
     };
     for (const auto& c : cases) {
         qbtest::cRequestLog requests;
-        m_Command.m_nKind = static_cast<std::int8_t>(c.kind);
+        SetKind(c.kind);
         m_Command.m_pShot.reset();
         m_Entry.m_nStepCounter = 0;
         c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
@@ -166,7 +173,7 @@ TEST_F(ShotCommands, ASummonOfAnEntryBeyondThePaletteSoundsAndPlacesNothing)
 
 TEST_F(ShotCommands, AnOffScreenCharaFiresSilentlyWhenTheSoundIsForTheScreenOnly)
 {
-    m_Command.m_nKind = COMMAND_SHOT;
+    SetKind(COMMAND_SHOT);
     m_Command.m_bSoundOnScreenOnly = 1;
     m_Owner->m_bOnScreen = 0;
     WithShotPart();
@@ -177,7 +184,7 @@ TEST_F(ShotCommands, AnOffScreenCharaFiresSilentlyWhenTheSoundIsForTheScreenOnly
 
 TEST_F(ShotCommands, ASwordSwingsOncePerRunEntersItsLayerAndAimsAtNothing)
 {
-    m_Command.m_nKind = COMMAND_SWORD;
+    SetKind(COMMAND_SWORD);
     WithShotPart();
     m_Command.m_pShot->m_nTrajectory = 3;   // sword type 3, which as a trajectory would aim
     m_Owner->UnregisterFromTarget();
@@ -196,7 +203,7 @@ TEST_F(ShotCommands, ASwordSwingsOncePerRunEntersItsLayerAndAimsAtNothing)
 
 TEST_F(ShotCommands, ASwordFollowsItsOwnerFrameByFrameAndEnds)
 {
-    m_Command.m_nKind = COMMAND_SWORD;
+    SetKind(COMMAND_SWORD);
     WithShotPart();
     FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
     cShot& sword = Scene().m_ShotLists.m_Shots.front();
@@ -216,7 +223,7 @@ TEST_F(ShotCommands, ASwordFollowsItsOwnerFrameByFrameAndEnds)
 
 TEST_F(ShotCommands, ASwordWhoseOwnerIsGoneEnds)
 {
-    m_Command.m_nKind = COMMAND_SWORD;
+    SetKind(COMMAND_SWORD);
     WithShotPart();
     FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
     cShot& sword = Scene().m_ShotLists.m_Shots.front();

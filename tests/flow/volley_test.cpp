@@ -54,8 +54,7 @@ protected:
         m_Owner->m_nPassLayer = 2;
         Scene().m_ScrollX.m_dPos = 320.5;
         Scene().m_ScrollY.m_dPos = 320.25;
-        m_Command.m_nKind = COMMAND_SHOT;
-        m_Entry.Bind(&m_Command);
+        SetKind(COMMAND_SHOT);
         m_Def.m_nFormationCount = 1;
         m_Def.m_nSpeed = 40;
         m_Def.m_bMirrorAngle = 0;
@@ -81,6 +80,13 @@ protected:
     void Clear()
     {
         Scene().m_ShotLists.Reset(8);
+    }
+
+    // The command's kind, bound again as a flow binds its finished commands.
+    void SetKind(int kind)
+    {
+        m_Command.m_nKind = static_cast<std::int8_t>(kind);
+        m_Entry.Bind(&m_Command);
     }
 
     cStageChara* m_Owner = nullptr;
@@ -419,7 +425,7 @@ protected:
 
     void Summon(int kind)
     {
-        m_Command.m_nKind = static_cast<std::int8_t>(kind);
+        SetKind(kind);
         if (kind == COMMAND_CHARA_SUMMON) SummonCharaVolley(*m_Owner, m_Entry, m_Def, nullptr);
         else if (kind == COMMAND_ITEM_SUMMON) SummonItemVolley(*m_Owner, m_Entry, m_Def, nullptr);
         else SummonBlockVolley(*m_Owner, m_Entry, m_Def, nullptr);
