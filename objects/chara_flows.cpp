@@ -13,19 +13,21 @@ void cChara::SetAnimeSet(int set, int force)
 {
     if (force == 0 && set == CharaAnimeSet(m_Def)) return;
     SetCharaAnimeSet(m_Def, set);
-    m_Animator.FreePatterns();
     // A number with its top bit set is negative as the 16-bit value it is: the checked access
     // reports it, as it does a number past the end, and takes entry 0.
     const cAnimeSetData& entry = g_Database.m_AnimeSets.At(static_cast<std::int16_t>(set));
+    cSafeVector<cSafeVector<ANIMEFRAME>> patterns;
     for (const cAnimeData& animation : entry.m_Slots) {
         cSafeVector<ANIMEFRAME> pattern;
         for (const cAnimeFrameData& frame : animation.m_Frames)
             pattern.push_back({frame.m_nFrame, WrapMul(frame.m_nDuration, 6), 1});
         pattern.push_back({kAnimeRestart, 0, 1});
-        m_Animator.m_Patterns.push_back(std::move(pattern));
+        patterns.push_back(std::move(pattern));
     }
-    m_Animator.m_nEntry = 0;
-    m_Animator.m_nTick = 0;
+    // Every chara playing these patterns shares one copy; the pattern number stays as it was.
+    const int playing = m_Animator.m_nPattern;
+    m_Animator.Share(SharedAnimePatterns(std::move(patterns)));
+    m_Animator.m_nPattern = playing;
 }
 
 void cChara::RebindRunningFlows()

@@ -1,5 +1,10 @@
 #include "objects/frame_animator.h"
 
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <tuple>
+
 namespace {
 
 void BuildPatterns(const int* const* table, cSafeVector<cSafeVector<ANIMEFRAME>>& patterns)
@@ -133,4 +138,33 @@ const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedShotAnimePatterns()
         return built;
     }();
     return patterns;
+}
+
+namespace {
+
+bool FramesBefore(const ANIMEFRAME& a, const ANIMEFRAME& b)
+{
+    return std::tie(a.frame, a.duration, a.bLock) < std::tie(b.frame, b.duration, b.bLock);
+}
+
+struct PatternsBefore {
+    bool operator()(const cSafeVector<ANIMEFRAME>& a, const cSafeVector<ANIMEFRAME>& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), FramesBefore);
+    }
+    bool operator()(const cSafeVector<cSafeVector<ANIMEFRAME>>& a, const cSafeVector<cSafeVector<ANIMEFRAME>>& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), *this);
+    }
+};
+
+}  // namespace
+
+const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedAnimePatterns(cSafeVector<cSafeVector<ANIMEFRAME>> patterns)
+{
+    // A set's elements never move, and none is ever taken out: what an animator shares stays.
+    static std::mutex s_Mutex;
+    static std::set<cSafeVector<cSafeVector<ANIMEFRAME>>, PatternsBefore> s_Kept;
+    const std::lock_guard<std::mutex> lock(s_Mutex);
+    return *s_Kept.insert(std::move(patterns)).first;
 }

@@ -41,6 +41,8 @@ public:
     // The frame of the current entry, without ticking (0 without patterns).
     int CurrentFrame();
     void FreePatterns();
+    // The patterns it plays: its own, or those it shares.
+    const cSafeVector<cSafeVector<ANIMEFRAME>>& Patterns() const { return Playing(); }
 
     // The animator's own patterns, unused while it plays shared ones.
     cSafeVector<cSafeVector<ANIMEFRAME>> m_Patterns;
@@ -63,3 +65,7 @@ extern const int* const g_ShotAnimePatterns[3];
 extern const int* const g_ItemAnimePatterns[2];
 // The shots' table built once, for the shots to share.
 const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedShotAnimePatterns();
+// The one kept copy of patterns equal to `patterns`, kept from the first time they are asked for
+// to the end of the process, for animators to share: charas of one animation set then play one
+// copy instead of two heap blocks each, which a crowd would read from memory every tick.
+const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedAnimePatterns(cSafeVector<cSafeVector<ANIMEFRAME>> patterns);

@@ -212,7 +212,7 @@ TEST_F(MediaCommandsTest, TheAnimeSetChangeTakesTheLow16BitsAndSkipsTheCurrentSe
     cCommandData command = MediaCommand(COMMAND_CHANGE_ANIMESET, {0x10001});
     ExecCmdChangeAnimeSet(m_Chara, command);
     EXPECT_EQ(CharaAnimeSet(m_Chara.m_Def), 1);
-    EXPECT_EQ(m_Chara.m_Animator.m_Patterns.size(), 2u) << "the set's two slots";
+    EXPECT_EQ(m_Chara.m_Animator.Patterns().size(), 2u) << "the set's two slots";
     m_Chara.m_Animator.m_nTick = 5;
     ExecCmdChangeAnimeSet(m_Chara, command);
     EXPECT_EQ(m_Chara.m_Animator.m_nTick, 5) << "the current set is not loaded again";

@@ -86,8 +86,8 @@ TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
     chara.SetAnimeSet(1, 1);
-    ASSERT_EQ(chara.m_Animator.m_Patterns.size(), 2u);
-    const cSafeVector<ANIMEFRAME>& pattern = chara.m_Animator.m_Patterns[1];
+    ASSERT_EQ(chara.m_Animator.Patterns().size(), 2u);
+    const cSafeVector<ANIMEFRAME>& pattern = chara.m_Animator.Patterns()[1];
     ASSERT_EQ(pattern.size(), 4u);
     for (int f = 0; f < 3; ++f) {
         EXPECT_EQ(pattern[f].frame, 10 + f);
@@ -98,19 +98,29 @@ TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
     EXPECT_EQ(pattern[3].duration, 0);
     EXPECT_EQ(pattern[3].bLock, 1);
 
-    // The current set without force changes nothing; with force the patterns are rebuilt.
-    chara.m_Animator.m_Patterns.pop_back();
+    // Charas of one set play one copy of its patterns.
+    cChara other;
+    qbtest::PlaceInRunningStage(other);
+    other.SetAnimeSet(1, 1);
+    EXPECT_EQ(&other.m_Animator.Patterns(), &chara.m_Animator.Patterns());
+
+    // The current set without force changes nothing; with force the patterns are built again,
+    // from the set as it now stands, and the pattern played stays.
+    g_Database.m_AnimeSets[1].m_Slots.push_back(g_Database.m_AnimeSets[1].m_Slots.front());
+    chara.m_Animator.m_nPattern = 1;
     chara.SetAnimeSet(1, 0);
-    EXPECT_EQ(chara.m_Animator.m_Patterns.size(), 1u);
+    EXPECT_EQ(chara.m_Animator.Patterns().size(), 2u);
     chara.SetAnimeSet(1, 1);
-    EXPECT_EQ(chara.m_Animator.m_Patterns.size(), 2u);
+    EXPECT_EQ(chara.m_Animator.Patterns().size(), 3u);
+    EXPECT_EQ(chara.m_Animator.m_nPattern, 1);
+    EXPECT_EQ(other.m_Animator.Patterns().size(), 2u) << "a chara that set it up before keeps its patterns";
 
     struct Case { int set; std::size_t patterns; } cases[] = {
         {2, 3u}, {3, 1u}, {0x8000, 1u}, {-1, 1u}, {0, 1u},   // out of range: entry 0
     };
     for (const auto& c : cases) {
         chara.SetAnimeSet(c.set, 1);
-        EXPECT_EQ(chara.m_Animator.m_Patterns.size(), c.patterns) << c.set;
+        EXPECT_EQ(chara.m_Animator.Patterns().size(), c.patterns) << c.set;
         EXPECT_EQ(chara.m_Animator.m_nEntry, 0);
         EXPECT_EQ(chara.m_Def.m_nAnimeSet, static_cast<std::int16_t>(c.set));
     }

@@ -142,6 +142,32 @@ TEST(FrameAnimator, FreePatternsEmptiesTheList)
     EXPECT_EQ(animator.Tick(), 0);
 }
 
+// Patterns asked to be shared are kept once for each content: any field of any entry that
+// differs makes another copy.
+TEST(FrameAnimator, SharedCopiesAreOneForEachContent)
+{
+    cFrameAnimator built;
+    built.Build(g_ShotAnimePatterns);
+    const cSafeVector<cSafeVector<ANIMEFRAME>>& kept = SharedAnimePatterns(built.m_Patterns);
+    EXPECT_EQ(&SharedAnimePatterns(built.m_Patterns), &kept);
+    struct Case { const char* change; void (*apply)(ANIMEFRAME&); } cases[] = {
+        {"frame", [](ANIMEFRAME& e) { ++e.frame; }},
+        {"duration", [](ANIMEFRAME& e) { ++e.duration; }},
+        {"lock", [](ANIMEFRAME& e) { e.bLock ^= 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        cSafeVector<cSafeVector<ANIMEFRAME>> changed = built.m_Patterns;
+        c.apply(changed[1][1]);
+        const cSafeVector<cSafeVector<ANIMEFRAME>>& other = SharedAnimePatterns(changed);
+        EXPECT_NE(&other, &kept);
+        EXPECT_EQ(other[1][1].frame, changed[1][1].frame);
+        EXPECT_EQ(other[1][1].duration, changed[1][1].duration);
+        EXPECT_EQ(other[1][1].bLock, changed[1][1].bLock);
+    }
+    EXPECT_EQ(kept[1][1].duration, built.m_Patterns[1][1].duration) << "the first copy is unchanged";
+}
+
 // An animator playing the shots' shared table yields what one that built its own copy does, in
 // each pattern, a copy of it too; Build and FreePatterns return it to patterns of its own.
 TEST(FrameAnimator, SharedPatternsPlayAsBuiltOnes)
