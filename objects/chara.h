@@ -128,6 +128,22 @@ public:
     void ResumeAnimation(int flowSerial) { m_Animations.Resume(flowSerial); }
     int RemoveFlowsByGroup(int group);
     void ResetFlowFrameFlags();
+    // A frame's start walks every chara to reset its flows' flags of the frame and its screen
+    // pin, and asks a chara or two ahead for what that reads: first the chara's own lines
+    // (PrefetchFrameStart), then, from the addresses they hold, its flows' flags and group row
+    // (PrefetchFrameFlags).
+    void PrefetchFrameStart() const
+    {
+        __builtin_prefetch(&m_RunningFlows);
+        __builtin_prefetch(&m_GroupThisFrame);
+        __builtin_prefetch(&m_bDead);
+        __builtin_prefetch(&m_bFixedScreenX, 1);
+    }
+    void PrefetchFrameFlags() const
+    {
+        for (const cRunningFlow& flow : m_RunningFlows) __builtin_prefetch(&flow.m_bTriedThisFrame, 1);
+        __builtin_prefetch(m_GroupThisFrame.data(), 1);
+    }
     // The steps every chara's frame update shares: velocity reset, flows, clean-up, the idle
     // pattern. True when the chara died (or, for a stage chara, asked to be removed).
     bool UpdateCommon(int restricted, bool hero, const APPROACHSCROLL& scroll);

@@ -175,6 +175,23 @@ bool UpdateOtherCharas(cPlayScene& scene)
     return false;
 }
 
+// The flows' per-frame flags of the living charas, and every chara's screen pin of the last
+// warp. One walk, which fetches ahead (cChara::PrefetchFrameStart): a crowd does not stay in the
+// caches from one frame to the next.
+void StartCharasFrame(cCharaList& charas)
+{
+    for (auto it = charas.begin(); it != charas.end(); ++it) {
+        auto ahead = it;
+        for (int level = 1; level <= 4; ++level) {
+            if (++ahead == charas.end()) break;
+            if (level == 2) ahead->PrefetchFrameFlags();
+            if (level == 4) ahead->PrefetchFrameStart();
+        }
+        if (!it->m_bDead) it->ResetFlowFrameFlags();
+        it->ReleaseScreenPin();
+    }
+}
+
 // The charas' lifetimes, which run only while player 1 lives, and the start of their
 // sub-step: the contacts and positions start afresh. One walk: a crowd does not stay in the
 // caches from one walk to the next, and what a chara whose lifetime ends drops touches
@@ -277,10 +294,7 @@ void cPlayScene::StatePlay()
 
     // The flows' per-frame flags, and the screen pins of the last warp.
     hero.ResetFlowFrameFlags();
-    for (cStageChara& chara : m_Charas) {
-        if (!chara.m_bDead) chara.ResetFlowFrameFlags();
-    }
-    for (cStageChara& chara : m_Charas) chara.ReleaseScreenPin();
+    StartCharasFrame(m_Charas);
     hero.ReleaseScreenPin();
 
     // A stage always runs at least one sub-step a frame, whatever its record says.
