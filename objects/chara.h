@@ -129,9 +129,9 @@ public:
     int RemoveFlowsByGroup(int group);
     void ResetFlowFrameFlags();
     // A frame's start walks every chara to reset its flows' flags of the frame and its screen
-    // pin, and asks a chara or two ahead for what that reads: first the chara's own lines
-    // (PrefetchFrameStart), then, from the addresses they hold, its flows' flags and group row
-    // (PrefetchFrameFlags).
+    // pin, and asks the charas ahead for what that reads: four ahead, the chara's own lines
+    // (PrefetchFrameStart); two ahead, from the addresses those hold, its flows' flags and group
+    // row (PrefetchFrameFlags).
     void PrefetchFrameStart() const
     {
         __builtin_prefetch(&m_RunningFlows);
