@@ -1,9 +1,8 @@
 #include "objects/frame_animator.h"
 
-#include <algorithm>
 #include <mutex>
 #include <set>
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -132,39 +131,19 @@ const int* const g_ItemAnimePatterns[2] = {kItemPattern0, nullptr};
 
 const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedShotAnimePatterns()
 {
-    static const cSafeVector<cSafeVector<ANIMEFRAME>> patterns = [] {
+    static const cSafeVector<cSafeVector<ANIMEFRAME>>& patterns = SharedAnimePatterns([] {
         cSafeVector<cSafeVector<ANIMEFRAME>> built;
         BuildPatterns(g_ShotAnimePatterns, built);
         return built;
-    }();
+    }());
     return patterns;
 }
-
-namespace {
-
-bool FramesBefore(const ANIMEFRAME& a, const ANIMEFRAME& b)
-{
-    return std::tie(a.frame, a.duration, a.bLock) < std::tie(b.frame, b.duration, b.bLock);
-}
-
-struct PatternsBefore {
-    bool operator()(const cSafeVector<ANIMEFRAME>& a, const cSafeVector<ANIMEFRAME>& b) const
-    {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), FramesBefore);
-    }
-    bool operator()(const cSafeVector<cSafeVector<ANIMEFRAME>>& a, const cSafeVector<cSafeVector<ANIMEFRAME>>& b) const
-    {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), *this);
-    }
-};
-
-}  // namespace
 
 const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedAnimePatterns(cSafeVector<cSafeVector<ANIMEFRAME>> patterns)
 {
     // A set's elements never move, and none is ever taken out: what an animator shares stays.
     static std::mutex s_Mutex;
-    static std::set<cSafeVector<cSafeVector<ANIMEFRAME>>, PatternsBefore> s_Kept;
+    static std::set<cSafeVector<cSafeVector<ANIMEFRAME>>> s_Kept;
     const std::lock_guard<std::mutex> lock(s_Mutex);
     return *s_Kept.insert(std::move(patterns)).first;
 }

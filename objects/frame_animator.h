@@ -2,6 +2,7 @@
 // Plays frame patterns: lists of {frame, duration in ticks, lock flag} whose last entry holds a
 // negative control code. The animator only yields frame numbers; drawing code turns them into
 // pictures.
+#include <compare>
 #include <cstdint>
 
 #include "shell/safe_container.h"
@@ -16,6 +17,9 @@ struct ANIMEFRAME {
     std::int32_t frame;      // a picture frame, or a control code when negative
     std::int32_t duration;   // ticks (0 and 1 last one tick); for kAnimeSwitch the next pattern
     std::int32_t bLock;      // non-zero: unforced pattern changes are refused on this entry
+
+    // Field by field, so that equal patterns are kept once (SharedAnimePatterns).
+    auto operator<=>(const ANIMEFRAME&) const = default;
 };
 
 class cFrameAnimator {
@@ -63,7 +67,7 @@ private:
 // and of the items (two locked frames looped).
 extern const int* const g_ShotAnimePatterns[3];
 extern const int* const g_ItemAnimePatterns[2];
-// The shots' table built once, for the shots to share.
+// The shots' table built once and kept by SharedAnimePatterns, for the shots to share.
 const cSafeVector<cSafeVector<ANIMEFRAME>>& SharedShotAnimePatterns();
 // The one kept copy of patterns equal to `patterns`, kept from the first time they are asked for
 // to the end of the process, for animators to share: charas of one animation set then play one
