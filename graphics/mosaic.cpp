@@ -7,6 +7,7 @@
 #include "graphics/device.h"
 #include "graphics/effect_pixels.h"
 #include "graphics/surface_lock.h"
+#include "platform/video/vector_way.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ public:
     void AddRow(const WORD* row, int n)
     {
 #if defined(__x86_64__)
-        if (s_bAvx2) return AddRowAvx2(row, n);
+        if (plat::VectorWayHas(plat::eVectorWay::kAvx2)) return AddRowAvx2(row, n);
 #endif
         AddRowBody(row, n);
     }
@@ -216,7 +217,6 @@ private:
     }
 #if defined(__x86_64__)
     [[gnu::target("avx2")]] void AddRowAvx2(const WORD* row, int n) { AddRowBody(row, n); }
-    static inline const bool s_bAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
     int m_Format[8] = {};

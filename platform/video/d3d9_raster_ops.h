@@ -101,4 +101,16 @@ void FillTriangleSpans(const cRasterState& s, const cTriangleSetup<std::int64_t>
 // whole texels, drawn row by row; false when the strip is not such a rectangle.
 bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v);
 
+// The rectangle path's rows, each on the vector way in force.
+// What a row of n pixels of a texture format holds: kRowOpaque, kRowClear and kRowKeyed of
+// d3d9_raster_rows.h.
+BYTE AlphaKindOfRow(D3DFORMAT format, const BYTE* row, std::int64_t n);
+// dst = (src | set) & keep over n pixels.
+void SetAndKeepRow(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep);
+// n A1R5G5B5 texels made opaque into a row of a 16-bit target format.
+void CopyMadeOpaque16(D3DFORMAT target, const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n);
+// The span path's look for a coordinate of n pixels near a texel edge, on fixed coordinates
+// of 40 fraction bits already biased: true when one may come near (never false when one does).
+bool SpanMayComeNearTexelEdge(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int n);
+
 }  // namespace plat

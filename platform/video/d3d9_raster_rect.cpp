@@ -9,6 +9,7 @@
 #include <vector>
 #include "platform/video/d3d9_raster_rows.h"
 #include "platform/video/pixel_rows.h"
+#include "platform/video/vector_way.h"
 
 namespace plat {
 namespace {
@@ -97,8 +98,7 @@ inline cAlphaBits AlphaBits(const std::uint32_t* pixels, std::int64_t n)
     }
     return bits;
 }
-// The same loops a 32-byte vector a step.
-const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+// The same loops a 32-byte vector a step, on the AVX2 way.
 [[gnu::target("avx2")]] cAlphaBits AlphaBitsAvx2(const std::uint32_t* pixels, std::int64_t n) { return AlphaBits(pixels, n); }
 
 // The bits every pixel of a 16-bit row has, and those some pixel has.
@@ -116,38 +116,45 @@ inline cAlphaBits16 AlphaBits16(const std::uint16_t* pixels, std::int64_t n)
 }
 [[gnu::target("avx2")]] cAlphaBits16 AlphaBits16Avx2(const std::uint16_t* pixels, std::int64_t n) { return AlphaBits16(pixels, n); }
 
-// The alpha kind of one row's pixels from column first, n of them.
-BYTE AlphaKindOf(const cPixelStore& texture, int y, std::int64_t first, std::int64_t n)
+}  // namespace
+
+BYTE AlphaKindOfRow(D3DFORMAT format, const BYTE* row, std::int64_t n)
 {
-    const BYTE* row = texture.Row(y);
-    const int bpp = BytesPerPixel(texture.format);
+    const int bpp = BytesPerPixel(format);
     DWORD all = 255, any = 0, partial = 0;
-    if (texture.format == D3DFMT_A8R8G8B8) {
+    if (format == D3DFMT_A8R8G8B8) {
         // The alpha byte read where it lies, in one loop that the compiler vectorises: a
         // captured screen or a chara sheet is looked at whole.
-        const std::uint32_t* pixels = reinterpret_cast<const std::uint32_t*>(row) + first;
-        const cAlphaBits bits = s_bAvx2 ? AlphaBitsAvx2(pixels, n) : AlphaBits(pixels, n);
+        const std::uint32_t* pixels = reinterpret_cast<const std::uint32_t*>(row);
+        const cAlphaBits bits = VectorWayHas(eVectorWay::kAvx2) ? AlphaBitsAvx2(pixels, n) : AlphaBits(pixels, n);
         return static_cast<BYTE>(((bits.every >> 24) == 255 ? kRowOpaque : 0) | ((bits.some >> 24) == 0 ? kRowClear : 0) |
                                  ((bits.mixed >> 24) != 0 ? 0 : kRowKeyed));
     }
-    if (texture.format == D3DFMT_A1R5G5B5) {
+    if (format == D3DFMT_A1R5G5B5) {
         // One alpha bit: every row is keyed, opaque or clear.
-        const std::uint16_t* pixels = reinterpret_cast<const std::uint16_t*>(row) + first;
-        const cAlphaBits16 bits = s_bAvx2 ? AlphaBits16Avx2(pixels, n) : AlphaBits16(pixels, n);
+        const std::uint16_t* pixels = reinterpret_cast<const std::uint16_t*>(row);
+        const cAlphaBits16 bits = VectorWayHas(eVectorWay::kAvx2) ? AlphaBits16Avx2(pixels, n) : AlphaBits16(pixels, n);
         return static_cast<BYTE>(((bits.every & 0x8000) ? kRowOpaque : 0) | ((bits.some & 0x8000) ? 0 : kRowClear) | kRowKeyed);
     }
-    if (texture.format == D3DFMT_X8R8G8B8 || texture.format == D3DFMT_R5G6B5 || texture.format == D3DFMT_X1R5G5B5 ||
-        texture.format == D3DFMT_P8) {
+    if (format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5 || format == D3DFMT_P8) {
         // No alpha in the pixels: every one is opaque.
         return static_cast<BYTE>(n > 0 ? kRowOpaque | kRowKeyed : kRowOpaque | kRowClear | kRowKeyed);
     }
-    for (std::int64_t x = first; x < first + n; ++x) {
-        const DWORD a = UnpackToArgb(texture.format, ReadPixel(row + x * bpp, bpp)) >> 24;
+    for (std::int64_t x = 0; x < n; ++x) {
+        const DWORD a = UnpackToArgb(format, ReadPixel(row + x * bpp, bpp)) >> 24;
         all &= a;
         any |= a;
         partial |= (a - 1) < 254 ? 1u : 0u;
     }
     return static_cast<BYTE>((all == 255 ? kRowOpaque : 0) | (any == 0 ? kRowClear : 0) | (partial ? 0 : kRowKeyed));
+}
+
+namespace {
+
+// The alpha kind of one row's pixels from column first, n of them.
+BYTE AlphaKindOf(const cPixelStore& texture, int y, std::int64_t first, std::int64_t n)
+{
+    return AlphaKindOfRow(texture.format, texture.Row(y) + first * BytesPerPixel(texture.format), n);
 }
 
 const BYTE* RowAlphaKinds(const cPixelStore& texture)
@@ -196,7 +203,7 @@ constexpr BYTE kRowMadeOpaque = 8;
 // unchanged (a screen effect over a still scene) then costs a read, as a DirectDraw copy does.
 inline bool SameRow(const void* dst, const void* src, std::size_t bytes) { return std::memcmp(dst, src, bytes) == 0; }
 
-// dst = (src | set) & keep over a row, a 32-byte vector a step where the processor has them.
+// dst = (src | set) & keep over a row, a 32-byte vector a step on the AVX2 way.
 inline void SetAndKeep(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep)
 {
     for (int i = 0; i < n; ++i) dst[i] = (src[i] | set) & keep;
@@ -205,11 +212,15 @@ inline void SetAndKeep(const DWORD* __restrict src, DWORD* __restrict dst, int n
 {
     SetAndKeep(src, dst, n, set, keep);
 }
+}  // namespace
+
 void SetAndKeepRow(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep)
 {
-    if (s_bAvx2) SetAndKeepAvx2(src, dst, n, set, keep);
+    if (VectorWayHas(eVectorWay::kAvx2)) SetAndKeepAvx2(src, dst, n, set, keep);
     else SetAndKeep(src, dst, n, set, keep);
 }
+
+namespace {
 
 // An unscaled copy of texture rows whose alphas are known (kinds[k] of the row drawn k-th),
 // straight into a 32-bit target: the common blit of a picture, kept to one tight loop of rows.
@@ -245,8 +256,8 @@ template <bool kX8>
     }
 }
 
-// A1R5G5B5 texels made opaque into a 16-bit target row, a 32-byte vector a step where the
-// processor has them.
+// A1R5G5B5 texels made opaque into a 16-bit target row, a 32-byte vector a step on the AVX2
+// way.
 template <D3DFORMAT F>
 inline void MadeOpaque16(const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n)
 {
@@ -266,9 +277,23 @@ template <D3DFORMAT F>
 template <D3DFORMAT F>
 void MadeOpaqueRow16(const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n)
 {
-    if (s_bAvx2) MadeOpaque16Avx2<F>(src, dst, n);
+    if (VectorWayHas(eVectorWay::kAvx2)) MadeOpaque16Avx2<F>(src, dst, n);
     else MadeOpaque16<F>(src, dst, n);
 }
+
+}  // namespace
+
+void CopyMadeOpaque16(D3DFORMAT target, const std::uint16_t* __restrict src, std::uint16_t* __restrict dst, int n)
+{
+    switch (target) {
+    case D3DFMT_R5G6B5: MadeOpaqueRow16<D3DFMT_R5G6B5>(src, dst, n); break;
+    case D3DFMT_X1R5G5B5: MadeOpaqueRow16<D3DFMT_X1R5G5B5>(src, dst, n); break;
+    case D3DFMT_A1R5G5B5: MadeOpaqueRow16<D3DFMT_A1R5G5B5>(src, dst, n); break;
+    default: break;
+    }
+}
+
+namespace {
 
 // The same for A1R5G5B5 texels into a 16-bit target: a texel with its alpha bit replaces the
 // target pixel (converted: 5 bits widened and narrowed again are the same 5 bits), one without

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "platform/video/field_lookup16.h"
 #include "platform/video/pixel_rows.h"
+#include "platform/video/vector_way.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -146,10 +147,9 @@ template <bool kX8>
         for (int i = 0; i < n; ++i) dst[i] &= 0x00FFFFFFu;
 }
 
-// The rows of one alpha in vectors twice as wide where the processor has AVX2, with the same
-// results: a screen faded or tinted is such rows from end to end.
+// The rows of one alpha in vectors twice as wide on the AVX2 way, with the same results: a
+// screen faded or tinted is such rows from end to end.
 #if defined(__x86_64__)
-const bool s_bOneAlphaRowsAvx2 = __builtin_cpu_supports("avx2");
 template <bool kX8>
 [[gnu::target("avx2")]] void BlendRowConstantAvx2(const DWORD* src, DWORD* dst, int n, DWORD alpha)
 {
@@ -161,7 +161,7 @@ template <bool kX8>
 [[gnu::noinline]] void BlendRowConstant(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD alpha)
 {
 #if defined(__x86_64__)
-    if (s_bOneAlphaRowsAvx2) return BlendRowConstantAvx2<kX8>(src, dst, n, alpha);
+    if (VectorWayHas(eVectorWay::kAvx2)) return BlendRowConstantAvx2<kX8>(src, dst, n, alpha);
 #endif
     BlendRowConstantBody<kX8>(src, dst, n, alpha);
 }
@@ -324,7 +324,7 @@ template <D3DFORMAT F>
 [[gnu::noinline]] void BlendColourRow16(std::uint16_t* row, int n, DWORD src, DWORD alpha)
 {
 #if defined(__x86_64__)
-    if (s_bOneAlphaRowsAvx2) return BlendColourRow16Avx2<F>(row, n, src, alpha);
+    if (VectorWayHas(eVectorWay::kAvx2)) return BlendColourRow16Avx2<F>(row, n, src, alpha);
 #endif
     BlendColourRow16Body<F>(row, n, src, alpha);
 }
@@ -381,10 +381,28 @@ template <bool kX8>
 [[gnu::noinline]] void BlendColourRow32(DWORD* row, int n, DWORD src, DWORD alpha)
 {
 #if defined(__x86_64__)
-    if (s_bOneAlphaRowsAvx2) return BlendColourRow32Avx2<kX8>(row, n, src, alpha);
+    if (VectorWayHas(eVectorWay::kAvx2)) return BlendColourRow32Avx2<kX8>(row, n, src, alpha);
 #endif
     BlendColourRow32Body<kX8>(row, n, src, alpha);
 }
+
+}  // namespace
+
+void BlendColourRow(D3DFORMAT format, BYTE* row, int n, DWORD src, DWORD alpha)
+{
+    std::uint16_t* row16 = reinterpret_cast<std::uint16_t*>(row);
+    DWORD* row32 = reinterpret_cast<DWORD*>(row);
+    switch (format) {
+    case D3DFMT_R5G6B5: BlendColourRow16<D3DFMT_R5G6B5>(row16, n, src, alpha); break;
+    case D3DFMT_X1R5G5B5: BlendColourRow16<D3DFMT_X1R5G5B5>(row16, n, src, alpha); break;
+    case D3DFMT_A1R5G5B5: BlendColourRow16<D3DFMT_A1R5G5B5>(row16, n, src, alpha); break;
+    case D3DFMT_X8R8G8B8: BlendColourRow32<true>(row32, n, src, alpha); break;
+    case D3DFMT_A8R8G8B8: BlendColourRow32<false>(row32, n, src, alpha); break;
+    default: break;
+    }
+}
+
+namespace {
 
 // Below this many pixels, working out a table of every channel value costs more than it saves.
 constexpr int kOneColourLookUpPixels = 1024;

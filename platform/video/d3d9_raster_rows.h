@@ -51,6 +51,9 @@ bool BlendRow16(D3DFORMAT format, bool blend, const DWORD* src, BYTE* dst, int n
 // without shading each pixel again. False, having drawn nothing, for a target format or blend
 // that takes the general path.
 bool DrawOneColourRows(const cRasterState& s, DWORD src, int left, int top, int bottom, int n);
+// One colour of alpha 1 to 254 blended over n pixels of a row of a 16-bit or 32-bit format,
+// as DrawOneColourRows blends it row by row.
+void BlendColourRow(D3DFORMAT format, BYTE* row, int n, DWORD src, DWORD alpha);
 // Scratch row `which` (0 to 3) of the drawing thread, at least n pixels long.
 std::vector<DWORD>& Scratch(int which, int n);
 

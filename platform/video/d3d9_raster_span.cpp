@@ -13,6 +13,7 @@
 #endif
 #include "platform/video/d3d9_raster_rows.h"
 #include "platform/video/pixel_rows.h"
+#include "platform/video/vector_way.h"
 
 namespace plat {
 namespace {
@@ -73,10 +74,8 @@ struct cSpanCoordinates {
 // fractions stepped so are short of the true ones by less than k + 1 units at pixel k, so the
 // band is widened by n + 2 units: a pixel may be reported that is not near, none missed.
 #if defined(__x86_64__)
-const bool s_bSpanAvx2 = __builtin_cpu_supports("avx2");
-
-// Eight pixels a step where the processor has AVX2; returns the pixels looked at, or -1 when
-// one may come near.
+// Eight pixels a step on the AVX2 way; returns the pixels looked at, or -1 when one may come
+// near.
 [[gnu::target("avx2")]] int NearInEights(std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv, std::int32_t limit, int n)
 {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -95,6 +94,28 @@ const bool s_bSpanAvx2 = __builtin_cpu_supports("avx2");
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels a step: two comparisons, not the minimum the compiler makes of them. Returns
+// the pixels looked at, or -1 when one may come near.
+int NearInFours(std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv, std::int32_t limit, int n)
+{
+    auto lanes = [](std::uint32_t first, std::uint32_t step) {
+        return _mm_setr_epi32(static_cast<int>(first), static_cast<int>(first + step), static_cast<int>(first + 2 * step),
+                              static_cast<int>(first + 3 * step));
+    };
+    __m128i us = lanes(u, du), vs = lanes(v, dv), found = _mm_setzero_si128();
+    const __m128i us4 = _mm_set1_epi32(static_cast<int>(4 * du)), vs4 = _mm_set1_epi32(static_cast<int>(4 * dv));
+    const __m128i limits = _mm_set1_epi32(limit);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        found = _mm_or_si128(found, _mm_or_si128(_mm_cmplt_epi32(us, limits), _mm_cmplt_epi32(vs, limits)));
+        us = _mm_add_epi32(us, us4);
+        vs = _mm_add_epi32(vs, vs4);
+    }
+    return _mm_movemask_epi8(found) != 0 ? -1 : k;
+}
+#endif
+
 [[gnu::noinline]] bool MayComeNearTexelEdge(const cSpanCoordinates& c, int n)
 {
     const std::uint32_t band = (1u << 16) + static_cast<std::uint32_t>(n) + 2;
@@ -103,9 +124,10 @@ const bool s_bSpanAvx2 = __builtin_cpu_supports("avx2");
     std::uint32_t u = static_cast<std::uint32_t>(c.u >> 8) + offset, v = static_cast<std::uint32_t>(c.v >> 8) + offset;
     const std::uint32_t du = static_cast<std::uint32_t>(c.du >> 8), dv = static_cast<std::uint32_t>(c.dv >> 8);
     const std::int32_t limit = static_cast<std::int32_t>(2 * band + 0x80000000u);
+    const eVectorWay way = VectorWay();
     int k = 0;
 #if defined(__x86_64__)
-    if (s_bSpanAvx2) {
+    if (way >= eVectorWay::kAvx2) {
         k = NearInEights(u, v, du, dv, limit, n);
         if (k < 0) return true;
         u += du * static_cast<std::uint32_t>(k);
@@ -113,23 +135,13 @@ const bool s_bSpanAvx2 = __builtin_cpu_supports("avx2");
     }
 #endif
 #if defined(__SSE2__)
-    // Four pixels a step: two comparisons, not the minimum the compiler makes of them.
-    auto lanes = [](std::uint32_t first, std::uint32_t step) {
-        return _mm_setr_epi32(static_cast<int>(first), static_cast<int>(first + step), static_cast<int>(first + 2 * step),
-                              static_cast<int>(first + 3 * step));
-    };
-    __m128i us = lanes(u, du), vs = lanes(v, dv), found = _mm_setzero_si128();
-    const __m128i us4 = _mm_set1_epi32(static_cast<int>(4 * du)), vs4 = _mm_set1_epi32(static_cast<int>(4 * dv));
-    const __m128i limits = _mm_set1_epi32(limit);
-    const int first = k;
-    for (; k + 4 <= n; k += 4) {
-        found = _mm_or_si128(found, _mm_or_si128(_mm_cmplt_epi32(us, limits), _mm_cmplt_epi32(vs, limits)));
-        us = _mm_add_epi32(us, us4);
-        vs = _mm_add_epi32(vs, vs4);
+    if (way >= eVectorWay::kSsse3) {
+        const int done = NearInFours(u, v, du, dv, limit, n - k);
+        if (done < 0) return true;
+        k += done;
+        u += du * static_cast<std::uint32_t>(done);
+        v += dv * static_cast<std::uint32_t>(done);
     }
-    if (_mm_movemask_epi8(found) != 0) return true;
-    u += du * static_cast<std::uint32_t>(k - first);
-    v += dv * static_cast<std::uint32_t>(k - first);
 #endif
     std::int32_t near = 0;
     for (; k < n; ++k, u += du, v += dv)
@@ -417,6 +429,8 @@ private:
 };
 
 }  // namespace
+
+bool SpanMayComeNearTexelEdge(i64 u, i64 v, i64 du, i64 dv, int n) { return MayComeNearTexelEdge({u, v, du, dv}, n); }
 
 void FillTriangleSpans(const cRasterState& s, const cTriangleSetup<i64>& t)
 {

@@ -1,6 +1,7 @@
 #include "platform/video/pixel_rows.h"
 
 #include <cstring>
+#include "platform/video/vector_way.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -40,12 +41,6 @@ int UnpackEights(const BYTE* row, int n, std::uint32_t* out)
 #endif
 
 #if defined(__x86_64__)
-// Whether the processor has AVX2, and AVX-512 with its byte permutes: the rows below take them
-// where they are, with the same results.
-const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-const bool s_bAvx512Vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                           __builtin_cpu_supports("avx512vbmi");
-
 // UnpackEights sixteen pixels a step. The 16-bit interleaves work within each half, so the
 // halves are put in order at the end.
 template <D3DFORMAT F>
@@ -125,12 +120,13 @@ private:
 template <D3DFORMAT F>
 [[gnu::noinline]] void UnpackRow(const BYTE* __restrict row, int n, std::uint32_t* __restrict out)
 {
+    const eVectorWay way = VectorWay();
     int first = 0;
 #if defined(__x86_64__)
-    if (s_bAvx2) first = UnpackSixteens<F>(row, n, out);
+    if (way >= eVectorWay::kAvx2) first = UnpackSixteens<F>(row, n, out);
 #endif
 #if defined(__SSE2__)
-    first += UnpackEights<F>(row + 2 * first, n - first, out + first);
+    if (way >= eVectorWay::kSsse3) first += UnpackEights<F>(row + 2 * first, n - first, out + first);
 #endif
     for (int i = first; i < n; ++i) {
         std::uint16_t p;
@@ -227,7 +223,7 @@ void ConvertRowsThroughTable(const BYTE* indices, int pitch, int width, int rows
                              std::uint32_t* out, BYTE* copy)
 {
 #if defined(__x86_64__)
-    if (s_bAvx512Vbmi) {
+    if (VectorWayHasVbmi()) {
         ConvertRowsThroughPlanes(indices, pitch, width, rows, table, out, copy);
         return;
     }

@@ -1,11 +1,14 @@
 #include "platform/video/vector_way.h"
 
-#include <atomic>
-
 namespace plat {
+
+// Constant-initialised, so that a row drawn by another unit's initialiser finds the portable
+// way rather than an unset value; the widest way is put in below.
+constinit std::atomic<eVectorWay> g_eVectorWay{eVectorWay::kPortable};
+
 namespace {
 
-eVectorWay WidestVectorWay()
+eVectorWay FindWidestVectorWay()
 {
 #if defined(__x86_64__)
     __builtin_cpu_init();  // may run before the constructors that would do it
@@ -16,18 +19,35 @@ eVectorWay WidestVectorWay()
     return eVectorWay::kPortable;
 }
 
-const eVectorWay s_eWidestVectorWay = WidestVectorWay();
-// Read by every drawing thread; written only by tests between draws.
-std::atomic<eVectorWay> s_eVectorWay{s_eWidestVectorWay};
+eVectorWay TakeWidestVectorWay()
+{
+    const eVectorWay widest = FindWidestVectorWay();
+    g_eVectorWay.store(widest, std::memory_order_relaxed);
+    return widest;
+}
+
+const eVectorWay s_eWidestVectorWay = TakeWidestVectorWay();
+
+bool FindVbmi()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return FindWidestVectorWay() == eVectorWay::kAvx512Bw && __builtin_cpu_supports("avx512vbmi");
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
-eVectorWay VectorWay() { return s_eVectorWay.load(std::memory_order_relaxed); }
+const bool g_bVectorVbmi = FindVbmi();
+
+eVectorWay WidestVectorWay() { return s_eWidestVectorWay; }
 
 bool ForceVectorWay(eVectorWay way)
 {
     if (way > s_eWidestVectorWay) return false;
-    s_eVectorWay.store(way, std::memory_order_relaxed);
+    g_eVectorWay.store(way, std::memory_order_relaxed);
     return true;
 }
 
