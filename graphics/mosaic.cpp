@@ -237,6 +237,8 @@ cMosaicBands16& Bands16()
 void DrawMeanBands16(cMosaicBands16& bands, cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h, i64 nCell,
                      int sx, int sy, i64 c0, i64 c1, i64 r0, i64 r1)
 {
+    // No source column (or row): no cell holds a source pixel, so none is drawn.
+    if (c0 >= c1 || r0 >= r1) return;
     const int width = static_cast<int>(c1 - c0);
     // The columns of the rectangle that the band's row covers, inside the destination.
     const i64 firstColumn = c0 / nCell * nCell;

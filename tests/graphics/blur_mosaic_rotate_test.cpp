@@ -241,6 +241,8 @@ TEST_F(EffectTest, SixteenBitMosaicFillsEachCellWhereverTheRectangleAndDestinati
     struct Case { int x, y, w, h, cell, sx, sy; } cases[] = {
         {0, 0, 37, 29, 8, 0, 0},      {3, -5, 30, 30, 4, 0, 0},  {-6, 2, 50, 20, 5, 2, 3}, {10, 10, 100, 100, 7, -4, -9},
         {-20, -20, 60, 60, 3, 5, 1}, {0, 0, 41, 23, 1, 0, 0},   {5, 4, 20, 15, 64, 1, 1}, {0, 0, 37, 29, 2, 36, 28},
+        // No column of the rectangle in the source, right of it or left of it: nothing is drawn.
+        {0, 0, 20, 10, 4, 37, 0},    {2, 3, 10, 10, 3, 50, 2},  {0, 0, 22, 10, 4, -30, 0},
     };
     const int widths[3] = {31, 63, 31}, shifts[3] = {11, 5, 0};
     for (const Case& c : cases) {
