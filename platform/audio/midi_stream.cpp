@@ -24,9 +24,6 @@ constexpr int kChannels = 16;
 // Tick-to-sample products of delta, tempo and rate need more than 64 bits.
 using Wide = unsigned __int128;
 
-std::mutex s_OpenMutex;
-std::string s_strOpenError;
-std::vector<cMidiSink*> s_SinksInUse;  // one stream at a time on a synthesiser
 thread_local bool t_bInMixer = false;
 
 DWORD ReadDword(const char* at)
@@ -59,8 +56,8 @@ public:
         m_bQuit.store(true);
         m_Wake.release();
         m_Thread.join();
-        std::lock_guard<std::mutex> lock(s_OpenMutex);
-        s_SinksInUse.erase(std::remove(s_SinksInUse.begin(), s_SinksInUse.end(), m_Sink.get()), s_SinksInUse.end());
+        std::lock_guard<std::mutex> lock(g_MidiStreams.m_Mutex);
+        std::erase(g_MidiStreams.m_SinksInUse, m_Sink.get());
     }
 
     cAudioDevice& Device() { return *m_Device; }
@@ -380,12 +377,19 @@ private:
     std::thread m_Thread;
 };
 
-namespace {
-// The open streams: a handle is the address of one of them.
-std::vector<std::unique_ptr<cMidiStream>> s_Streams;
-}  // namespace
+cMidiStreamList::cMidiStreamList() = default;
 
-const char* MidiStreamOpenError() { return s_strOpenError.c_str(); }
+cMidiStreamList::~cMidiStreamList()
+{
+    std::vector<std::unique_ptr<cMidiStream>> open;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        open.swap(m_Streams);
+    }
+    open.clear();  // each stream leaves m_SinksInUse under the mutex
+}
+
+const char* MidiStreamOpenError() { return g_MidiStreams.m_strOpenError.c_str(); }
 
 bool MidiCallbackInMixer() { return t_bInMixer; }
 
@@ -409,26 +413,27 @@ MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD streams, DWORD_
     if (streams != 1) return MMSYSERR_INVALPARAM;
     if (flags != CALLBACK_NULL && flags != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
     auto device = plat::AcquireAudioDevice();
-    std::lock_guard<std::mutex> lock(plat::s_OpenMutex);
+    plat::cMidiStreamList& open = plat::g_MidiStreams;
+    std::lock_guard<std::mutex> lock(open.m_Mutex);
     if (!device) {
-        plat::s_strOpenError = std::string("no audio device (") + plat::AudioDeviceError() + ")";
+        open.m_strOpenError = std::string("no audio device (") + plat::AudioDeviceError() + ")";
         return MMSYSERR_NODRIVER;
     }
     std::string error;
     auto sink = plat::MidiSinkForNewStreams(device->Rate(), &error);
     if (!sink) {
-        plat::s_strOpenError = error;
+        open.m_strOpenError = error;
         return MMSYSERR_NODRIVER;
     }
-    if (std::find(plat::s_SinksInUse.begin(), plat::s_SinksInUse.end(), sink.get()) != plat::s_SinksInUse.end()) {
-        plat::s_strOpenError = "another stream plays on the synthesiser";
+    if (std::find(open.m_SinksInUse.begin(), open.m_SinksInUse.end(), sink.get()) != open.m_SinksInUse.end()) {
+        open.m_strOpenError = "another stream plays on the synthesiser";
         return MMSYSERR_ALLOCATED;
     }
-    plat::s_SinksInUse.push_back(sink.get());
+    open.m_SinksInUse.push_back(sink.get());
     auto* function = flags == CALLBACK_FUNCTION ? reinterpret_cast<MIDICALLBACK>(callback) : nullptr;
-    plat::s_Streams.push_back(std::make_unique<cMidiStream>(std::move(device), std::move(sink), function, instance));
-    *stream = plat::s_Streams.back().get();
-    plat::s_strOpenError.clear();
+    open.m_Streams.push_back(std::make_unique<cMidiStream>(std::move(device), std::move(sink), function, instance));
+    *stream = open.m_Streams.back().get();
+    open.m_strOpenError.clear();
     return MMSYSERR_NOERROR;
 }
 
@@ -436,12 +441,13 @@ MMRESULT midiStreamClose(HMIDISTRM stream)
 {
     std::unique_ptr<cMidiStream> owned;
     {
-        std::lock_guard<std::mutex> lock(plat::s_OpenMutex);
-        auto found = std::find_if(plat::s_Streams.begin(), plat::s_Streams.end(),
-                                  [stream](const auto& open) { return open.get() == stream; });
-        if (found == plat::s_Streams.end()) return MMSYSERR_INVALHANDLE;
+        plat::cMidiStreamList& open = plat::g_MidiStreams;
+        std::lock_guard<std::mutex> lock(open.m_Mutex);
+        auto found = std::find_if(open.m_Streams.begin(), open.m_Streams.end(),
+                                  [stream](const auto& each) { return each.get() == stream; });
+        if (found == open.m_Streams.end()) return MMSYSERR_INVALHANDLE;
         owned = std::move(*found);
-        plat::s_Streams.erase(found);
+        open.m_Streams.erase(found);
     }
     owned.reset();  // waits for a callback in progress; not from the stream's own callback
     return MMSYSERR_NOERROR;

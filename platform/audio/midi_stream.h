@@ -15,6 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/os/windows_types.h"
 
@@ -120,6 +124,27 @@ MMRESULT midiOutReset(HMIDISTRM stream);
 MMRESULT midiOutGetErrorTextA(MMRESULT error, char* text, UINT size);
 
 namespace plat {
+class cMidiSink;
+
+// The open streams (a handle is the address of one of them), the synthesisers they play on (one
+// stream at a time on each) and why the last open failed. A program-wide object (g_MidiStreams):
+// built before the BGM manager and destroyed after it, so that a song the manager still plays at
+// the exit closes its stream in a list that is still there. A stream still open then is closed.
+class cMidiStreamList {
+public:
+    cMidiStreamList();
+    ~cMidiStreamList();
+    cMidiStreamList(const cMidiStreamList&) = delete;
+    cMidiStreamList& operator=(const cMidiStreamList&) = delete;
+
+    std::mutex m_Mutex;
+    std::string m_strOpenError;
+    std::vector<cMidiSink*> m_SinksInUse;
+    std::vector<std::unique_ptr<cMidiStream>> m_Streams;
+};
+
+extern cMidiStreamList g_MidiStreams;
+
 // True while a callback runs in the mixer.
 bool MidiCallbackInMixer();
 // Why the last midiStreamOpen failed.

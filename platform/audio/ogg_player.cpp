@@ -19,10 +19,26 @@ constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 // Read by a streaming thread under its player's mutex; a release sets it first, then takes each
 // player's mutex to wake it, so that no thread misses the release between its look and its wait.
 std::atomic<bool> s_bStartsHeld{false};
-std::mutex s_PlayersMutex;
-std::vector<cOggPlayer*> s_Players;   // every player that exists, woken by a release
 
 }  // namespace
+
+void cOggPlayerList::Add(cOggPlayer* player)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Players.push_back(player);
+}
+
+void cOggPlayerList::Remove(cOggPlayer* player)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::erase(m_Players, player);
+}
+
+void cOggPlayerList::WakeAll()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (cOggPlayer* player : m_Players) player->WakeStreaming();
+}
 
 void HoldSongStarts() { s_bStartsHeld.store(true); }
 
@@ -31,8 +47,7 @@ bool SongStartsHeld() { return s_bStartsHeld.load(); }
 void ReleaseSongStarts()
 {
     if (!s_bStartsHeld.exchange(false)) return;
-    std::lock_guard<std::mutex> players(s_PlayersMutex);
-    for (cOggPlayer* player : s_Players) player->WakeStreaming();
+    g_OggPlayers.WakeAll();
 }
 
 cOggPlayer::cOggPlayer() : m_Device(AcquireAudioDevice()), m_Ring(kRingFrames)
@@ -41,19 +56,13 @@ cOggPlayer::cOggPlayer() : m_Device(AcquireAudioDevice()), m_Ring(kRingFrames)
         cAudioLock lock(*m_Device);
         m_Device->Attach(this);
     }
-    {
-        std::lock_guard<std::mutex> players(s_PlayersMutex);
-        s_Players.push_back(this);
-    }
+    g_OggPlayers.Add(this);
     m_Thread = std::thread([this] { StreamThread(); });
 }
 
 cOggPlayer::~cOggPlayer()
 {
-    {
-        std::lock_guard<std::mutex> players(s_PlayersMutex);
-        std::erase(s_Players, this);
-    }
+    g_OggPlayers.Remove(this);
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         StopLocked(lock);

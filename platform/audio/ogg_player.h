@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_ring.h"
@@ -24,6 +25,24 @@ namespace plat {
 void HoldSongStarts();
 void ReleaseSongStarts();
 bool SongStartsHeld();
+
+class cOggPlayer;
+
+// Every Ogg player that exists, woken by a release of the song starts. A program-wide object
+// (g_OggPlayers): built before the BGM manager and destroyed after it, so that a player the
+// manager still holds at the exit leaves a list that is still there.
+class cOggPlayerList {
+public:
+    void Add(cOggPlayer* player);
+    void Remove(cOggPlayer* player);
+    void WakeAll();
+
+private:
+    std::mutex m_Mutex;
+    std::vector<cOggPlayer*> m_Players;
+};
+
+extern cOggPlayerList g_OggPlayers;
 
 class cOggPlayer : public cAudioSource {
 public:
@@ -57,7 +76,7 @@ public:
     void MixInto(float* out, int frames, int rate) override;
 
 private:
-    friend void ReleaseSongStarts();
+    friend class cOggPlayerList;
     enum class eDecode { Idle, Starting, Running };
     // Wakes the streaming thread to look at the hold again.
     void WakeStreaming();

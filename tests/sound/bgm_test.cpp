@@ -10,6 +10,8 @@
 #include "sound/bgm.h"
 #include "sound/direct_sound.h"
 #include "tests/sound/audio_test_support.h"
+#include "tests/sound/midi_builder.h"
+#include "tests/sound/midi_recording_sink.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/whole_file.h"
 
@@ -196,6 +198,37 @@ TEST_F(BgmTest, TheDeviceClosesOnlyAfterTheLastBgmVoiceLetsGo)
     EXPECT_TRUE(Sounding()) << "the song still plays on the device";
     m_Bgm.UnInit();
     EXPECT_FALSE(plat::IsAudioDeviceOpen());
+}
+
+// The program's own BGM manager still playing at the exit (a path that skips UnInitGame): its
+// player ends after the lists of players and streams it leaves, which are built before it. Under
+// the address sanitizer, a player that leaves a list already destroyed ends the exit with a
+// report and a failing status.
+TEST(BgmAtTheExit, ASongStillPlayingEndsWithTheProgram)
+{
+    qbtest::cTempFolder folder;
+    const std::string song = qbtest::ReadWholeFile(qbtest::kOgg44Stereo);
+    ASSERT_FALSE(song.empty()) << "test package sound-theme-freedesktop";
+    folder.WriteFile("bgm/Title.ogg", song);
+    folder.WriteFile("bgm/Title.mid", qbtest::MidiFile(0, 96, {qbtest::Ev(0, qbtest::NoteOn(0, 60, 100)) +
+                                                               qbtest::Ev(960, qbtest::NoteOn(0, 60, 0)) +
+                                                               qbtest::Ev(0, qbtest::kEndOfTrack)}));
+    for (const char* file : {"bgm\\Title.ogg", "bgm\\Title.mid"}) {
+        EXPECT_EXIT(
+            {
+                folder.ChangeInto();
+                plat::UseHeadlessAudio(44100);
+                plat::UseMidiSink(std::make_shared<qbtest::cRecordingSink>());
+                if (g_Bgm.Init(1, g_BgmOggNames, g_BgmMidiNames, kBgmSlots) != 1) std::exit(3);
+                g_Bgm.SetSlotFile(0, file);
+                if (g_Bgm.Play(0, 0, 1, 0, 1) != 1) std::exit(4);
+                if (auto& player = g_Bgm.m_Vox.m_Players.At(0)) player->WaitBuffered(2048, 10s);
+                if (qbtest::AllZero(qbtest::Render(1024)) && g_Bgm.m_ChannelKind[0] == 1) std::exit(5);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << file;
+    }
 }
 
 }  // namespace
