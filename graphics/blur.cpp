@@ -83,6 +83,78 @@ private:
     std::size_t m_nStride;
 };
 
+// The sums of the components and of the count of samples taken over a band of rows of the
+// region, column by column, and their running totals across the columns: a box's sums are the
+// difference of two running totals. The sums wrap in T, and that difference is exact as long as
+// one box's true sum fits: T is 64 bits for boxes that could overflow 32. The band slides down
+// the region as the rows of the output do, so only a row's worth of cells is kept, and a first
+// blur takes no more memory than a later one.
+template <class T>
+class cBandSums {
+public:
+    // The cells are the drawing thread's, kept between calls.
+    explicit cBandSums(int width) : m_nWidth(width)
+    {
+        const std::size_t size = static_cast<std::size_t>(width) * 4;
+        if (Columns().size() < size) Columns().resize(size);
+        if (Totals().size() < size + 4) Totals().resize(size + 4);
+        std::fill(Columns().begin(), Columns().begin() + static_cast<std::ptrdiff_t>(size), T{0});
+        std::fill(Totals().begin(), Totals().begin() + 4, T{0});
+    }
+
+    // Adds (sign 1) or takes away (sign −1) a row of samples: sample(k, v) gives column k's
+    // three values and whether it counts.
+    template <class Sample>
+    void AddRow(int sign, Sample sample)
+    {
+        T* columns = Columns().data();
+        for (int k = 0; k < m_nWidth; ++k) {
+            int v[3];
+            if (!sample(k, v)) continue;
+            T* cell = columns + 4 * k;
+            if (sign > 0) {
+                cell[0] += static_cast<T>(v[0]);
+                cell[1] += static_cast<T>(v[1]);
+                cell[2] += static_cast<T>(v[2]);
+                cell[3] += 1;
+            } else {
+                cell[0] -= static_cast<T>(v[0]);
+                cell[1] -= static_cast<T>(v[1]);
+                cell[2] -= static_cast<T>(v[2]);
+                cell[3] -= 1;
+            }
+        }
+    }
+    // The running totals across the columns of the band as it stands.
+    void Total()
+    {
+        const T* columns = Columns().data();
+        T* totals = Totals().data();
+        for (int k = 0; k < m_nWidth; ++k)
+            for (int i = 0; i < 4; ++i) totals[4 * (k + 1) + i] = totals[4 * k + i] + columns[4 * k + i];
+    }
+    // Sums over columns [c0, c1) of the band.
+    void Box(int c0, int c1, T* sums) const
+    {
+        const T* a = Totals().data() + 4 * static_cast<std::size_t>(c0);
+        const T* b = Totals().data() + 4 * static_cast<std::size_t>(c1);
+        for (int i = 0; i < 4; ++i) sums[i] = b[i] - a[i];
+    }
+
+private:
+    static std::vector<T>& Columns()
+    {
+        static thread_local std::vector<T> columns;
+        return columns;
+    }
+    static std::vector<T>& Totals()
+    {
+        static thread_local std::vector<T> totals;
+        return totals;
+    }
+    int m_nWidth;
+};
+
 // How a mean is stored into the destination.
 struct cBlurWriter {
     int bpp;
@@ -103,7 +175,65 @@ struct cBlurWriter {
 };
 
 template <class T>
-void Blur(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, int sx, int sy, int c0, int c1, int r0, int r1,
+void BlurByBands(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, int sx, int sy, int c0, int c1, int r0, int r1,
+          bool keyed)
+{
+    const int bpp = src.m_nBytesPerPixel;
+    const cComponents components(bpp);
+    const int width = c1 - c0;
+    // Whether the source pixel counts: a transparent one neither counts nor is drawn.
+    auto counts = [&](const BYTE* at, DWORD& p) {
+        p = effect::Read(at, bpp);
+        return !(keyed && effect::Transparent(p));
+    };
+    auto row = [&](int r) { return src.PixelAddress(sx + c0, sy + r0 + r); };
+    cBandSums<T> band(width);
+    auto addRow = [&](int sign, int r) {
+        const BYTE* samples = row(r);
+        band.AddRow(sign, [&](int k, int* v) {
+            DWORD p;
+            if (!counts(samples + static_cast<std::ptrdiff_t>(k) * bpp, p)) return false;
+            for (int c = 0; c < 3; ++c) v[c] = components.Get(p, c);
+            return true;
+        });
+    };
+    const DDSURFACEDATA* d = dst.Locked();
+    const cBlurWriter writer{bpp, lpDTCon != nullptr, bpp == 2 && lpDTCon && DDIsFullScreenBackBuffer(d)};
+    // Only pixels that land inside the destination.
+    const int firstRow = static_cast<int>(std::max<i64>(r0, -static_cast<i64>(y)));
+    const int lastRow = static_cast<int>(std::min<i64>(r1, static_cast<i64>(d->nHeight) - y));
+    const int firstColumn = static_cast<int>(std::max<i64>(c0, -static_cast<i64>(x)));
+    const int lastColumn = static_cast<int>(std::min<i64>(c1, static_cast<i64>(d->nWidth) - x));
+    if (firstColumn >= lastColumn) return;
+    // The band holds the region's rows [bandTop, bandBottom); both edges only move down.
+    int bandTop = 0, bandBottom = 0;
+    for (int r = firstRow; r < lastRow; ++r) {
+        const int top = std::max(r - ry, r0) - r0, bottom = std::min(r + ry, r1) - r0;
+        if (top >= bandBottom) {
+            for (int k = bandTop; k < bandBottom; ++k) addRow(-1, k);
+            bandTop = bandBottom = top;
+        }
+        for (; bandTop < top; ++bandTop) addRow(-1, bandTop);
+        for (; bandBottom < bottom; ++bandBottom) addRow(1, bandBottom);
+        band.Total();
+        const BYTE* own = row(r - r0);
+        BYTE* out = dst.PixelAddress(0, y + r);
+        for (int c = firstColumn; c < lastColumn; ++c) {
+            DWORD p;
+            if (!counts(own + static_cast<std::ptrdiff_t>(c - c0) * bpp, p)) continue;
+            const int left = std::max(c - rx, c0) - c0, right = std::min(c + rx, c1) - c0;
+            T sums[4];
+            band.Box(left, right, sums);
+            if (sums[3] == 0) continue;
+            const int mean[3] = {static_cast<int>(sums[0] / sums[3]), static_cast<int>(sums[1] / sums[3]),
+                                 static_cast<int>(sums[2] / sums[3])};
+            writer.Put(out + static_cast<std::ptrdiff_t>(x + c) * bpp, mean);
+        }
+    }
+}
+
+template <class T>
+void BlurBySummedAreas(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, int sx, int sy, int c0, int c1, int r0, int r1,
           bool keyed)
 {
     const int bpp = src.m_nBytesPerPixel;
@@ -146,6 +276,19 @@ void Blur(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, in
             writer.Put(out + static_cast<std::ptrdiff_t>(x + c) * bpp, mean);
         }
     }
+}
+
+// Summed areas of a small region cost the least; a large one's would take a screen's worth of
+// memory, which a first blur would pay for in the middle of play: it goes by bands.
+constexpr std::size_t kSummedAreaBytes = std::size_t{64} << 10;
+
+template <class T>
+void Blur(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, int sx, int sy, int c0, int c1, int r0, int r1,
+          bool keyed)
+{
+    const std::size_t cells = static_cast<std::size_t>(c1 - c0 + 1) * static_cast<std::size_t>(r1 - r0 + 1);
+    if (cells * (4 * sizeof(T) + 1) <= kSummedAreaBytes) BlurBySummedAreas<T>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
+    else BlurByBands<T>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
 }
 
 }  // namespace

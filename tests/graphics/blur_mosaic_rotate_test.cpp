@@ -4,7 +4,9 @@
 #include "tests/graphics/effect_modes.h"
 
 #include <cmath>
+#include <thread>
 #include "graphics/blur.h"
+#include "tests/data/allocation_probe.h"
 #include "graphics/mosaic.h"
 #include "graphics/rotate.h"
 
@@ -51,39 +53,46 @@ cImage RefBlur(const cEffectMode& mode, cImage dst, const cImage& src, const cBl
     return dst;
 }
 
+// Small regions and large ones (which are summed otherwise), on random pictures.
 TEST_F(EffectTest, BlurEqualsTheBoxTakenSampleBySampleOnRandomImages)
 {
+    struct SIZES {
+        int srcW, srcH, dstW, dstH;
+    };
     std::mt19937 random(1234);
-    for (const cEffectMode& mode : qbtest::kEffectModes) {
-        if (mode.nBpp == 8) continue;
-        SCOPED_TRACE(mode.name);
-        ASSERT_TRUE(Init({mode.bDirect3D, mode.nBpp, mode.nWindowMode}));
-        cEffectSurfaces surfaces;
-        ASSERT_TRUE(surfaces.Make(mode, 23, 17, 21, 19));
-        DDSURFACEDATA* dst = surfaces.Dst(mode);
-        const cImage src = qbtest::RandomImage(mode, 23, 17, random);
-        qbtest::WriteImage(&surfaces.m_Src, src);
-        std::vector<cBlurCase> cases = {
-            {0, 0, 23, 17, 1, 1, 0, 0, 0}, {2, 3, 15, 10, 4, 4, 3, 2, 1}, {-5, -4, 30, 25, 3, 2, -3, -2, 1},
-            {10, 12, 23, 17, 7, 1, 0, 0, 0}, {1, 1, 8, 8, 40, 40, 10, 5, 1}, {0, 0, 23, 17, 1, 9, 0, 0, 1},
-        };
-        for (int i = 0; i < 30; ++i)
-            cases.push_back({static_cast<int>(random() % 30) - 8, static_cast<int>(random() % 30) - 8,
-                             static_cast<int>(random() % 28) + 1, static_cast<int>(random() % 22) + 1,
-                             static_cast<int>(random() % 6) + 1, static_cast<int>(random() % 6) + 1,
-                             static_cast<int>(random() % 30) - 6, static_cast<int>(random() % 24) - 6, static_cast<DWORD>(random() % 2)});
-        for (const auto& b : cases) {
-            SCOPED_TRACE(testing::Message() << b.x << "," << b.y << " " << b.w << "x" << b.h << " r " << b.rx << "," << b.ry
-                                            << " from " << b.sx << "," << b.sy << " flags " << b.flags);
-            const cImage before = qbtest::RandomImage(mode, dst->nWidth, dst->nHeight, random);
-            qbtest::WriteImage(dst, before);
-            EXPECT_TRUE(DDBltBlur(dst, b.x, b.y, b.w, b.h, b.rx, b.ry, &surfaces.m_Src, b.sx, b.sy, b.flags));
-            ASSERT_EQ(qbtest::ReadImage(dst), RefBlur(mode, before, src, b));
+    for (const SIZES& size : {SIZES{23, 17, 21, 19}, SIZES{97, 71, 90, 75}})
+        for (const cEffectMode& mode : qbtest::kEffectModes) {
+            if (mode.nBpp == 8) continue;
+            SCOPED_TRACE(testing::Message() << mode.name << ", source " << size.srcW << " x " << size.srcH);
+            ASSERT_TRUE(Init({mode.bDirect3D, mode.nBpp, mode.nWindowMode}));
+            cEffectSurfaces surfaces;
+            ASSERT_TRUE(surfaces.Make(mode, size.srcW, size.srcH, size.dstW, size.dstH));
+            DDSURFACEDATA* dst = surfaces.Dst(mode);
+            const cImage src = qbtest::RandomImage(mode, size.srcW, size.srcH, random);
+            qbtest::WriteImage(&surfaces.m_Src, src);
+            const int w = size.srcW, h = size.srcH;
+            std::vector<cBlurCase> cases = {
+                {0, 0, w, h, 1, 1, 0, 0, 0}, {2, 3, w - 8, h - 7, 4, 4, 3, 2, 1}, {-5, -4, w + 7, h + 8, 3, 2, -3, -2, 1},
+                {10, 12, w, h, 7, 1, 0, 0, 0}, {1, 1, 8, 8, 40, 40, 10, 5, 1}, {0, 0, w, h, 1, 9, 0, 0, 1},
+            };
+            for (int i = 0; i < 30; ++i)
+                cases.push_back({static_cast<int>(random() % (w + 7)) - 8, static_cast<int>(random() % (h + 13)) - 8,
+                                 static_cast<int>(random() % (w + 5)) + 1, static_cast<int>(random() % (h + 5)) + 1,
+                                 static_cast<int>(random() % 6) + 1, static_cast<int>(random() % 6) + 1,
+                                 static_cast<int>(random() % (w + 7)) - 6, static_cast<int>(random() % (h + 7)) - 6,
+                                 static_cast<DWORD>(random() % 2)});
+            for (const auto& b : cases) {
+                SCOPED_TRACE(testing::Message() << b.x << "," << b.y << " " << b.w << "x" << b.h << " r " << b.rx << "," << b.ry
+                                                << " from " << b.sx << "," << b.sy << " flags " << b.flags);
+                const cImage before = qbtest::RandomImage(mode, dst->nWidth, dst->nHeight, random);
+                qbtest::WriteImage(dst, before);
+                EXPECT_TRUE(DDBltBlur(dst, b.x, b.y, b.w, b.h, b.rx, b.ry, &surfaces.m_Src, b.sx, b.sy, b.flags));
+                ASSERT_EQ(qbtest::ReadImage(dst), RefBlur(mode, before, src, b));
+            }
+            DDReleaseSurface(&surfaces.m_Src);
+            DDReleaseSurface(&surfaces.m_Dst);
+            DDUninit();
         }
-        DDReleaseSurface(&surfaces.m_Src);
-        DDReleaseSurface(&surfaces.m_Dst);
-        DDUninit();
-    }
 }
 
 TEST_F(EffectTest, BlurByHand)
@@ -122,6 +131,35 @@ TEST_F(EffectTest, BlurByHand)
     qbtest::WriteImage(&surfaces.m_Src, cImage{2, 2, {0xFF00000Au, 0xFF000014u, 0xFF000028u, 0xFF000050u}});
     EXPECT_TRUE(DDBltBlur(&surfaces.m_Dst, 0, 0, 2, 2, 1, 1, &surfaces.m_Src, 0, 0, 0));
     EXPECT_EQ(qbtest::ReadImage(&surfaces.m_Dst).px, (std::vector<std::uint32_t>{0xFF00000Au, 0xFF00000Fu, 0xFF000019u, 0xFF000025u}));
+}
+
+// A stage whose flow starts a blur must not drop a frame for it: the first blur a thread draws
+// over the whole screen takes memory for a few rows of sums, not a screen's worth to fault in.
+TEST_F(EffectTest, AFirstWholeScreenBlurTakesAFewRowsOfMemory)
+{
+    for (const cEffectMode& mode : {qbtest::kEffectModes[0], qbtest::kEffectModes[3]}) {
+        SCOPED_TRACE(mode.name);
+        ASSERT_TRUE(Init({mode.bDirect3D, mode.nBpp, mode.nWindowMode}));
+        cEffectSurfaces surfaces;
+        ASSERT_TRUE(surfaces.Make(mode, 640, 480, 640, 480));
+        std::mt19937 random(99);
+        qbtest::WriteImage(&surfaces.m_Src, qbtest::RandomImage(mode, 640, 480, random));
+        DDSURFACEDATA* dst = surfaces.Dst(mode);
+        qbtest::WriteImage(dst, qbtest::ReadImage(dst));
+        std::size_t peak = 0, count = 0;
+        // A thread of its own, which has drawn no blur before.
+        std::thread([&] {
+            const qbtest::cAllocationProbe probe;
+            EXPECT_TRUE(DDBltBlur(dst, 0, 0, 640, 480, 4, 4, &surfaces.m_Src, 0, 0, 1));
+            peak = probe.Peak();
+            count = probe.Count();
+        }).join();
+        EXPECT_GT(count, 0u) << "the probe saw the blur's memory";
+        EXPECT_LE(peak, std::size_t{64} << 10);
+        DDReleaseSurface(&surfaces.m_Src);
+        DDReleaseSurface(&surfaces.m_Dst);
+        DDUninit();
+    }
 }
 
 TEST_F(EffectTest, MosaicCellsByHand)
