@@ -5,17 +5,28 @@
 // and the screen colour under Direct3D at 32 bits. The screen rotation of the stage is drawn
 // by each device as the stage draws it, so that the devices compare in one run; and every
 // effect the stage uses is drawn in every mode that can draw it (`EffectModes_*`), on the same
-// surfaces with the same arguments, so that no mode costs more than another of its depth.
+// surfaces with the same arguments, so that no mode costs more than another of its depth. The
+// first frame of each effect in a fresh process (`FirstUse_*`) is timed apart, against a
+// later frame of the same process.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
+#include "app/start_up_screen.h"
+#include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/blur.h"
 #include "graphics/device.h"
+#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
@@ -25,6 +36,10 @@
 #include "graphics/screen_color.h"
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
+#include "graphics/standard_surfaces.h"
+#include "objects/database_working_tables.h"
+#include "objects/image_source.h"
+#include "objects/stage_chara.h"
 #include "platform/video/vector_way.h"
 
 namespace {
@@ -38,6 +53,8 @@ std::uint32_t PicturePixel(int x, int y) { return static_cast<std::uint32_t>((x 
 // The graphics device of one back end with a screen-size picture and a target.
 class cScene {
 public:
+    // A scene of its own, for a process that keeps it until it ends.
+    static cScene& Fresh(BOOL direct3D, int bpp) { return *new cScene(direct3D, bpp); }
     static cScene& Get(BOOL direct3D, int bpp = 32)
     {
         static cScene* scene = nullptr;
@@ -460,6 +477,176 @@ const bool kFadeWaysRegistered = [] {
         benchmark::RegisterBenchmark(("FadeWays_EffectModes_Fade_Direct3D16" + suffix).c_str(),
                                      [w](benchmark::State& state) { FadeStepInWay(state, TRUE, 16, w); })
             ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+// --- the first use of each effect --------------------------------------------------------
+// A stage whose flow starts an effect must not drop a frame at its first use: whatever an
+// effect makes or first touches (work surfaces, tables, the pages of both) is paid at the
+// stage's set-up or not at all. Each sample runs in a child process, on a fresh thread of it,
+// so that nothing a former sample or benchmark made is there: the device made and the stage's
+// surfaces loaded and prepared as the stage's set-up does it (untimed), then the first frame
+// that draws the effect is timed (the thread's CPU time), and the third (`steady_ms`).
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct FIRSTUSE {
+    double firstMs = -1, steadyMs = -1;
+};
+
+// `setUp` then `frame` three times in a child process; false when the child failed.
+bool FirstUseInChild(const std::function<void()>& setUp, const std::function<void()>& frame, FIRSTUSE& result)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        FIRSTUSE measured;
+        std::thread([&] {
+            // A device the parent left up is not this sample's.
+            if (lpDTCon || lpDDCon) DDUninit();
+            setUp();
+            for (int i = 0; i < 3; ++i) {
+                const double start = ThreadCpuMs();
+                frame();
+                const double ms = ThreadCpuMs() - start;
+                if (i == 0) measured.firstMs = ms;
+                if (i == 2) measured.steadyMs = ms;
+            }
+        }).join();
+        const bool written = write(fds[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool read = ::read(fds[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void FirstUse(benchmark::State& state, const std::function<void()>& setUp, const std::function<void()>& frame)
+{
+    double first = 0, steady = 0;
+    for (auto _ : state) {
+        FIRSTUSE result;
+        if (!FirstUseInChild(setUp, frame, result)) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        state.SetIterationTime(result.firstMs / 1000.0);
+        first += result.firstMs;
+        steady += result.steadyMs;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["steady_ms"] = benchmark::Counter(steady / iterations);
+    state.counters["extra_ms"] = benchmark::Counter(first / iterations - steady / iterations);
+}
+
+// The standard surfaces of a stage as its set-up loads and prepares them, with chara sheet 1
+// (standard surface 4, its copies 5 and 22) holding a 32 x 32 picture at (0, 0).
+void LoadStageSurfaces(BOOL direct3D, int bpp)
+{
+    g_Palette[kClearColour] = PALETTEENTRY{40, 80, 120, 0};
+    DDInit(direct3D, nullptr, kW, kH, bpp, FALSE, direct3D ? 1 : 0, 1, 60, FALSE, g_StdSurface, g_SurfaceInfo,
+           kStdSurfaceCount, 0);
+    g_dwColorKey = 0xFF00FF;
+    if (direct3D) LinkStandardMirrors();
+    for (int i : {kFirstCharaSheet, kFirstCharaSheet + 1, kFirstCharaSheet + kEffectCopyOffset}) {
+        const SURFACEINFO& info = g_SurfaceInfo[i];
+        DDCreateSurface(&g_StdSurface[i], 4 * kCell, 2 * kCell, info.bTransmit, info.nMemType, info.nDTMemType,
+                        info.bMirror ? &g_StdSurface[i] : nullptr, FALSE);
+        cSurfaceLock lock;
+        if (!lock.Lock(&g_StdSurface[i])) continue;
+        for (int y = 0; y < 2 * kCell; ++y)
+            for (int x = 0; x < 4 * kCell; ++x) {
+                const std::uint32_t p = (x >= kCell || y >= kCell) ? g_dwColorKey : 0xFF000000u | PicturePixel(x * 7, y * 5);
+                std::memcpy(lock.PixelAddress(x, y), &p, static_cast<std::size_t>(lock.m_nBytesPerPixel));
+            }
+    }
+    int work[kStdSurfaceCount - 63];
+    for (int i = 63; i < kStdSurfaceCount; ++i) work[i - 63] = i;
+    DDLoadSurfaces(g_StdSurface, work, kStdSurfaceCount - 63);
+    DDTakeSurfacePixels(g_StdSurface, kEffectWorkSurfaces, static_cast<int>(std::size(kEffectWorkSurfaces)));
+    SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), 0);
+    for (DDSURFACEDATA* sd : {&g_BackBuffer}) DDFillRectPal(sd, 0, 0, kW, kH, kClearColour);
+}
+
+// Every kind of chara effect with the parameters of the stress stage's charas.
+constexpr int kCharaEffectParams[kCharaDrawEffects][5] = {
+    {0, 0, 0, 0, 0},   {10, 0, 16, 0, 0},   {10, 0, 16, 4, 0},  {10, 0, 16, 4, 0},   {10, 0, 16, 2, 2},
+    {10, 0, 16, 2, 2}, {10, 3, 0, 0, 0},    {10, 0, 360, 0, 0}, {10, 0, 360, 0, 0},  {10, 0, 256, 0, 0},
+    {10, 32, 4, 2, 0}, {10, 32, 64, 0, 0},  {10, 100, 5, 0, 0}, {10, 1, 4, 31, 0},   {10, 9999, 0, 0, 0},
+    {10, 8, 1, 0, 0},  {10, 4, 1, 0, 0},
+};
+constexpr const char* kCharaEffectNames[kCharaDrawEffects] = {
+    "", "Burst", "SplitH", "SplitV", "WaveH", "WaveV", "Blink", "RotateA", "RotateB",
+    "Turn", "Circle", "Zoom", "Lens", "Tint", "Translucent", "Mosaic", "Blur",
+};
+
+// A chara of scale 1 at (300, 220) drawn through its effect, which the frame starts.
+struct CHARAONSTAGE {
+    cStageChara chara;
+    cImageSource source;
+
+    explicit CHARAONSTAGE(int kind)
+    {
+        g_Database.m_CharaEffects.resize(2);
+        g_Database.m_CharaEffects[1].m_nKind = kind;
+        for (int p = 0; p < 5; ++p) g_Database.m_CharaEffects[1].m_nParams[p] = kCharaEffectParams[kind][p];
+        g_Database.FillReverseLists();
+        BuildDatabaseWorkingTables();
+        chara.m_Def.m_nGiantScale = 1;
+        chara.m_nDrawWidth = chara.m_nDrawHeight = kCell;
+        chara.m_nBaseDrawWidth = chara.m_nBaseDrawHeight = kCell;
+        chara.m_ScreenRect = {300, 220, 300 + kCell - 1, 220 + kCell - 1};
+        source.m_Surface = {SURFACELIST_STANDARD, kFirstCharaSheet};
+        source.m_EffectSurface = {SURFACELIST_STANDARD, kFirstCharaSheet + kEffectCopyOffset};
+        source.m_ScaleSurface = source.m_EffectSurface;
+        source.m_ScaleBackSurface = {SURFACELIST_STANDARD, kFirstCharaSheet + kEffectCopyOffset + 1};
+        chara.m_DrawEffect.Start(1, 2, 1);
+    }
+    void Frame()
+    {
+        chara.m_DrawEffect.Run(chara, &g_BackBuffer, &source, 0, 1);
+        if (lpDTCon) DDEndScene();
+    }
+};
+
+const bool kFirstUseRegistered = [] {
+    for (const MODE& mode : kModes) {
+        for (const EFFECT& effect : kEffects) {
+            const bool draws = mode.direct3D || (mode.bpp == 8 ? effect.directDraw8 : effect.directDraw16And32);
+            if (!draws) continue;
+            const std::string name = std::string("FirstUse_") + effect.name + "_" + mode.name;
+            benchmark::RegisterBenchmark(name.c_str(), [effect, mode](benchmark::State& state) {
+                cScene* scene = nullptr;
+                FirstUse(state, [&] {
+                    scene = &cScene::Fresh(mode.direct3D, mode.bpp);
+                    // The work picture's pixels taken as the stage's set-up takes its work surfaces'.
+                    cSurfaceLock work;
+                    work.LockToRead(&scene->work);
+                }, [&] { effect.draw(*scene); });
+            })->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        }
+        for (int kind = 1; kind < kCharaDrawEffects; ++kind) {
+            const std::string name = std::string("FirstUse_Chara") + kCharaEffectNames[kind] + "_" + mode.name;
+            benchmark::RegisterBenchmark(name.c_str(), [kind, mode](benchmark::State& state) {
+                CHARAONSTAGE* stage = nullptr;
+                FirstUse(state, [&] {
+                    LoadStageSurfaces(mode.direct3D, mode.bpp);
+                    stage = new CHARAONSTAGE(kind);
+                }, [&] { stage->Frame(); });
+            })->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();

@@ -20,3 +20,6 @@ constexpr int kBackgroundSlot = 55;     // the first of the stage's background p
 constexpr int kBackgroundSlots = 8;
 constexpr int kShotSheet = 63;          // the shot cells facing one way, 64 the other
 constexpr int kWorkPicture = 67;        // a 640 x 480 work surface
+// The effects' work surfaces: 65 and 66 the screen's capture, 67 and 68 work pictures, 69 the
+// staging surface and 70 the large work surface (1024 x 1024 each).
+constexpr int kEffectWorkSurfaces[] = {65, 66, 67, 68, 69, 70};

@@ -19,6 +19,9 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTrans
 bool DDCheckSurfaceResult(int nCode);
 
 bool DDLoadSurfaces(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount);
+// The pixels of the surfaces named taken now (fresh pages faulted in), instead of at their
+// first use: for work surfaces that an effect would otherwise first reach in the middle of play.
+void DDTakeSurfacePixels(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount);
 bool DDAddSurface(std::vector<DDSURFACEDATA>* lpSurfaces, std::vector<SURFACEINFO>* lpInfo, int nWidth, int nHeight,
                   BOOL bTransmit, int nMemType, int nDTMemType, DDSURFACEDATA* lpMirrorSD);
 bool DDAddSurfaceList(cSafeList<DDSURFACEDATA>* lpSurfaces, cSafeList<SURFACEINFO>* lpInfo, int nWidth, int nHeight,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "graphics/device.h"
 #include "graphics/surface.h"
+#include "graphics/surface_lock.h"
 #include "platform/os/file_errors.h"
 #include "shell/error_box.h"
 
@@ -67,6 +68,17 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount)
         }
     }
     return true;
+}
+
+void DDTakeSurfacePixels(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount)
+{
+    if (!lpSurfaces || !lpIndices) return;
+    for (int i = 0; i < nCount; ++i) {
+        if (lpIndices[i] < 0) continue;
+        // Reading leaves what the device knows of the pixels as it was.
+        cSurfaceLock lock;
+        lock.LockToRead(&lpSurfaces[lpIndices[i]]);
+    }
 }
 
 bool DDAddSurface(std::vector<DDSURFACEDATA>* lpSurfaces, std::vector<SURFACEINFO>* lpInfo, int nWidth, int nHeight,

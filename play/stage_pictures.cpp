@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
@@ -71,6 +72,8 @@ bool cStagePictures::Load(bool reEntered)
     PrepareBackgroundSlots();
     if (reEntered) return DDLoadSurfaces(g_StdSurface, kBackgroundIndices.data(), kBackgroundSlots);
     if (!DDLoadSurfaces(g_StdSurface, s_StagePictures.anIndex, 65)) return false;
+    // An effect started in the middle of play must not pay for its work surfaces' memory there.
+    DDTakeSurfacePixels(g_StdSurface, kEffectWorkSurfaces, static_cast<int>(std::size(kEffectWorkSurfaces)));
     m_bLoaded = true;
     BuildShotCells();
     LoadCharaPictures();

@@ -337,6 +337,35 @@ TEST_F(SurfaceTest, LoadSurfacesOverATable)
     }
 }
 
+// The stage takes its effects' work surfaces' pixels at its set-up, so that an effect started
+// in play finds them there; the surfaces not named are still taken at their first use.
+TEST_F(SurfaceTest, TakingPixelsTakesEachSurfaceNamedAndNoOther)
+{
+    SURFACEINFO info[3] = {
+        {"E", 1, 1, 0, 0, 0, 0, 0, 0, 64, 32},
+        {"E", 1, 0, 1, 0, 0, 0, 0, 0, 64, 32},
+        {"E", 1, 0, 0, 0, 0, 0, 0, 0, 64, 32},
+    };
+    DDSURFACEDATA records[3] = {};
+    for (BOOL direct3D : {TRUE, FALSE}) {
+        SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(Init({direct3D, 32, 1}, info, records, 3));
+        const int all[3] = {0, 1, 2};
+        ASSERT_TRUE(DDLoadSurfaces(records, all, 3));
+        auto taken = [&](int i) {
+            const DDSURFACEDATA& r = records[i];
+            return direct3D ? r.lpDT->lpSurface->m_Store->bytes.Taken() : r.lpDDraw->lpDDS->m_Store->bytes.Taken();
+        };
+        for (int i : all) ASSERT_FALSE(taken(i)) << i << ": nothing is taken at the load";
+        const int named[3] = {0, -1, 1};
+        DDTakeSurfacePixels(records, named, 3);
+        EXPECT_TRUE(taken(0));
+        EXPECT_TRUE(taken(1));
+        EXPECT_FALSE(taken(2));
+        DDUninit();
+    }
+}
+
 // A missing optional picture that two records show (a chara sheet and its mirror), loaded at
 // every stage start: one report line a file and run; another file, or a new report, says its own.
 TEST_F(SurfaceTest, AMissingOptionalPictureIsReportedOnceAFileAndRun)
