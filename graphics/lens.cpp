@@ -162,20 +162,28 @@ thread_local std::vector<int> cLensOffsets::m_Tables[4];
 
 // The lens at one pixel type: put(out, source pixel) writes or skips a source pixel; miss(out)
 // handles a destination pixel with no source pixel (outside the disc or the source).
+// The source pixels the lens may take: a rectangle of the locked source, whose pixels outside
+// it count as none.
+struct LENSWINDOW {
+    i64 x, y, w, h;
+};
+
 template <class T, class Put, class Miss>
-void DrawLens(cSurfaceLock& dst, cSurfaceLock& src, i64 cx, i64 cy, i64 r, i64 d, i64 R, i64 scx, i64 scy, Put put,
-              Miss miss)
+void DrawLens(cSurfaceLock& dst, cSurfaceLock& src, const LENSWINDOW& window, i64 cx, i64 cy, i64 r, i64 d, i64 R, i64 scx,
+              i64 scy, Put put, Miss miss)
 {
     const DDSURFACEDATA* dd = dst.Locked();
-    const DDSURFACEDATA* ss = src.Locked();
+    // The window is the source from here on: its corner the origin.
+    scx -= window.x;
+    scy -= window.y;
     // The square cut to the destination first.
     const i64 top = std::max(-r, -cy), bottom = std::min(r, static_cast<i64>(dd->nHeight) - 1 - cy);
     const i64 left = std::max(-r, -cx), right = std::min(r, static_cast<i64>(dd->nWidth) - 1 - cx);
     if (top > bottom || left > right) return;
     cLensOffsets offsets(std::max({-top, bottom, -left, right}), r, d, R);
-    const std::uint64_t srcW = static_cast<std::uint64_t>(ss->nWidth), srcH = static_cast<std::uint64_t>(ss->nHeight);
-    const BYTE* bits = src.m_lpBits;
+    const std::uint64_t srcW = static_cast<std::uint64_t>(window.w), srcH = static_cast<std::uint64_t>(window.h);
     const i64 pitch = src.Pitch();
+    const BYTE* bits = src.m_lpBits + window.y * pitch + window.x * static_cast<i64>(sizeof(T));
     for (i64 dy = top; dy <= bottom; ++dy) {
         T* row = reinterpret_cast<T*>(dst.PixelAddress(0, static_cast<int>(cy + dy))) + cx;
         // The disc's span on this row.
@@ -224,8 +232,10 @@ void DrawLens(cSurfaceLock& dst, cSurfaceLock& src, i64 cx, i64 cy, i64 r, i64 d
 
 }  // namespace
 
-BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA* lpSrc, int scx, int scy, DWORD dwFlags,
-               BOOL bClear)
+namespace {
+
+BOOL BltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA* lpSrc, int scx, int scy, DWORD dwFlags,
+             BOOL bClear, const RECT* lpWindow)
 {
     if (r < 0 || d < 0) return FALSE;
     const i64 r64 = r, d64 = d;
@@ -233,6 +243,14 @@ BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA
     if (R <= d64) return FALSE;
     cSurfaceLock dst, src;
     if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
+    const DDSURFACEDATA* ss = src.Locked();
+    LENSWINDOW window{0, 0, ss->nWidth, ss->nHeight};
+    if (lpWindow) {
+        const i64 left = std::clamp<i64>(lpWindow->left, 0, ss->nWidth), top = std::clamp<i64>(lpWindow->top, 0, ss->nHeight);
+        const i64 right = std::clamp<i64>(lpWindow->right, left, ss->nWidth);
+        const i64 bottom = std::clamp<i64>(lpWindow->bottom, top, ss->nHeight);
+        window = {left, top, right - left, bottom - top};
+    }
     auto none = [](auto*) {};
     if (lpDTCon && g_nBpp == 32) {
         // Alpha 0 is never drawn; with the clear flag it clears, as does every pixel of the
@@ -242,11 +260,11 @@ BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA
             if ((p >> 24) != 0) *out = p;
             else if (clear) *out = 0;
         };
-        if (clear) DrawLens<DWORD>(dst, src, cx, cy, r64, d64, R, scx, scy, put, [](DWORD* out) { *out = 0; });
-        else DrawLens<DWORD>(dst, src, cx, cy, r64, d64, R, scx, scy, put, none);
+        if (clear) DrawLens<DWORD>(dst, src, window, cx, cy, r64, d64, R, scx, scy, put, [](DWORD* out) { *out = 0; });
+        else DrawLens<DWORD>(dst, src, window, cx, cy, r64, d64, R, scx, scy, put, none);
     } else if (lpDTCon && g_nBpp == 16) {
         const bool keyed = dwFlags == 1, convert = DDIsFullScreenBackBuffer(dst.Locked()) != FALSE;
-        DrawLens<WORD>(dst, src, cx, cy, r64, d64, R, scx, scy, [keyed, convert](WORD* out, WORD p) {
+        DrawLens<WORD>(dst, src, window, cx, cy, r64, d64, R, scx, scy, [keyed, convert](WORD* out, WORD p) {
             if (keyed && !effect::Opaque16(p)) return;
             *out = convert ? effect::ConvertBack16(p) : p;
         }, none);
@@ -257,11 +275,25 @@ BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA
             if (p != key) *out = p;
         };
         switch (g_nBpp) {
-        case 8: DrawLens<BYTE>(dst, src, cx, cy, r64, d64, R, scx, scy, keyed, none); break;
-        case 16: DrawLens<WORD>(dst, src, cx, cy, r64, d64, R, scx, scy, keyed, none); break;
-        case 32: DrawLens<DWORD>(dst, src, cx, cy, r64, d64, R, scx, scy, keyed, none); break;
+        case 8: DrawLens<BYTE>(dst, src, window, cx, cy, r64, d64, R, scx, scy, keyed, none); break;
+        case 16: DrawLens<WORD>(dst, src, window, cx, cy, r64, d64, R, scx, scy, keyed, none); break;
+        case 32: DrawLens<DWORD>(dst, src, window, cx, cy, r64, d64, R, scx, scy, keyed, none); break;
         default: break;
         }
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA* lpSrc, int scx, int scy, DWORD dwFlags,
+               BOOL bClear)
+{
+    return BltLens(lpDst, cx, cy, r, d, lpSrc, scx, scy, dwFlags, bClear, nullptr);
+}
+
+BOOL DDBltLensWithin(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA* lpSrc, const RECT& window, int scx,
+                     int scy, DWORD dwFlags, BOOL bClear)
+{
+    return BltLens(lpDst, cx, cy, r, d, lpSrc, scx, scy, dwFlags, bClear, &window);
 }

@@ -10,3 +10,7 @@
 // depth not below R, or a failed lock.
 BOOL DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA* lpSrc, int scx, int scy, DWORD dwFlags,
                BOOL bClear);
+// The same with the source cut to `window` (in source pixels; scx, scy too): a pixel whose
+// source lies outside it takes none, as one outside the source does.
+BOOL DDBltLensWithin(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA* lpSrc, const RECT& window, int scx,
+                     int scy, DWORD dwFlags, BOOL bClear);

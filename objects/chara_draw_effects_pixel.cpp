@@ -74,8 +74,14 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int r = TruncToInt((f.w / 2 + m) * Root2());
     int depth = f.IntValue();
     DDSURFACEDATA* large = LargeWork();
-    const int cleared = (!DDDevice().ScalesAndMirrorsWhileDrawing() && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
-    DDFillRectPal(large, 0, 0, cleared, cleared, 0);
+    // Under Direct3D the square around the frame is cleared to the transparent colour, which the
+    // lens takes as no pixel: the lens reads the frame's own rectangle instead, and the square
+    // is left as it is. DirectDraw's clear colour can be drawn, so it is cleared there.
+    const bool direct3D = DDDevice().ScalesAndMirrorsWhileDrawing();
+    if (!direct3D) {
+        const int cleared = g_nBpp != 16 ? WrapMul(2, r) : WrapMul(4, r);
+        DDFillRectPal(large, 0, 0, cleared, cleared, 0);
+    }
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
         depth = WrapMul(depth, f.s);
@@ -85,16 +91,24 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     }
     const int scx = WrapAdd(f.w / 2, dx);
     const int scy = WrapAdd(f.h / 2, dy);
+    const RECT frame{0, 0, std::max(f.w, 0), std::max(f.h, 0)};
+    auto lens = [&](DDSURFACEDATA* dst, int cx, int cy, BOOL clear) {
+        if (direct3D) return DDBltLensWithin(dst, cx, cy, r, depth, large, frame, scx, scy, kEffectKeyed, clear);
+        return DDBltLens(dst, cx, cy, r, depth, large, scx, scy, kEffectKeyed, clear);
+    };
     if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) {
         DDSURFACEDATA* staging = StagingSurface();
-        DDFillRectPal(staging, 0, 0, WrapMul(4, r), WrapMul(4, r), 0);
         const BOOL clear = f.source.m_bColorChange || (g_nWindowMode == 1 && g_nBpp == 32);
-        DDBltLens(staging, r, r, r, depth, large, scx, scy, kEffectKeyed, clear);
+        // The copy below reads the 2r x 2r square at the corner, which a clearing lens (at 32
+        // bits) writes whole.
+        if (!clear || g_nBpp != 32) DDFillRectPal(staging, 0, 0, WrapMul(2, r), WrapMul(2, r), 0);
+        // A lens that draws nothing leaves nothing to copy.
+        if (!lens(staging, r, r, clear)) return;
         DDBltFastEx(f.target, WrapSub(WrapAdd(f.x, scx), r), WrapSub(WrapAdd(f.y, scy), r), WrapMul(2, r), WrapMul(2, r), staging,
                     0, 0, kEffectKeyed, ColourStateOf(f.source));
         return;
     }
-    DDBltLens(f.target, WrapAdd(f.x, scx), WrapAdd(f.y, scy), r, depth, large, scx, scy, kEffectKeyed, FALSE);
+    lens(f.target, WrapAdd(f.x, scx), WrapAdd(f.y, scy), FALSE);
 }
 
 void DrawTint(const CHARAEFFECTFRAME& f)
@@ -143,7 +157,8 @@ void BlurFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
 void FilterThroughStaging(const CHARAEFFECTFRAME& f, FRAMEFILTER filter, DDSURFACEDATA* from)
 {
     DDSURFACEDATA* staging = StagingSurface();
-    DDFillRectPal(staging, 0, 0, WrapMul(2, f.w), WrapMul(2, f.h), 0);
+    // The copy below reads the frame's rectangle at the corner alone.
+    DDFillRectPal(staging, 0, 0, f.w, f.h, 0);
     filter(staging, 0, 0, f.w, f.h, from, 0, 0, f.IntValue());
     DDBltFastEx(f.target, f.x, f.y, f.w, f.h, staging, 0, 0, kEffectKeyed, ColourStateOf(f.source));
 }

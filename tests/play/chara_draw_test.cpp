@@ -8,6 +8,7 @@
 
 #include "data/database.h"
 #include "data/system_data.h"
+#include "graphics/draw_device.h"
 #include "graphics/fill.h"
 #include "objects/image_source.h"
 #include "session/palette_colors.h"
@@ -239,6 +240,41 @@ TEST_F(CharaDraw, A8BitBlurTintsTheScaledFrameItHasJustDrawn)
         EXPECT_EQ(BoxOf(screen, 51), PIXELBOX{});
     }
     std::copy(saved.begin(), saved.end(), g_BlendTable);
+}
+
+// Under Direct3D the lens, the mosaic and the blur read the frame's own rectangle of the work
+// surfaces: what lies beside it there is neither cleared nor drawn, and the staging surface is
+// cleared only where its copy to the screen reads it. With and without the virtual back buffer.
+TEST_F(CharaDraw, UnderDirect3DTheLensMosaicAndBlurTouchOnlyWhatTheyRead)
+{
+    constexpr std::uint32_t kMarker = 0xFFFF00FF;
+    struct CASE {
+        const char* name;
+        int kind;
+        std::vector<int> params;
+        int untouched;   // the corner of the square of the work surfaces that stays as it was
+    } cases[] = {
+        {"lens", 12, {10, 5, 5, 0, 0}, 60},   // r 22: 4r cleared before, 2r read by the copy
+        {"mosaic", 15, {10, 8, 8}, 40},       // 2w cleared before, w read
+        {"blur", 16, {10, 2, 4}, 40},
+    };
+    for (BOOL virtualBack : {FALSE, TRUE}) {
+        DDSetVirBackBuffer(virtualBack);
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (virtualBack ? ", virtual back buffer" : ""));
+            for (int i : {kWorkPicture + 2, kWorkPicture + 3}) DDFillRect(&g_StdSurface[i], 0, 0, 1024, 1024, kMarker);
+            cStageChara& chara = MakeChara(100, 60);
+            StartEffect(chara, c.kind, c.params);
+            const cImage screen = DrawOn(chara, kDrawBackdrop);
+            EXPECT_EQ(BoxOf(screen, kMarker), PIXELBOX{}) << "nothing beside the frame is drawn";
+            EXPECT_NE(BoxOf(screen, kDrawBody, 0xFFFFFF), PIXELBOX{});
+            for (int i : {kWorkPicture + 2, kWorkPicture + 3}) {
+                const cImage work = qbtest::ReadImage(&g_StdSurface[i]);
+                EXPECT_EQ(work.At(c.untouched, c.untouched), kMarker) << "surface " << i;
+            }
+        }
+    }
+    DDSetVirBackBuffer(FALSE);
 }
 
 TEST_F(CharaDraw, TheGaugesBarsStayInsideTheGauge)
