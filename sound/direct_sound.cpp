@@ -144,6 +144,13 @@ bool DS_LoadWave(const char* file, DSWAVEDATA& wave)
         cReportBatch::Report(file, why.c_str());
         return false;
     }
+    if (read.declaredBytes != 0) {
+        // A file cut short plays what it holds; the maker learns that the rest is missing, once
+        // a run whatever names its entries give it.
+        why = "cut short: its data chunk holds " + std::to_string(read.samples.size()) + " of " +
+              std::to_string(read.declaredBytes) + " bytes; what is there is played";
+        if (FirstInReport(plat::NativePath(file) + " : " + why)) cReportBatch::Report(file, why.c_str());
+    }
     wave.wfx = read.format;
     wave.data = std::move(read.samples);
     return true;

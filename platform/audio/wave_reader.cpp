@@ -117,6 +117,7 @@ bool ReadWave(const BYTE* data, std::size_t size, cWaveData& wave, std::string* 
         } else if (std::memcmp(header, "data", 4) == 0 && !samples) {
             samples = data + body;
             sampleBytes = chunkSize < available ? static_cast<std::size_t>(chunkSize) : available;
+            if (chunkSize > available) wave.declaredBytes = chunkSize;
         }
         // Chunks are padded to an even size.
         const std::uint64_t next = std::uint64_t{body} + chunkSize + (chunkSize & 1);

@@ -4,7 +4,8 @@
 // editors write), read as the plain format. Chunks it does not need (LIST, fact, cue ...) and
 // the pad byte after an odd-sized chunk are skipped; the format chunk is read bounded (at most
 // the 40 bytes of the extensible record); sample data that runs past the end of the file is cut
-// to what is there. Anything else is refused with a reason that names its format ("32-bit
+// to what is there, and the bytes its chunk said it held are kept for the caller to report.
+// Anything else is refused with a reason that names its format ("32-bit
 // float", "24 bits a sample").
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ namespace plat {
 struct cWaveData {
     WAVEFORMATEX format{};
     std::vector<BYTE> samples;  // whole blocks only
+    // What the data chunk said it held when the file ends before it does (a file cut short),
+    // else 0.
+    std::uint64_t declaredBytes = 0;
 };
 
 constexpr DWORD kWaveMinRate = 1000;

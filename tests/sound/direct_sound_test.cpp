@@ -49,6 +49,17 @@ public:
     DirectSoundTest() { m_Sounds.reserve(16); }  // Load hands out references into it
 };
 
+// A sound table of one entry a name, loaded at volume 0.
+template <std::size_t N>
+cSafeVector<DSSOUNDDATA> LoadNamed(const char* const (&names)[N])
+{
+    cSafeVector<DSSOUNDDATA> table(N);
+    cSafeVector<DSSOUNDFILE> files(N);
+    for (std::size_t i = 0; i < N; ++i) files[i].strFile = names[i];
+    DS_LoadSoundTable(table, files, 0);
+    return table;
+}
+
 const cWaveSpec kSine8{22050, 8, 1, 441.0, 0.5, 22050};
 const cWaveSpec kSine16{44100, 16, 1, 441.0, 0.5, 44100};
 
@@ -279,6 +290,23 @@ TEST_F(DirectSoundTest, EntriesNamingOneFileShareItsSamplesButPlayAndSetTheirVol
     DS_UnInit();
 }
 
+// A file cut short (its header whole, half its data) plays what it holds and is said once a run,
+// with the file's name, whatever the names its entries give it.
+TEST_F(DirectSoundTest, AFileCutShortPlaysWhatItHoldsAndIsSaidOnce)
+{
+    std::string half = qbtest::SineWave(kSine8);
+    half.resize(half.find("data") + 8 + 11025);
+    m_Folder.WriteFile("wave/Cut.wav", half);
+    const char* names[] = {"wave\\Cut.wav", "WAVE\\cut.wav"};
+    cSafeVector<DSSOUNDDATA> table = LoadNamed(names);
+    EXPECT_EQ(table[0].nCopies, 1);
+    DS_Play(table[0], 0);
+    EXPECT_FALSE(qbtest::AllZero(qbtest::Render(256))) << "what is there plays";
+    EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"),
+              "wave\\Cut.wav : cut short: its data chunk holds 11025 of 22050 bytes; what is there is played\n");
+    DS_UnInit();
+}
+
 // What sound editors write: extensible 16-bit PCM plays; a float or 24-bit file is said once
 // a run with its format, whatever the names its entries give it.
 TEST_F(DirectSoundTest, ExtensiblePcmPlaysAndAFileItCannotPlayIsSaidOnceWithItsFormat)
@@ -288,10 +316,7 @@ TEST_F(DirectSoundTest, ExtensiblePcmPlaysAndAFileItCannotPlayIsSaidOnceWithItsF
     m_Folder.WriteFile("wave/Deep.wav", qbtest::SineWave({22050, 24, 2, 441, 0.5, 100}));
     const char* names[] = {"wave\\Editor.wav", "wave\\Float.wav", "wave\\float.wav", "wave\\Deep.wav",
                            "WAVE\\DEEP.WAV", "wave\\Float.wav"};
-    cSafeVector<DSSOUNDDATA> table(std::size(names));
-    cSafeVector<DSSOUNDFILE> files(std::size(names));
-    for (std::size_t i = 0; i < std::size(names); ++i) files[i].strFile = names[i];
-    DS_LoadSoundTable(table, files, 0);
+    cSafeVector<DSSOUNDDATA> table = LoadNamed(names);
     EXPECT_EQ(table[0].nCopies, 1);
     DS_Play(table[0], 0);
     EXPECT_FALSE(qbtest::AllZero(qbtest::Render(256))) << "the extensible PCM file plays";

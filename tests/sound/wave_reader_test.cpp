@@ -118,6 +118,13 @@ TEST(WaveReader, CutsSampleDataAtTheEndOfTheFileToWholeBlocks)
     std::string error;
     ASSERT_TRUE(Read(file, wave, error)) << error;
     EXPECT_EQ(wave.samples.size(), 400u);
+    EXPECT_EQ(wave.declaredBytes, 0u) << "the data chunk is whole";
+
+    // Cut inside the data chunk: what the chunk said it held is kept for the report.
+    file.resize(dataStart + 201);
+    ASSERT_TRUE(Read(file, wave, error)) << error;
+    EXPECT_EQ(wave.samples.size(), 200u);
+    EXPECT_EQ(wave.declaredBytes, 400u);
 }
 
 // Every prefix of a valid file and seeded mutations of it: no crash, no read outside the
