@@ -31,13 +31,16 @@ void SetCentredBox(HITBOX& box, CHARASIZE size, int drawOffsetX, int drawOffsetY
     box.nHeight = box.nBaseHeight = size.nHeight;
 }
 
-// The camera on one axis follows `centre`, within the axis's scroll limits.
+// The camera on one axis follows `centre`, within the axis's scroll limits. Where the range is
+// narrower than the screen (a small stage, a narrow scroll limit) the minimum wins, as the
+// set-up's clamp has it: the view never jumps to the margin before the stage.
 void Follow(cScrollAxis& axis, double position, int screen)
 {
     if (position < axis.m_nMin) {
         axis.m_dPos = axis.m_nMin;
     } else if (position + screen >= axis.m_nMax) {
         axis.m_dPos = WrapSub(axis.m_nMax, screen);
+        if (axis.m_dPos < axis.m_nMin) axis.m_dPos = axis.m_nMin;
     } else {
         axis.m_dPos = position;
     }

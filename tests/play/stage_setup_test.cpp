@@ -215,6 +215,44 @@ TEST_F(StageSetUp, TheCameraStartsOnTheHeroWithAnIntegerHalfWidth)
     EXPECT_EQ(scene.m_ScrollY.m_dPos, 967.0 + 12 - 240);
 }
 
+// A stage narrower or lower than the screen, or a scroll limit narrower than it: the camera
+// stays at the scroll minimum wherever the hero goes, as it was set up (the follow used to jump
+// to the limit's maximum less the screen, into the margin before the stage).
+TEST_F(StageSetUp, WhereTheScrollRangeIsNarrowerThanTheScreenTheCameraStaysAtItsMinimum)
+{
+    struct Case { const char* name; int width; int height; int limitTo; } cases[] = {
+        {"12 x 12 blocks", 12, 12, -1},
+        {"60 x 40 blocks, a limit of 6 blocks on each axis", 60, 40, 5},
+    };
+    for (const Case& c : cases) {
+        g_StageData.m_nWidth = c.width;
+        g_StageData.m_nHeight = c.height;
+        g_StageData.m_Charas.At(0).m_nColumn = 0;
+        g_StageData.m_Charas.At(0).m_nRow = 0;
+        g_SaveData.m_bFollowUp = 0;
+        m_Fixture.Commit();
+        cPlayScene& scene = m_Fixture.NewScene();
+        scene.SetStage(0, 1);
+        EXPECT_EQ(scene.m_ScrollX.m_dPos, 320.0) << c.name;
+        EXPECT_EQ(scene.m_ScrollY.m_dPos, 320.0) << c.name;
+        if (c.limitTo >= 0) {
+            scene.m_ScrollX.SetLimit(0, c.limitTo, 1, 1);
+            scene.m_ScrollY.SetLimit(0, c.limitTo, 1, 1);
+        }
+        cHero& hero = Player.At(0);
+        for (int position = 320; position < 320 + c.width * 32; position += 4) {
+            hero.m_dX = position;
+            hero.OnMovedX();
+            ASSERT_EQ(scene.m_ScrollX.m_dPos, 320.0) << c.name << ", hero at x " << position;
+        }
+        for (int position = 320; position < 320 + c.height * 32; position += 4) {
+            hero.m_dY = position;
+            hero.OnMovedY();
+            ASSERT_EQ(scene.m_ScrollY.m_dPos, 320.0) << c.name << ", hero at y " << position;
+        }
+    }
+}
+
 TEST_F(StageSetUp, ResetsTimeCountersAndStageVariables)
 {
     cPlayScene& scene = m_Fixture.NewScene();
