@@ -1,6 +1,7 @@
 #include "data/block_data.h"
 
 #include "data/stage_geometry.h"
+#include "data/value_repairs.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void cBlockData::ValidateBody()
 void cBlockData::CheckItemReference(const TEMPLATESOURCES& sources)
 {
     if (ReferenceOutside(m_nItemSource, m_nItemIndex, CountsOf(sources.common).items, CountsOf(sources.stage).items)) {
+        NoteRepair(REPAIR_BLOCK_ITEM, m_nItemIndex);
         m_nItemSource = TEMPLATESOURCE_NONE;
         m_nItemIndex = 0;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/database.h"
+#include "data/value_repairs.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ template <class T>
 bool OutsideList(int index, const cSafeVector<T>& list)
 {
     return static_cast<std::size_t>(static_cast<std::uint16_t>(index)) >= list.size();
+}
+
+// An index outside its list becomes 0, said in the report.
+template <class V, class T>
+void RepairOutside(V& index, const cSafeVector<T>& list, REPAIRFIELD field)
+{
+    if (!OutsideList(index, list)) return;
+    NoteRepair(field, index);
+    index = 0;
 }
 
 constexpr int kLastZLayer = 8;
@@ -77,13 +87,18 @@ void cCharaData::Upgrade(DWORD version)
 void cCharaData::ValidateBody()
 {
     // Entry 1 only when the list has it: drawing a number outside the list closes the game.
-    if (m_nImageKind == kImageKindOwnPicture && OutsideList(m_nImageNumber, g_Database.m_BmpCharaExcs))
+    if (m_nImageKind == kImageKindOwnPicture && OutsideList(m_nImageNumber, g_Database.m_BmpCharaExcs)) {
+        NoteRepair(REPAIR_CHARA_PICTURE, m_nImageNumber);
         m_nImageNumber = static_cast<std::int16_t>(FirstEntryOrNone(g_Database.m_BmpCharaExcs));
-    if (m_nGiantScale == 0) m_nGiantScale = 1;
-    if (OutsideList(m_nAnimeSet, g_Database.m_AnimeSets)) m_nAnimeSet = 0;
-    if (OutsideList(m_nCharaEffect, g_Database.m_CharaEffects)) m_nCharaEffect = 0;
-    if (OutsideList(m_nDefeatEffect, g_Database.m_CharaEffects)) m_nDefeatEffect = 0;
-    if (OutsideList(m_nHitEffect, g_Database.m_Effects)) m_nHitEffect = 0;
+    }
+    if (m_nGiantScale == 0) {
+        NoteRepair(REPAIR_CHARA_SCALE, 0);
+        m_nGiantScale = 1;
+    }
+    RepairOutside(m_nAnimeSet, g_Database.m_AnimeSets, REPAIR_CHARA_ANIMESET);
+    RepairOutside(m_nCharaEffect, g_Database.m_CharaEffects, REPAIR_CHARA_EFFECT);
+    RepairOutside(m_nDefeatEffect, g_Database.m_CharaEffects, REPAIR_CHARA_DEFEAT_EFFECT);
+    RepairOutside(m_nHitEffect, g_Database.m_Effects, REPAIR_CHARA_HIT_EFFECT);
     for (cFlowData& flow : m_Flows) flow.Validate();
     m_Flows.erase(std::remove_if(m_Flows.begin(), m_Flows.end(),
                                  [](const cFlowData& flow) {

@@ -3,6 +3,7 @@
 #include "data/command_info.h"
 #include "data/database.h"
 #include "data/flow_data.h"
+#include "data/value_repairs.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ void CopyPart(std::shared_ptr<T>& destination, const std::shared_ptr<T>& source)
 bool OutOfRange(int index, std::size_t count)
 {
     return static_cast<unsigned>(index) >= count;
+}
+
+// An index out of range becomes the replacement, said in the report.
+template <class V>
+void RepairOutOfRange(V& index, std::size_t count, int replacement, REPAIRFIELD field)
+{
+    if (!OutOfRange(index, count)) return;
+    NoteRepair(field, index);
+    index = static_cast<V>(replacement);
 }
 
 }  // namespace
@@ -103,8 +113,8 @@ void cCommandData::Write(cDataWriter& writer)
 
 void cCommandData::Validate()
 {
-    if (OutOfRange(m_nAnime, g_Database.Count(DATABASE_ANIME))) m_nAnime = 0;
-    if (OutOfRange(m_nSound, g_Database.Count(DATABASE_SOUND))) m_nSound = 0;
+    RepairOutOfRange(m_nAnime, g_Database.Count(DATABASE_ANIME), 0, REPAIR_COMMAND_ANIME);
+    RepairOutOfRange(m_nSound, g_Database.Count(DATABASE_SOUND), 0, REPAIR_COMMAND_SOUND);
 
     // A kind outside its table is kept as read, parameters and all; it is never run.
     if (const COMMANDINFO* info = FindCommandInfo(m_bItemAction, m_nKind)) {
@@ -112,13 +122,13 @@ void cCommandData::Validate()
         // The first real entry where a reference is out of range, or "none" when the
         // database has no real entry.
         auto firstEntry = [](int file) { return g_Database.Count(file) >= 2 ? 1 : 0; };
-        auto checkFirstParam = [this](int file, int replacement) {
-            if (OutOfRange(m_Params[0], g_Database.Count(file))) m_Params[0] = replacement;
+        auto checkFirstParam = [this](int file, int replacement, REPAIRFIELD field = REPAIR_COMMAND_ENTRY) {
+            RepairOutOfRange(m_Params[0], g_Database.Count(file), replacement, field);
         };
         switch (CommandKindOf(m_bItemAction, m_nKind)) {
         case COMMAND_SWORD:
             if (!m_bItemAction && m_pShot) {
-                if (OutOfRange(m_pShot->m_nTrajectory, g_Database.Count(DATABASE_SWORDTYPE))) m_pShot->m_nTrajectory = 0;
+                RepairOutOfRange(m_pShot->m_nTrajectory, g_Database.Count(DATABASE_SWORDTYPE), 0, REPAIR_SWORD_TYPE);
                 if (!g_Database.m_SwordTypes.empty()) {
                     // 16-bit sum of the frame durations, held at 9999 once it gets there.
                     std::int16_t time = 0;
@@ -130,7 +140,7 @@ void cCommandData::Validate()
                 }
             }
             break;
-        case COMMAND_CHANGE_ANIMESET: checkFirstParam(DATABASE_ANIMESET, 0); break;
+        case COMMAND_CHANGE_ANIMESET: checkFirstParam(DATABASE_ANIMESET, 0, REPAIR_CHANGE_ANIMESET); break;
         case COMMAND_ANIME: checkFirstParam(DATABASE_ANIME, firstEntry(DATABASE_ANIME)); break;
         case COMMAND_EFFECT: checkFirstParam(DATABASE_EFFECT, firstEntry(DATABASE_EFFECT)); break;
         case COMMAND_CHARA_EFFECT: checkFirstParam(DATABASE_CHARAEFFECT, firstEntry(DATABASE_CHARAEFFECT)); break;
@@ -151,6 +161,7 @@ void cCommandData::CheckTemplateRefs(const PALETTECOUNTS& common, const PALETTEC
         if (m_nKind == COMMAND_SHOT || m_nKind == COMMAND_SWORD) {
             if ((shot.m_nItemSource == 1 && OutOfRange(shot.m_nItemIndex, common.items)) ||
                 (shot.m_nItemSource == 2 && OutOfRange(shot.m_nItemIndex, stage.items))) {
+                NoteRepair(REPAIR_SHOT_ITEM, shot.m_nItemIndex);
                 shot.m_nItemSource = 0;
                 shot.m_nItemIndex = 0;
             }
@@ -161,13 +172,13 @@ void cCommandData::CheckTemplateRefs(const PALETTECOUNTS& common, const PALETTEC
         if (m_nKind == COMMAND_ITEM_SUMMON) summoned = &PALETTECOUNTS::items;
         if (summoned && (shot.m_nSummonPalette == 0 || shot.m_nSummonPalette == 1)) {
             const PALETTECOUNTS& palette = shot.m_nSummonPalette == 0 ? common : stage;
-            if (OutOfRange(shot.m_nSummonIndex, palette.*summoned)) shot.m_nSummonIndex = 1;
+            RepairOutOfRange(shot.m_nSummonIndex, palette.*summoned, 1, REPAIR_SUMMON_TEMPLATE);
         }
     }
     if (CommandKindOf(m_bItemAction, m_nKind) == COMMAND_GET_ITEM && m_Params.size() >= 2 &&
         (m_Params[0] == 0 || m_Params[0] == 1)) {
         const PALETTECOUNTS& palette = m_Params[0] == 0 ? common : stage;
-        if (OutOfRange(m_Params[1], palette.items)) m_Params[1] = 1;
+        RepairOutOfRange(m_Params[1], palette.items, 1, REPAIR_GET_ITEM);
     }
     for (cFlowData& flow : m_Flows) flow.CheckTemplateRefs(common, stage);
 }

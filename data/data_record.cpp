@@ -4,6 +4,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "data/value_repairs.h"
 #include "platform/os/file_errors.h"
 #include "shell/format.h"
 #include "shell/log.h"
@@ -294,15 +295,17 @@ int cDataRecord::Load(const char* path)
 {
     cDataReader reader;
     if (!OpenDataFileRead(path, reader)) return 0;
+    const std::string shown = plat::PathForPlayer((path && *path) ? path : "err");
+    cRepairReport repairs(shown);
     if (LoadFrom(reader)) {
+        repairs.Commit();
         // Bytes after the last value are not read, as the format has it: a newer editor's
         // file still loads, and the report says what was passed over.
         if (reader.Remaining() > 0)
-            ReportLog("%s : %zu bytes after the last value were not read",
-                      plat::PathForPlayer((path && *path) ? path : "err").c_str(), reader.Remaining());
+            ReportLog("%s : %zu bytes after the last value were not read", shown.c_str(), reader.Remaining());
         return 1;
     }
-    ReportLog("%s : %s", plat::PathForPlayer((path && *path) ? path : "err").c_str(), reader.Error().c_str());
+    ReportLog("%s : %s", shown.c_str(), reader.Error().c_str());
     return 0;
 }
 

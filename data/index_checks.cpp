@@ -10,6 +10,7 @@
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"
 #include "data/system_data.h"
+#include "data/value_repairs.h"
 #include "data/world_map_data.h"
 #include "shell/format.h"
 
@@ -232,15 +233,22 @@ bool HoldsDatabaseEntry(const INDEXSOURCES& s, std::int64_t index)
     return InList(index, s.database->Count(FILE));
 }
 
+// A field the reader repairs: nothing is left to walk once the file is read.
+bool WalkNothing(const INDEXSOURCES&, cIndexVisitor&) { return true; }
+bool HoldsAny(const INDEXSOURCES&, std::int64_t) { return true; }
+
 #define QB_DATABASE_RULE(FILE, NAME) \
     {1u << INDEXHOLDER_DATABASE, FILE, "the \"none\" entry, which any field may name", NAME, WalkNone, \
      HoldsDatabaseEntry<FILE>}
+#define QB_REPAIR_RULE(HOLDERS, FIELD, LIST, REPAIR, BECOMES) {HOLDERS, -1, FIELD, LIST, WalkNothing, HoldsAny, REPAIR, BECOMES}
 #define QB_SYSTEM_RULE(COUNT, MEMBER, FIELD, LIST)                                                      \
     {1u << INDEXHOLDER_SYSTEM, -1, FIELD, LIST, WalkFirst<COUNT>,                                         \
      HoldsSystemEntry<decltype(cSystemData::MEMBER), &cSystemData::MEMBER>}
 
 constexpr unsigned kCharaHolders = (1u << INDEXHOLDER_PALETTE) | (1u << INDEXHOLDER_STAGE);
 constexpr unsigned kStageHolder = 1u << INDEXHOLDER_STAGE;
+constexpr unsigned kSystemHolder = 1u << INDEXHOLDER_SYSTEM;
+constexpr unsigned kWorldMapHolder = 1u << INDEXHOLDER_WORLDMAP;
 
 }  // namespace
 
@@ -281,6 +289,34 @@ static const INDEXRULE kRules[] = {
      WalkSetUpCommands<COMMAND_CHARA_SUMMON, SummonLayerOf>, HoldsLayer},
     {kStageHolder, -1, "its cell", "the block grid", WalkBlockCells, HoldsBlockCell},
     {kStageHolder, -1, "its held item", "the placed items", WalkHeldItems, HoldsPlacedItem},
+    // Repaired at read: stored games have always been played with these values repaired.
+    QB_REPAIR_RULE(kCharaHolders, "a chara's own picture", "the chara pictures", REPAIR_CHARA_PICTURE,
+                   "the first chara picture (0 when there is none)"),
+    QB_REPAIR_RULE(kCharaHolders, "a chara's giant scale", "the scales from 1", REPAIR_CHARA_SCALE, "1"),
+    QB_REPAIR_RULE(kCharaHolders, "a chara's animation set", "the animation sets", REPAIR_CHARA_ANIMESET, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "a chara's chara effect", "the chara effects", REPAIR_CHARA_EFFECT, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "a chara's defeat effect", "the chara effects", REPAIR_CHARA_DEFEAT_EFFECT, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "a chara's hit effect", "the effects", REPAIR_CHARA_HIT_EFFECT, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "an item's giant scale", "the scales from 1", REPAIR_ITEM_SCALE, "1"),
+    QB_REPAIR_RULE(kCharaHolders, "an item's sound", "the sounds", REPAIR_ITEM_SOUND, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "the template a block, chara or item inherits from", "the templates of its palette",
+                   REPAIR_INHERIT_REFERENCE, "none"),
+    QB_REPAIR_RULE(kCharaHolders, "a block's item", "the items of its palette", REPAIR_BLOCK_ITEM, "none"),
+    QB_REPAIR_RULE(kCharaHolders, "a command's animation", "the animations", REPAIR_COMMAND_ANIME, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "a command's sound", "the sounds", REPAIR_COMMAND_SOUND, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "the sword type of a swing", "the sword types", REPAIR_SWORD_TYPE, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "the animation set of a change command", "the animation sets", REPAIR_CHANGE_ANIMESET,
+                   "0"),
+    QB_REPAIR_RULE(kCharaHolders, "the entry an animation, effect, chara effect, screen effect, picture, sound or BGM command names",
+                   "its database list", REPAIR_COMMAND_ENTRY, "1 (0 when the list has no entry)"),
+    QB_REPAIR_RULE(kCharaHolders, "a shot's size", "the sizes from 1", REPAIR_SHOT_SIZE, "1"),
+    QB_REPAIR_RULE(kCharaHolders, "a shot's effect", "the effects", REPAIR_SHOT_EFFECT, "0"),
+    QB_REPAIR_RULE(kCharaHolders, "the item a shot or swing leaves", "the items of its palette", REPAIR_SHOT_ITEM, "none"),
+    QB_REPAIR_RULE(kCharaHolders, "the template a summon names", "the templates of its palette", REPAIR_SUMMON_TEMPLATE, "1"),
+    QB_REPAIR_RULE(kCharaHolders, "the item a get-item command names", "the items of its palette", REPAIR_GET_ITEM, "1"),
+    QB_REPAIR_RULE(kSystemHolder, "a front-end screen's BGM", "the BGM", REPAIR_SCREEN_BGM, "0 (none)"),
+    QB_REPAIR_RULE(kWorldMapHolder, "the map's start, as its cell numbered row by row", "the map's cells", REPAIR_MAP_START, "the nearest cell"),
+    QB_REPAIR_RULE(kWorldMapHolder, "a point's place, as its cell numbered row by row", "the map's cells", REPAIR_MAP_POINT, "the point removed"),
 };
 
 namespace {
@@ -315,7 +351,7 @@ bool CheckIndices(INDEXHOLDER holder, const INDEXSOURCES& sources, std::string& 
         std::string& m_Why;
     };
     for (const INDEXRULE& rule : kRules) {
-        if (!(rule.holders & (1u << holder)) || rule.nDatabase != nDatabase) continue;
+        if (!(rule.holders & (1u << holder)) || rule.nDatabase != nDatabase || rule.nRepair >= 0) continue;
         cFirstFailure visit(rule, sources, why);
         if (rule.walk(sources, visit)) continue;
         t_strLastProblem = why;

@@ -1,11 +1,19 @@
 #pragma once
 // The load-time check of every index the running game takes from the data. One table holds a
 // rule per (field, list) pair: the field that holds an index, the list it indexes, which file
-// holds the field, the walk over every index of that field the game would use, and whether the
-// list holds a usable entry there. A file is checked when it is loaded, against the files
-// loaded before it (the databases, then the System data, the world map, the common palette,
-// then each stage), so that a damaged file is refused at load and never closes the game in
-// play. An entry nothing names is never checked: only what the game would use refuses a file.
+// holds the field, and what a value outside the list does: it refuses the file, or the reader
+// repairs it as it reads (data/value_repairs.h), saying so in the report. A refused field's rule
+// has the walk over every index of that field the game would use, and whether the list holds a
+// usable entry there. A file is checked when it is loaded, against the files loaded before it
+// (the databases, then the System data, the world map, the common palette, then each stage), so
+// that a damaged file is refused at load and never closes the game in play. An entry nothing
+// names is never checked: only what the game would use refuses a file.
+//
+// A field is repaired where stored games have always been played with the repaired value (the
+// repair gives an entry the game can use); it is refused where no repair could give one. A few
+// fields have both rows: a value outside the list is repaired, and an entry of the list that
+// play cannot use (an animation set without its 4 slots, a sword type without a frame) refuses
+// the file, naming the value the repair gave when the repaired value is such an entry.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -54,6 +62,10 @@ struct INDEXRULE {
     bool (*walk)(const INDEXSOURCES& sources, cIndexVisitor& visit);
     // Whether the list holds an entry the game can use at index.
     bool (*holds)(const INDEXSOURCES& sources, std::int64_t index);
+    // A field repaired at read: its REPAIRFIELD and what a bad value becomes; its walk visits
+    // nothing, since no bad value is left when the file has been read. -1: a bad value refuses.
+    int nRepair = -1;
+    const char* repairedTo = nullptr;
 };
 
 // The table.

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "data/database.h"
+#include "data/value_repairs.h"
 
 cItemData::cItemData()
 {
@@ -21,8 +22,14 @@ bool cItemData::Reset()
 
 void cItemData::ValidateBody()
 {
-    if (m_nGiantScale == 0) m_nGiantScale = 1;
-    if (static_cast<std::size_t>(static_cast<std::uint16_t>(m_nSound)) >= g_Database.m_Sounds.size()) m_nSound = 0;
+    if (m_nGiantScale == 0) {
+        NoteRepair(REPAIR_ITEM_SCALE, 0);
+        m_nGiantScale = 1;
+    }
+    if (static_cast<std::size_t>(static_cast<std::uint16_t>(m_nSound)) >= g_Database.m_Sounds.size()) {
+        NoteRepair(REPAIR_ITEM_SOUND, m_nSound);
+        m_nSound = 0;
+    }
     for (cCommandData& action : m_Actions) action.Validate();
 }
 

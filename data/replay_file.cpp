@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/value_repairs.h"
 #include "platform/os/file_errors.h"
 #include "shell/log.h"
 
@@ -65,6 +66,7 @@ int LoadReplayFile(const char* path, cReplayData& replay, cStageData& stage, cSt
     }
     auto file = std::make_unique<REPLAYFILE>();
     file->progress = progress;
+    cRepairReport repairs(name);
     if (!ReadReplayFile(reader, *file)) {
         ReportLog("%s : %s", name, reader.Error().c_str());
         return 0;
@@ -84,6 +86,7 @@ int LoadReplayFile(const char* path, cReplayData& replay, cStageData& stage, cSt
         ReportLog("%s : the replay holds no frame to play", name);
         return 0;
     }
+    repairs.Commit();
     if (reader.Remaining() > 0) ReportLog("%s : %zu bytes after the last value were not read", name, reader.Remaining());
     stage = std::move(file->stage);
     // A restart of the replay reads the file again from here.

@@ -1,6 +1,7 @@
 #include "data/shot_part.h"
 
 #include "data/database.h"
+#include "data/value_repairs.h"
 #include "shell/game_arithmetic.h"
 
 cEdShot::cEdShot()
@@ -38,9 +39,15 @@ void cEdShot::Write(cDataWriter& writer)
 
 void cEdShot::Validate()
 {
-    if (m_nSize <= 0) m_nSize = 1;
+    if (m_nSize <= 0) {
+        NoteRepair(REPAIR_SHOT_SIZE, m_nSize);
+        m_nSize = 1;
+    }
     // Unsigned, so that a negative entry is out of range too.
-    if (static_cast<unsigned>(m_nEffect) >= g_Database.Count(DATABASE_EFFECT)) m_nEffect = 0;
+    if (static_cast<unsigned>(m_nEffect) >= g_Database.Count(DATABASE_EFFECT)) {
+        NoteRepair(REPAIR_SHOT_EFFECT, m_nEffect);
+        m_nEffect = 0;
+    }
 }
 
 int cEdShot::OffsetX(int shot, int facing) const

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/data_paths.h"
+#include "data/value_repairs.h"
 #include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/os/threads.h"
@@ -47,12 +48,16 @@ STAGEREAD ReadStageFile(const char* path, cStageData& staged, DWORD& version, st
         return STAGEREAD_NOFILE;
     }
     version = reader.Version();
+    cRepairReport repairs(plat::PathForPlayer(path));
     if (!staged.LoadFrom(reader)) {
         ReportLog("%s : %s", plat::PathForPlayer(path).c_str(), reader.Error().c_str());
         return STAGEREAD_DAMAGED;
     }
     // A file read whole can still hold an index its play would stop on: damaged too.
-    if (staged.CheckPlacedIndices(why)) return STAGEREAD_DONE;
+    if (staged.CheckPlacedIndices(why)) {
+        repairs.Commit();
+        return STAGEREAD_DONE;
+    }
     ReportLog("%s : %s", plat::PathForPlayer(path).c_str(), why.c_str());
     return STAGEREAD_DAMAGED;
 }

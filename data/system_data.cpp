@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/index_checks.h"
+#include "data/value_repairs.h"
 
 cSystemData::cSystemData()
 {
@@ -31,7 +32,9 @@ void cSystemData::ClampScreenBgm()
 {
     const DWORD records = static_cast<DWORD>(g_Database.m_Bgms.size());
     for (int& number : m_ScreenBgm) {
-        if (static_cast<DWORD>(number) >= records) number = 0;
+        if (static_cast<DWORD>(number) < records) continue;
+        NoteRepair(REPAIR_SCREEN_BGM, number);
+        number = 0;
     }
 }
 

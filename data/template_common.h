@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/template_sources.h"
+#include "data/value_repairs.h"
 #include "platform/os/windows_types.h"
 #include "shell/safe_container.h"
 
@@ -75,6 +76,7 @@ template <class T>
 void CheckInheritReference(T& self, std::size_t commonCount, std::size_t stageCount)
 {
     if (ReferenceOutside(self.m_nInheritSource, self.m_nInheritIndex, commonCount, stageCount)) {
+        NoteRepair(REPAIR_INHERIT_REFERENCE, self.m_nInheritIndex);
         self.m_nInheritSource = TEMPLATESOURCE_NONE;
         self.m_nInheritIndex = 0;
     }

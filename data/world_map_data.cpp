@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/index_checks.h"
+#include "data/value_repairs.h"
 #include "shell/error_box.h"
 
 namespace {
@@ -140,10 +141,17 @@ void cWorldMapData::Normalize()
         m_nPitch = 1 << m_nPitchShift;
         m_Grid.resize(static_cast<std::size_t>(m_nHeight) * static_cast<std::size_t>(m_nPitch), 0);
     }
-    m_nStartX = std::clamp(m_nStartX, 0, std::max(m_nWidth - 1, 0));
-    m_nStartY = std::clamp(m_nStartY, 0, std::max(m_nHeight - 1, 0));
+    const int startX = std::clamp(m_nStartX, 0, std::max(m_nWidth - 1, 0));
+    const int startY = std::clamp(m_nStartY, 0, std::max(m_nHeight - 1, 0));
+    // The value said is the cell's number on the map, row by row.
+    if (startX != m_nStartX || startY != m_nStartY)
+        NoteRepair(REPAIR_MAP_START, std::int64_t{m_nStartY} * m_nWidth + m_nStartX);
+    m_nStartX = startX;
+    m_nStartY = startY;
     std::erase_if(m_Points, [this](const cWorldPointData& point) {
-        return !IsOnMap(point.m_nX, point.m_nY, m_nWidth, m_nHeight);
+        if (IsOnMap(point.m_nX, point.m_nY, m_nWidth, m_nHeight)) return false;
+        NoteRepair(REPAIR_MAP_POINT, std::int64_t{point.m_nY} * m_nWidth + point.m_nX);
+        return true;
     });
 }
 
