@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/program_hooks.h"
 #include "app/start_up_fonts.h"
+#include "app/start_up_pictures.h"
 #include "app/start_up_screen.h"
 #include "app/start_up_sound.h"
 #include "data/boot_data.h"
@@ -183,6 +184,7 @@ bool InitGame(const char* commandLine, int showCommand)
     if (!LoadDatabases()) return false;
     if (!LoadSystemData()) return false;
     LoadSystemIni("System.ini", g_SystemIni, SystemIniKeys(g_SystemData));
+    if (!CheckStandardPictures()) return false;
     if (!TakeBootChoice()) return false;
     TakeCommandLineStage(commandLine);
 

@@ -127,6 +127,45 @@ cOpenFile Open(const char* path, std::string* error)
     return file;
 }
 
+// The reasons CheckBmp gives, in Japanese too, for the box that names a picture it refused.
+struct cBmpReason {
+    const char* english;
+    const char* japanese;
+};
+constexpr cBmpReason kBmpReasons[] = {
+    {"not a bitmap file", "ビットマップファイルではありません"},
+    {"unknown bitmap header", "ビットマップのヘッダーの種類が不明です"},
+    {"bitmap header cut short", "ビットマップのヘッダーが途中で切れています"},
+    {"bitmap planes not 1", "ビットマップのプレーン数が 1 ではありません"},
+    {"bit fields cut short", "ビットフィールドが途中で切れています"},
+    {"bad bit fields", "ビットフィールドが正しくありません"},
+    {"bitmap size out of range", "ビットマップの大きさが範囲外です"},
+    {"unsupported bitmap compression", "対応していない圧縮形式です"},
+    {"unsupported bits per pixel", "対応していない色数です"},
+    {"compressed bitmaps cannot be top-down", "圧縮されたビットマップは上下を逆にできません"},
+    {"colour table cut short", "カラーテーブルが途中で切れています"},
+    {"pixel data missing", "画素データがありません"},
+    {"pixel data cut short", "画素データが途中で切れています"},
+    {"compressed pixels end early", "圧縮された画素データが途中で切れています"},
+};
+
+// Checks a file's bytes; what a refused file holds is noted for the box that names it.
+bool CheckBytes(const cFileBytes& bytes, cBmpHeader& header, std::string* error)
+{
+    std::string reason;
+    if (CheckBmp(bytes.data(), bytes.size(), header, &reason)) return true;
+    // A picture saved as PNG under a bitmap's name: the maker is told what to convert.
+    static constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+        NoteFileContents("a PNG picture, not a Windows bitmap", "PNG の画像です（Windows のビットマップではありません）");
+    } else {
+        for (const cBmpReason& known : kBmpReasons)
+            if (reason == known.english) NoteFileContents(known.english, known.japanese);
+    }
+    if (error) *error = std::move(reason);
+    return false;
+}
+
 }  // namespace
 
 const cBmpImage& cBmpFile::Image() const
@@ -165,13 +204,7 @@ std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error
     } else {
         last.reset();
         cBmpHeader header;
-        if (!CheckBmp(bytes.data(), bytes.size(), header, error)) {
-            // A picture saved as PNG under a bitmap's name: the maker is told what to convert.
-            static constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
-            if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0)
-                NoteFileContents("a PNG picture, not a Windows bitmap", "PNG の画像です（Windows のビットマップではありません）");
-            return nullptr;
-        }
+        if (!CheckBytes(bytes, header, error)) return nullptr;
         file = std::make_shared<const cBmpFile>(std::move(bytes), std::move(header));
         s_nPicturesRead.fetch_add(1, std::memory_order_relaxed);
     }
@@ -200,6 +233,18 @@ void KeepBmpFileForLoad(std::shared_ptr<const cBmpFile> file)
 std::uint64_t BmpFilesRead()
 {
     return s_nPicturesRead.load(std::memory_order_relaxed);
+}
+
+bool CheckBmpFile(const char* path, std::string* error)
+{
+    cOpenFile opened = Open(path, error);
+    if (!opened) return false;
+    struct stat status {};
+    const bool stated = fstat(fileno(opened.get()), &status) == 0;
+    cFileBytes bytes;
+    cBmpHeader header;
+    return ReadWholeFile(opened.get(), stated ? &status : nullptr, nullptr, bytes, error) == cRead::kRead &&
+           CheckBytes(bytes, header, error);
 }
 
 std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error)

@@ -121,6 +121,10 @@ private:
 // file opened twice in a row with the same bytes gives the same object the second time, so
 // that a picture opened for its size and again for its pixels is decoded once.
 std::shared_ptr<const cBmpFile> OpenBmpFile(const char* path, std::string* error = nullptr);
+// Reads a bitmap by program path and makes every check of OpenBmpFile (header, sizes, the
+// length of its pixel data), keeping nothing: for the start-up's check of the pictures a game
+// will load later. What a refused file holds is noted for LastFileProblemForBox.
+bool CheckBmpFile(const char* path, std::string* error = nullptr);
 // A picture whose size was read ahead of its load (a stage's backgrounds are measured before
 // its pictures load, a mirror record before the picture it shows): held until it is opened
 // again, so that its file is not read twice. At most 16 are held; the oldest goes first.

@@ -238,4 +238,44 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
     }
 }
 
+// A standard picture cut short (its header whole): the start refuses it with a box naming the
+// picture and why, instead of closing the game when the stage or the map first loads it (a run
+// that ends at the title would not have met it).
+TEST_F(DamagedDataRun, APictureCutShortIsRefusedAtTheStartWithItsNameAndWhy)
+{
+    const fs::path game = fs::current_path();
+    // Block.bmp without its last 4 bytes, the others cut to half (the demo's chara sheet is
+    // run-length coded).
+    constexpr const char* kCut = u8"画素データが途中で切れています (pixel data cut short)";
+    struct Case { const char* file; std::uintmax_t cut; const char* why; const char* reason; } cases[] = {
+        {"Block.bmp", 4, kCut, "pixel data cut short"},
+        {"Shot.bmp", 0, kCut, "pixel data cut short"},
+        {"StatusWindow.bmp", 0, kCut, "pixel data cut short"},
+        {"Character1.bmp", 0, u8"圧縮された画素データが途中で切れています (compressed pixels end early)",
+         "compressed pixels end early"},
+        {"WorldMapChip.bmp", 0, kCut, "pixel data cut short"},
+    };
+    const std::string script = "clock virtual\nclose 30\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(qbtest::WriteDemoGame(game));
+        fs::remove_all(game / "user_data");
+        plat::FlushPathCache();
+        const fs::path picture = game / "bmp" / c.file;
+        const std::uintmax_t size = fs::file_size(picture);
+        fs::resize_file(picture, c.cut != 0 ? size - c.cut : size / 2);
+        m_Work.WriteFile("run.txt", script);
+        qbtest::cGameProcess process(m_Runtime, game, {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / "run.txt").string()});
+        EXPECT_TRUE(process.Ends(1, "the run with the cut picture"));
+        std::ifstream errorsFile(game / "stderr.txt", std::ios::binary);
+        const std::string errors((std::istreambuf_iterator<char>(errorsFile)), std::istreambuf_iterator<char>());
+        std::ifstream reportFile(game / "Report_Game.txt", std::ios::binary);
+        const std::string report((std::istreambuf_iterator<char>(reportFile)), std::istreambuf_iterator<char>());
+        EXPECT_NE(errors.find(std::string(c.file) + u8" の読み込みに失敗！"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.why), std::string::npos) << errors;
+        // The line the picture's load gives, which makers' tools may look for.
+        EXPECT_NE(report.find(std::string("LoadImage Err bmp\\") + c.file + " : " + c.reason), std::string::npos) << report;
+    }
+}
+
 }  // namespace

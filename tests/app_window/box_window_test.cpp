@@ -26,6 +26,7 @@
 
 #include "platform/video/font_face.h"
 #include "platform/video/png_writer.h"
+#include "tests/app/demo_stage_variants.h"
 #include "tests/app/game_process.h"
 #include "tests/app_window/x_desktop.h"
 #include "tests/graphics_window/x_window_pixels.h"
@@ -385,18 +386,21 @@ protected:
 TEST_F(BoxWindow, ABoxRaisedOnceTheGameWindowExistsIsDrawnOverItAndEnterAnswersIt)
 {
     // Raised by the window thread at start-up (a stage that is not there: on to the title), and
-    // by the game thread (a picture the stage needs is missing: the run ends with status 1).
-    struct Case { const char* name; const char* removed; bool title; int status; } cases[] = {
-        {"window-thread", nullptr, true, 0},
-        {"game-thread", "bmp/Block.bmp", false, 1},
+    // by the game thread (a stage too large for its block grid, found at its set-up: the run
+    // ends with status 1).
+    struct Case { const char* name; const char* stage; bool title; int status; } cases[] = {
+        {"window-thread", "data/stg4/Nope.stg4", true, 0},
+        {"game-thread", "data/stg4/Vast.stg4", false, 1},
     };
+    qbtest::WriteStageAs(m_Folder, "data\\stg4\\Meadow.stg4_001", "data\\stg4\\Vast.stg4_001", [](cStageData& stage) {
+        stage.m_nWidth = 5000;
+        stage.m_nHeight = 5000;
+    });
     const std::vector<std::uint32_t> title = HeadlessTitle();
     ASSERT_EQ(title.size(), 640u * 480u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.removed) std::filesystem::remove(m_Folder / c.removed);
-        qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment(),
-                                  {c.removed ? "data/stg4/Meadow.stg4" : "data/stg4/Nope.stg4"});
+        qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment(), {c.stage});
         const cRect box = WaitForDialog(game.Pid());
         m_Screen.Save(std::string("box-") + c.name + ".png");
         ASSERT_GT(box.right, 0) << "no box on the screen";

@@ -77,8 +77,8 @@ TEST_F(FileErrors, AFailedOpenOrSaveNamesTheSystemsReasonAndASuccessClearsIt)
          "its contents cannot be read"},
         {"a PNG picture saved under a bitmap's name", [] { return LoadImageA(nullptr, "data\\Photo.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr; },
          "a PNG picture, not a Windows bitmap"},
-        {"a bitmap that cannot be read", [] { return LoadImageA(nullptr, "data\\Block.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr; },
-         "its contents cannot be read"},
+        {"a bitmap that cannot be read: the reader's reason", [] { return LoadImageA(nullptr, "data\\Block.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr; },
+         "not a bitmap file"},
         {"a missing picture after the PNG", [] {
              if (HANDLE png = LoadImageA(nullptr, "data\\Photo.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)) DeleteObject(png);
              return LoadImageA(nullptr, "bmp\\Block.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE) != nullptr;
