@@ -9,6 +9,7 @@
 #include "tests/data/allocation_probe.h"
 #include "graphics/mosaic.h"
 #include "graphics/rotate.h"
+#include "tests/support/vector_ways.h"
 
 namespace {
 
@@ -308,6 +309,41 @@ TEST_F(EffectTest, SixteenBitMosaicFillsEachCellWhereverTheRectangleAndDestinati
             }
         EXPECT_EQ(qbtest::ReadImage(&surfaces.m_Dst), expected);
     }
+    DDReleaseSurface(&surfaces.m_Src);
+    DDReleaseSurface(&surfaces.m_Dst);
+}
+
+// DirectDraw 16's bands over rows of every width around a vector step, in cells of several
+// sizes, from the source's left edge and from inside it: every vector way draws what the
+// portable way draws (which the test above checks against the mean cell by cell).
+TEST_F(EffectTest, SixteenBitMosaicBandsAreTheSameInEveryVectorWay)
+{
+    ASSERT_TRUE(Init({FALSE, 16, 0}));
+    cEffectSurfaces surfaces;
+    ASSERT_TRUE(surfaces.Make(qbtest::kEffectModes[4], 660, 9, 660, 9));
+    std::mt19937 random(84);
+    qbtest::WriteImage(&surfaces.m_Src, qbtest::RandomImage(qbtest::kEffectModes[4], 660, 9, random));
+    const cImage before = qbtest::RandomImage(qbtest::kEffectModes[4], 660, 9, random);
+    const plat::eVectorWay way = plat::VectorWay();
+    int compared = 0;
+    for (const int width : qbtest::kRowWidthsAroundVectorSteps)
+        for (const int cell : {1, 3, 16})
+            for (const int sx : {0, 13}) {
+                SCOPED_TRACE(testing::Message() << width << " pixels, cell " << cell << " from " << sx);
+                auto draw = [&] {
+                    qbtest::WriteImage(&surfaces.m_Dst, before);
+                    EXPECT_TRUE(DDBltMosaic(&surfaces.m_Dst, 2, 1, width, 7, cell, &surfaces.m_Src, sx, 1, 0));
+                    return qbtest::ReadImage(&surfaces.m_Dst);
+                };
+                ASSERT_TRUE(plat::ForceVectorWay(plat::eVectorWay::kPortable));
+                const cImage portable = draw();
+                qbtest::ForEachVectorWay([&] {
+                    EXPECT_EQ(draw(), portable);
+                    ++compared;
+                });
+            }
+    plat::ForceVectorWay(way);
+    EXPECT_GE(compared, static_cast<int>(std::size(qbtest::kRowWidthsAroundVectorSteps)) * 6 * 2);
     DDReleaseSurface(&surfaces.m_Src);
     DDReleaseSurface(&surfaces.m_Dst);
 }
