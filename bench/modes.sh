@@ -30,24 +30,14 @@ PINNED=""
 printf 'clock virtual\nclose 60\n' >"$WORK/short.txt"
 printf 'clock virtual\nclose 660\n' >"$WORK/long.txt"
 
-# Each mode as System.ini says it: Direct3D 32 in a window (the demo's own choice), the others
-# in full screen, where every depth is allowed.
+# The modes run, each with the System.ini of bench/mode_settings.sh.
 MODES=${MODES:-d3d32 dd32 dd16 dd8 d3d16}
 # The builds by their number in the figures: 1 is BUILD_FOLDER, 2 OTHER_BUILD_FOLDER.
 BUILDS=1
 [ -n "$OTHER" ] && BUILDS="1 2"
 EXE="$BUILD/quillbramwood"
 use() { if [ "$1" = 2 ]; then EXE="$OTHER/quillbramwood"; else EXE="$BUILD/quillbramwood"; fi; }
-ini() {
-  case $1 in
-    d3d32) printf 'Direct3D=1\nWindowMode=1\nBpp=0\n' ;;
-    d3d16) printf 'Direct3D=1\nWindowMode=0\nBpp=16\n' ;;
-    dd32) printf 'Direct3D=0\nWindowMode=0\nBpp=32\n' ;;
-    dd16) printf 'Direct3D=0\nWindowMode=0\nBpp=16\n' ;;
-    dd8) printf 'Direct3D=0\nWindowMode=0\nBpp=8\n' ;;
-  esac
-  printf 'VSync=2\nD3D_FontCache=0\nDD_FontCache=1\nDD_VideoStretch=0\nShowFps=1\nFreeStage=\nEnglish=0\nExit\n'
-}
+. "$ROOT/bench/mode_settings.sh"
 
 # run MODE SCRIPT STAGE: the CPU milliseconds of one run and its peak memory in KB.
 run() {
