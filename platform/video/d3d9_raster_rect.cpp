@@ -459,7 +459,9 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
             } else if (run16) {
                 UnpackRow16(texFormat, texRow + firstColumn * 2, n, gathered.data());
             } else if (IsFormat16(texFormat)) {
-                GatherRow16(texFormat, texRow, columns.data(), n, gathered.data());
+                const cPixelStore& t = *s.texture;
+                GatherRow16(texFormat, texRow, columns.data(), n, gathered.data(), ty > 0,
+                            ty + 1 < t.nHeight || t.nPitch >= 2 * t.nWidth + 2);
             } else {
                 for (int i = 0; i < n; ++i) gathered[i] = UnpackToArgb(texFormat, ReadPixel(texRow + columns[i] * texBpp, texBpp));
             }

@@ -239,6 +239,40 @@ bool BlendRowGeneral(const cRasterState& s, const DWORD* src, BYTE* dst, int n)
     return !s.blend;
 }
 
+namespace {
+
+// Keyed pixels into a 16-bit row: a texel of alpha 255 replaces its pixel with itself packed
+// (at `packed`), one of alpha 0 leaves the pixel, which unpacked and packed again would be
+// itself, but for the unused bit of X1R5G5B5 (cleared by `keep`), which every write clears.
+[[gnu::always_inline]] inline void SelectKeyedRow16Body(const DWORD* __restrict src, const std::uint16_t* __restrict packed,
+                                                        BYTE* __restrict dst, int n, std::uint16_t keep)
+{
+    for (int i = 0; i < n; ++i) {
+        std::uint16_t p;
+        std::memcpy(&p, dst + 2 * i, 2);
+        const std::uint16_t mask = static_cast<std::uint16_t>(0u - (src[i] >> 31));
+        p = static_cast<std::uint16_t>((packed[i] & mask) | (p & keep & ~mask));
+        std::memcpy(dst + 2 * i, &p, 2);
+    }
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void SelectKeyedRow16Avx2(const DWORD* __restrict src, const std::uint16_t* __restrict packed,
+                                                   BYTE* __restrict dst, int n, std::uint16_t keep)
+{
+    SelectKeyedRow16Body(src, packed, dst, n, keep);
+}
+#endif
+[[gnu::noinline]] void SelectKeyedRow16(const DWORD* __restrict src, const std::uint16_t* __restrict packed, BYTE* __restrict dst,
+                                        int n, std::uint16_t keep)
+{
+#if defined(__x86_64__)
+    if (VectorWayHas(eVectorWay::kAvx2)) return SelectKeyedRow16Avx2(src, packed, dst, n, keep);
+#endif
+    SelectKeyedRow16Body(src, packed, dst, n, keep);
+}
+
+}  // namespace
+
 // One row of shaded ARGB pixels into a 16-bit target row, source alpha over its inverse or
 // no blend: what BlendRowGeneral writes, with the target row unpacked into `under`, blended
 // as a 32-bit row and packed again, each step one loop over the row. A pixel of alpha 0
@@ -263,6 +297,14 @@ bool BlendRow16(D3DFORMAT format, bool blend, const DWORD* src, BYTE* dst, int n
                 std::memcpy(dst + 2 * i, &p, 2);
             }
         }
+        return false;
+    }
+    if (!alphas.partial) {
+        // Keyed: the texels packed, and each pixel takes its texel or stays, with no look at the
+        // target's channels.
+        std::uint16_t* packed = reinterpret_cast<std::uint16_t*>(under);
+        PackRow16(format, src, n, reinterpret_cast<BYTE*>(packed));
+        SelectKeyedRow16(src, packed, dst, n, format == D3DFMT_X1R5G5B5 ? 0x7FFF : 0xFFFF);
         return false;
     }
     UnpackRow16(format, dst, n, under);

@@ -41,31 +41,63 @@ int UnpackEights(const BYTE* row, int n, std::uint32_t* out)
 #endif
 
 #if defined(__x86_64__)
-// UnpackEights sixteen pixels a step. The 16-bit interleaves work within each half, so the
-// halves are put in order at the end.
+// Sixteen pixels of a 16-bit format, one a 16-bit lane in order, to ARGB at out: each channel
+// widened where it lies, as UnpackEights does. The 16-bit interleaves work within each half, so
+// the halves are put in order at the end.
 template <D3DFORMAT F>
-[[gnu::target("avx2")]] int UnpackSixteens(const BYTE* row, int n, std::uint32_t* out)
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreUnpackedSixteen(__m256i p, std::uint32_t* out)
 {
     const __m256i f8 = _mm256_set1_epi16(0xF8), seven = _mm256_set1_epi16(7);
     const __m256i opaque = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    __m256i r, g, a = opaque;
+    if constexpr (F == D3DFMT_R5G6B5) {
+        r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), f8), _mm256_srli_epi16(p, 13));
+        g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), _mm256_set1_epi16(0xFC)),
+                            _mm256_and_si256(_mm256_srli_epi16(p, 9), _mm256_set1_epi16(3)));
+    } else {
+        r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 7), f8), _mm256_and_si256(_mm256_srli_epi16(p, 12), seven));
+        g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 2), f8), _mm256_and_si256(_mm256_srli_epi16(p, 7), seven));
+        if constexpr (F == D3DFMT_A1R5G5B5) a = _mm256_and_si256(_mm256_srai_epi16(p, 15), opaque);
+    }
+    const __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(p, 3), f8), _mm256_and_si256(_mm256_srli_epi16(p, 2), seven));
+    const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8)), ra = _mm256_or_si256(r, a);
+    const __m256i lo = _mm256_unpacklo_epi16(bg, ra), hi = _mm256_unpackhi_epi16(bg, ra);  // 0-3 8-11, 4-7 12-15
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
+// UnpackEights sixteen pixels a step.
+template <D3DFORMAT F>
+[[gnu::target("avx2")]] int UnpackSixteens(const BYTE* row, int n, std::uint32_t* out)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        StoreUnpackedSixteen<F>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 2 * i)), out + i);
+    return i;
+}
+
+// The texels row[columns[i]], sixteen a step: each gathered as the four bytes from its own
+// (`high` false, its texel in the low half) or from the two before it (`high` true, in the high
+// half), kept to its texel, and the two vectors packed into 16-bit lanes in order. Returns the
+// pixels done.
+template <D3DFORMAT F, bool kHigh>
+[[gnu::target("avx2")]] int GatherSixteens(const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out)
+{
+    const int* base = reinterpret_cast<const int*>(kHigh ? row - 2 : row);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 2 * i));
-        __m256i r, g, a = opaque;
-        if constexpr (F == D3DFMT_R5G6B5) {
-            r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), f8), _mm256_srli_epi16(p, 13));
-            g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), _mm256_set1_epi16(0xFC)),
-                                _mm256_and_si256(_mm256_srli_epi16(p, 9), _mm256_set1_epi16(3)));
+        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i + 8));
+        __m256i t0 = _mm256_i32gather_epi32(base, c0, 2), t1 = _mm256_i32gather_epi32(base, c1, 2);
+        if constexpr (kHigh) {
+            t0 = _mm256_srli_epi32(t0, 16);
+            t1 = _mm256_srli_epi32(t1, 16);
         } else {
-            r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 7), f8), _mm256_and_si256(_mm256_srli_epi16(p, 12), seven));
-            g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 2), f8), _mm256_and_si256(_mm256_srli_epi16(p, 7), seven));
-            if constexpr (F == D3DFMT_A1R5G5B5) a = _mm256_and_si256(_mm256_srai_epi16(p, 15), opaque);
+            t0 = _mm256_blend_epi16(t0, _mm256_setzero_si256(), 0xAA);
+            t1 = _mm256_blend_epi16(t1, _mm256_setzero_si256(), 0xAA);
         }
-        const __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(p, 3), f8), _mm256_and_si256(_mm256_srli_epi16(p, 2), seven));
-        const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8)), ra = _mm256_or_si256(r, a);
-        const __m256i lo = _mm256_unpacklo_epi16(bg, ra), hi = _mm256_unpackhi_epi16(bg, ra);  // 0-3 8-11, 4-7 12-15
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(lo, hi, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+        // The pack works within each half: 0-3 8-11 | 4-7 12-15, put in order by quarters.
+        StoreUnpackedSixteen<F>(_mm256_permute4x64_epi64(_mm256_packus_epi32(t0, t1), 0xD8), out + i);
     }
     return i;
 }
@@ -137,9 +169,16 @@ template <D3DFORMAT F>
 
 template <D3DFORMAT F>
 [[gnu::noinline]] void GatherRow(const BYTE* __restrict row, const std::uint32_t* __restrict columns, int n,
-                                 std::uint32_t* __restrict out)
+                                 std::uint32_t* __restrict out, bool readBefore, bool readAfter)
 {
-    for (int i = 0; i < n; ++i) {
+    int first = 0;
+#if defined(__x86_64__)
+    if (VectorWayHas(eVectorWay::kAvx2)) {
+        if (readAfter) first = GatherSixteens<F, false>(row, columns, n, out);
+        else if (readBefore) first = GatherSixteens<F, true>(row, columns, n, out);
+    }
+#endif
+    for (int i = first; i < n; ++i) {
         std::uint16_t p;
         std::memcpy(&p, row + 2 * columns[i], 2);
         out[i] = Unpack16<F>(p);
@@ -147,12 +186,27 @@ template <D3DFORMAT F>
 }
 
 template <D3DFORMAT F>
-[[gnu::noinline]] void PackRow(const std::uint32_t* __restrict argb, int n, BYTE* __restrict row)
+[[gnu::always_inline]] inline void PackRowBody(const std::uint32_t* __restrict argb, int n, BYTE* __restrict row)
 {
     for (int i = 0; i < n; ++i) {
         const std::uint16_t p = Pack16<F>(argb[i]);
         std::memcpy(row + 2 * i, &p, 2);
     }
+}
+#if defined(__x86_64__)
+template <D3DFORMAT F>
+[[gnu::target("avx2")]] void PackRowAvx2(const std::uint32_t* __restrict argb, int n, BYTE* __restrict row)
+{
+    PackRowBody<F>(argb, n, row);
+}
+#endif
+template <D3DFORMAT F>
+[[gnu::noinline]] void PackRow(const std::uint32_t* __restrict argb, int n, BYTE* __restrict row)
+{
+#if defined(__x86_64__)
+    if (VectorWayHas(eVectorWay::kAvx2)) return PackRowAvx2<F>(argb, n, row);
+#endif
+    PackRowBody<F>(argb, n, row);
 }
 
 }  // namespace
@@ -167,12 +221,13 @@ void UnpackRow16(D3DFORMAT format, const BYTE* row, int n, std::uint32_t* out)
     }
 }
 
-void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out)
+void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out,
+                 bool readBefore, bool readAfter)
 {
     switch (format) {
-    case D3DFMT_R5G6B5: GatherRow<D3DFMT_R5G6B5>(row, columns, n, out); break;
-    case D3DFMT_X1R5G5B5: GatherRow<D3DFMT_X1R5G5B5>(row, columns, n, out); break;
-    case D3DFMT_A1R5G5B5: GatherRow<D3DFMT_A1R5G5B5>(row, columns, n, out); break;
+    case D3DFMT_R5G6B5: GatherRow<D3DFMT_R5G6B5>(row, columns, n, out, readBefore, readAfter); break;
+    case D3DFMT_X1R5G5B5: GatherRow<D3DFMT_X1R5G5B5>(row, columns, n, out, readBefore, readAfter); break;
+    case D3DFMT_A1R5G5B5: GatherRow<D3DFMT_A1R5G5B5>(row, columns, n, out, readBefore, readAfter); break;
     default: break;
     }
 }

@@ -36,8 +36,11 @@ inline std::uint16_t Pack16(std::uint32_t argb)
 
 // n pixels of a 16-bit format from `row` (any alignment) to ARGB.
 void UnpackRow16(D3DFORMAT format, const BYTE* row, int n, std::uint32_t* out);
-// The texels row[columns[i]] of a 16-bit format to ARGB.
-void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out);
+// The texels row[columns[i]] of a 16-bit format to ARGB. The vector ways read each texel with
+// its neighbour: readBefore and readAfter say whether the two bytes before the row's first texel
+// and after its last may be read (another row of the picture, or the row's padding).
+void GatherRow16(D3DFORMAT format, const BYTE* row, const std::uint32_t* columns, int n, std::uint32_t* out,
+                 bool readBefore, bool readAfter);
 // Rows of 8-bit pixels (`pitch` bytes apart) to the 32-bit values table[index], into rows of
 // `width` values one after the other; and the indices copied into rows of `width` bytes one
 // after the other at `copy`.

@@ -15,6 +15,7 @@
 #include "platform/video/pixel_format.h"
 #include "platform/video/pixel_rows.h"
 #include "tests/platform/raster_test_support.h"
+#include "tests/support/vector_ways.h"
 
 namespace {
 
@@ -108,41 +109,78 @@ TEST(PixelRows, BlitsIntoSixteenBitTargetsMatchTheArithmetic)
         {D3DFMT_A1R5G5B5, D3DFMT_A8R8G8B8, 2, 0x80FFFFFF, true, 3, 3, 3},
         {D3DFMT_R5G6B5, D3DFMT_A8R8G8B8, 2, 0xFFFFFFFF, false, 2, 0, 1},
     };
-    std::mt19937 random(1212);
-    for (const CASE& c : cases) {
-        cPixelStore texture(13, 7, c.texture);
-        FillTexture(texture, random, c.alpha);
-        cPixelStore target(40, 24, c.target);
-        for (int y = 0; y < target.nHeight; ++y)
-            for (int x = 0; x < target.nWidth; ++x) Write(target, x, y, random() & 0xFFFF);  // the unused bit too
-        const cPixelStore before = target;
-        plat::cRasterState s;
-        s.target = &target;
-        s.texture = &texture;
-        s.colorOp = D3DTOP_MODULATE, s.colorArg1 = D3DTA_TEXTURE, s.colorArg2 = D3DTA_DIFFUSE;
-        s.alphaOp = D3DTOP_MODULATE, s.alphaArg1 = D3DTA_TEXTURE, s.alphaArg2 = D3DTA_DIFFUSE;
-        s.blend = c.blend, s.srcBlend = D3DBLEND_SRCALPHA, s.destBlend = D3DBLEND_INVSRCALPHA;
-        const int w = texture.nWidth * c.scale, h = texture.nHeight * c.scale;
-        plat::cD3DVertex v[4];
-        qbtest::Quad(v, static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(w), static_cast<float>(h), 0, 0, 1, 1,
-                     c.diffuse);
-        plat::DrawTriangleStrip(s, v, 4);
-        int wrong = 0;
-        for (int y = 0; y < target.nHeight; ++y)
-            for (int x = 0; x < target.nWidth; ++x) {
-                std::uint32_t expected = Read(before, x, y);
-                if (x >= c.x && x < c.x + w && y >= c.y && y < c.y + h) {
-                    const std::uint32_t texel = RefUnpack(c.texture, Read(texture, (x - c.x) / c.scale, (y - c.y) / c.scale));
-                    const std::uint32_t shaded = PerChannel(texel, c.diffuse, Mod, 0);
-                    const std::uint32_t under = RefUnpack(c.target, expected);
-                    expected = RefPack(c.target, c.blend ? PerChannel(shaded, under, Mix, shaded >> 24) : shaded);
+    // In every vector way: the keyed rows into a 16-bit target and the texels gathered for a
+    // scaled picture take vector paths of their own.
+    const auto ways = qbtest::ForEachVectorWay([&] {
+        std::mt19937 random(1212);
+        for (const CASE& c : cases) {
+            cPixelStore texture(13, 7, c.texture);
+            FillTexture(texture, random, c.alpha);
+            cPixelStore target(40, 24, c.target);
+            for (int y = 0; y < target.nHeight; ++y)
+                for (int x = 0; x < target.nWidth; ++x) Write(target, x, y, random() & 0xFFFF);  // the unused bit too
+            const cPixelStore before = target;
+            plat::cRasterState s;
+            s.target = &target;
+            s.texture = &texture;
+            s.colorOp = D3DTOP_MODULATE, s.colorArg1 = D3DTA_TEXTURE, s.colorArg2 = D3DTA_DIFFUSE;
+            s.alphaOp = D3DTOP_MODULATE, s.alphaArg1 = D3DTA_TEXTURE, s.alphaArg2 = D3DTA_DIFFUSE;
+            s.blend = c.blend, s.srcBlend = D3DBLEND_SRCALPHA, s.destBlend = D3DBLEND_INVSRCALPHA;
+            const int w = texture.nWidth * c.scale, h = texture.nHeight * c.scale;
+            plat::cD3DVertex v[4];
+            qbtest::Quad(v, static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(w), static_cast<float>(h), 0, 0, 1, 1,
+                         c.diffuse);
+            plat::DrawTriangleStrip(s, v, 4);
+            int wrong = 0;
+            for (int y = 0; y < target.nHeight; ++y)
+                for (int x = 0; x < target.nWidth; ++x) {
+                    std::uint32_t expected = Read(before, x, y);
+                    if (x >= c.x && x < c.x + w && y >= c.y && y < c.y + h) {
+                        const std::uint32_t texel = RefUnpack(c.texture, Read(texture, (x - c.x) / c.scale, (y - c.y) / c.scale));
+                        const std::uint32_t shaded = PerChannel(texel, c.diffuse, Mod, 0);
+                        const std::uint32_t under = RefUnpack(c.target, expected);
+                        expected = RefPack(c.target, c.blend ? PerChannel(shaded, under, Mix, shaded >> 24) : shaded);
+                    }
+                    if (Read(target, x, y) != expected && ++wrong <= 3)
+                        ADD_FAILURE() << "target " << c.target << " texture " << c.texture << " diffuse " << std::hex << c.diffuse
+                                      << " scale " << c.scale << " at " << std::dec << x << "," << y << ": " << std::hex
+                                      << Read(target, x, y) << " instead of " << expected;
                 }
-                if (Read(target, x, y) != expected && ++wrong <= 3)
-                    ADD_FAILURE() << "target " << c.target << " texture " << c.texture << " diffuse " << std::hex << c.diffuse
-                                  << " scale " << c.scale << " at " << std::dec << x << "," << y << ": " << std::hex
-                                  << Read(target, x, y) << " instead of " << expected;
-            }
-    }
+        }
+    });
+    EXPECT_FALSE(ways.empty());
+}
+
+// Texels of each 16-bit format gathered by any columns (scaled, mirrored, wrapped), at widths
+// around the sixteen pixels a step that the vector ways take, in every way, from a picture
+// holding every 16-bit value: a vector way reads each texel with its neighbour, so the rows at
+// both ends of the picture are gathered with nothing readable before or after them.
+TEST(PixelRows, SixteenBitTexelsGatheredByAnyColumnsMatchTheArithmeticInEveryWay)
+{
+    constexpr int kWidth = 256, kRows = 256;
+    std::vector<std::uint16_t> picture(kWidth * kRows);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint16_t>(i * 40503u);
+    std::mt19937 random(4242);
+    const auto ways = qbtest::ForEachVectorWay([&] {
+        for (D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5})
+            for (int n : {1, 15, 16, 17, 31, 33, 64, 200, 640})
+                for (int y : {0, 100, kRows - 1}) {
+                    std::vector<std::uint32_t> columns(static_cast<std::size_t>(n));
+                    for (int i = 0; i < n; ++i)
+                        columns[static_cast<std::size_t>(i)] = i % 3 == 0 ? kWidth - 1 - static_cast<std::uint32_t>(i) % kWidth
+                                                                          : static_cast<std::uint32_t>(random() % kWidth);
+                    columns[0] = 0;
+                    columns.back() = kWidth - 1;  // the first and last texels of the row
+                    std::vector<std::uint32_t> out(static_cast<std::size_t>(n) + 1, 0xDEADBEEFu);
+                    const std::uint16_t* row = picture.data() + static_cast<std::size_t>(y) * kWidth;
+                    plat::GatherRow16(f, reinterpret_cast<const BYTE*>(row), columns.data(), n, out.data(), y > 0, y < kRows - 1);
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(out[static_cast<std::size_t>(i)], RefUnpack(f, row[columns[static_cast<std::size_t>(i)]]))
+                            << "format " << f << ", " << n << " texels of row " << y << ", pixel " << i;
+                    EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
+                }
+    });
+    EXPECT_FALSE(ways.empty());
 }
 
 // Every 16-bit pixel and every palette index as the screen shows it.

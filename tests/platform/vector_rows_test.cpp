@@ -156,9 +156,12 @@ void AddSixteenBitPaths(std::vector<cPath>& paths, D3DFORMAT f)
                          return u64{0};
                      }});
     paths.push_back({"GatherRow16 " + name, 2, 4, 0, false, true, [f](const cRows& r, int n, u64 seed) {
+                         // Columns short of the row's last texel, whose neighbour after it the
+                         // vector ways may then read: nothing past the row is read.
+                         const int readable = n > 1 ? n - 1 : 1;
                          std::vector<std::uint32_t> columns(static_cast<std::size_t>(n));
-                         for (auto& c : columns) c = static_cast<std::uint32_t>(Next(seed) % static_cast<u64>(n));
-                         plat::GatherRow16(f, r.in, columns.data(), n, Pixels32(r.out));
+                         for (auto& c : columns) c = static_cast<std::uint32_t>(Next(seed) % static_cast<u64>(readable));
+                         plat::GatherRow16(f, r.in, columns.data(), n, Pixels32(r.out), false, n > 1);
                          return u64{0};
                      }});
     paths.push_back({"PackRow16 " + name, 4, 2, 0, false, true, [f](const cRows& r, int n, u64) {
