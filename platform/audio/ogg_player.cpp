@@ -96,18 +96,23 @@ void cOggPlayer::StreamThread()
             m_Cv.wait(lock);
             continue;
         }
-        if (m_Ring.Size() + static_cast<std::size_t>(kChunkFrames) > m_nFillMark) {
-            // Filled to the mark: decoded again once the mixer has played it down to half.
-            // The mixer never signals (it must not take a lock): sleep for as long as that
-            // takes at the song's rate.
+        if (m_bFilled || m_Ring.Size() + static_cast<std::size_t>(kChunkFrames) > m_nFillMark) {
+            // Filled to the mark: decoded again once the mixer has played it down to half, up to
+            // a mark twice as high. The mixer never signals (it must not take a lock): sleep for
+            // as long as that takes at the song's rate. The ring counts as filled until then,
+            // and within a chunk of the half as played down, since the mixer takes its frames a
+            // device buffer at a time: a wake-up just above the half would otherwise decode a
+            // packet or two below the mark and sleep again, about ten times a second.
+            m_bFilled = true;
             const std::size_t refill = m_nFillMark / 2;
-            if (m_Ring.Size() > refill) {
+            if (m_Ring.Size() > refill + static_cast<std::size_t>(kChunkFrames)) {
                 const std::size_t above = m_Ring.Size() - refill;
                 const int rate = std::max(m_Decoder.Rate(), 1);
                 const auto due = std::chrono::milliseconds(1 + above * 1000 / static_cast<std::size_t>(rate));
                 m_Cv.wait_for(lock, due);
                 continue;
             }
+            m_bFilled = false;
             m_nFillMark = std::min(m_nFillMark * 2, m_Ring.Capacity());
         }
         m_bBusy = true;
@@ -201,6 +206,7 @@ void cOggPlayer::Play()
     m_nLoopsLeft = m_nLoop;
     m_bPassHadFrames = false;
     m_nFillMark = kStartFrames;
+    m_bFilled = false;
     // The streaming thread rewinds and decodes the start (the decoder's first packets set up
     // its tables, a few milliseconds): the caller, the window thread serving the title's
     // request, goes on at once.
@@ -234,6 +240,7 @@ bool cOggPlayer::WaitBuffered(std::size_t frames, std::chrono::milliseconds boun
     std::unique_lock<std::mutex> lock(m_Mutex);
     // A caller that renders faster than real time must not wait for the refill mark.
     m_nFillMark = std::max(m_nFillMark, std::min(wanted + kChunkFrames, m_Ring.Capacity()));
+    m_bFilled = false;
     m_Cv.notify_all();
     return m_Cv.wait_for(lock, bound, [&] {
         if (m_eDecode == eDecode::Starting) return false;

@@ -72,6 +72,8 @@ public:
     // Waits (at most `bound`) until `frames` frames are decoded ahead, the stream has ended or
     // nothing plays; true when so. For callers that render by hand.
     bool WaitBuffered(std::size_t frames, std::chrono::milliseconds bound);
+    // Frames decoded ahead of the mixer now.
+    std::size_t BufferedFrames() const { return m_Ring.Size(); }
 
     void MixInto(float* out, int frames, int rate) override;
 
@@ -103,6 +105,7 @@ private:
     int m_nLoop = 0;                      // loop count set by SetLoop
     int m_nLoopsLeft = 0;
     std::size_t m_nFillMark = 0;          // frames the streaming thread decodes ahead for now
+    bool m_bFilled = false;               // filled to the mark: sleeps until played down to half
     bool m_bPassHadFrames = false;        // a pass that decodes nothing does not loop again
     std::atomic<bool> m_bEnded{false};    // the last frame of the song is in the ring
     std::atomic<bool> m_bStarting{false}; // played, the voice not started yet

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/ogg_decoder.h"
@@ -146,6 +147,30 @@ TEST(OggPlayer, AHeldStartDecodesNothingUntilLetGoThenPlaysFromTheFirstSample)
     EXPECT_FALSE(plat::SongStartsHeld());
     const std::vector<float> once = RenderPlayer(player, ref.Length());
     EXPECT_EQ(FirstDifference(once, ref, ref.Length()), -1);
+}
+
+// Played by a mixer that takes a device buffer of 1,024 frames every 1,024 / 48,000 s, as SDL's
+// does, a song is decoded ahead further and further (8,192 frames at its start, twice as many
+// at each refill, up to the ring's 32,768): the streaming thread then wakes a few times a second.
+// A refill that stopped short of a raised mark woke it ten times a second for a packet or two.
+TEST(OggPlayer, DecodesFurtherAheadAtEachRefillWhileTheSongPlays)
+{
+    constexpr int kRate = 48000;
+    qbtest::cHeadlessAudio audio(kRate);
+    plat::cOggPlayer player;
+    ASSERT_TRUE(player.Load(qbtest::ProgramPath(qbtest::kOgg44Stereo).c_str())) << player.LastError();
+    player.SetLoop(plat::cOggPlayer::kLoopForever);
+    player.Play();
+    ASSERT_TRUE(player.WaitBuffered(1, 10s));
+    std::size_t most = 0;
+    const auto start = std::chrono::steady_clock::now();
+    // Up to 4 s of the song; the ring is past 16,384 frames within about half a second.
+    for (int block = 1; block <= 4 * kRate / plat::kAudioMaxFrames && most <= 16384; ++block) {
+        std::this_thread::sleep_until(start + block * std::chrono::microseconds(1000000LL * plat::kAudioMaxFrames / kRate));
+        qbtest::Render(plat::kAudioMaxFrames);
+        most = std::max(most, player.BufferedFrames());
+    }
+    EXPECT_GT(most, 16384u);
 }
 
 TEST(OggPlayer, ResamplesToTheDeviceRate)
