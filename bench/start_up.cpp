@@ -2,7 +2,8 @@
 // its first presented frame (the harness writes a trace line as each frame ends, and the first
 // line appearing ends the measure), and the whole run of one frame through the shutdown; beside
 // the start of a process that does nothing, the floor of any start, and the peer: a bare SDL2
-// program that opens a window and presents one frame (bench/peers/bare_window.cpp). Each run
+// program that opens a window and presents one frame (bench/peers/bare_window.cpp), and the
+// same program loading the shared libraries the game loads (the like-for-like anchor). Each run
 // also counts the CPU time its process took (user and system, all threads, to its end).
 // The game and the peer also run by turns, so that a shared machine's load falls on both alike.
 // A copy of the demo whose Sound database names 20,000 more files, none of which exists, starts
@@ -199,9 +200,9 @@ void BM_BareSdlWindowToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BareSdlWindowToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// The game and its peer by turns, so that both meet the same load of a shared machine: the
-// time is the game's; the counters give both, their ratio and the CPU time of each a run.
-void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
+// The game and a peer by turns, so that both meet the same load of a shared machine: the time
+// is the game's; the counters give both, their ratio and the CPU time of each a run.
+void StartUpAgainstPeerByTurns(benchmark::State& state, const char* peer)
 {
     const DEMORUN& demo = Demo();
     const fs::path marker = demo.root / "bare-frame.txt";
@@ -219,7 +220,7 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
         const auto [game, gameClean] =
             run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr, gameMs, gameCpuMs);
         const bool peerClean =
-            run(QB_BARE_WINDOW, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), peerMs, peerCpuMs).second;
+            run(peer, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), peerMs, peerCpuMs).second;
         if (!gameClean || !peerClean) state.SkipWithError("a program did not end cleanly");
         state.SetIterationTime(game / 1000.0);
     }
@@ -230,7 +231,16 @@ void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state)
     state.counters["game_cpu_ms"] = gameCpuMs / n;
     state.counters["peer_cpu_ms"] = peerCpuMs / n;
 }
+
+void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state) { StartUpAgainstPeerByTurns(state, QB_BARE_WINDOW); }
 BENCHMARK(BM_StartUpAgainstBareWindowByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The like-for-like anchor: the bare window loading the shared libraries the game loads.
+void BM_StartUpAgainstBareWindowWithItsLibrariesByTurns(benchmark::State& state)
+{
+    StartUpAgainstPeerByTurns(state, QB_BARE_WINDOW_LIBRARIES);
+}
+BENCHMARK(BM_StartUpAgainstBareWindowWithItsLibrariesByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 double Median(std::vector<double> values)
 {

@@ -1,10 +1,24 @@
 // The peer of the start-up benchmark: a bare SDL2 program that opens a 640 x 480 window,
 // uploads one frame into a streaming texture and presents it, as the game's window thread
-// does, then writes the file named by its argument (its "first frame") and ends.
+// does, then writes the file named by its argument (its "first frame") and ends. Built twice:
+// with SDL2 alone (bench_peer_bare_window), and with the shared libraries the game loads beside
+// SDL2 and the C++ runtime (bench_peer_bare_window_libraries: FreeType, with libpng, zlib and
+// brotli, and the Ogg decoder, with libvorbis and libogg), which its start maps and relocates as
+// the game's does: the like-for-like anchor of the game's start.
 #include <SDL.h>
 
 #include <cstdio>
 #include <vector>
+
+#ifdef QB_PEER_GAME_LIBRARIES
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <vorbis/vorbisfile.h>
+
+// One function of each named, so that the linker records them as needed; none is called.
+const void* volatile g_GameLibraries[] = {reinterpret_cast<const void*>(&FT_Init_FreeType),
+                                          reinterpret_cast<const void*>(&ov_open_callbacks)};
+#endif
 
 int main(int argc, char** argv)
 {

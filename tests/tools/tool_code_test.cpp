@@ -47,6 +47,23 @@ TEST(ToolCode, TheGameExecutableHoldsNoFuzzOrDumpSymbol)
     }
 }
 
+// FreeType, libpng and the Ogg decoder read files from outside: the game takes them, with the
+// libraries they use and the C++ runtime, from the system's shared libraries, so that a
+// security update of the system reaches it, and holds no copy of its own.
+TEST(ToolCode, TheGameTakesTheSystemsSharedFontOggAndRuntimeLibraries)
+{
+    const std::string needed = NeededLibraries(QB_GAME_EXECUTABLE);
+    if (needed.empty()) GTEST_SKIP() << "readelf named no needed library";
+    for (const char* library : {"libfreetype.so", "libvorbisfile.so", "libstdc++.so", "libgcc_s.so"})
+        EXPECT_NE(needed.find(library), std::string::npos) << library << " in\n" << needed;
+    const std::string symbols = OutputOf(std::string("nm '") + QB_GAME_EXECUTABLE + "' 2>/dev/null");
+    if (symbols.empty()) GTEST_SKIP() << "nm gave no symbols";
+    for (const char* name : {"FT_Init_FreeType", "png_create_read_struct", "inflate", "BrotliDecoderCreateInstance",
+                             "ov_open_callbacks", "vorbis_synthesis", "ogg_sync_init", "__cxa_throw", "_Unwind_Resume"})
+        for (const char* kind : {" T ", " t "})
+            EXPECT_EQ(symbols.find(kind + std::string(name) + "\n"), std::string::npos) << name << " is linked in";
+}
+
 // FluidSynth and the libraries it brings (glib, jack, sndfile, ...) cost every start several
 // milliseconds: the game loads it when it first plays a MIDI song, and so do the test programs.
 TEST(ToolCode, NoProgramLoadsFluidSynthAtStart)
