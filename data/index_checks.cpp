@@ -315,6 +315,9 @@ static const INDEXRULE kRules[] = {
     QB_REPAIR_RULE(kCharaHolders, "the template a summon names", "the templates of its palette", REPAIR_SUMMON_TEMPLATE, "1"),
     QB_REPAIR_RULE(kCharaHolders, "the item a get-item command names", "the items of its palette", REPAIR_GET_ITEM, "1"),
     QB_REPAIR_RULE(kSystemHolder, "a front-end screen's BGM", "the BGM", REPAIR_SCREEN_BGM, "0 (none)"),
+    QB_REPAIR_RULE(kStageHolder, "the stage's BGM", "the BGM", REPAIR_STAGE_BGM, "0 (none)"),
+    QB_REPAIR_RULE(kStageHolder, "a scroll limit of the stage", "the stage's columns or rows",
+                   REPAIR_SCROLL_LIMIT, "the last the stage allows it"),
     QB_REPAIR_RULE(kWorldMapHolder, "the map's start, as its cell numbered row by row", "the map's cells", REPAIR_MAP_START, "the nearest cell"),
     QB_REPAIR_RULE(kWorldMapHolder, "a point's place, as its cell numbered row by row", "the map's cells", REPAIR_MAP_POINT, "the point removed"),
 };

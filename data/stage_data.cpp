@@ -9,6 +9,7 @@
 #include "data/index_checks.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
+#include "data/value_repairs.h"
 #include "shell/format.h"
 #include "shell/game_arithmetic.h"
 
@@ -18,10 +19,12 @@ namespace {
 
 constexpr int kResultSwitches = 5;
 
-// value = min(value, limit), where limit may lie below the int range.
+// value = min(value, limit), where limit may lie below the int range; said as a repair.
 void LimitTo(int& value, std::int64_t limit)
 {
-    if (value > limit) value = static_cast<int>(std::max<std::int64_t>(limit, INT_MIN));
+    if (value <= limit) return;
+    NoteRepair(REPAIR_SCROLL_LIMIT, value);
+    value = static_cast<int>(std::max<std::int64_t>(limit, INT_MIN));
 }
 
 }  // namespace
@@ -181,7 +184,10 @@ void cStageData::Normalize()
     LimitTo(m_nScrollTop, std::int64_t{m_nHeight} - 15);
     LimitTo(m_nScrollBottom, std::int64_t{m_nHeight} - 1);
     SetSpeedLevel(m_nSpeedLevel);
-    if (static_cast<DWORD>(m_nBgm) >= g_Database.m_Bgms.size()) m_nBgm = 0;
+    if (static_cast<DWORD>(m_nBgm) >= g_Database.m_Bgms.size()) {
+        NoteRepair(REPAIR_STAGE_BGM, m_nBgm);
+        m_nBgm = 0;
+    }
 
     const TEMPLATESOURCES sources = Sources();
     NormalizePaletteLists(m_PaletteBlocks, m_PaletteCharas, m_PaletteItems, sources);

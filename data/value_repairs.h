@@ -32,6 +32,8 @@ enum REPAIRFIELD {
     REPAIR_SUMMON_TEMPLATE,
     REPAIR_GET_ITEM,
     REPAIR_SCREEN_BGM,
+    REPAIR_STAGE_BGM,
+    REPAIR_SCROLL_LIMIT,       // a stage's scroll limit past its last column or row
     REPAIR_MAP_START,
     REPAIR_MAP_POINT,
     REPAIR_FIELDS

@@ -17,6 +17,7 @@
 #include "data/index_checks.h"
 #include "data/item_data.h"
 #include "data/shot_part.h"
+#include "data/stage_data.h"
 #include "data/system_data.h"
 #include "data/template_sources.h"
 #include "data/value_repairs.h"
@@ -43,6 +44,18 @@ void ReadTemplate(TEMPLATEKIND kind, std::map<int, std::int64_t> fields)
     body.fields = fields;
     T record;
     EXPECT_EQ(ReadImage(record, FileImage(692, TemplateBody(kind, 692, body))), 1);
+}
+
+// A stage of 30 x 20 blocks whose scroll limits lie inside it.
+cStageData StageOf30By20()
+{
+    cStageData stage;
+    stage.m_nWidth = 30;
+    stage.m_nHeight = 20;
+    stage.m_nScrollLeft = stage.m_nScrollTop = 0;
+    stage.m_nScrollRight = 29;
+    stage.m_nScrollBottom = 19;
+    return stage;
 }
 
 // A 10 x 4 map starting at (x, y), without points.
@@ -188,6 +201,18 @@ TEST(ValueRepairs, EachRepairAtReadIsSaidWithItsFieldAndTheValueRead)
              values.m_ScreenBgm = {0, 999, 1, 2};
              cSystemData system;
              EXPECT_EQ(ReadImage(system, BuildSystemFile(values, kDataVersion).bytes), 1);
+         }},
+        {REPAIR_STAGE_BGM, 99,
+         [] {
+             cStageData stage = StageOf30By20();
+             stage.m_nBgm = 99;
+             stage.Normalize();
+         }},
+        {REPAIR_SCROLL_LIMIT, 50,
+         [] {
+             cStageData stage = StageOf30By20();
+             stage.m_nScrollRight = 50;
+             stage.Normalize();
          }},
         {REPAIR_MAP_START, 5 * 10 + 12,
          [] {
