@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/command_info.h"
 #include "data/database.h"
@@ -146,6 +149,17 @@ std::int64_t SummonLayerOf(const cCommandData& command)
     return command.m_pShot && command.m_pShot->m_nForceRule == 2 ? command.m_pShot->m_nForce : kNoIndex;
 }
 
+// Number 0 shows nothing: it clears the pictures, or removes the one with the command's ID.
+std::int64_t PictureOf(const cCommandData& command)
+{
+    return command.m_Params.empty() || command.m_Params[0] == 0 ? kNoIndex : static_cast<std::int16_t>(command.m_Params[0]);
+}
+
+// The pictures whose files were checked by this thread's check of a file so far: a stage whose
+// charas show one picture many times reads its file once.
+thread_local std::vector<std::pair<std::string, bool>> t_CheckedPictures;
+bool (*s_pPictureFileCheck)(const char* file) = nullptr;
+
 bool HoldsLayer(const INDEXSOURCES&, std::int64_t index) { return InList(index, kCharaLayers); }
 bool HoldsPlayer(const INDEXSOURCES&, std::int64_t index) { return InList(index, kPlayers); }
 // Play builds one animation pattern per slot and switches among the four a chara's states use.
@@ -159,6 +173,20 @@ bool HoldsSwordType(const INDEXSOURCES& s, std::int64_t index)
 {
     return InList(index, s.database->m_SwordTypes.size()) &&
            !s.database->m_SwordTypes[static_cast<std::size_t>(index)].m_Frames.empty();
+}
+
+// A picture command loads its picture's file while the stage plays: one that cannot be read
+// would stop the game there.
+bool HoldsReadablePicture(const INDEXSOURCES& s, std::int64_t index)
+{
+    if (!InList(index, s.database->m_Pictures.size())) return false;
+    if (!s_pPictureFileCheck) return true;
+    const std::string& file = s.database->m_Pictures[static_cast<std::size_t>(index)].m_strFile;
+    for (const auto& [name, readable] : t_CheckedPictures)
+        if (name == file) return readable;
+    const bool readable = s_pPictureFileCheck(file.c_str());
+    t_CheckedPictures.emplace_back(file, readable);
+    return readable;
 }
 
 // Placed blocks: play copies each into its cell of the block grid.
@@ -287,6 +315,8 @@ static const INDEXRULE kRules[] = {
      WalkSetUpCommands<COMMAND_SWORD, SwordTypeOf>, HoldsSwordType},
     {kCharaHolders, -1, "the layer a summon gives by number", "the 8 chara layers",
      WalkSetUpCommands<COMMAND_CHARA_SUMMON, SummonLayerOf>, HoldsLayer},
+    {kCharaHolders, -1, "the picture a picture command shows", "the pictures whose file can be read",
+     WalkSetUpCommands<COMMAND_PICTURE, PictureOf>, HoldsReadablePicture},
     {kStageHolder, -1, "its cell", "the block grid", WalkBlockCells, HoldsBlockCell},
     {kStageHolder, -1, "its held item", "the placed items", WalkHeldItems, HoldsPlacedItem},
     // Repaired at read: stored games have always been played with these values repaired.
@@ -328,6 +358,8 @@ thread_local std::string t_strLastProblem;
 
 std::span<const INDEXRULE> IndexRules() { return kRules; }
 
+void SetPictureFileCheck(bool (*check)(const char* file)) { s_pPictureFileCheck = check; }
+
 const std::string& LastIndexProblem() { return t_strLastProblem; }
 
 void ForgetIndexProblem() { t_strLastProblem.clear(); }
@@ -353,6 +385,7 @@ bool CheckIndices(INDEXHOLDER holder, const INDEXSOURCES& sources, std::string& 
         const INDEXSOURCES& m_Sources;
         std::string& m_Why;
     };
+    t_CheckedPictures.clear();
     for (const INDEXRULE& rule : kRules) {
         if (!(rule.holders & (1u << holder)) || rule.nDatabase != nDatabase || rule.nRepair >= 0) continue;
         cFirstFailure visit(rule, sources, why);

@@ -81,5 +81,10 @@ bool CheckIndices(INDEXHOLDER holder, const INDEXSOURCES& sources, std::string& 
 const std::string& LastIndexProblem();
 void ForgetIndexProblem();
 
+// How the rule of a picture command checks its picture's file (the bitmap reader's whole check,
+// registered at start-up, where the data tool has no picture reader); none: only that the
+// picture is an entry of the database.
+void SetPictureFileCheck(bool (*check)(const char* file));
+
 // The checks of a stage against the loaded databases and common palette.
 bool CheckStageIndices(const cStageData& stage, std::string& why);

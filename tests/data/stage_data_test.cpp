@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/command_info.h"
+#include "data/index_checks.h"
 #include "data/stage_data.h"
+#include "platform/video/bmp_reader.h"
 #include "tests/data/record_test_support.h"
 #include "tests/data/stage_file_builder.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/restore.h"
+#include "tests/support/temp_folder.h"
 
 using qbtest::KIND_BLOCK;
 using qbtest::KIND_CHARA;
@@ -488,6 +494,48 @@ TEST(StageFile, APlacedBlockWhoseCellLiesOutsideTheBlockGridIsDamaged)
             EXPECT_EQ(why, "placed block 1 (its cell): " + std::to_string(cell) + " is not an entry of the block grid");
         }
     }
+}
+
+// A picture command loads its picture while the stage plays: a picture whose file is missing
+// or cut short refuses the stage at its load, naming the command, instead of closing the game
+// when the flow runs. Number 0 shows no picture.
+TEST(StageFile, APictureCommandWhosePictureCannotBeReadIsDamaged)
+{
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    qbtest::cRestore<cDatabase> database(g_Database);
+    const std::string picture = qbtest::BuildBmp24(4, 4, std::vector<std::uint32_t>(16, 0x336699));
+    folder.WriteFile("bmp/Whole.bmp", picture);
+    folder.WriteFile("bmp/Cut.bmp", picture.substr(0, picture.size() - 4));
+    g_Database.m_AnimeSets.resize(1);   // the charas' animation set, with its slots
+    g_Database.m_AnimeSets[0].m_Slots.resize(cAnimeSetData::kSlots);
+    g_Database.m_Pictures.resize(4);
+    g_Database.m_Pictures[1].m_strFile = "bmp\\Whole.bmp";
+    g_Database.m_Pictures[2].m_strFile = "bmp\\Cut.bmp";
+    g_Database.m_Pictures[3].m_strFile = "bmp\\Missing.bmp";
+    SetPictureFileCheck([](const char* file) { return plat::CheckBmpFile(file); });
+    struct Case { int number; bool accepted; } cases[] = {{1, true}, {0, true}, {2, false}, {3, false}};
+    for (const Case& c : cases) {
+        cStageData stage;
+        stage.m_nWidth = 20;
+        stage.m_nHeight = 15;
+        cCommandData show;
+        show.m_nKind = COMMAND_PICTURE;
+        show.m_Params.assign(14, 0);
+        show.m_Params[0] = c.number;
+        cFlowData flow;
+        flow.m_Commands.push_back(show);
+        stage.m_Charas.resize(2);
+        for (cCharaData& chara : stage.m_Charas) chara.m_nHeldItem = -1;
+        stage.m_Charas[1].m_Flows.push_back(flow);
+        std::string why;
+        EXPECT_EQ(stage.CheckPlacedIndices(why), c.accepted) << c.number << ": " << why;
+        if (!c.accepted) {
+            EXPECT_EQ(why, "placed chara 1 (the picture a picture command shows): " + std::to_string(c.number) +
+                               " is not an entry of the pictures whose file can be read");
+        }
+    }
+    SetPictureFileCheck(nullptr);
 }
 
 TEST(StageFile, WriteWithSettingsTakesTheSettingsFromOneRecordAndTheObjectsFromThis)
