@@ -189,6 +189,21 @@ bool HoldsReadablePicture(const INDEXSOURCES& s, std::int64_t index)
     return readable;
 }
 
+// The picture actions of the placed items, and the picture commands of the flows they carry.
+bool WalkItemPictures(const INDEXSOURCES& s, cIndexVisitor& visit)
+{
+    for (std::size_t i = 0; i < s.stage->m_Items.size(); ++i) {
+        auto onePicture = [&](const cCommandData& command) {
+            if (CommandKindOf(command.m_bItemAction, command.m_nKind) != COMMAND_PICTURE) return true;
+            const std::int64_t picture = PictureOf(command);
+            return picture == kNoIndex || visit(picture, "placed item %zu", i);
+        };
+        for (const cCommandData& action : s.stage->m_Items[i].m_Actions)
+            if (!onePicture(action) || !ForEachCommand(action.m_Flows, onePicture)) return false;
+    }
+    return true;
+}
+
 // Placed blocks: play copies each into its cell of the block grid.
 bool WalkBlockCells(const INDEXSOURCES& s, cIndexVisitor& visit)
 {
@@ -317,6 +332,8 @@ static const INDEXRULE kRules[] = {
      WalkSetUpCommands<COMMAND_CHARA_SUMMON, SummonLayerOf>, HoldsLayer},
     {kCharaHolders, -1, "the picture a picture command shows", "the pictures whose file can be read",
      WalkSetUpCommands<COMMAND_PICTURE, PictureOf>, HoldsReadablePicture},
+    {kStageHolder, -1, "the picture a picture action shows", "the pictures whose file can be read", WalkItemPictures,
+     HoldsReadablePicture},
     {kStageHolder, -1, "its cell", "the block grid", WalkBlockCells, HoldsBlockCell},
     {kStageHolder, -1, "its held item", "the placed items", WalkHeldItems, HoldsPlacedItem},
     // Repaired at read: stored games have always been played with these values repaired.

@@ -535,6 +535,20 @@ TEST(StageFile, APictureCommandWhosePictureCannotBeReadIsDamaged)
                                " is not an entry of the pictures whose file can be read");
         }
     }
+    // An item's picture action, as a placed item carries it.
+    cStageData stage;
+    stage.m_nWidth = 20;
+    stage.m_nHeight = 15;
+    cCommandData action;
+    action.m_bItemAction = 1;
+    action.m_nKind = COMMAND_PICTURE - kItemActionCommandOffset;
+    action.m_Params.assign(14, 0);
+    action.m_Params[0] = 2;
+    stage.m_Items.resize(2);
+    stage.m_Items[1].m_Actions.push_back(action);
+    std::string why;
+    EXPECT_FALSE(stage.CheckPlacedIndices(why));
+    EXPECT_EQ(why, "placed item 1 (the picture a picture action shows): 2 is not an entry of the pictures whose file can be read");
     SetPictureFileCheck(nullptr);
 }
 
