@@ -4,6 +4,7 @@
 // that the effect is rendered from into the staging surface when the device cannot draw it
 // straight onto the back buffer.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "data/database.h"
@@ -28,6 +29,16 @@ namespace {
 constexpr int kBlurTintColour = 31;
 
 double Root2() { return GameSqrt(2.0); }
+
+// Whether the frame's copy into the corner of a work surface writes its whole rectangle: its
+// cell lies inside the sheet it is copied from.
+bool CopyCoversFrame(const CHARAEFFECTFRAME& f)
+{
+    const DDSURFACEDATA* sheet = f.scaled ? f.ScaleSurface() : f.Surface();
+    const int cellW = f.scaled ? f.sw : f.w, cellH = f.scaled ? f.sh : f.h;
+    return sheet && f.sx >= 0 && f.sy >= 0 && cellW >= 0 && cellH >= 0 && std::int64_t{f.sx} + cellW <= sheet->nWidth &&
+           std::int64_t{f.sy} + cellH <= sheet->nHeight;
+}
 
 void DrawRotateB(const CHARAEFFECTFRAME& f)
 {
@@ -75,11 +86,13 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     int depth = f.IntValue();
     DDSURFACEDATA* large = LargeWork();
     // Under Direct3D the square around the frame is cleared to the transparent colour, which the
-    // lens takes as no pixel: the lens reads the frame's own rectangle instead, and the square
-    // is left as it is. DirectDraw's clear colour can be drawn, so it is cleared there.
+    // lens takes as no pixel: where the frame's copy writes its whole rectangle, the lens reads
+    // that rectangle alone instead, and the square is left as it is. DirectDraw's clear colour
+    // can be drawn, so it is cleared there.
     const bool direct3D = DDDevice().ScalesAndMirrorsWhileDrawing();
-    if (!direct3D) {
-        const int cleared = g_nBpp != 16 ? WrapMul(2, r) : WrapMul(4, r);
+    const bool frameAlone = direct3D && CopyCoversFrame(f);
+    if (!frameAlone) {
+        const int cleared = (!direct3D && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
         DDFillRectPal(large, 0, 0, cleared, cleared, 0);
     }
     if (f.scaled) {
@@ -93,7 +106,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int scy = WrapAdd(f.h / 2, dy);
     const RECT frame{0, 0, std::max(f.w, 0), std::max(f.h, 0)};
     auto lens = [&](DDSURFACEDATA* dst, int cx, int cy, BOOL clear) {
-        if (direct3D) return DDBltLensWithin(dst, cx, cy, r, depth, large, frame, scx, scy, kEffectKeyed, clear);
+        if (frameAlone) return DDBltLensWithin(dst, cx, cy, r, depth, large, frame, scx, scy, kEffectKeyed, clear);
         return DDBltLens(dst, cx, cy, r, depth, large, scx, scy, kEffectKeyed, clear);
     };
     if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) {

@@ -277,6 +277,22 @@ TEST_F(CharaDraw, UnderDirect3DTheLensMosaicAndBlurTouchOnlyWhatTheyRead)
     DDSetVirBackBuffer(FALSE);
 }
 
+// A cell that runs past the end of its sheet is copied in part: the rest of its rectangle in
+// the large work surface is cleared as the lens's square is, and what an earlier frame left
+// there is never drawn.
+TEST_F(CharaDraw, ALensOfACellPastTheEndOfItsSheetDrawsNothingLeftInTheWorkSurface)
+{
+    constexpr std::uint32_t kMarker = 0xFFFF00FF;
+    // The chara's cell is row 1 (y 32 to 63) of a sheet 48 rows high: 16 of its rows are there.
+    MakeSurface(kFirstCharaSheet, 4 * kCell, kCell + 16, [](int x, int y) { return (y >= kCell && x < kCell) ? kDrawBody : 0u; });
+    DDFillRect(&g_StdSurface[kWorkPicture + 3], 0, 0, 1024, 1024, kMarker);
+    cStageChara& chara = MakeChara(100, 60);
+    StartEffect(chara, 12, {10, 5, 5, 0, 0});
+    const cImage screen = DrawOn(chara, kDrawBackdrop);
+    EXPECT_EQ(BoxOf(screen, kMarker), PIXELBOX{});
+    EXPECT_NE(BoxOf(screen, kDrawBody, 0xFFFFFF), PIXELBOX{});
+}
+
 TEST_F(CharaDraw, TheGaugesBarsStayInsideTheGauge)
 {
     MakeGaugeSheet();
