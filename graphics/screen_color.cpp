@@ -45,6 +45,14 @@ double s_dFadeInAngleDD = 0.0;
     }
 }
 
+// One row of them, compiled once for any width: inlined into the 64 pixels that make a step's
+// tables, the compiler divided each component with a division instruction.
+[[gnu::noinline]] void FadeRow565(const WORD* __restrict work, WORD* __restrict out, int n, WORD w, WORD keepR, WORD keepG,
+                                  WORD keepB)
+{
+    FadeRow565Body(work, out, n, w, keepR, keepG, keepB);
+}
+
 // The rows of R5G6B5 pixels of a fade step.
 void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, int height, WORD w, WORD keepR, WORD keepG,
                  WORD keepB)
@@ -54,7 +62,7 @@ void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, i
     // elsewhere each pixel is worked out.
     if (plat::LooksUpFieldsByVector()) {
         const auto tables = plat::cFieldTables16::Of(D3DFMT_R5G6B5, [=](const WORD* in, WORD* out, int n) {
-            FadeRow565Body(in, out, n, w, keepR, keepG, keepB);
+            FadeRow565(in, out, n, w, keepR, keepG, keepB);
         });
         const plat::cFieldLookUp16 rows(tables);
         for (int y = 0; y < height; ++y)
@@ -62,8 +70,8 @@ void FadeRows565(const cSurfaceLock& work, const cSurfaceLock& dst, int width, i
         return;
     }
     for (int y = 0; y < height; ++y)
-        FadeRow565Body(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y),
-                       width, w, keepR, keepG, keepB);
+        FadeRow565(effect::Row<WORD>(work.m_lpBits, work.Pitch(), y), effect::Row<WORD>(dst.m_lpBits, dst.Pitch(), y), width,
+                   w, keepR, keepG, keepB);
 }
 
 // Direct3D: the back buffer (or the virtual one) covered by black of alpha 255 − s.
