@@ -194,11 +194,12 @@ public:
         return m_bReady;
     }
 
-    // Adds the widened components of `n` pixels to the column sums.
-    void AddRow(const WORD* row, int n)
+    // Adds the widened components of `n` pixels to the column sums, on the AVX2 way or not
+    // (the way in force, read once for all the rows).
+    void AddRow(const WORD* row, int n, bool avx2)
     {
 #if defined(__x86_64__)
-        if (plat::VectorWayHas(plat::eVectorWay::kAvx2)) return AddRowAvx2(row, n);
+        if (avx2) return AddRowAvx2(row, n);
 #endif
         AddRowBody(row, n);
     }
@@ -231,14 +232,12 @@ cMosaicBands16& Bands16()
 }
 
 // The rectangle (x, y, w, h) drawn from the source at (sx, sy) in cells of nCell, of which the
-// columns [c0, c1) and rows [r0, r1) lie in the source. As cell by cell, each cell fills all of
-// itself that lies in the rectangle and the destination: a band's row of cell colours is made
-// once and copied to each row of the band.
+// columns [c0, c1) and rows [r0, r1) lie in the source (one of each at least). As cell by
+// cell, each cell fills all of itself that lies in the rectangle and the destination: a band's
+// row of cell colours is made once and copied to each row of the band.
 void DrawMeanBands16(cMosaicBands16& bands, cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h, i64 nCell,
                      int sx, int sy, i64 c0, i64 c1, i64 r0, i64 r1)
 {
-    // No source column (or row): no cell holds a source pixel, so none is drawn.
-    if (c0 >= c1 || r0 >= r1) return;
     const int width = static_cast<int>(c1 - c0);
     // The columns of the rectangle that the band's row covers, inside the destination.
     const i64 firstColumn = c0 / nCell * nCell;
@@ -248,11 +247,13 @@ void DrawMeanBands16(cMosaicBands16& bands, cSurfaceLock& dst, cSurfaceLock& src
     std::vector<WORD>& line = bands.m_Line;
     line.assign(static_cast<std::size_t>(std::max<i64>(lineRight - lineLeft, 0)), 0);
     for (auto& sums : bands.m_Sums) sums.resize(static_cast<std::size_t>(width));
+    const bool avx2 = plat::VectorWayHas(plat::eVectorWay::kAvx2);
     for (i64 row = r0 / nCell * nCell; row < r1; row += nCell) {
         const i64 top = std::clamp<i64>(row, r0, r1), bottom = std::clamp<i64>(row + nCell, r0, r1);
         for (auto& sums : bands.m_Sums) std::fill(sums.begin(), sums.end(), 0u);
         for (i64 r = top; r < bottom; ++r)
-            bands.AddRow(reinterpret_cast<const WORD*>(src.PixelAddress(sx + static_cast<int>(c0), sy + static_cast<int>(r))), width);
+            bands.AddRow(reinterpret_cast<const WORD*>(src.PixelAddress(sx + static_cast<int>(c0), sy + static_cast<int>(r))), width,
+                         avx2);
         for (i64 column = firstColumn; column < c1; column += nCell) {
             const i64 left = std::max(column, c0), right = std::min(column + nCell, c1);
             // At most 2^24 pixels of 255 a cell: the sums fit 32 bits.
@@ -290,6 +291,8 @@ BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DD
     const DDSURFACEDATA* s = src.Locked();
     const i64 c0 = std::clamp<i64>(-static_cast<i64>(sx), 0, w), c1 = std::clamp<i64>(static_cast<i64>(s->nWidth) - sx, c0, w);
     const i64 r0 = std::clamp<i64>(-static_cast<i64>(sy), 0, h), r1 = std::clamp<i64>(static_cast<i64>(s->nHeight) - sy, r0, h);
+    // No source pixel in the rectangle: no cell is drawn (the bands need one column at least).
+    if (c0 >= c1 || r0 >= r1) return TRUE;
     cMosaic mosaic(dst, src, x, y, sx, sy, dwFlags == 1);
     mosaic.m_nCell = nCell;
     mosaic.m_nWidth = w;
