@@ -14,14 +14,9 @@
 #include "graphics/standard_surfaces.h"
 #include "platform/audio/midi_stream.h"
 #include "platform/audio/ogg_player.h"
-#include "platform/ui/sdl_message_box.h"
 #include "shell/thread.h"
 #include "sound/bgm.h"
 #include "sound/direct_sound.h"
-
-// SDL shows the program's message boxes where a display is, from its first box on: the game's
-// first come before its window and start-up. Built first, destroyed last.
-plat::cSdlMessageBoxes g_SdlMessageBoxes;
 
 // The lists of the Ogg players and of the open MIDI streams: built before the BGM manager, whose
 // players leave them as they end, also at the exit.

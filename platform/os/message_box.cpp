@@ -13,12 +13,11 @@ namespace {
 
 std::atomic<plat::BoxAnswerSource> s_AnswerSource{nullptr};
 std::atomic<plat::BoxPresenter> s_Presenter{nullptr};
-std::atomic<plat::SdlBoxShower> s_SdlShower{nullptr};
 std::atomic<HWND> s_hActiveWindow{nullptr};
 std::atomic<bool> s_bCarriedRefused{false};
 
-// -1: decide from the environment at the first box; 0: never; 1: SDL may be asked.
-std::atomic<int> s_nShownBySdl{-1};
+// -1: decide from the environment at the first box; 0: never; 1: boxes may be shown.
+std::atomic<int> s_nShown{-1};
 
 bool IsYesNo(UINT type) { return (type & MB_TYPEMASK) == MB_YESNO; }
 
@@ -40,14 +39,13 @@ bool EnvironmentHasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool BoxesShownBySdl()
+bool BoxesShown()
 {
-    if (!s_SdlShower.load()) return false;
-    int shown = s_nShownBySdl.load();
+    int shown = s_nShown.load();
     if (shown < 0) {
         int decided = EnvironmentHasDisplay() ? 1 : 0;
-        s_nShownBySdl.compare_exchange_strong(shown, decided);
-        shown = s_nShownBySdl.load();
+        s_nShown.compare_exchange_strong(shown, decided);
+        shown = s_nShown.load();
     }
     return shown == 1;
 }
@@ -72,15 +70,8 @@ int AnswerWithoutBox(const char* text, const char* caption, UINT type)
 int ShowOnWindowThread(plat::BoxPresenter presenter, HWND owner, const char* text, const char* caption,
                        UINT type)
 {
-    if (presenter) {
-        const int answer = presenter(owner, text, caption, type);
-        if (answer != 0) return NormaliseAnswer(type, answer);
-    }
-    if (BoxesShownBySdl()) {
-        const int answer = s_SdlShower.load()(text, caption, type);
-        if (answer != 0) return NormaliseAnswer(type, answer);
-    }
-    return AnswerWithoutBox(text, caption, type);
+    const int answer = presenter(owner, text, caption, type);
+    return answer != 0 ? NormaliseAnswer(type, answer) : AnswerWithoutBox(text, caption, type);
 }
 
 }  // namespace
@@ -90,7 +81,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
     if (!text) text = "";
     if (!caption) caption = "Error";
     const plat::BoxPresenter presenter = s_Presenter.load();
-    if (!presenter && !BoxesShownBySdl()) return AnswerWithoutBox(text, caption, type);
+    if (!presenter) return AnswerWithoutBox(text, caption, type);
 
     // A box carried from another thread is refused while closing, also when it was queued
     // before the closing began and is only reached now.
@@ -114,11 +105,9 @@ void SetBoxAnswerSource(BoxAnswerSource source) { s_AnswerSource.store(source); 
 
 void SetBoxPresenter(BoxPresenter presenter) { s_Presenter.store(presenter); }
 
-void SetSdlBoxShower(SdlBoxShower show) { s_SdlShower.store(show); }
+void SetBoxesShown(bool shown) { s_nShown.store(shown ? 1 : 0); }
 
-void SetBoxesShownBySdl(bool shown) { s_nShownBySdl.store(shown ? 1 : 0); }
-
-bool BoxesMayBeShown() { return BoxesShownBySdl(); }
+bool BoxesMayBeShown() { return BoxesShown(); }
 
 void SetActiveWindow(HWND hWnd) { s_hActiveWindow.store(hWnd); }
 

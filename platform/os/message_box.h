@@ -1,6 +1,7 @@
 #pragma once
-// Message boxes: shown by SDL on the window thread when it can; otherwise the text goes to
-// standard error and the answer comes from the harness script (OK, or No for a yes/no box).
+// Message boxes: drawn on the window thread by the box presenter (the dialog toolkit, in the
+// program's own font) when there is a display; otherwise the text goes to standard error and the
+// answer comes from the harness script (OK, or No for a yes/no box).
 #include "platform/os/windows_types.h"
 
 constexpr UINT MB_OK = 0x00000000;
@@ -27,20 +28,18 @@ namespace plat {
 using BoxAnswerSource = int (*)(UINT type, const char* textUtf8);
 void SetBoxAnswerSource(BoxAnswerSource source);
 
-// Where boxes are drawn once something better than SDL's own box exists (the dialog toolkit).
-// Returns 0 when it could not show the box.
+// Where boxes are drawn: the dialog toolkit, set once the program has a display. Returns 0 when
+// it could not show the box. Without one (no display, or a program that shows no window, as the
+// tools that only convert data files), a box goes to standard error and takes the harness's
+// answer. No box is ever shown by another process or in a font of the X server's, whose text
+// would hang on the locale and outlive the game.
 using BoxPresenter = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 void SetBoxPresenter(BoxPresenter presenter);
 
-// How SDL shows a box of its own (platform/ui/sdl_message_box.cpp); 0 when it could not. Set
-// before a program's first box by a program-wide object; without it, as in the tools that only
-// convert data files, a box goes to standard error and takes the harness's answer.
-using SdlBoxShower = int (*)(const char* text, const char* caption, UINT type);
-void SetSdlBoxShower(SdlBoxShower show);
-
-// Whether SDL may be asked to show boxes (false: headless, the dummy video driver).
-void SetBoxesShownBySdl(bool shown);
-// Whether boxes may be shown on the display at all (a presenter that draws its own asks).
+// Whether boxes may be shown on the display (false: headless, the dummy video driver). Decided
+// from the environment unless set.
+void SetBoxesShown(bool shown);
+// Whether boxes may be shown on the display at all (the presenter asks).
 bool BoxesMayBeShown();
 
 // The window that GetActiveWindow reports.

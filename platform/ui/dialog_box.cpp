@@ -280,7 +280,11 @@ void TakeKeysFromNowOn(cDlgWindow& dlg)
     dlg.bShown = true;
 }
 
-INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM param)
+// Who answers a dialog when no player may be there: a script's dialog line or its default
+// (Script), or only the player (Player: a message box).
+enum class eAnswers { Script, Player };
+
+INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM param, eAnswers answers = eAnswers::Script)
 {
     if (!t || !proc) return -1;
     EnsureDialogClass();
@@ -318,7 +322,7 @@ INT_PTR RunModal(const DIALOGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM para
     GetWindowRect(hDlg, &placed);
     PlaceOnGameScreen(dlg, placed.left == 0 && placed.top == 0);
     if (!dlg.bEnded) MoveFocus(dlg, dlg.hFocus);
-    if (!dlg.bEnded) AnswerWithoutPlayer(dlg);
+    if (!dlg.bEnded && answers == eAnswers::Script) AnswerWithoutPlayer(dlg);
 
     cLoopExit exit;
     while (!dlg.bEnded) {
@@ -392,9 +396,12 @@ INT_PTR DialogBoxIndirect(const DIALOGTEMPLATE* dialogTemplate, HWND parent, DLG
     return RunModal(dialogTemplate, parent, proc, param);
 }
 
-void SetDialogAnswerSource(DialogAnswerSource source) { s_lpAnswerSource = source; }
+INT_PTR RunBoxDialog(const DIALOGTEMPLATE* boxTemplate, HWND parent, DLGPROC proc)
+{
+    return RunModal(boxTemplate, parent, proc, 0, eAnswers::Player);
+}
 
-bool DialogAnswerSourceSet() { return s_lpAnswerSource != nullptr; }
+void SetDialogAnswerSource(DialogAnswerSource source) { s_lpAnswerSource = source; }
 
 void SetDialogIdleHook(DialogIdleHook hook) { s_IdleHook = std::move(hook); }
 

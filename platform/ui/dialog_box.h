@@ -124,9 +124,9 @@ void SetDialogIdleHook(DialogIdleHook hook);
 
 // A message box as a dialog of the toolkit, in the game window, or in a window of its own
 // while the game window is hidden or not made yet (the box presenter of a run with a display):
-// its text is drawn with the program's own font whatever the locale. 0 when it is not shown
-// this way (headless, boxes switched off, under a script, a box already open), and the usual
-// way answers.
+// its text is drawn with the program's own font whatever the locale, and the player answers it,
+// under a script too; a box may open over another dialog or box. 0 when it cannot be shown
+// (headless, boxes switched off, off the window thread): the text then goes to standard error.
 int ShowBoxAsDialog(HWND owner, const char* text, const char* caption, UINT type);
 
 // The open dialog of the window thread (null when none).

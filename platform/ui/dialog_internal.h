@@ -85,12 +85,15 @@ bool CanTakeFocus(const cDlgControl& control);
 // A mouse click at a point of the dialog's client area.
 void DialogClick(cDlgWindow& dlg, POINT client);
 
+// Runs a message box's dialog: the player answers it (or a test's idle hook), never a script's
+// dialog line, which belongs to the dialogs (a script's box lines answer the boxes that cannot
+// be shown).
+INT_PTR RunBoxDialog(const DIALOGTEMPLATE* boxTemplate, HWND parent, DLGPROC proc);
+
 // Draws the dialog over the game screen's last frame, or into its own window while the game
 // window is hidden.
 void DrawDialog(cDlgWindow& dlg);
 void CloseDialogOutput(cDlgWindow& dlg);
-// Whether dialogs take their answers from a script.
-bool DialogAnswerSourceSet();
 
 // The height in pixels of a text wrapped at a width with the template's font.
 int WrappedTextHeight(const DIALOGTEMPLATE& t, const std::string& text, int width);

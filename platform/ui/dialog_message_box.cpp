@@ -13,15 +13,14 @@ namespace {
 constexpr WORD kTextId = 0xFFFF;
 constexpr short kWidth = 240;
 
-// The type of the box being shown; 0 when none (a box's loop opens no second box this way).
-UINT s_nBoxType = 0;
-
 bool IsYesNo(UINT type) { return (type & MB_TYPEMASK) == MB_YESNO; }
 
-// Escape and the close box give the answer a closed box gives: No, or OK.
+// Escape and the close box give the answer a closed box gives: No where the box has it, else
+// OK. Asked of the box itself, since a box may open over another (one carried from the game
+// thread while the window thread's box waits).
 INT_PTR BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
 {
-    const INT_PTR dismissed = IsYesNo(s_nBoxType) ? IDNO : IDOK;
+    const INT_PTR dismissed = GetDlgItem(hDlg, IDNO) ? IDNO : IDOK;
     if (msg == WM_COMMAND) {
         const int id = static_cast<int>(wParam & 0xFFFF);
         if (id == IDOK || id == IDYES || id == IDNO) EndDialog(hDlg, id);
@@ -41,8 +40,7 @@ INT_PTR BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
 
 int plat::ShowBoxAsDialog(HWND owner, const char* text, const char* caption, UINT type)
 {
-    if (IsHeadless() || !BoxesMayBeShown() || !IsWindowThread() || DialogAnswerSourceSet() || s_nBoxType)
-        return 0;
+    if (IsHeadless() || !BoxesMayBeShown() || !IsWindowThread()) return 0;
     const std::string body = text ? text : "";
     const DIALOGTEMPLATE probe{0, WS_CAPTION, kWidth, 0, "ＭＳ Ｐゴシック", 9, caption, nullptr, 0, false};
     const int textHeight = std::max(kDialogTextHeight, WrappedTextHeight(probe, body, DialogUnitsToPixels(kWidth - 20)));
@@ -57,8 +55,6 @@ int plat::ShowBoxAsDialog(HWND owner, const char* text, const char* caption, UIN
     }
     const DIALOGTEMPLATE box{0, WS_CAPTION, kWidth, static_cast<short>(buttonsY + 22), "ＭＳ Ｐゴシック", 9,
                              caption ? caption : "", items.data(), static_cast<int>(items.size()), false};
-    s_nBoxType = type | 0x80000000u;
-    const INT_PTR answer = DialogBoxIndirect(&box, owner, BoxProc, 0);
-    s_nBoxType = 0;
+    const INT_PTR answer = RunBoxDialog(&box, owner, BoxProc);
     return answer > 0 ? static_cast<int>(answer) : 0;
 }

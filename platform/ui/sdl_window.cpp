@@ -218,7 +218,7 @@ bool StartSdlVideo()
             // No display could be opened: go on without one.
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-            SetBoxesShownBySdl(false);
+            SetBoxesShown(false);
         } else if (!chosen && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
             // SDL falls back to its off-screen driver by itself when it finds no display.
             s_MissingDisplay = DescribeMissingDisplay(nullptr);

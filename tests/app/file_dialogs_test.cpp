@@ -42,7 +42,7 @@ protected:
         m_Folder.WriteFile(u8"data/stg4/\u00e9\u0301t\u00e9.stg4_692", "x");
         plat::FlushPathCache();
         m_Driver.SetUp("FileDialogsTestMain");
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         ASSERT_TRUE(plat::ToProgramPath(m_Folder.Path().string(), m_strFolder));
     }
     void TearDown() override { m_Driver.TearDown(); }

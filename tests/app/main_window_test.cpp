@@ -45,7 +45,7 @@ protected:
     {
         m_Folder.ChangeInto();
         ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         plat::SetWindowThread();
         m_hWnd = plat::CreateWindowHandle(WndProc);
         ASSERT_NE(m_hWnd, nullptr);

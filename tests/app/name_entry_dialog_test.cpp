@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         m_Driver.SetUp("NameEntryDialogTestMain");
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         g_bWindowed = 1;
         g_MainWindow.m_ptPos = POINT{100, 50};
         g_GameManager.m_nGameMode = GAMEMODE_OPTIONS;

@@ -61,7 +61,7 @@ protected:
     {
         m_Folder.ChangeInto();
         ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         plat::SetWindowThread();
         ASSERT_TRUE(qbtest::WriteDemoGame(m_Folder.Path()));
         g_BootData = cBootData();

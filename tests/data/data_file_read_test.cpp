@@ -84,7 +84,7 @@ TEST(DataFileRead, ANamedPipeOrAFolderWhereADataFileBelongsIsRefusedAtOnce)
     const fs::path pipe = folder.Path() / "data" / "WorldMap.dat";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     plat::FlushPathCache();
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
 
     cDataReader reader;
     EXPECT_FALSE(OpenDataFileRead("data\\Folder.dat", reader));

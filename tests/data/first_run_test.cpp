@@ -55,7 +55,7 @@ protected:
     FirstRun()
     {
         m_Folder.ChangeInto();
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         plat::SetBoxAnswerSource(ScriptedAnswer);
         g_nQuestions = 0;
         g_strQuestion.clear();

@@ -88,7 +88,7 @@ class DialogWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         plat::SetWindowThread();
         ASSERT_TRUE(plat::StartSdlVideo());
         if (plat::IsHeadless()) GTEST_SKIP() << "no X server";
@@ -108,20 +108,24 @@ protected:
         plat::DestroyMainSdlWindow();
         plat::ForgetWindows();
     }
+    // Takes the picture of the open dialog once it has been drawn, and saves it.
+    static void Shoot(cDialogShot& shot, HWND hDlg, const char* png)
+    {
+        POINT onScreen{};
+        if (shot.taken || !plat::LastDialogImage(shot.argb, shot.width, shot.height, onScreen)) return;
+        RECT outer{};
+        GetWindowRect(hDlg, &outer);
+        POINT client{0, 0};
+        ClientToScreen(hDlg, &client);
+        shot.client = POINT{client.x - outer.left, client.y - outer.top};
+        shot.taken = true;
+        plat::WritePngFile(png, shot.width, shot.height, shot.argb.data());
+    }
     // Takes the picture once the dialog has been drawn, saves it, then ends the dialog.
     void ShootThenEnd(cDialogShot& shot, const char* png)
     {
         plat::SetDialogIdleHook([&shot, png](HWND hDlg) {
-            POINT onScreen{};
-            if (!shot.taken && plat::LastDialogImage(shot.argb, shot.width, shot.height, onScreen)) {
-                RECT outer{};
-                GetWindowRect(hDlg, &outer);
-                POINT client{0, 0};
-                ClientToScreen(hDlg, &client);
-                shot.client = POINT{client.x - outer.left, client.y - outer.top};
-                shot.taken = true;
-                plat::WritePngFile(png, shot.width, shot.height, shot.argb.data());
-            }
+            Shoot(shot, hDlg, png);
             PostMessageA(hDlg, WM_CLOSE, 0, 0);
             return true;
         });
@@ -216,7 +220,7 @@ TEST_F(DialogWindow, AClickInTheDialogsOwnWindowPressesTheButtonUnderIt)
 TEST_F(DialogWindow, AMessageBoxIsADialogOverTheGameFrame)
 {
     ShowWindow(m_hMain, SW_SHOW);
-    plat::SetBoxesShownBySdl(true);
+    plat::SetBoxesShown(true);
     cDialogShot shot;
     ShootThenEnd(shot, "dialog-message-box.png");
     EXPECT_EQ(MessageBoxA(m_hMain, "上書きしますか?\n二行目", "box", MB_YESNO), IDNO) << "closed: No";
@@ -229,7 +233,36 @@ TEST_F(DialogWindow, AMessageBoxIsADialogOverTheGameFrame)
         return true;
     });
     EXPECT_EQ(MessageBoxA(m_hMain, "text", "box", MB_YESNO), IDYES);
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
+}
+
+// A box asked for while another waits (one carried from the game thread is served inside the
+// window thread's box) is a dialog of the toolkit too, drawn over the first, and each box closes
+// with its own answer: the inner OK box with OK, the outer yes/no box with No.
+TEST_F(DialogWindow, ABoxOverAnotherBoxIsDrawnByTheToolkitAndEachGivesItsOwnAnswer)
+{
+    ShowWindow(m_hMain, SW_SHOW);
+    plat::SetBoxesShown(true);
+    int inner = 0;
+    HWND outerBox = nullptr;
+    cDialogShot shot;
+    plat::SetDialogIdleHook([&](HWND hDlg) {
+        if (!outerBox) outerBox = hDlg;
+        if (hDlg != outerBox) {
+            Shoot(shot, hDlg, "dialog-box-over-box.png");
+            PostMessageA(hDlg, WM_CLOSE, 0, 0);
+        } else if (inner == 0) {
+            inner = MessageBoxA(m_hMain, "二つ目の箱", "inner", MB_OK);
+        } else {
+            PostMessageA(hDlg, WM_CLOSE, 0, 0);
+        }
+        return true;
+    });
+    EXPECT_EQ(MessageBoxA(m_hMain, "一つ目の箱", "outer", MB_YESNO), IDNO);
+    plat::SetBoxesShown(false);
+    EXPECT_EQ(inner, IDOK);
+    ASSERT_TRUE(shot.taken) << "the second box is not drawn by the toolkit";
+    EXPECT_GT(InkIn(shot, 10, 8, 220, 9), 20) << "its text";
 }
 
 // Over a stage's clear (in a window, where the dialog is placed from the main window's place),
@@ -303,13 +336,13 @@ bool HoldsTextLine(const cDialogShot& shot, plat::cGlyphFace& face, const std::s
 TEST_F(DialogWindow, AnEnglishBoxTextBreaksBetweenWords)
 {
     ShowWindow(m_hMain, SW_SHOW);
-    plat::SetBoxesShownBySdl(true);
+    plat::SetBoxesShown(true);
     const std::string text = "The game folder's path has characters without a CP932 form, or it is too long. Nothing "
                              "was started.";
     cDialogShot shot;
     ShootThenEnd(shot, "dialog-english-box.png");
     MessageBoxA(m_hMain, text.c_str(), "Quillbramwood", MB_OK);
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
     ASSERT_TRUE(shot.taken);
     auto face = plat::cGlyphFace::Open("ＭＳ Ｐゴシック", -12, 0);
     ASSERT_NE(face, nullptr);

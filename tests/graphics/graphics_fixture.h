@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         m_Folder.ChangeInto();
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         SetEcLogFile(1, "ec.txt");
         Reset();
     }

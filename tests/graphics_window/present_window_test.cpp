@@ -56,7 +56,7 @@ TEST(PresentWindow, TheRealWindowShowsExactlyTheFrameSavedHeadless)
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     qbtest::cTempFolder folder;
     folder.ChangeInto();
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)

@@ -115,7 +115,7 @@ TEST(HarnessScript, AnswersAreTakenInScriptOrder)
 
 TEST(HarnessScript, TheActiveScriptAnswersBoxesThatCannotBeShown)
 {
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
     plat::cHarnessScript script;
     std::string error;
     ASSERT_TRUE(script.Parse("box yes\nbox no\n", error));

@@ -54,7 +54,7 @@ protected:
     {
         // The test's thread is the window thread, whatever an earlier test marked.
         plat::SetWindowThread();
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         g_Asked = cAsked();
         g_nAnswer = 0;
         g_nPresenterAnswer = 0;

@@ -280,7 +280,7 @@ class PlayEntry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         ASSERT_TRUE(qbtest::WriteDemoGame(m_Folder.Path()));
         m_Folder.ChangeInto();
         ASSERT_TRUE(DDInit(TRUE, nullptr, 640, 480, 32, FALSE, 1, 1, 60, FALSE, g_StdSurface, g_SurfaceInfo,

@@ -383,7 +383,7 @@ TEST_F(StageSetUp, SeedsTheGeneratorFromTheSceneSeedAndARetryReusesIt)
 
 TEST_F(StageSetUp, AGridOfMoreThan2To24CellsIsRefusedAndTheSceneThenDoesNothing)
 {
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
     g_StageData.m_nWidth = 1 << 20;   // 2^20 + 19 has 21 bits
     g_StageData.m_nHeight = 100;      // 120 rows of 2^21 cells
     m_Fixture.Commit();

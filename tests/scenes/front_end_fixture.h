@@ -87,7 +87,7 @@ class cFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         plat::SetBoxPresenter(RecordFrontBox);
         g_FrontRequests.clear();
         g_FrontBoxes.clear();

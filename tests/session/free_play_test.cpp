@@ -24,7 +24,7 @@ class FreePlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         ASSERT_TRUE(qbtest::WriteDemoGame(m_Folder.Path()));
         m_Folder.ChangeInto();
         ASSERT_TRUE(g_CommonPalette.Load("data\\CommonPalette.cplt4"));

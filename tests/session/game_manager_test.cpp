@@ -61,7 +61,7 @@ protected:
         g_bFailAllocation = false;
         g_nSceneWorkMs = 0;
         SetSceneFactory(FakeFactory);
-        plat::SetBoxesShownBySdl(false);
+        plat::SetBoxesShown(false);
         ResetTiming();
         m_nSavedShowFps = g_SystemIni.ShowFps;
     }

@@ -215,7 +215,7 @@ int RecordBox(UINT, const char* textUtf8)
 TEST_F(SystemIniTest, StartUpShowsTheBoxAndTakesTheDefaultsWhenTheReadingFails)
 {
     ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
-    plat::SetBoxesShownBySdl(false);
+    plat::SetBoxesShown(false);
     plat::SetBoxAnswerSource(RecordBox);
     struct Restore { ~Restore() { plat::SetBoxAnswerSource(nullptr); } } restore;   // also when an ASSERT ends the test
     g_Boxes.clear();
