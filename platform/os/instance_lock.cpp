@@ -1,5 +1,6 @@
 #include "platform/os/instance_lock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <link.h>
+#include <mutex>
+#include <pthread.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -88,6 +91,42 @@ bool RunsThisProgram(pid_t pid)
     return marked;
 }
 
+// The descriptors of the lock files this process holds open (-1: a free place). A child forked
+// without an exec (a library's helper process) would share each one's open file, and with it the
+// flock, for as long as it lives, after the game itself is gone: the next start would find it
+// running. Before anything else the child points them at /dev/null (O_CLOEXEC covers an exec
+// only), so that its copy of the lock, should it release it, touches no file of another's.
+std::atomic<int> s_LockFds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+void LetGoOfLockFilesInChild()
+{
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (std::atomic<int>& place : s_LockFds) {
+        const int fd = place.load();
+        if (fd < 0) continue;
+        if (null < 0 || ::dup3(null, fd, O_CLOEXEC) < 0) ::close(fd);
+    }
+    if (null >= 0) ::close(null);
+}
+
+void NoteLockFile(int fd)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, LetGoOfLockFilesInChild); });
+    for (std::atomic<int>& place : s_LockFds) {
+        int free = -1;
+        if (place.compare_exchange_strong(free, fd)) return;
+    }
+}
+
+void ForgetLockFile(int fd)
+{
+    for (std::atomic<int>& place : s_LockFds) {
+        int held = fd;
+        if (place.compare_exchange_strong(held, -1)) return;
+    }
+}
+
 }  // namespace
 
 std::string cInstanceLock::Folder()
@@ -146,6 +185,7 @@ bool cInstanceLock::TryLock()
             m_strProblem = SystemError(m_strPath);
             return false;
         }
+        NoteLockFile(m_nFd);
     }
     if (::flock(m_nFd, LOCK_EX | LOCK_NB) != 0) {
         // Only a lock held by another process means another instance runs.
@@ -247,6 +287,7 @@ void cInstanceLock::Release()
             if (::ftruncate(m_nFd, 0) != 0) {}
             ::flock(m_nFd, LOCK_UN);
         }
+        ForgetLockFile(m_nFd);
         ::close(m_nFd);
     }
     m_nFd = -1;

@@ -70,6 +70,40 @@ TEST_F(InstanceLock, TheFirstTakesItAndWritesItsProcessId)
     EXPECT_TRUE(second.TryAcquire());
 }
 
+// A process forked without an exec by the lock's holder (a library's helper process) would share
+// the lock file's descriptor, and with it the lock, for as long as it lives: once the holder is
+// gone, the lock is free while that process lives on.
+TEST_F(InstanceLock, AProcessForkedByTheHolderDoesNotKeepTheLock)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        plat::cInstanceLock lock("ゲーム");
+        if (!lock.TryAcquire()) _exit(1);
+        // The helper says it runs once its fork has returned in it.
+        if (fork() == 0) {
+            const pid_t helper = getpid();
+            if (write(ready[1], &helper, sizeof helper) != sizeof helper) _exit(1);
+            for (;;) pause();
+        }
+        for (;;) pause();
+    }
+    close(ready[1]);
+    pid_t helper = 0;
+    const bool told = read(ready[0], &helper, sizeof helper) == sizeof helper;
+    close(ready[0]);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(told && helper > 0) << "the holder did not take the lock";
+
+    plat::cInstanceLock next("ゲーム");
+    EXPECT_TRUE(next.TryAcquire()) << "the helper keeps the lock";
+    EXPECT_EQ(kill(helper, 0), 0) << "the helper did not live on";
+    kill(helper, SIGKILL);
+}
+
 TEST_F(InstanceLock, ALockWhoseOwnerIsGoneIsFree)
 {
     // A lock file left with the id of a process that no longer holds it.
