@@ -186,6 +186,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     plat::SetWindowThread();
     SetEcLogFile(0, "EC_Game.txt");
     ApplyHarnessLogSwitch();
+    // The display going away closes the game with status 1; the report says why.
+    plat::SetDisplayLostHook([] {
+        ReportLog("Display : the display went away (the game window was killed from outside, or the X server "
+                  "ended): the game closes");
+    });
     // Without any SDL video the program still runs, headless and without a window to show.
     // Started before the first box that may be asked, so that the dialog toolkit draws it.
     const bool videoStarted = plat::StartSdlVideo();
@@ -301,8 +306,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     plat::SetCloseSignalTarget(hWnd);
     const int loopCode = RunMessageLoop();
     plat::SetCloseSignalTarget(nullptr);
-    // A run that closed because its stage could not start failed, as a failed start-up does.
-    const int code = g_bRunFailed.load() ? kExitFailed : loopCode;
+    // A run that closed because its stage could not start failed, as a failed start-up does, and
+    // so did one whose display went away.
+    const int code = g_bRunFailed.load() || plat::DisplayWentAway() ? kExitFailed : loopCode;
     if (LeftThreadsRunning()) EndWithThreadsLeftRunning(lock, code);
 
     UnInitGame();

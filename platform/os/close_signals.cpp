@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,23 @@ std::mutex s_Lock;
 eStage s_eStage = eStage::Starting;   // guarded by s_Lock
 HWND s_hTarget = nullptr;             // guarded by s_Lock
 std::atomic<STARTENDHOOK> s_StartEndHook{nullptr};
+std::atomic<DISPLAYLOSTHOOK> s_DisplayLostHook{nullptr};
+std::atomic<bool> s_bDisplayGone{false};
+std::atomic<bool> s_bDisplayLossSaid{false};
+
+void WriteToStandardError(const char* line)
+{
+    if (::write(STDERR_FILENO, line, std::strlen(line)) < 0) {}
+}
+
+// On standard error and, through the hook, in the report: once, whichever way the run ends.
+void SayDisplayWentAway()
+{
+    if (s_bDisplayLossSaid.exchange(true)) return;
+    WriteToStandardError("quillbramwood: the display went away (the game window was killed from outside, or the X "
+                         "server ended): the game closes\n");
+    if (DISPLAYLOSTHOOK hook = s_DisplayLostHook.load()) hook();
+}
 
 sigset_t CloseSignalSet()
 {
@@ -38,10 +56,9 @@ sigset_t CloseSignalSet()
 [[noreturn]] void EndTheStart(int signal)
 {
     if (STARTENDHOOK hook = s_StartEndHook.load()) hook();
-    const char* line = signal == SIGINT   ? "quillbramwood: SIGINT during the start-up: the start ends\n"
-                       : signal == SIGHUP ? "quillbramwood: SIGHUP during the start-up: the start ends\n"
-                                          : "quillbramwood: SIGTERM during the start-up: the start ends\n";
-    if (::write(STDERR_FILENO, line, std::strlen(line)) < 0) {}
+    WriteToStandardError(signal == SIGINT   ? "quillbramwood: SIGINT during the start-up: the start ends\n"
+                         : signal == SIGHUP ? "quillbramwood: SIGHUP during the start-up: the start ends\n"
+                                            : "quillbramwood: SIGTERM during the start-up: the start ends\n");
     ::_exit(0);
 }
 
@@ -93,5 +110,41 @@ void SetCloseSignalTarget(HWND window)
     s_hTarget = window;
     s_eStage = window ? eStage::Running : eStage::Closing;
 }
+
+void NoteDisplayWentAway()
+{
+    if (s_bDisplayGone.exchange(true)) return;
+    // The close that follows ends the process; a window thread caught on the dead display
+    // inside one of its calls would never get there.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLostDisplayCloseMs));
+        WriteToStandardError("quillbramwood: the close after the display went away did not end in time\n");
+        EndForLostDisplay();
+    }).detach();
+}
+
+bool DisplayWentAway() { return s_bDisplayGone.load(); }
+
+void CloseForLostDisplay()
+{
+    NoteDisplayWentAway();
+    SayDisplayWentAway();
+    std::lock_guard lock(s_Lock);
+    switch (s_eStage) {
+    case eStage::Starting: EndForLostDisplay();
+    case eStage::Running: PostMessageA(s_hTarget, WM_CLOSE, 0, 0); break;
+    case eStage::Closing: break;
+    }
+}
+
+void EndForLostDisplay()
+{
+    SayDisplayWentAway();
+    // The editor that started the game hears that it ended, as after a failed start.
+    if (STARTENDHOOK hook = s_StartEndHook.load()) hook();
+    ::_exit(1);
+}
+
+void SetDisplayLostHook(DISPLAYLOSTHOOK hook) { s_DisplayLostHook.store(hook); }
 
 }  // namespace plat

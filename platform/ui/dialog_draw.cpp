@@ -347,6 +347,7 @@ void PresentOwnWindow(const cDlgWindow& dlg, const cImage& image)
         // not add a second caption and a maximise button.
         AskForDialogFrame(own.window);
         NameWindow(own.window, Cp932ToUtf8(WindowTitle(dlg.hWnd)));
+        WatchDisplayOf(own.window);
         SDL_ShowWindow(own.window);
         SDL_RaiseWindow(own.window);
     }
@@ -449,7 +450,9 @@ void DrawDialog(cDlgWindow& dlg)
 void CloseDialogOutput(cDlgWindow& dlg)
 {
     auto own = s_Own.find(dlg.hWnd);
-    if (own != s_Own.end()) {
+    // A window of a display that went away is gone with it, and nothing is asked of it again.
+    if (own != s_Own.end() && DisplayLost()) s_Own.erase(own);
+    else if (own != s_Own.end()) {
         if (own->second.texture) SDL_DestroyTexture(own->second.texture);
         if (own->second.renderer) SDL_DestroyRenderer(own->second.renderer);
         if (own->second.window) SDL_DestroyWindow(own->second.window);

@@ -13,6 +13,7 @@
 
 #include "platform/input/joystick.h"
 #include "platform/input/keyboard.h"
+#include "platform/os/close_signals.h"
 #include "platform/os/message_box.h"
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
@@ -26,6 +27,7 @@ namespace {
 std::atomic<SDL_Window*> s_Window{nullptr};
 std::atomic<HWND> s_hMain{nullptr};
 std::atomic<bool> s_bHeadless{true};
+std::atomic<bool> s_bDisplayLost{false};
 std::atomic<Uint32> s_WakeEvent{static_cast<Uint32>(-1)};
 std::atomic<LONG> s_nMouseX{0};
 std::atomic<LONG> s_nMouseY{0};
@@ -42,6 +44,10 @@ void Post(UINT msg, WPARAM wParam, LPARAM lParam)
 // queue at this interval: a few wake-ups a second. (The close signals do not come this way:
 // close_signals.h posts their WM_CLOSE, which wakes the wait at once.)
 constexpr int kHeadlessEventLookMs = 250;
+
+// With a display, SDL's wait is bounded too: once the display is gone SDL finds its connection
+// ready and empty and waits again at once, until its time runs out. Every post wakes it before.
+constexpr int kDisplayEventLookMs = 250;
 
 std::mutex s_WakeLock;
 std::condition_variable s_WakeChanged;
@@ -64,7 +70,8 @@ void WakeWindowThread()
         s_bWakePending = true;
     }
     s_WakeChanged.notify_all();
-    if (s_bHeadless.load()) return;
+    // SDL would wake its wait through the display, which may be gone.
+    if (s_bHeadless.load() || s_bDisplayLost.load()) return;
     const Uint32 type = s_WakeEvent.load();
     if (type == static_cast<Uint32>(-1)) return;
     SDL_Event event;
@@ -202,7 +209,7 @@ namespace plat {
 
 const std::string& MissingDisplay() { return s_MissingDisplay; }
 
-SDL_Window* MainSdlWindow() { return s_Window.load(); }
+SDL_Window* MainSdlWindow() { return s_bDisplayLost.load() ? nullptr : s_Window.load(); }
 
 bool IsHeadless() { return s_bHeadless.load(); }
 
@@ -234,7 +241,10 @@ bool StartSdlVideo()
     SDL_StopTextInput();
     // With a display, boxes are dialogs of our own in the game window: they serve sent
     // messages while they wait and stay in front in full screen.
-    if (!s_bHeadless.load()) SetBoxPresenter(ShowBoxAsDialog);
+    if (!s_bHeadless.load()) {
+        SetBoxPresenter(ShowBoxAsDialog);
+        CatchLostDisplay();
+    }
     SetThreadEventPump(DrainSdlEvents, WakeWindowThread);
     return true;
 }
@@ -251,6 +261,7 @@ bool CreateMainSdlWindow(HWND hWnd, int clientX, int clientY, int clientWidth, i
     // presenter takes this one.
     if (!s_bHeadless.load()) SDL_CreateRenderer(window, -1, 0);
     NameWindow(window, Cp932ToUtf8(titleCp932 ? titleCp932 : ""));
+    WatchDisplayOf(window);
     s_hMain.store(hWnd);
     s_Window.store(window);
     return true;
@@ -260,19 +271,47 @@ void DestroyMainSdlWindow()
 {
     SDL_Window* window = s_Window.exchange(nullptr);
     s_hMain.store(nullptr);
-    if (window) SDL_DestroyWindow(window);
+    // A window of a display that went away is gone with it, and nothing is asked of it again.
+    if (window && !s_bDisplayLost.load()) SDL_DestroyWindow(window);
 }
+
+void NoteDisplayLost()
+{
+    if (s_bDisplayLost.exchange(true)) return;
+    NoteDisplayWentAway();
+}
+
+bool DisplayLost() { return s_bDisplayLost.load(); }
+
+namespace {
+
+// Once the display went away the window thread goes on headless, out of every call to it: the
+// program closes.
+bool TakeDisplayLoss()
+{
+    if (!s_bDisplayLost.load()) return false;
+    if (!s_bHeadless.exchange(true)) CloseForLostDisplay();
+    return true;
+}
+
+}  // namespace
 
 void DrainSdlEvents(DWORD waitMs)
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (TakeDisplayLoss()) {
+        if (waitMs > 0) WaitHeadless(waitMs);
+        UpdateJoystickSnapshot();
+        return;
+    }
     bool mouseMoved = false;
     SDL_Event event;
     // Each look at the display costs system calls (and under X a trip to the server), so a drain
     // looks once and then takes what is queued: SDL's wait looks by itself before it sleeps.
     bool have;
     if (waitMs > 0 && !s_bHeadless.load()) {
-        have = SDL_WaitEventTimeout(&event, waitMs == INFINITE ? -1 : static_cast<int>(waitMs)) != 0;
+        const int bound = waitMs == INFINITE ? kDisplayEventLookMs : std::min<int>(static_cast<int>(waitMs), kDisplayEventLookMs);
+        have = SDL_WaitEventTimeout(&event, bound) != 0;
     } else {
         SDL_PumpEvents();
         have = TakeQueuedEvent(event);
@@ -322,6 +361,7 @@ void DrainSdlEvents(DWORD waitMs)
     }
     if (mouseMoved) Post(WM_MOUSEMOVE, MouseKeys(), plat::PackPoint(s_nMouseX.load(), s_nMouseY.load()));
     UpdateJoystickSnapshot();
+    TakeDisplayLoss();
 }
 
 POINT LastMousePosition() { return POINT{s_nMouseX.load(), s_nMouseY.load()}; }

@@ -15,8 +15,8 @@ inline LPARAM PackPoint(int x, int y)
     return static_cast<LPARAM>((static_cast<DWORD>(y & 0xFFFF) << 16) | static_cast<DWORD>(x & 0xFFFF));
 }
 
-// The SDL window of the main window; null before it is made, after it is gone, and when SDL
-// video could not be started at all.
+// The SDL window of the main window; null before it is made, after it is gone, when SDL video
+// could not be started at all, and once the display went away.
 SDL_Window* MainSdlWindow();
 
 // True when SDL runs without a display (the dummy driver) or without video: the main window
@@ -64,6 +64,21 @@ void KeepClientAreaAt(SDL_Window* window, int x, int y);
 // (Latin-1, or compound text for what Latin-1 lacks), never as UTF-8 bytes marked Latin-1,
 // and _NET_WM_NAME as UTF-8. Call again after anything that may make the window again.
 void NameWindow(SDL_Window* window, const std::string& titleUtf8);
+
+// Under X, the display going away (the server ended, or the program's connection was killed:
+// xkill, xdotool windowkill) is caught instead of ending the process in Xlib (with exit(1)
+// under the program's live threads): Xlib's calls then return at once, nothing is asked of the
+// display again (the window thread goes on headless and MainSdlWindow is null), and the program
+// closes (close_signals.h). Called by StartSdlVideo.
+void CatchLostDisplay();
+// The display of a window of ours (the first one shows which display SDL opened): Xlib returns
+// to the program once it is lost. Until then, a lost display ends the process at once.
+void WatchDisplayOf(SDL_Window* window);
+// Called by the handler Xlib calls when the display is gone (the window thread goes headless at
+// its next look at the events).
+void NoteDisplayLost();
+// Whether the display went away.
+bool DisplayLost();
 
 // Asks the window manager (under X) to give a dialog's window, not shown yet, a border but no
 // title bar (the dialog draws its own caption) and no maximise, minimise or resize.

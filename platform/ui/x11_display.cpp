@@ -1,12 +1,20 @@
 // What the window thread asks of an X display that SDL does not offer: a round trip, whether a
 // window manager runs, the client area put back where it was asked to be after the manager
-// framed it, a dialog's frame without a title bar or maximise, and a title X tools can read. Compiled on its own: the X
+// framed it, a dialog's frame without a title bar or maximise, a title X tools can read, and the
+// program's own answer to the display going away. Compiled on its own: the X
 // headers' names (Drawable, Window, ...) must not meet the rest of the platform layer's. SDL
 // loads Xlib by itself; the calls are taken from the library it already has open.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+#include "platform/os/close_signals.h"
 #include "platform/ui/sdl_window.h"
 
 namespace {
@@ -32,7 +40,65 @@ Function XlibFunction(const char* name)
     return library ? reinterpret_cast<Function>(SDL_LoadFunction(library, name)) : nullptr;
 }
 
+// SDL's display of our windows once Xlib gives the program back its thread when it is lost (its
+// exit handler is ours); null until then.
+std::atomic<Display*> s_WatchedDisplay{nullptr};
+
+// Xlib's answer to a lost connection (the X server ended, or the connection was killed), inside
+// the call that met it. Xlib's own ends the process with exit(1), whose destructors then run
+// under the game's live threads.
+int OnLostConnection(Display* display)
+{
+    plat::NoteDisplayLost();
+    // Any other connection (SDL's own for waking its wait, or ours before the first window)
+    // would end the process once this returns: it ends here, with no destructor.
+    if (display != s_WatchedDisplay.load()) plat::EndForLostDisplay();
+    return 0;
+}
+
+// Called by Xlib after OnLostConnection instead of exit(1): the call returns, and every later
+// call on the display returns at once.
+void GoOnAfterLoss(Display*, void*) {}
+
+// A request the X server refused (a window of ours destroyed by another client in the moment the
+// connection is killed, say): Xlib's own handler ends the process with exit(1). Nothing the
+// program asks of the display is worth its end, so the refusal is said (the first few) and the
+// program goes on; a display that is gone is caught above.
+int OnRefusedRequest(Display*, XErrorEvent* error)
+{
+    static std::atomic<int> said{0};
+    if (said.fetch_add(1) >= 10) return 0;
+    char line[160];
+    const int length = std::snprintf(line, sizeof line,
+                                     "quillbramwood: the X server refused a request (error %d, request %d.%d, resource "
+                                     "0x%lx): going on\n",
+                                     error->error_code, error->request_code, error->minor_code, error->resourceid);
+    if (length > 0 && ::write(STDERR_FILENO, line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1)) < 0) {}
+    return 0;
+}
+
 }  // namespace
+
+void plat::CatchLostDisplay()
+{
+    static const auto setHandler = XlibFunction<XIOErrorHandler (*)(XIOErrorHandler)>("XSetIOErrorHandler");
+    static const auto setErrorHandler = XlibFunction<XErrorHandler (*)(XErrorHandler)>("XSetErrorHandler");
+    if (setHandler) setHandler(OnLostConnection);
+    if (setErrorHandler) setErrorHandler(OnRefusedRequest);
+}
+
+void plat::WatchDisplayOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (s_WatchedDisplay.load() || !X11WindowOf(window, info)) return;
+    // From libX11 1.7 on; an older one ends the process at a loss (above).
+    static const auto setExitHandler =
+        XlibFunction<void (*)(Display*, XIOErrorExitHandler, void*)>("XSetIOErrorExitHandler");
+    if (!setExitHandler) return;
+    setExitHandler(info.info.x11.display, GoOnAfterLoss, nullptr);
+    s_WatchedDisplay.store(info.info.x11.display);
+}
 
 void plat::CatchUpWithDisplay()
 {

@@ -45,11 +45,14 @@ public:
         execvp(args[0], args.data());
         _exit(127);
     }
-    ~cChildProgram()
+    ~cChildProgram() { End(); }
+    // Ends the program now (SIGTERM) and reaps it.
+    void End()
     {
         if (m_Pid <= 0) return;
         kill(m_Pid, SIGTERM);
         waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
     }
     cChildProgram(const cChildProgram&) = delete;
     cChildProgram& operator=(const cChildProgram&) = delete;
@@ -201,6 +204,13 @@ public:
     cXServer& operator=(const cXServer&) = delete;
     Display* Open() const { return m_lpDisplay; }
     const std::string& Name() const { return m_Name; }
+    // Ends the server, as a session's end does (this side's connection is closed first).
+    void End()
+    {
+        if (m_lpDisplay) XCloseDisplay(m_lpDisplay);
+        m_lpDisplay = nullptr;
+        m_Program.End();
+    }
 
 private:
     struct cPipe {
