@@ -28,8 +28,10 @@ DWORD DDTransparentClearColor(const DDSURFACEDATA* lpTarget)
 {
     if (!lpDTCon) return 0;
     // The virtual back buffer stands in for the back buffer while a screen effect runs: what
-    // it shows is captured and drawn opaque, so it must hold the back buffer's colour.
-    if (lpTarget != &g_BackBuffer && lpTarget != &g_VirBackBuffer) return lpDTCon->dwTransmit;
+    // it shows is captured and drawn opaque, so it must hold the back buffer's colour, unless
+    // the effect skips transparent pixels itself.
+    const bool standsIn = lpTarget == &g_VirBackBuffer && !lpDTCon->bVirBackKeepsTransparent;
+    if (lpTarget != &g_BackBuffer && !standsIn) return lpDTCon->dwTransmit;
     if (g_nBpp != 16) return lpDTCon->dwTransmitBack;
     // At 16 bits the transparent colour is held in 5-bit components: the back buffer gets
     // that colour itself, widened to 8 bits as the texture format shows it.

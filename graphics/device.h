@@ -56,6 +56,7 @@ struct DTCONTEXT {
     BOOL bVirBackBuffer = FALSE;
     DDSURFACEDATA* lpDefaultTarget = nullptr;
     BOOL bCopyVirBack = FALSE;
+    BOOL bVirBackKeepsTransparent = FALSE;
     RGBTRIPLE rgbTransmit{};
     RGBTRIPLE rgbTransmitFile{};
     DWORD dwTransmit = 0;
@@ -124,6 +125,11 @@ void DDResetAlphaOp();
 
 // The virtual back buffer and the pointer swaps every drawing function applies.
 void DDSetVirBackBuffer(BOOL bOn);
+// While kept, the transparent pixels of keyed pictures drawn opaque into the virtual back
+// buffer stay transparent (alpha 0), as in any texture, for an effect that reads the frame
+// pixel by pixel and skips them; otherwise they take the back buffer's transparent colour.
+// Turning the virtual back buffer off ends it.
+void DDKeepVirBackBufferTransparent(BOOL bKeep);
 int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD);
 void DDCopyVirBackBuffer(DDSURFACEDATA* lpBack, DDSURFACEDATA* lpVir);
 void DDResolveMirror(DDSURFACEDATA** lplpSD);

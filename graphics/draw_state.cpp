@@ -26,9 +26,15 @@ void DDSetVirBackBuffer(BOOL bOn)
     if (lpDTCon->bVirBackBuffer && !bOn && g_VirBackBuffer.lpDT && g_VirBackBuffer.lpDT->lpSurface)
         DDCopyVirBackBuffer(&g_BackBuffer, &g_VirBackBuffer);
     lpDTCon->bVirBackBuffer = bOn;
+    if (!bOn) lpDTCon->bVirBackKeepsTransparent = FALSE;
     lpDTCon->lpDefaultTarget = bOn ? &g_BackBuffer : &g_VirBackBuffer;
     DDSURFACEDATA* target = lpDTCon->lpDefaultTarget;
     if (g_lpDevice && target->lpDT && target->lpDT->lpSurface) g_lpDevice->SetRenderTarget(0, target->lpDT->lpSurface);
+}
+
+void DDKeepVirBackBufferTransparent(BOOL bKeep)
+{
+    if (lpDTCon) lpDTCon->bVirBackKeepsTransparent = bKeep;
 }
 
 int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD)

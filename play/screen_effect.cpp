@@ -33,6 +33,7 @@ constexpr DWORD kTransparent = 1;
 constexpr DWORD kUncovered = 16;   // the palette colour of what the picture leaves bare
 constexpr int kWavePhases = 360;
 constexpr double kPerScreenWidth = 0.0015625;   // 1 / 640: the zoom's value is the width shown
+constexpr int kLensKind = 12;
 
 using SCREENEFFECTHANDLER = int (*)(cPlayScene& scene, int paused);
 
@@ -261,7 +262,9 @@ int ScreenEffectZoom(cPlayScene& scene, int paused)
 }
 
 // A lens at player 1's centre moved by (p4, p5), wide enough to reach every corner, of depth
-// the value.
+// the value. The transparent pixels of the captured picture (the first layer's, left
+// transparent for it by BeforeDraw) are skipped at either Direct3D depth, as DirectDraw skips
+// its colour key, so that the cleared screen shows there.
 int ScreenEffectLens(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
@@ -273,7 +276,9 @@ int ScreenEffectLens(cPlayScene& scene, int paused)
     DDFillRectPal(SystemWork(), 0, 0, side, side, 0);
     Capture(SystemWork());
     ClearScreen();
-    Redraw([&] { DDBltLens(Back(), ex, ey, TruncToInt(r), TruncToInt(effect.m_dValue), SystemWork(), ex, ey, kOpaque, FALSE); });
+    Redraw([&] {
+        DDBltLens(Back(), ex, ey, TruncToInt(r), TruncToInt(effect.m_dValue), SystemWork(), ex, ey, kTransparent, FALSE);
+    });
     return paused ? 0 : StepFromTo(effect);
 }
 
@@ -303,26 +308,33 @@ constexpr std::array<SCREENEFFECTHANDLER, kScrEffectKinds> ScreenEffectTable =
     {9, ScreenEffectRotate},
     {10, ScreenEffectCircle},
     {11, ScreenEffectZoom},
-    {12, ScreenEffectLens},
+    {kLensKind, ScreenEffectLens},
     {13, ScreenEffectMosaic},
 });
+
+// The kind the effect plays: no effect plays as kind 0 without looking an entry up, and an
+// entry of a kind this program does not know plays as kind 0 too, rather than running off the
+// table.
+int PlayedKind(const cScreenEffect& effect)
+{
+    const int kind = effect.m_nId == 0 ? 0 : effect.ScrEntry().m_nKind;
+    return kind < 0 || kind >= kScrEffectKinds ? 0 : kind;
+}
 
 }  // namespace
 
 void cScreenEffect::BeforeDraw() const
 {
-    if (m_nId != 0) DDSetVirBackBuffer(TRUE);
+    if (m_nId == 0) return;
+    DDSetVirBackBuffer(TRUE);
+    DDKeepVirBackBufferTransparent(PlayedKind(*this) == kLensKind ? TRUE : FALSE);
 }
 
 void cStageDraw::DrawScreenEffect(int paused)
 {
     cPlayScene& scene = m_Scene;
     cScreenEffect& effect = scene.m_ScreenEffect;
-    // No effect plays as kind 0 without looking an entry up; an entry of a kind this program
-    // does not know plays as kind 0 too, rather than running off the table.
-    int kind = effect.m_nId == 0 ? 0 : effect.ScrEntry().m_nKind;
-    if (kind < 0 || kind >= kScrEffectKinds) kind = 0;
-    if (ScreenEffectTable[kind](scene, paused)) {
+    if (ScreenEffectTable[PlayedKind(effect)](scene, paused)) {
         effect.m_nId = 0;
         DDSetVirBackBuffer(FALSE);
     }

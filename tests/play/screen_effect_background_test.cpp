@@ -4,6 +4,7 @@
 // nothing an earlier frame left behind shows through it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ protected:
         if (GetParam().nBpp == 32) return (p & 0xFFFFFF) == qbtest::kMagenta;
         return (p & 0x7FFF) == 0x7C1F;
     }
+    // Whether the screen stores the colour 0xRRGGBB at p (at 16 bits its top five bits a component).
+    bool IsColour(std::uint32_t p, std::uint32_t rgb) const
+    {
+        if (GetParam().nBpp == 32) return (p & 0xFFFFFF) == rgb;
+        const std::uint32_t r = rgb >> 19 & 31, g = rgb >> 11 & 31, b = rgb >> 3 & 31;
+        return (p & 0x7FFF) == (r << 10 | g << 5 | b);
+    }
     // The pixels of the middle of the screen, which no effect below uncovers in its first
     // frames, that do not show the transparent colour.
     int OtherPixels(const cImage& screen) const
@@ -82,9 +90,8 @@ TEST_P(ScreenEffectBackground, TheFirstLayersTransparentColourShowsUnderEveryEff
     };
     qbtest::cCharaEffects effects;
     for (const Case& c : cases) {
-        // DirectDraw's lens reads the picture keyed: there its transparent colour leaves the
-        // screen's colour 16, as that back end draws the lens.
-        if (!GetParam().bDirect3D && c.kind == 12) continue;
+        // The lens skips the picture's transparent pixels instead (below).
+        if (c.kind == 12) continue;
         SCOPED_TRACE(c.name);
         effects.SetScreen(1, c.kind, c.params);
         m_Scene->m_ScreenEffect.StartScreenEffect(1, 0, 0);
@@ -97,6 +104,50 @@ TEST_P(ScreenEffectBackground, TheFirstLayersTransparentColourShowsUnderEveryEff
             EXPECT_EQ(OtherPixels(Screen()), 0) << "frame " << frame;
         }
         ASSERT_NE(m_Scene->m_ScreenEffect.m_nId, 0) << "the effect still runs";
+    }
+}
+
+// The lens reads the captured picture pixel by pixel and skips what is transparent there, on
+// every back end: where the first layer's picture is transparent the screen's colour 16 shows
+// through the lens, never the transparent colour, and elsewhere the picture, magnified.
+TEST_P(ScreenEffectBackground, TheLensShowsColour16WhereTheFirstLayersPictureIsTransparent)
+{
+    // The picture's left half of each 16-pixel tile is the transparent colour.
+    constexpr std::uint32_t kGreen = 0x00C000;
+    const auto transparent = [](int x, int) { return x % 16 < 8; };
+    LoadPicture(kBackgroundSlot, 16, 16, [&](int x, int y) { return transparent(x, y) ? qbtest::kMagenta : kGreen; });
+    qbtest::cCharaEffects effects;
+    effects.SetScreen(1, 12, {10, 100, 90, 0, 0});
+    m_Scene->m_ScreenEffect.StartScreenEffect(1, 0, 0);
+    // Two frames of an opaque stage first: nothing of them may show either.
+    Fill(true);
+    for (int frame = 0; frame < 2; ++frame) m_Scene->Draw(1, 0, 0, 0);
+    Fill(false);
+    // No player 1: the lens sits at the screen's centre, its radius trunc(√2 × 320).
+    constexpr long cx = 320, cy = 240, r = 452;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const long d = static_cast<long>(m_Scene->m_ScreenEffect.m_dValue);
+        m_Scene->Draw(1, 0, 0, 0);
+        const cImage screen = Screen();
+        const long R = static_cast<long>(std::sqrt(static_cast<double>(r * r + d * d)));
+        int wrong = 0, green = 0, uncovered = 0;
+        for (long Y = 0; Y < 480; ++Y)
+            for (long X = 0; X < 640; ++X) {
+                // Every pixel of the screen lies inside the disc.
+                const long dx = X - cx, dy = Y - cy;
+                const double Z = std::sqrt(static_cast<double>(R * R - (dx * dx + dy * dy)));
+                const long sx = cx + static_cast<long>(static_cast<double>(dx * d) / Z + 0.5);
+                const long sy = cy + static_cast<long>(static_cast<double>(dy * d) / Z + 0.5);
+                const bool shown = sx >= 0 && sy >= 0 && sx < 640 && sy < 480 && !transparent(static_cast<int>(sx), 0);
+                (shown ? green : uncovered) += 1;
+                const std::uint32_t p = screen.At(static_cast<int>(X), static_cast<int>(Y));
+                if (!IsColour(p, shown ? kGreen : qbtest::kColour16) && ++wrong <= 5)
+                    ADD_FAILURE() << "(" << X << ", " << Y << ") shows " << std::hex << p;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(green, 10000);
+        EXPECT_GT(uncovered, 10000);
     }
 }
 
