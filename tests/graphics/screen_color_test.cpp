@@ -144,6 +144,30 @@ TEST_F(ScreenColor, DirectDrawFadeMixesTheSavedPictureWithTheColour)
     }
 }
 
+// A DirectDraw fade in ends on its full-weight step: the picture its first call saved, whatever
+// the frames drawn meanwhile left in the back buffer.
+TEST_F(ScreenColor, ADirectDrawFadeInEndsOnThePictureItSaved)
+{
+    for (int depth : {32, 16}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits");
+        ASSERT_TRUE(Init({FALSE, depth, 0}));
+        EndFades();
+        // At 16 bits full weight gives back the components that survive a round trip through 8
+        // bits: white does.
+        const cImage saved = depth == 32 ? Rgb(qbtest::Pattern(640, 480, 0x0F0E0D))
+                                         : cImage{640, 480, std::vector<std::uint32_t>(640 * 480, 0xFFFFu)};
+        const cImage drawn = Rgb(qbtest::Pattern(640, 480, 0x30201));
+        PALETTEENTRY work[256] = {};
+        for (double angle : {0.0, 45.0, 90.0}) {
+            qbtest::WriteImage(&g_BackBuffer, angle == 0.0 ? saved : drawn);
+            EXPECT_EQ(DDFadeIn(work, 0, 255, 0, 0, 0, 45, g_Palette, 0), angle == 90.0 ? 1 : 0) << "angle " << angle;
+        }
+        const cImage shown = qbtest::ReadImage(&g_BackBuffer);
+        EXPECT_TRUE(depth == 32 ? Rgb(shown) == saved : shown == saved) << "the saved picture at full weight";
+        DDUninit();
+    }
+}
+
 // The picture a DirectDraw fade saved is read by its calls alone: once no fade is under way its
 // memory goes back, and the next fade saves and shows its own picture.
 TEST_F(ScreenColor, AnEndedDirectDrawFadeHoldsNoSavedPicture)
