@@ -93,6 +93,13 @@ TEST(PresenterFrame, TheFirstFrameHookRunsOnceTheNextFrameIsTaken)
         ++g_nHookRuns;
     });
     EXPECT_EQ(g_nHookRuns.load(), 0);
+    // A call that hands over no frame (no pixels, no size) leaves the hook for the next one.
+    EXPECT_EQ(plat::PresentFrame(nullptr, screen.w, screen.h, screen.pitch, D3DFMT_X8R8G8B8), nullptr);
+    EXPECT_EQ(plat::PresentFrame(screen.bytes.data(), 0, screen.h, screen.pitch, D3DFMT_X8R8G8B8), nullptr);
+    EXPECT_EQ(plat::PresentFrameUnlessKept(screen.bytes.data(), screen.w, -1, screen.pitch, D3DFMT_X8R8G8B8,
+                                           plat::LastFrameGeneration()),
+              nullptr);
+    EXPECT_EQ(g_nHookRuns.load(), 0) << "no frame was taken";
     const std::uint64_t before = plat::LastFrameGeneration();
     screen.Present();
     EXPECT_EQ(g_nHookRuns.load(), 1);
