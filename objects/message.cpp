@@ -96,7 +96,7 @@ void cMessage::Init(const MESSAGESETUP& setup, int reuseSurface)
     m_bHasId = setup.bHasId;
     m_nId = setup.nId;
     m_bLatched = 0;
-    m_dGrow = 0;
+    m_nGrow = 0;
 
     if (m_bExpand) ExpandMessageVariables(m_strText, World());
     if (m_nKind == kMessageText) {
@@ -267,17 +267,18 @@ void cMessage::DrawTextBox(DDSURFACEDATA* target, int x, int y)
         m_lpSurface->bLost = FALSE;
     }
     if (m_strText.empty()) return;
-    if (m_bGrowIn) {
-        // The window opens from its centre over ten frames, the text shown once it is whole.
-        m_dGrow += 1;
-        const double s = m_dGrow * 0.1;
-        if (m_dGrow < kGrowFrames) {
+    if (m_bGrowIn && m_nGrow < kGrowFrames) {
+        // The window opens from its centre over ten frames; the growing window drew over the
+        // text, which is drawn back once, when the window is whole.
+        m_nGrow += 1;
+        if (m_nGrow < kGrowFrames) {
+            const double s = m_nGrow * 0.1;
             const int halfW = m_nWidth >> 1, halfH = m_nHeight >> 1;
             DrawGrowingWindow(target, TruncToInt(WrapAdd(x, halfW) - s * halfW), TruncToInt(WrapAdd(y, halfH) - s * halfH),
                               TruncToInt(s * m_nWidth), TruncToInt(s * m_nHeight));
             return;
         }
-        if (m_dGrow == kGrowFrames) RenderText(m_lpSurface);
+        RenderText(m_lpSurface);
     }
     DDBltFast(target, x, y, m_lpSurface->nWidth, m_lpSurface->nHeight, m_lpSurface, 0, 0, 1);
 }

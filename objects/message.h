@@ -105,7 +105,7 @@ public:
     int m_nFramesLeft = 0;
     int m_bTimerWhilePaused = 0;
     int m_bGrowIn = 0;
-    double m_dGrow = 0;
+    int m_nGrow = 0;   // frames of the grow-in so far: it ends at the tenth
     cStageWorld* m_lpWorld = nullptr;   // not owned
 
 private:

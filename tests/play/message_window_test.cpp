@@ -128,6 +128,37 @@ TEST_P(MessageWindow, ThePicturesTransparentColourIsSeeThroughWhileTheWindowGrow
     }
 }
 
+// The text comes back once, on the frame the window is whole, and then stays: the grow-in is
+// over for good, so nothing draws the text again (a pixel changed in the message's surface
+// since shows).
+TEST_P(MessageWindow, TheTextComesBackOnceOnTheTenthFrameAndTheGrowInEndsThere)
+{
+    cMessage& message = Place({.nKind = kMessageText, .lpText = "ABCDEFGHI", .nDisplayMode = 0, .bWindow = 1});
+    const int w = message.m_nWidth, h = message.m_nHeight;
+    const int x = 320 - w / 2, y = 240 - h / 2;
+    // The glyphs' bars on the box's second row, which only the text puts there.
+    const auto ink = [&](const cImage& screen) {
+        const std::uint32_t face = screen.At(x + 1, y + 5), behind = screen.At(639, 479);
+        int n = 0;
+        for (int i = 1; i < w - 1; ++i) n += screen.At(x + i, y + 1) != face && screen.At(x + i, y + 1) != behind;
+        return n;
+    };
+    for (int frame = 1; frame <= 9; ++frame) Frame();
+    EXPECT_GE(ink(Frame()), 8 * 9) << "whole on the tenth frame, with its text";
+    EXPECT_EQ(message.m_nGrow, 10);
+    // A face pixel made transparent in the message's surface, below the text: from now on it
+    // shows what lies behind, as long as the message lasts.
+    cImage surface = qbtest::ReadImage(message.m_lpSurface);
+    surface.Set(5, 6, surface.At(1 + 0, 1 + 10));   // picture row 10 is transparent
+    qbtest::WriteImage(message.m_lpSurface, surface);
+    for (int frame = 11; frame <= 40; ++frame) {
+        const cImage screen = Frame();
+        EXPECT_GE(ink(screen), 8 * 9) << "frame " << frame;
+        EXPECT_EQ(screen.At(x + 5, y + 6), screen.At(639, 479)) << "frame " << frame << ": the text was drawn again";
+    }
+    EXPECT_EQ(message.m_nGrow, 10) << "the grow-in count stops at its end";
+}
+
 TEST_P(MessageWindow, AMessageWiderThanTheScreenStartsOnIt)
 {
     // 45 characters: 722 pixels, which centred would start at -41.
