@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <map>
+#include <string_view>
 
 #include "platform/os/text.h"
 #include "platform/ui/dialog_internal.h"
@@ -59,16 +61,53 @@ int TextWidthOf(cGlyphFace* face, const std::string& text)
     return face ? face->TextWidth(text.c_str(), static_cast<int>(text.size())) : 0;
 }
 
-// Where the line may be broken last: before the word after a space, or before an opening
-// bracket ("(" or the full-width one); 0 for nowhere.
-std::size_t LastBreak(const std::string& line)
+bool IsOneOf(std::string_view c, std::initializer_list<std::string_view> set)
+{
+    return std::find(set.begin(), set.end(), c) != set.end();
+}
+
+// A bracket whose note is kept whole on a line where it can be: "登録名(3文字まで)".
+bool OpensNote(std::string_view c) { return IsOneOf(c, {"(", "（"}); }
+bool ClosesNote(std::string_view c) { return IsOneOf(c, {")", "）"}); }
+
+// Characters that never end a line, and those that never begin one (closing brackets,
+// punctuation, the small kana and the long vowel mark), as Japanese text is set.
+bool NeverEndsALine(std::string_view c) { return IsOneOf(c, {"(", "（", "「", "『", "【", "［", "〔", "〈", "《"}); }
+bool NeverBeginsALine(std::string_view c)
+{
+    return IsOneOf(c, {")", ",", ".", ":", ";", "!", "?", "）", "」", "』", "】", "］", "〕", "〉", "》", "、", "。",
+                       "，", "．", "・", "：", "；", "？", "！", "ー", "～", "…", "‥", "々", "ゝ", "ゞ", "ヽ", "ヾ",
+                       "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ",
+                       "ャ", "ュ", "ョ", "ヮ", "ヵ", "ヶ"});
+}
+
+// Whether a line may break between two characters: before the word after a space, before an
+// opening bracket, after a path separator, and, outside a bracketed note, between characters
+// where either is double-byte (Japanese text breaks between its characters) but never before
+// closing punctuation or after an opening bracket. So English words and paths break only at
+// their spaces and separators.
+bool MayBreakBetween(std::string_view before, std::string_view after, int notesOpen)
+{
+    if (after == " ") return false;
+    if (before == " " || OpensNote(after) || before == "/" || before == "\\") return true;
+    if (notesOpen > 0 || NeverEndsALine(before) || NeverBeginsALine(after)) return false;
+    return before.size() == 2 || after.size() == 2;
+}
+
+// Where the text (a line and the character that no longer fits on it) may be broken last,
+// after its first character; 0 for nowhere.
+std::size_t LastBreak(const std::string& text)
 {
     std::size_t last = 0;
-    bool afterSpace = false;
-    for (std::size_t i = 0; i < line.size(); i += Cp932CharLength(line, i)) {
-        const bool space = line[i] == ' ';
-        if ((afterSpace && !space) || line.compare(i, 1, "(") == 0 || line.compare(i, 2, "\x81\x69") == 0) last = i;
-        afterSpace = space;
+    int notesOpen = 0;
+    std::string_view before;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view c(text.data() + i, Cp932CharLength(text, i));
+        if (i > 0 && MayBreakBetween(before, c, notesOpen)) last = i;
+        if (OpensNote(c)) ++notesOpen;
+        else if (ClosesNote(c) && notesOpen > 0) --notesOpen;
+        before = c;
+        i += c.size();
     }
     return last;
 }
@@ -82,10 +121,10 @@ std::string WithoutEndSpaces(const std::string& line)
 
 }  // namespace
 
-// Text broken into lines at its line breaks and where it no longer fits the width: at a space
-// where the line has one, so that English words stay whole, else between characters, as the
-// static texts of Japanese dialogs break, but before an opening bracket where the line has one,
-// so that "登録名(3文字まで)" keeps its bracket whole. The spaces at a break are dropped.
+// Text broken into lines at its line breaks and where it no longer fits the width: at the last
+// place of the line where it may break (MayBreakBetween), so that English words and paths stay
+// whole and Japanese text breaks between its characters; where it has none (a word wider than
+// the line), between characters. The spaces at a break are dropped.
 std::vector<std::string> WrapDialogLines(cGlyphFace* face, const std::string& text, int width)
 {
     std::vector<std::string> lines;
@@ -109,7 +148,7 @@ std::vector<std::string> WrapDialogLines(cGlyphFace* face, const std::string& te
                 lines.push_back(WithoutEndSpaces(line));
                 line.clear();
             } else {
-                const std::size_t at = LastBreak(line);
+                const std::size_t at = std::min(LastBreak(line + text.substr(i, n)), line.size());
                 lines.push_back(WithoutEndSpaces(line.substr(0, at > 0 ? at : line.size())));
                 line = (at > 0 ? line.substr(at) : std::string()) + text.substr(i, n);
             }

@@ -1,5 +1,6 @@
-// The lines a dialog's or box's static text is drawn in: English breaks at spaces, Japanese
-// between characters (before an opening bracket where the line has one).
+// The lines a dialog's or box's static text is drawn in: English breaks at spaces, paths after
+// their separators, Japanese between characters (but not inside a bracketed note, before
+// closing punctuation or after an opening bracket).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace {
 
-TEST(DialogText, EnglishBreaksAtSpacesAndJapaneseBetweenCharacters)
+TEST(DialogText, EnglishBreaksAtSpacesPathsAtSeparatorsAndJapaneseBetweenCharacters)
 {
     // The boxes' face: 9 points at 96 dots per inch.
     auto face = plat::cGlyphFace::Open("ＭＳ Ｐゴシック", -12, 0);
@@ -30,6 +31,15 @@ TEST(DialogText, EnglishBreaksAtSpacesAndJapaneseBetweenCharacters)
         {"ゲームを開始します", "ゲームを", {"ゲームを", "開始しま", "す"}},
         {"登録名(3文字まで)", "登録名(3文", {"登録名", "(3文字まで)"}},
         {"     Name", "     Name", {"     Name"}},
+        // A path breaks after a separator, never inside a name.
+        {"探したファイル：data/stg4/Nothing.stg4_000", "探したファイル：data/stg4/Not",
+         {"探したファイル：data/stg4/", "Nothing.stg4_000"}},
+        {"data\\stg4\\NAME.stg4", "data\\stg4\\NAME.st", {"data\\stg4\\", "NAME.stg4"}},
+        {"指定します：data", "指定します：da", {"指定します：", "data"}},
+        // Past a note, the Japanese text breaks as late as it can.
+        {"番号（_NNN）を除いた", "番号（_NNN）を除", {"番号（_NNN）を除", "いた"}},
+        // Closing punctuation never begins a line.
+        {"読み込みます。", "読み込みます", {"読み込みま", "す。"}},
         {"one\ntwo three", "two thre", {"one", "two", "three"}},
     };
     for (const Case& c : cases) {
