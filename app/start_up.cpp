@@ -52,6 +52,8 @@ HICON g_hIcon = nullptr;
 namespace {
 
 bool s_bStartUpCancelled = false;
+// Whether the stage to start with came from the command line (else from System.ini).
+bool s_bStageOnCommandLine = false;
 
 // The line a damaged file's box adds when a load-time index check refused it: the field.
 std::string IndexProblemLine()
@@ -109,12 +111,13 @@ constexpr char kStartingAtTitle[] = "Starting at the title instead.";
 // reported as a stage that cannot be read, so that no cut name is played instead.
 void TakeCommandLineStage(const char* commandLine)
 {
-    if (!commandLine || !*commandLine) return;
+    s_bStageOnCommandLine = commandLine && *commandLine;
+    if (!s_bStageOnCommandLine) return;
     std::string name = commandLine;
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
     if (name.size() >= sizeof g_SystemIni.FreeStage) {
         const std::string limit = std::to_string(sizeof g_SystemIni.FreeStage - 1);
-        ReportStageNotFound(name.c_str(), "名前が長すぎます（" + limit + " バイトまで）。",
+        ReportStageNotFound(name.c_str(), STAGEPLACE_COMMAND_LINE, "名前が長すぎます（" + limit + " バイトまで）。",
                             "the stage name is longer than a path may be (" + limit + " bytes)", kStartingAtTitle);
         name.clear();
     }
@@ -160,7 +163,8 @@ bool StartStageGivenAtStart()
     char* stage = g_SystemIni.FreeStage;
     if (!*stage) return true;
     if (!FindHighestNumberedFile(stage, stage, g_DataExts[1])) {
-        ReportStageNotFound(stage, kStartingAtTitle);
+        ReportStageNotFound(stage, s_bStageOnCommandLine ? STAGEPLACE_COMMAND_LINE : STAGEPLACE_SYSTEM_INI,
+                            kStartingAtTitle);
         stage[0] = '\0';
         return true;
     }

@@ -45,7 +45,7 @@ enum { MAP_FADEIN, MAP_WALK, MAP_ENTER, MAP_FADEOUT };
 void ReportUnloadableStage(const cWorldStageData& entry)
 {
     if (LoadStageSaidWhy()) return;
-    ReportStageNotFound(entry.m_strStageFile.c_str(), "");
+    ReportStageNotFound(entry.m_strStageFile.c_str(), STAGEPLACE_WORLD_MAP, "");
 }
 
 int IndexIn(const cWorldPointData* point, const cWorldStageData* entry, int& entryIndex)

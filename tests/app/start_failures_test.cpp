@@ -173,7 +173,9 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
     // file (a folder, a file of another kind) is no stage either: the same messages say so.
     // Otherwise the stage starts, or its set-up fails with its box and the program ends with
     // status 1. ini: the stage comes from this FreeStage value of System.ini instead of the
-    // command line, where a '/' ends the value and leaves the argument's name.
+    // command line, where a '/' ends the value and leaves the argument's name; the messages
+    // then write every path with backslashes, as System.ini needs them. english: System.ini
+    // says English=1, and the box is in English.
     struct Case {
         const char* name;
         const char* argument;
@@ -183,16 +185,21 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
         const char* box;
         bool exists;
         const char* ini;
+        bool english;
     } cases[] = {
-        {"bare", "Meadow", "Meadow", nullptr, 0, nullptr, false, nullptr},
-        {"extension", "Meadow.stg4", "Meadow.stg4", nullptr, 0, nullptr, false, nullptr},
-        {"folder", "data/stg4/Meadow", "data/stg4/Meadow", nullptr, 0, nullptr, false, nullptr},
-        {"existing-folder", "data", "data", nullptr, 0, nullptr, true, nullptr},
-        {"existing-file", "System.ini", "System.stg4", nullptr, 0, nullptr, true, nullptr},
-        {"ini-cut-at-slash", "data", "data", nullptr, 0, nullptr, true, "data/stg4/Meadow.stg4"},
-        {"found", "data/stg4/Meadow.stg4", nullptr, nullptr, 0, nullptr, false, nullptr},
+        {"bare", "Meadow", "Meadow", nullptr, 0, nullptr, false, nullptr, false},
+        {"extension", "Meadow.stg4", "Meadow.stg4", nullptr, 0, nullptr, false, nullptr, false},
+        {"folder", "data/stg4/Meadow", "data/stg4/Meadow", nullptr, 0, nullptr, false, nullptr, false},
+        {"existing-folder", "data", "data", nullptr, 0, nullptr, true, nullptr, false},
+        {"existing-file", "System.ini", "System.stg4", nullptr, 0, nullptr, true, nullptr, false},
+        {"ini-cut-at-slash", "data", "data", nullptr, 0, nullptr, true, "data/stg4/Meadow.stg4", false},
+        {"ini-backslashes", "data\\stg4\\Nope.stg4", "data\\stg4\\Nope.stg4", nullptr, 0, nullptr, false,
+         "data\\stg4\\Nope.stg4", false},
+        {"english", "data/stg4/Nope.stg4", "data/stg4/Nope.stg4", nullptr, 0, nullptr, false, nullptr, true},
+        {"english-ini", "data", "data", nullptr, 0, nullptr, true, "data/stg4/Meadow.stg4", true},
+        {"found", "data/stg4/Meadow.stg4", nullptr, nullptr, 0, nullptr, false, nullptr, false},
         {"no-picture", "data/stg4/Meadow.stg4", nullptr, "bmp/Character1.bmp", 1, u8"bmp\\Character1.bmp の読み込みに失敗！",
-         false, nullptr},
+         false, nullptr, false},
     };
     const std::string script = ScriptVariable("close.txt", "clock virtual\nclose 30\n");
     for (const Case& c : cases) {
@@ -201,14 +208,19 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
         const std::filesystem::path folder = DemoFolder(name);
         if (c.removed) std::filesystem::remove(folder / c.removed);
         std::vector<std::string> arguments = {c.argument};
+        std::string ini = m_Work.ReadFile(name + "/System.ini");
         if (c.ini) {
-            std::string ini = m_Work.ReadFile(name + "/System.ini");
             const std::size_t at = ini.find("FreeStage=\n");
             ASSERT_NE(at, std::string::npos) << ini;
             ini.insert(at + 10, c.ini);
-            m_Work.WriteFile(name + "/System.ini", ini);
             arguments.clear();
         }
+        if (c.english) {
+            const std::size_t at = ini.find("English=0");
+            ASSERT_NE(at, std::string::npos) << ini;
+            ini[at + 8] = '1';
+        }
+        m_Work.WriteFile(name + "/System.ini", ini);
         cGameProcess game(m_Runtime, folder, {script}, arguments);
         EXPECT_TRUE(game.Ends(c.status, "a run of 30 frames"));
         const std::string errors = Errors(name);
@@ -217,25 +229,44 @@ TEST_F(StartFailures, AStageNamedAtStartSaysWhatItLookedForOrEndsWithOneWhenItCa
         if (c.base) {
             const std::string base = c.base;
             const std::string candidates = base + "_000.." + base + "_999";
-            // The box on standard error (UTF-8) and the report line (CP932) name them.
-            const std::string lookedFor =
-                c.exists ? "（" + argument + " は番号の付いたステージファイルではありません）" : "、" + argument;
-            const std::string lookedForUtf8 =
-                c.exists ? u8"（" + argument + u8" は番号の付いたステージファイルではありません）" : u8"、" + argument;
-            // ... with how a stage is named, as a world-map point's name that matches no file says it.
-            EXPECT_NE(errors.find(u8"「" + argument + u8"」の読み込みに失敗しました！\n探したファイル：" + candidates +
-                                  lookedForUtf8 + u8"\nゲームのフォルダ：" + folder.string() +
-                                  u8"\nステージは番号（_NNN）を除いたファイル名で指定します：data\\stg4\\NAME.stg4 は番号の最も大きい "
-                                  u8"data\\stg4\\NAME.stg4_NNN です。"),
-                      std::string::npos)
-                << errors;
-            EXPECT_NE(report.find("「" + argument + "」の読み込みに失敗しました！\n探したファイル：" + candidates + lookedFor),
-                      std::string::npos)
-                << report;
+            // How a stage is named, in the form of the place that named it, as a world-map
+            // point's name that matches no file says it.
+            const std::string advice =
+                c.ini ? u8"ステージは番号（_NNN）を除いたファイル名で指定します。System.ini ではフォルダを \\ で区切ります（/ "
+                        u8"から後はコメントです）：FreeStage=data\\stg4\\NAME.stg4 は番号の最も大きい data\\stg4\\NAME.stg4_NNN です。"
+                      : u8"ステージは番号（_NNN）を除いたファイル名で指定します：data/stg4/NAME.stg4 は番号の最も大きい "
+                        u8"data/stg4/NAME.stg4_NNN です。";
+            const std::string englishAdvice =
+                c.ini ? "A stage is named by its file without the _NNN number, relative to the game folder, with "
+                        "backslashes between folders in System.ini (a / starts a comment there): "
+                        "FreeStage=data\\stg4\\NAME.stg4 plays the highest data\\stg4\\NAME.stg4_NNN."
+                      : "A stage is named by its file without the _NNN number, relative to the game folder: "
+                        "data/stg4/NAME.stg4 plays the highest data/stg4/NAME.stg4_NNN.";
             const std::string english =
                 c.exists ? " (" + argument + " is there, but is not a numbered stage file)" : " or " + argument;
+            if (c.english) {
+                // The box (on standard error, headless) and the report line.
+                const std::string box = "The stage \"" + argument + "\" could not be read!\nNo stage file " + candidates +
+                                        english + ".\nGame folder: " + folder.string() + "\n" + englishAdvice;
+                EXPECT_NE(errors.find("[Error] " + box), std::string::npos) << errors;
+                EXPECT_NE(report.find(box.substr(0, box.find("\nGame folder: "))), std::string::npos) << report;
+                EXPECT_EQ(errors.find(u8"の読み込みに失敗しました"), std::string::npos) << errors;
+            } else {
+                // The box on standard error (UTF-8) and the report line (CP932) name them.
+                const std::string lookedFor =
+                    c.exists ? "（" + argument + " は番号の付いたステージファイルではありません）" : "、" + argument;
+                const std::string lookedForUtf8 =
+                    c.exists ? u8"（" + argument + u8" は番号の付いたステージファイルではありません）" : u8"、" + argument;
+                EXPECT_NE(errors.find(u8"「" + argument + u8"」の読み込みに失敗しました！\n探したファイル：" + candidates +
+                                      lookedForUtf8 + u8"\nゲームのフォルダ：" + folder.string() + u8"\n" + advice),
+                          std::string::npos)
+                    << errors;
+                EXPECT_NE(report.find("「" + argument + "」の読み込みに失敗しました！\n探したファイル：" + candidates + lookedFor),
+                          std::string::npos)
+                    << report;
+            }
             EXPECT_NE(errors.find("quillbramwood: no stage file " + candidates + english + " in the game folder " +
-                                  folder.string() + "."),
+                                  folder.string() + ". " + englishAdvice),
                       std::string::npos)
                 << errors;
         } else {
