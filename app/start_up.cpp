@@ -15,6 +15,7 @@
 #include "app/start_up_sound.h"
 #include "data/boot_data.h"
 #include "data/data_paths.h"
+#include "data/data_record.h"
 #include "data/data_version.h"
 #include "data/database.h"
 #include "data/first_run.h"
@@ -55,10 +56,12 @@ bool s_bStartUpCancelled = false;
 // Whether the stage to start with came from the command line (else from System.ini).
 bool s_bStageOnCommandLine = false;
 
-// The line a damaged file's box adds when a load-time index check refused it: the field.
-std::string IndexProblemLine()
+// The line a box adds under the name of a file that failed to load: the field a load-time
+// index check refused, else what the read met and where, or why the file could not be opened.
+std::string LoadProblemLine()
 {
-    return LastIndexProblem().empty() ? std::string() : "\n" + LastIndexProblem();
+    const std::string& why = LastIndexProblem().empty() ? LastLoadProblem() : LastIndexProblem();
+    return why.empty() ? std::string() : "\n" + why;
 }
 
 bool PrepareDataFolders()
@@ -89,7 +92,7 @@ bool LoadSystemData()
     const char* path = g_DataPaths[DATAPATH_SYSTEM];
     ForgetIndexProblem();
     if (g_SystemData.Load(path)) return true;
-    ReportLogBox("%s の読み込みに失敗…%s", path, IndexProblemLine().c_str());
+    ReportLogBox("%s の読み込みに失敗…%s", path, LoadProblemLine().c_str());
     return false;
 }
 
@@ -149,7 +152,7 @@ bool LoadRequiredRecord(cDataRecord& record, int pathIndex)
     const char* path = g_DataPaths[pathIndex];
     ForgetIndexProblem();
     if (record.Load(path)) return true;
-    ReportLogBox("%s のロードに失敗！%s", path, IndexProblemLine().c_str());
+    ReportLogBox("%s のロードに失敗！%s", path, LoadProblemLine().c_str());
     return false;
 }
 

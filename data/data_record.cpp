@@ -291,10 +291,20 @@ void cDataRecord::TakeOver(cDataRecord&)
 {
 }
 
+namespace {
+thread_local std::string t_strLoadProblem;
+}  // namespace
+
+const std::string& LastLoadProblem() { return t_strLoadProblem; }
+
 int cDataRecord::Load(const char* path)
 {
+    t_strLoadProblem.clear();
     cDataReader reader;
-    if (!OpenDataFileRead(path, reader)) return 0;
+    if (!OpenDataFileRead(path, reader)) {
+        t_strLoadProblem = plat::LastFileProblemForBox();
+        return 0;
+    }
     const std::string shown = plat::PathForPlayer((path && *path) ? path : "err");
     cRepairReport repairs(shown);
     if (LoadFrom(reader)) {
@@ -306,6 +316,7 @@ int cDataRecord::Load(const char* path)
         return 1;
     }
     ReportLog("%s : %s", shown.c_str(), reader.Error().c_str());
+    t_strLoadProblem = reader.Error();
     return 0;
 }
 

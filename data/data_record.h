@@ -214,6 +214,12 @@ private:
     void BuildLayout(DATALAYOUT& layout, DWORD version, const void* object, std::size_t size) const;
 };
 
+// Why the calling thread's last cDataRecord::Load failed, for the box that says so: what the
+// read met and where ("the file ends inside a value of 4 bytes (at byte 812 of 1624)"), or
+// why the file could not be opened (in Japanese with the English after it); empty after a
+// load that succeeded.
+const std::string& LastLoadProblem();
+
 // The base of every record class: gives the record the copy that Load reads into and its
 // class's shared layouts.
 //   class cBgmData : public cDataRecordOf<cBgmData> { ... };

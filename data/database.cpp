@@ -120,17 +120,13 @@ int cDatabase::Load()
             return 0;
         }
         std::string why;
-        if (!staged.ReadList(file, reader)) {
-            why = reader.Error();
-        } else if (!staged.CheckList(file, why)) {
-            // An index check names the field in the box too.
+        const bool read = staged.ReadList(file, reader);
+        if (!read) why = reader.Error();
+        if (!read || !staged.CheckList(file, why)) {
+            // The box says what is wrong too: what the read met and where, or the field an
+            // index check refused.
             ReportLog("%s : %s", path, why.c_str());
             ErrorBoxF("%s のロードに失敗！\n%s", path, why.c_str());
-            return 0;
-        }
-        if (!why.empty()) {
-            ReportLog("%s : %s", path, why.c_str());
-            ErrorBoxF("%s のロードに失敗！", path);
             return 0;
         }
         if (reader.Remaining() > 0) ReportLog("%s : %zu bytes after the last entry are not read", path, reader.Remaining());

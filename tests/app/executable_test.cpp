@@ -461,7 +461,8 @@ TEST_F(Executable, AFailedStartUpShowsTheStepsTextTellsTheEditorAndEnds)
     cEditorSocket editor(m_Runtime);
     ASSERT_TRUE(editor.Bound());
     // Each required file missing, empty, cut in half, or with a folder in its place: its box
-    // (on standard error, headless, in UTF-8), its report line (in CP932), and exit status 1.
+    // (on standard error, headless, in UTF-8, saying why where the case names it), its report
+    // line (in CP932), and exit status 1.
     enum { kRemoved, kEmpty, kHalf, kFolder };
     struct Case { std::string name; std::string file; int damage; std::string box; std::string report; };
     std::vector<Case> cases = {
@@ -475,11 +476,13 @@ TEST_F(Executable, AFailedStartUpShowsTheStepsTextTellsTheEditorAndEnds)
         {"debug", "bmp/Debug.bmp", kRemoved, u8"bmp\\Debug.bmp の読み込みに失敗！", "LoadImage Err bmp\\Debug.bmp"},
         {"debug-empty", "bmp/Debug.bmp", kEmpty, u8"bmp\\Debug.bmp の読み込みに失敗！", "LoadImage Err bmp\\Debug.bmp"},
         {"debug-half", "bmp/Debug.bmp", kHalf, u8"bmp\\Debug.bmp の読み込みに失敗！", "LoadImage Err bmp\\Debug.bmp"},
-        {"world-map", "data/WorldMap.dat", kRemoved, u8"data\\WorldMap.dat のロードに失敗！", "data\\WorldMap.dat のロードに失敗！"},
+        {"world-map", "data/WorldMap.dat", kRemoved, u8"data\\WorldMap.dat のロードに失敗！\nファイルがありません (no such file)",
+         "data\\WorldMap.dat のロードに失敗！"},
         {"world-map-half", "data/WorldMap.dat", kHalf, u8"data\\WorldMap.dat のロードに失敗！", "data\\WorldMap.dat のロードに失敗！"},
         {"common-palette", "data/CommonPalette.cplt4", kRemoved, u8"data\\CommonPalette.cplt4 のロードに失敗！",
          "data\\CommonPalette.cplt4 のロードに失敗！"},
-        {"common-palette-short", "data/CommonPalette.cplt4", kEmpty, u8"data\\CommonPalette.cplt4 のロードに失敗！",
+        {"common-palette-short", "data/CommonPalette.cplt4", kEmpty,
+         u8"data\\CommonPalette.cplt4 のロードに失敗！\nthe file ends before its version word",
          "data\\CommonPalette.cplt4 のロードに失敗！"},
         {"common-palette-half", "data/CommonPalette.cplt4", kHalf, u8"data\\CommonPalette.cplt4 のロードに失敗！",
          "data\\CommonPalette.cplt4 のロードに失敗！"},

@@ -115,16 +115,16 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
     // its end; kRemove: no file.
     constexpr long kRemove = 1L << 40;
     // The box names the file, and so does the report line, with what is wrong (the system's
-    // reason for a file that cannot be opened).
+    // reason for a file that cannot be opened); a damaged file's box says what the read met
+    // and where, as its report line does (box "": the file's name, then the report's reason).
     struct Case { const char* what; int file; long keep; std::string box; std::string line; } cases[] = {
         {"first file missing", DATABASE_ANIMESET, kRemove, "data\\database\\AnimeSet.dat のロードに失敗！\nファイルがありません (no such file)",
          "data\\database\\AnimeSet.dat : the file cannot be opened: no such file\n"},
         {"effects missing", DATABASE_EFFECT, kRemove, "data\\database\\Effect.dat のロードに失敗！\nファイルがありません (no such file)",
          "data\\database\\Effect.dat : the file cannot be opened: no such file\n"},
-        {"effects cut short", DATABASE_EFFECT, 40, "data\\database\\Effect.dat のロードに失敗！", "data\\database\\Effect.dat : "},
-        {"BGM without its count", DATABASE_BGM, 6, "data\\database\\Bgm.dat のロードに失敗！", "data\\database\\Bgm.dat : "},
-        {"BGM cut inside its last entry", DATABASE_BGM, -1, "data\\database\\Bgm.dat のロードに失敗！",
-         "data\\database\\Bgm.dat : "},
+        {"effects cut short", DATABASE_EFFECT, 40, "", "data\\database\\Effect.dat : "},
+        {"BGM without its count", DATABASE_BGM, 6, "", "data\\database\\Bgm.dat : "},
+        {"BGM cut inside its last entry", DATABASE_BGM, -1, "", "data\\database\\Bgm.dat : "},
     };
     ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
     for (const Case& c : cases) {
@@ -143,9 +143,15 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
         EXPECT_EQ(db.Load(), 0);
         EXPECT_EQ(Snapshot(db), before);
         ASSERT_EQ(g_BoxTexts.size(), 1u);
-        EXPECT_EQ(g_BoxTexts[0], c.box);
         const std::string report = m_Folder.ReadFile("Report_Game.txt");
         EXPECT_EQ(report.find(c.line), 0u) << report;
+        if (c.box.empty()) {
+            const std::string why = report.substr(c.line.size(), report.find('\n') - c.line.size());
+            EXPECT_NE(why.find(" (at byte "), std::string::npos) << report;
+            EXPECT_EQ(g_BoxTexts[0], std::string(DatabasePath(c.file)) + " のロードに失敗！\n" + why);
+        } else {
+            EXPECT_EQ(g_BoxTexts[0], c.box);
+        }
         Write(c.file, good);
     }
 }
