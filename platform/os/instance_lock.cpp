@@ -26,11 +26,13 @@ namespace plat {
 
 namespace {
 
-// The session's runtime folder, which the system makes for this user alone; null when unset.
+// The session's runtime folder, which the system makes for this user alone; null when unset
+// or relative (the XDG rules call a relative one invalid: taken from the working folder, it
+// would give each game folder a lock of its own).
 const char* SessionRuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (runtime && *runtime) ? runtime : nullptr;
+    return (runtime && runtime[0] == '/') ? runtime : nullptr;
 }
 
 std::string SystemError(const std::string& path) { return path + ": " + std::strerror(errno); }

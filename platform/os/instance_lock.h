@@ -44,8 +44,9 @@ public:
     // Gives the lock up (also done by the destructor). Safe to call on any path, once or more.
     void Release();
 
-    // Where lock files live: $XDG_RUNTIME_DIR when set, else a folder of this user's own,
-    // quillbramwood-UID in $TMPDIR (or /tmp): never a folder that other users write to.
+    // Where lock files live: $XDG_RUNTIME_DIR when it is an absolute path, else a folder of
+    // this user's own, quillbramwood-UID in $TMPDIR (or /tmp): never a folder that other users
+    // write to.
     static std::string Folder();
 
 private:

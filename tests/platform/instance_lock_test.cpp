@@ -304,6 +304,24 @@ TEST_F(InstanceLockWithoutSession, TheLockLivesInAFolderOfTheUsersOwnNotInTheSha
     EXPECT_TRUE(next.TryAcquire()) << next.Problem();
 }
 
+// A relative XDG_RUNTIME_DIR is no runtime folder (the XDG rules say to ignore it): taken, it
+// would put the lock inside the game folder, one lock a folder instead of one a user.
+TEST_F(InstanceLockWithoutSession, ARelativeRuntimeFolderIsIgnoredAndTheUsersOwnFolderTaken)
+{
+    qbtest::cTempFolder game;
+    game.ChangeInto();
+    game.WriteFile("run/kept", "");
+    for (const char* relative : {"run", "./run", "run/", "", "~/run"}) {
+        SCOPED_TRACE(relative);
+        cLockTestVariable runtime("XDG_RUNTIME_DIR", relative);
+        EXPECT_EQ(plat::cInstanceLock::Folder(), OwnFolder().string());
+        plat::cInstanceLock lock("ゲーム");
+        ASSERT_TRUE(lock.TryAcquire()) << lock.Problem();
+        EXPECT_TRUE(std::filesystem::exists(OwnFolder() / u8"Quillbramwood-ゲーム.lock"));
+        EXPECT_FALSE(std::filesystem::exists(game.Path() / "run" / u8"Quillbramwood-ゲーム.lock"));
+    }
+}
+
 TEST_F(InstanceLockWithoutSession, AnOwnFolderThatOthersCouldUseIsRefusedOrClosedToThem)
 {
     enum { kLink, kFile, kOpenToAll, kStrangers };
