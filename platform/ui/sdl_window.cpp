@@ -190,6 +190,42 @@ bool IsHeadlessDriver(const char* driver)
     return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
+// Whether no Wayland compositor can be reached: no socket handed over, and a display name that
+// the Wayland library would look for in an XDG_RUNTIME_DIR that is unset or not absolute.
+// Probed then, the library only writes "error: XDG_RUNTIME_DIR is invalid or not set" on
+// standard error, before the game's own word about the missing display.
+bool WaylandUnreachable()
+{
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (!socket || !*socket) && !(display && display[0] == '/') && !(runtime && runtime[0] == '/');
+}
+
+// Every video driver of SDL's but Wayland's, in SDL's order, as a list for its driver hint.
+std::string DriversButWayland()
+{
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || SDL_strcasecmp(driver, "wayland") == 0) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    return drivers;
+}
+
+// Starts SDL's video: when no driver is chosen, SDL tries each of its own, and Wayland's only
+// where a compositor could answer.
+int InitSdlVideo(bool chosen)
+{
+    const bool skipWayland = !chosen && WaylandUnreachable();
+    // Over an empty SDL_VIDEODRIVER too, which would otherwise win over the hint.
+    if (skipWayland) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DriversButWayland().c_str(), SDL_HINT_OVERRIDE);
+    const int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (skipWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return result;
+}
+
 std::string DescribeMissingDisplay(const char* sdlError)
 {
     const char* x = std::getenv("DISPLAY");
@@ -218,7 +254,7 @@ bool StartSdlVideo()
     SetDesktopQueries(SdlDesktopSize, SdlWorkArea);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         const bool chosen = ChosenVideoDriver() != nullptr;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (InitSdlVideo(chosen) != 0) {
             // A driver chosen on purpose that cannot start leaves the game as unseen as no
             // display at all does.
             s_MissingDisplay = DescribeMissingDisplay(SDL_GetError());

@@ -31,6 +31,10 @@ TEST(NoDisplayStart, WithoutADisplayOrAChosenDriverTheGameSaysSoAndEndsWithOneHo
         {"no DISPLAY at all", {"SDL_VIDEODRIVER="}, "DISPLAY is not set"},
         {"a DISPLAY no server answers", {"SDL_VIDEODRIVER=", "DISPLAY=:987"}, "DISPLAY=:987 cannot be opened"},
         {"an empty DISPLAY and WAYLAND_DISPLAY", {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="}, "DISPLAY is not set"},
+        // No runtime folder, as over ssh or from a service: no Wayland compositor can be
+        // reached, and nothing but the game says so.
+        {"no XDG_RUNTIME_DIR", {"SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="}, "DISPLAY is not set"},
+        {"a relative XDG_RUNTIME_DIR", {"SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR=run"}, "DISPLAY is not set"},
         // SDL's own start fails here, where it cannot fall back to a driver without a window.
         {"the X driver chosen, a DISPLAY no server answers", {"SDL_VIDEODRIVER=x11", "DISPLAY=:987"},
          "the video driver x11 cannot start, the display DISPLAY=:987 cannot be opened: "},
@@ -43,7 +47,7 @@ TEST(NoDisplayStart, WithoutADisplayOrAChosenDriverTheGameSaysSoAndEndsWithOneHo
         qbtest::cGameProcess game(runtime, folder, c.environment);
         ASSERT_TRUE(game.Ends(1, "the refusal of a start without a display", kEndBound));
         const std::string errors = work.ReadFile("demo/stderr.txt");
-        EXPECT_NE(errors.find("quillbramwood: no display to show the game on"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("quillbramwood: no display to show the game on"), 0u) << "not the first line:\n" << errors;
         EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
         EXPECT_NE(errors.find("SDL_VIDEODRIVER=dummy"), std::string::npos) << errors;
         // Ended before the lock: neither the lock file nor the report was made.
