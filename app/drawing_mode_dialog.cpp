@@ -2,9 +2,9 @@
 
 #include "app/dialog_templates.h"
 #include "app/main_window.h"
+#include "app/start_up_screen.h"
 #include "data/boot_data.h"
 #include "data/data_paths.h"
-#include "data/system_data.h"
 #include "platform/os/file_errors.h"
 #include "shell/log.h"
 #include "shell/system_ini.h"
@@ -53,7 +53,7 @@ cDrawingModeDialog::~cDrawingModeDialog()
 void cDrawingModeDialog::OnInit(WPARAM wParam, LPARAM lParam)
 {
     cDialog::OnInit(wParam, lParam);
-    SetWindowTextA(m_hWnd, g_SystemData.m_strTitle.c_str());
+    SetWindowTextA(m_hWnd, GameWindowTitle());
     m_Direct3D->Attach(this, kDirect3D);
     m_Controls.push_back(m_Direct3D.get());
     m_DirectDraw->Attach(this, kDirectDraw);

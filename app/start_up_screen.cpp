@@ -167,6 +167,11 @@ void ChooseDirectDrawPresentation()
 
 }  // namespace
 
+const char* GameWindowTitle()
+{
+    return g_SystemData.m_strTitle.empty() ? "Quillbramwood" : g_SystemData.m_strTitle.c_str();
+}
+
 bool InitScreen(int showCommand)
 {
     HWND hWnd = g_MainWindow.m_hWnd;
@@ -187,7 +192,7 @@ bool InitScreen(int showCommand)
     g_MainWindow.m_DialogProc = WndProc;
     g_hWnd.store(hWnd);
 
-    SetWindowTextA(hWnd, g_SystemData.m_strTitle.c_str());
+    SetWindowTextA(hWnd, GameWindowTitle());
     SetProgramIcon(hWnd);
     if (g_nRequestedBpp == 8) g_SystemIni.DD_VideoStretch = 0;
 

@@ -82,6 +82,17 @@ TEST_F(DrawingModeDialog, OpensWithTheSavedChoiceUnderTheGamesTitle)
     EXPECT_FALSE(m_Folder.Exists("user_data/Boot.dat")) << "Cancel saves nothing";
 }
 
+// A new System data has no title: the dialog is named after the program instead of nothing.
+TEST_F(DrawingModeDialog, OpensUnderTheProgramsNameWhenTheGameHasNoTitle)
+{
+    g_SystemData.m_strTitle.clear();
+    m_Driver.Then([](HWND hDlg) {
+        EXPECT_EQ(plat::WindowTitle(hDlg), "Quillbramwood");
+        SendDlgItemMessageA(hDlg, kCancel, BM_CLICK, 0, 0);
+    });
+    EXPECT_FALSE(Run());
+}
+
 // Escape means No or Cancel, as on the boxes: it ends the start-up and saves nothing.
 TEST_F(DrawingModeDialog, EscapeEndsTheStartUpAsCancelDoes)
 {

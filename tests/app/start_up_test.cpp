@@ -106,6 +106,23 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
+// A new System data has no title: the main window is named after the program, so that the
+// task bar does not show an empty name.
+TEST_F(StartUp, TheMainWindowOfAGameWithoutATitleIsNamedAfterTheProgram)
+{
+    struct Case { const char* title; const char* shown; } cases[] = {{"", "Quillbramwood"}, {"題名", "題名"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        cSystemData system;
+        ASSERT_TRUE(system.Load("data\\System.dat"));
+        system.m_strTitle = c.title;
+        ASSERT_TRUE(system.Save("data\\System.dat"));
+        ASSERT_TRUE(InitGame("", SW_SHOWNORMAL));
+        EXPECT_EQ(plat::WindowTitle(m_hWnd), c.shown);
+        Restart();
+    }
+}
+
 TEST_F(StartUp, TheDemoGameRunsUnderDirect3DInAWindowWithItsPaletteAndDebugSheet)
 {
     ASSERT_TRUE(InitGame("", SW_SHOWNORMAL));
