@@ -70,6 +70,27 @@ void MoveAmongButtons(cDlgWindow& dlg, cDlgControl& from, int direction)
     MoveFocus(dlg, buttons[static_cast<std::size_t>(next)]->hWnd);
 }
 
+// The list whose rows an edit names: the tab stop just before it, when that is a list box with
+// rows (a file chooser's list and its name box).
+cDlgControl* ListNamedBy(cDlgWindow& dlg, const cDlgControl& edit)
+{
+    const std::vector<cDlgControl*> stops = TabStops(dlg);
+    const auto it = std::find(stops.begin(), stops.end(), &edit);
+    if (it == stops.begin() || it == stops.end()) return nullptr;
+    cDlgControl* before = *(it - 1);
+    return before->kind == eDialogItem::ListBox && !before->items.empty() ? before : nullptr;
+}
+
+// Down from a name box goes into its list, at the row the list has chosen (its first where it
+// has none), which the dialog then takes as the name.
+void EnterList(cDlgWindow& dlg, cDlgControl& list)
+{
+    MoveFocus(dlg, list.hWnd);
+    if (list.nCurSel < 0) list.nCurSel = 0;
+    dlg.bDirty = true;
+    Command(dlg, list.id, LBN_SELCHANGE, list.hWnd);
+}
+
 void ListKey(cDlgWindow& dlg, cDlgControl& list, int direction)
 {
     if (list.items.empty()) return;
@@ -158,6 +179,12 @@ bool DialogManagerKey(cDlgWindow& dlg, int virtualKey)
         if (focus && focus->kind == eDialogItem::ListBox && (virtualKey == VK_UP || virtualKey == VK_DOWN)) {
             ListKey(dlg, *focus, direction);
             return true;
+        }
+        if (focus && focus->kind == eDialogItem::Edit && virtualKey == VK_DOWN) {
+            if (cDlgControl* list = ListNamedBy(dlg, *focus)) {
+                EnterList(dlg, *list);
+                return true;
+            }
         }
         if (focus && IsButton(*focus)) {
             MoveAmongButtons(dlg, *focus, direction);

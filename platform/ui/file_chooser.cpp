@@ -132,6 +132,18 @@ std::vector<cRow> ListFolder(const std::vector<std::string>& folder, const std::
     return rows;
 }
 
+// Where the list starts: its first file, else its first folder below this one; -1 (no row)
+// when it holds only "[..]".
+int FirstChoiceRow(const std::vector<cRow>& rows)
+{
+    int firstFolder = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].bFolder) return static_cast<int>(i);
+        if (firstFolder < 0 && rows[i].name != "..") firstFolder = static_cast<int>(i);
+    }
+    return firstFolder;
+}
+
 void ShowFolder(cChooser& c)
 {
     c.rows = ListFolder(c.folder, c.patterns);
@@ -141,6 +153,7 @@ void ShowFolder(cChooser& c)
         const std::string shown = row.bFolder ? "[" + row.name + "]" : row.name;
         SendDlgItemMessageA(c.hDlg, kFileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     }
+    SendDlgItemMessageA(c.hDlg, kFileList, LB_SETCURSEL, static_cast<WPARAM>(FirstChoiceRow(c.rows)), 0);
 }
 
 // The folder to start in: the initial folder when it exists, else the working folder.
@@ -212,16 +225,23 @@ bool Choose(cChooser& c, const std::string& path)
 void OnOk(cChooser& c)
 {
     const int selected = static_cast<int>(SendDlgItemMessageA(c.hDlg, kFileList, LB_GETCURSEL, 0, 0));
+    const cRow* row = selected >= 0 && selected < static_cast<int>(c.rows.size()) ? &c.rows[static_cast<std::size_t>(selected)]
+                                                                                  : nullptr;
     const bool listFocused = GetFocus() == GetDlgItem(c.hDlg, kFileList);
-    if (listFocused && selected >= 0 && selected < static_cast<int>(c.rows.size()) && c.rows[static_cast<std::size_t>(selected)].bFolder) {
-        const std::string& name = c.rows[static_cast<std::size_t>(selected)].name;
-        if (name == "..") c.folder.pop_back();
-        else c.folder.push_back(name);
+    if (listFocused && row && row->bFolder) {
+        if (row->name == "..") c.folder.pop_back();
+        else c.folder.push_back(row->name);
         ShowFolder(c);
         return;
     }
     char typed[4096] = {};
     GetDlgItemTextA(c.hDlg, kNameEdit, typed, sizeof typed);
+    // From the list, or with no name typed, the file chosen in the list (the one the list
+    // starts at, if the player chose none).
+    if ((listFocused || !*typed) && row && !row->bFolder) {
+        SetDlgItemTextA(c.hDlg, kNameEdit, row->name.c_str());
+        GetDlgItemTextA(c.hDlg, kNameEdit, typed, sizeof typed);
+    }
     if (!*typed) return;
     const std::string path = FullPathOf(c, typed);
     if (PathIsDirectoryA(path.c_str())) {

@@ -59,10 +59,10 @@ protected:
         }
         return rows;
     }
-    bool Open(char* buffer, int size)
+    bool Open(char* buffer, int size, const char* folder = "data\\stg4\\")
     {
         m_Driver.Arm();
-        return OpenFileDialog(nullptr, buffer, size, "data\\stg4\\", "open", kStageFilter, "stg4_*;rpl4_*", 0, nullptr);
+        return OpenFileDialog(nullptr, buffer, size, folder, "open", kStageFilter, "stg4_*;rpl4_*", 0, nullptr);
     }
 
     qbtest::cTempFolder m_Folder;
@@ -92,6 +92,40 @@ TEST_F(FileDialogs, TheChooserListsMatchingNamesOfAnyCaseAndReturnsTheAbsolutePa
     ASSERT_TRUE(Open(path, MAX_PATH));
     EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
     EXPECT_EQ(std::string(path).substr(0, m_strFolder.size()), m_strFolder);
+}
+
+// From the keyboard: the focus starts in the empty name box; Down goes into the list, at its
+// first file (not at "[..]" or a folder), and Enter takes the file chosen there, or with no name
+// typed the one the list starts at. A folder without files starts at its first folder.
+TEST_F(FileDialogs, DownFromTheNameBoxEntersTheListAtItsFirstFileAndEnterTakesIt)
+{
+    struct Case { const char* what; std::vector<int> keys; const char* folder; const char* chosen; } cases[] = {
+        {"down, down, enter", {VK_DOWN, VK_DOWN, VK_RETURN}, "data\\stg4\\", "Stage1.stg4_692"},
+        {"enter alone", {VK_RETURN}, "data\\stg4\\", "STAGE2.STG4_692"},
+        {"down, enter into the folder, enter", {VK_DOWN, VK_RETURN, VK_RETURN}, "data\\", "STAGE2.STG4_692"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Driver.ClearSteps();
+        m_Driver.Then([](HWND hDlg) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, kNameEdit));
+            EXPECT_EQ(qbtest::ControlText(hDlg, kNameEdit), "");
+        });
+        if (c.keys.front() == VK_DOWN) {
+            m_Driver.Press(VK_DOWN);
+            const bool files = std::string(c.folder) == "data\\stg4\\";
+            m_Driver.Then([files](HWND hDlg) {
+                EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, kFileList));
+                // [..] [sub] STAGE2.STG4_692 ..., or [..] [stg4].
+                EXPECT_EQ(SendDlgItemMessageA(hDlg, kFileList, LB_GETCURSEL, 0, 0), files ? 2 : 1);
+                EXPECT_EQ(qbtest::ControlText(hDlg, kNameEdit), files ? "STAGE2.STG4_692" : "");
+            });
+        }
+        for (std::size_t k = c.keys.front() == VK_DOWN ? 1 : 0; k < c.keys.size(); ++k) m_Driver.Press(c.keys[k]);
+        char path[MAX_PATH] = {};
+        ASSERT_TRUE(Open(path, MAX_PATH, c.folder));
+        EXPECT_EQ(std::string(path), m_strFolder + "\\data\\stg4\\" + c.chosen);
+    }
 }
 
 TEST_F(FileDialogs, KeysTypedBeforeTheChooserOpenedStayOutOfItsNameField)
