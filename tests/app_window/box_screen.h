@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/video/font_face.h"
 #include "platform/video/png_writer.h"
 #include "tests/app/game_process.h"
+#include "tests/app_window/x_desktop.h"
 #include "tests/graphics_window/x_window_pixels.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/stored_png.h"
@@ -41,6 +43,7 @@ constexpr std::uint32_t kFace = 0xF0F0F0;
 constexpr std::uint32_t kShadow = 0xA0A0A0;
 constexpr std::uint32_t kInk = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;   // edits and lists
+constexpr std::uint32_t kHighlight = 0x3370CC;   // a list's chosen row, white on it
 
 // From this frame on the demo's title is still but for its frame-rate text.
 constexpr int kSteadyFrame = 150;
@@ -195,16 +198,22 @@ public:
         return sent;
     }
 
-    // Also `Window` of X's: the first viewable top window of the process (of the name, if
-    // given), with its place in `place`; 0 when none.
+    // Also `Window` of X's: the first viewable window of the process (of the name, if given),
+    // at the top or inside a window manager's frame, with its place on the screen in `place`;
+    // 0 when none.
     Window XShownWindowOf(pid_t pid, const char* name, cRect* place) const
     {
-        Window root = DefaultRootWindow(m_lpDisplay), parent = 0, *children = nullptr;
+        return ShownWindowBelow(DefaultRootWindow(m_lpDisplay), pid, name, place);
+    }
+
+    Window ShownWindowBelow(Window parent, pid_t pid, const char* name, cRect* place) const
+    {
+        Window root = 0, parentOut = 0, *children = nullptr;
         unsigned count = 0;
         Window found = 0;
-        if (!XQueryTree(m_lpDisplay, root, &root, &parent, &children, &count)) return found;
+        if (!XQueryTree(m_lpDisplay, parent, &root, &parentOut, &children, &count)) return found;
         const Atom pidAtom = XInternAtom(m_lpDisplay, "_NET_WM_PID", False);
-        for (unsigned i = 0; i < count; ++i) {
+        for (unsigned i = 0; i < count && !found; ++i) {
             Atom type = 0;
             int format = 0;
             unsigned long items = 0, after = 0;
@@ -221,11 +230,14 @@ public:
                 if (title) XFree(title);
             }
             XWindowAttributes attributes{};
-            if (ours && XGetWindowAttributes(m_lpDisplay, children[i], &attributes) && attributes.map_state == IsViewable) {
+            int x = 0, y = 0;
+            Window child = 0;
+            if (ours && XGetWindowAttributes(m_lpDisplay, children[i], &attributes) && attributes.map_state == IsViewable &&
+                XTranslateCoordinates(m_lpDisplay, children[i], root, 0, 0, &x, &y, &child)) {
                 found = children[i];
-                if (place)
-                    *place = cRect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
-                break;
+                if (place) *place = cRect{x, y, x + attributes.width, y + attributes.height};
+            } else if (!ours) {
+                found = ShownWindowBelow(children[i], pid, name, place);
             }
         }
         if (children) XFree(children);
@@ -281,15 +293,17 @@ inline cDrawnLine DrawLine(const char* cp932)
     return line;
 }
 
-// Whether the line's exact pixels (ink on the face) are somewhere inside the rectangle.
-inline bool HoldsLine(const cXScreen& screen, const cRect& r, const cDrawnLine& line)
+// Whether the line's exact pixels (ink on paper: black on the face unless said) are somewhere
+// inside the rectangle.
+inline bool HoldsLine(const cXScreen& screen, const cRect& r, const cDrawnLine& line, std::uint32_t ink = kInk,
+                      std::uint32_t paper = kFace)
 {
     for (int top = r.top; top + line.height <= r.bottom; ++top)
         for (int left = r.left; left + line.width <= r.right; ++left) {
             bool same = true;
             for (int y = 0; y < line.height && same; ++y)
                 for (int x = 0; x < line.width && same; ++x)
-                    same = screen.At(left + x, top + y) == (line.ink[static_cast<std::size_t>(y) * line.width + x] ? kInk : kFace);
+                    same = screen.At(left + x, top + y) == (line.ink[static_cast<std::size_t>(y) * line.width + x] ? ink : paper);
             if (same) return true;
         }
     return false;
@@ -436,6 +450,40 @@ protected:
     qbtest::cTempFolder m_Runtime, m_Work;
     std::filesystem::path m_Folder;
     cXScreen m_Screen;
+};
+
+// The white field of the dialog's name: the lowest white run of a column across the dialog.
+inline cRect NameField(const cXScreen& screen, const cRect& dialog)
+{
+    const int x = dialog.left + (dialog.right - dialog.left) * 6 / 10;
+    cRect field;
+    int y = dialog.bottom - 1;
+    while (y > dialog.top && screen.At(x, y) != kWhite) --y;
+    field.bottom = y + 1;
+    while (y > dialog.top && screen.At(x, y) == kWhite) --y;
+    field.top = y + 1;
+    // Along its top row, above any text.
+    int left = x, right = x;
+    while (left > dialog.left && screen.At(left - 1, field.top) == kWhite) --left;
+    while (right < dialog.right && screen.At(right, field.top) == kWhite) ++right;
+    field.left = left;
+    field.right = right;
+    return field;
+}
+
+// The same under openbox, as a player's desktop has a window manager.
+class cManagedBoxScreenTest : public cBoxWindowTest {
+protected:
+    void SetUp() override
+    {
+        cBoxWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "openbox is missing";
+        m_Manager = std::make_unique<cOpenbox>(m_Screen.X(), std::getenv("DISPLAY"), kChildBound);
+        ASSERT_TRUE(m_Manager->Ready()) << "openbox did not start managing windows";
+    }
+
+    std::unique_ptr<cOpenbox> m_Manager;
 };
 
 }  // namespace qbtest

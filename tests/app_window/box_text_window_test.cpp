@@ -7,28 +7,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/app/game_process.h"
 #include "tests/app_window/box_screen.h"
-#include "tests/app_window/x_desktop.h"
 
 namespace {
 
 using namespace qbtest;
 
-class BoxText : public cBoxWindowTest {
+class BoxText : public cManagedBoxScreenTest {
 protected:
-    void SetUp() override
-    {
-        cBoxWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "openbox is missing";
-        m_Manager = std::make_unique<cOpenbox>(m_Screen.X(), std::getenv("DISPLAY"), kChildBound);
-        ASSERT_TRUE(m_Manager->Ready()) << "openbox did not start managing windows";
-    }
-
     // System.ini's line `key=...` given the value.
     void SetIni(const std::string& key, const std::string& value)
     {
@@ -59,7 +50,6 @@ protected:
         }
     }
 
-    std::unique_ptr<cOpenbox> m_Manager;
     std::unique_ptr<cGameProcess> m_Game;
     cRect m_Box;
 };

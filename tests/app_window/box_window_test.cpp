@@ -78,25 +78,6 @@ int CaretColumn(const cXScreen& screen, const cRect& field)
     return field.left;
 }
 
-// The white field of the dialog's name: the lowest white run of a column across the dialog.
-cRect NameField(const cXScreen& screen, const cRect& dialog)
-{
-    const int x = dialog.left + (dialog.right - dialog.left) * 6 / 10;
-    cRect field;
-    int y = dialog.bottom - 1;
-    while (y > dialog.top && screen.At(x, y) != kWhite) --y;
-    field.bottom = y + 1;
-    while (y > dialog.top && screen.At(x, y) == kWhite) --y;
-    field.top = y + 1;
-    // Along its top row, above any text.
-    int left = x, right = x;
-    while (left > dialog.left && screen.At(left - 1, field.top) == kWhite) --left;
-    while (right < dialog.right && screen.At(right, field.top) == kWhite) ++right;
-    field.left = left;
-    field.right = right;
-    return field;
-}
-
 TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
 {
     // Q tapped a few milliseconds after the Z that chooses フリー, while Z is held.
