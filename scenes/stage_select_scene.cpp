@@ -40,6 +40,9 @@ constexpr int kSelectRowHeight = 32;
 constexpr int kSelectCursorX = 32;
 constexpr int kSelectRankingX = 292;
 constexpr int kSelectRankingY = 108;
+// The columns the ranking's window covers: 270 wide from one right of where it is drawn.
+constexpr int kSelectRankingLeft = kSelectRankingX + 1;
+constexpr int kSelectRankingRight = kSelectRankingLeft + 270;
 
 // Texts of the System record's system text list.
 constexpr int kSelectStageText = 0;
@@ -129,6 +132,12 @@ void cStageSelectScene::DrawListSurface()
     if (!save.m_bRankingView && system.m_bSelectShowHighScore)
         g_Font[2].Printf(page, 32, 128, "         %s", system.m_Texts.At(kSelectHighScoreText).c_str());
 
+    // What the ranking's window stands over is not drawn: the bottom of the last row (its best
+    // value, or its clear mark) would show below the window.
+    const bool rankingShown = ChallengeRanks() && save.m_bRankingView;
+    auto shown = [&](int x, int width) {
+        return !rankingShown || x >= kSelectRankingRight || x + width <= kSelectRankingLeft;
+    };
     UpdateListExtent();
     const std::string& stageText = system.m_Texts.At(kSelectStageText);
     const int markX = (CountMbChars(stageText.c_str()) + 4) * 32;
@@ -137,11 +146,13 @@ void cStageSelectScene::DrawListSurface()
         const int y = kSelectListY + kSelectRowHeight * r;
         g_Font[2].Printf(page, 64, y, "%s%d", stageText.c_str(), i + 1);
         const cChallengeStageData* record = ChallengeRecordAt(i);
-        if (record && record->m_bCleared)
+        if (record && record->m_bCleared && shown(markX, 32))
             DDBltFast(page, markX, y, 32, 32, &g_StdSurface[kAccessoryPicture], 96, 0, DDBLTFAST_SRCCOLORKEY);
-        if (system.m_bSelectShowHighScore) g_Font[2].Printf(page, markX + 64, y, "%d", record ? record->m_nBest : 0);
+        const int best = record ? record->m_nBest : 0;
+        if (system.m_bSelectShowHighScore && shown(markX + 64, DecimalDigits(best) * 16))
+            g_Font[2].Printf(page, markX + 64, y, "%d", best);
     }
-    if (ChallengeRanks() && save.m_bRankingView)
+    if (rankingShown)
         g_RankingData.Draw(page, kSelectRankingX, kSelectRankingY, save.m_nRankingKind, -1, g_GameManager.m_nPlayMode);
 }
 
