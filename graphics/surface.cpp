@@ -2,6 +2,7 @@
 #include "graphics/surface.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include "graphics/device.h"
@@ -21,6 +22,19 @@ std::vector<DDSURFACEDATA*> g_SurfaceList;
 namespace {
 
 constexpr DWORD kVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// Whether the pictures this thread loads now are optional (cOptionalPictureLoad).
+thread_local bool t_bOptionalLoad = false;
+
+// The report line of a picture that cannot be loaded.
+std::string LoadImageErrLine(const char* szFile)
+{
+    std::string line = std::string("LoadImage Err ") + szFile + " : " + plat::LastFileProblem();
+    if (t_bOptionalLoad)
+        line += plat::LastFileError() == ENOENT ? " (an optional picture, absent: the game goes on without it)"
+                                                : " (an optional picture: the game goes on without it)";
+    return line;
+}
 
 void SetText(char (&field)[260], const char* text) { std::snprintf(field, sizeof field, "%s", text ? text : ""); }
 
@@ -224,7 +238,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTransmit, i
     if (!bitmap) {
         // Optional pictures are looked for at every stage start: each is said once a run.
         if (szFile && *szFile) {
-            const std::string line = std::string("LoadImage Err ") + szFile + " : " + plat::LastFileProblem();
+            const std::string line = LoadImageErrLine(szFile);
             if (FirstInReport(line)) ReportLogEcho("%s", line.c_str());
         }
         return LOADIMAGE_ERR;
@@ -320,6 +334,10 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTrans
     if (lpDDCon && g_lpDD) return CreateFromFileDDraw(lpSD, szFile, bTransmit, nBpp, nMemType, lpPalMap, nMirrorW, nMirrorH);
     return CREATESURFACE_ERR;
 }
+
+cOptionalPictureLoad::cOptionalPictureLoad() : m_bOuter(t_bOptionalLoad) { t_bOptionalLoad = true; }
+
+cOptionalPictureLoad::~cOptionalPictureLoad() { t_bOptionalLoad = m_bOuter; }
 
 bool DDCheckSurfaceResult(int nCode)
 {

@@ -15,6 +15,20 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, BOOL bTransmi
 int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFile, BOOL bTransmit, int nBpp, int nMemType,
                             int nDTMemType, DDSURFACEDATA* lpMirrorSD, const void* lpPalMap, int nMirrorW, int nMirrorH,
                             BOOL bRestore);
+// While one lives, the pictures loaded on this thread are ones the game may lack (the
+// standard table's Character2.bmp to Character8.bmp): the report line of one that cannot be
+// loaded keeps its "LoadImage Err" words and says that the picture is optional, and absent
+// when there is no such file, and that the game goes on without it.
+class cOptionalPictureLoad {
+public:
+    cOptionalPictureLoad();
+    ~cOptionalPictureLoad();
+    cOptionalPictureLoad(const cOptionalPictureLoad&) = delete;
+    cOptionalPictureLoad& operator=(const cOptionalPictureLoad&) = delete;
+
+private:
+    bool m_bOuter;
+};
 // False for the codes of a failed creation: 4, 8, 9 and every negative code.
 bool DDCheckSurfaceResult(int nCode);
 

@@ -2,6 +2,7 @@
 // surfaces that scenes add and remove.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include "graphics/device.h"
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
@@ -59,6 +60,8 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount)
             }
             continue;
         }
+        std::optional<cOptionalPictureLoad> optional;
+        if (info.bOptional) optional.emplace();
         const int code = DDCreateSurfaceFromFile(record, info.szFileName, info.bTransmit, g_nBpp, info.nMemType,
                                                  info.nDTMemType, mirror, info.bPalMap ? &info : nullptr, info.nMirrorW,
                                                  info.nMirrorH, FALSE);

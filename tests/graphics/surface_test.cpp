@@ -367,7 +367,8 @@ TEST_F(SurfaceTest, TakingPixelsTakesEachSurfaceNamedAndNoOther)
 }
 
 // A missing optional picture that two records show (a chara sheet and its mirror), loaded at
-// every stage start: one report line a file and run; another file, or a new report, says its own.
+// every stage start: one report line a file and run, in the words makers' tools look for, saying
+// that the picture is optional and absent; another file, or a new report, says its own.
 TEST_F(SurfaceTest, AMissingOptionalPictureIsReportedOnceAFileAndRun)
 {
     SURFACEINFO info[3] = {
@@ -378,8 +379,10 @@ TEST_F(SurfaceTest, AMissingOptionalPictureIsReportedOnceAFileAndRun)
     DDSURFACEDATA records[3] = {};
     ASSERT_TRUE(Init({TRUE, 32, 1}, info, records, 3));
     const int both[2] = {0, 1}, all[3] = {0, 1, 2};
-    const std::string line2 = "LoadImage Err bmp\\Character2.bmp : no such file\n";
-    const std::string line3 = "LoadImage Err bmp\\Character3.bmp : no such file\n";
+    const std::string line2 =
+        "LoadImage Err bmp\\Character2.bmp : no such file (an optional picture, absent: the game goes on without it)\n";
+    const std::string line3 =
+        "LoadImage Err bmp\\Character3.bmp : no such file (an optional picture, absent: the game goes on without it)\n";
     ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
     for (int start = 0; start < 3; ++start) EXPECT_TRUE(DDLoadSurfaces(records, both, 2));
     EXPECT_TRUE(DDLoadSurfaces(records, all, 3));
