@@ -174,6 +174,21 @@ struct cBlurWriter {
     }
 };
 
+// The writer for the destination, and the region's rows and columns that land inside it.
+struct cBlurTarget {
+    cBlurTarget(cSurfaceLock& dst, int bpp, int x, int y, int c0, int c1, int r0, int r1)
+    {
+        const DDSURFACEDATA* d = dst.Locked();
+        writer = {bpp, lpDTCon != nullptr, bpp == 2 && lpDTCon && DDIsFullScreenBackBuffer(d)};
+        firstRow = static_cast<int>(std::max<i64>(r0, -static_cast<i64>(y)));
+        lastRow = static_cast<int>(std::min<i64>(r1, static_cast<i64>(d->nHeight) - y));
+        firstColumn = static_cast<int>(std::max<i64>(c0, -static_cast<i64>(x)));
+        lastColumn = static_cast<int>(std::min<i64>(c1, static_cast<i64>(d->nWidth) - x));
+    }
+    cBlurWriter writer{};
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+};
+
 template <class T>
 void BlurByBands(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, int sx, int sy, int c0, int c1, int r0, int r1,
           bool keyed)
@@ -197,13 +212,10 @@ void BlurByBands(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int
             return true;
         });
     };
-    const DDSURFACEDATA* d = dst.Locked();
-    const cBlurWriter writer{bpp, lpDTCon != nullptr, bpp == 2 && lpDTCon && DDIsFullScreenBackBuffer(d)};
-    // Only pixels that land inside the destination.
-    const int firstRow = static_cast<int>(std::max<i64>(r0, -static_cast<i64>(y)));
-    const int lastRow = static_cast<int>(std::min<i64>(r1, static_cast<i64>(d->nHeight) - y));
-    const int firstColumn = static_cast<int>(std::max<i64>(c0, -static_cast<i64>(x)));
-    const int lastColumn = static_cast<int>(std::min<i64>(c1, static_cast<i64>(d->nWidth) - x));
+    const cBlurTarget target(dst, bpp, x, y, c0, c1, r0, r1);
+    const cBlurWriter& writer = target.writer;
+    const int firstRow = target.firstRow, lastRow = target.lastRow;
+    const int firstColumn = target.firstColumn, lastColumn = target.lastColumn;
     if (firstColumn >= lastColumn) return;
     // The band holds the region's rows [bandTop, bandBottom); both edges only move down.
     int bandTop = 0, bandBottom = 0;
@@ -254,13 +266,10 @@ void BlurBySummedAreas(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int r
             return true;
         });
     }
-    const DDSURFACEDATA* d = dst.Locked();
-    const cBlurWriter writer{bpp, lpDTCon != nullptr, bpp == 2 && lpDTCon && DDIsFullScreenBackBuffer(d)};
-    // Only pixels that land inside the destination.
-    const int firstRow = static_cast<int>(std::max<i64>(r0, -static_cast<i64>(y)));
-    const int lastRow = static_cast<int>(std::min<i64>(r1, static_cast<i64>(d->nHeight) - y));
-    const int firstColumn = static_cast<int>(std::max<i64>(c0, -static_cast<i64>(x)));
-    const int lastColumn = static_cast<int>(std::min<i64>(c1, static_cast<i64>(d->nWidth) - x));
+    const cBlurTarget target(dst, bpp, x, y, c0, c1, r0, r1);
+    const cBlurWriter& writer = target.writer;
+    const int firstRow = target.firstRow, lastRow = target.lastRow;
+    const int firstColumn = target.firstColumn, lastColumn = target.lastColumn;
     for (int r = firstRow; r < lastRow; ++r) {
         const int top = std::max(r - ry, r0) - r0, bottom = std::min(r + ry, r1) - r0;
         const BYTE* flags = counted.data() + static_cast<std::size_t>(r - r0) * width;
