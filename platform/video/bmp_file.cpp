@@ -235,16 +235,25 @@ std::uint64_t BmpFilesRead()
     return s_nPicturesRead.load(std::memory_order_relaxed);
 }
 
-bool CheckBmpFile(const char* path, std::string* error)
+namespace {
+
+// The whole file's bytes, read past the held files: for a read whose bytes are not kept.
+bool ReadFileBytes(const char* path, cFileBytes& bytes, std::string* error)
 {
     cOpenFile opened = Open(path, error);
     if (!opened) return false;
     struct stat status {};
     const bool stated = fstat(fileno(opened.get()), &status) == 0;
+    return ReadWholeFile(opened.get(), stated ? &status : nullptr, nullptr, bytes, error) == cRead::kRead;
+}
+
+}  // namespace
+
+bool CheckBmpFile(const char* path, std::string* error)
+{
     cFileBytes bytes;
     cBmpHeader header;
-    return ReadWholeFile(opened.get(), stated ? &status : nullptr, nullptr, bytes, error) == cRead::kRead &&
-           CheckBytes(bytes, header, error);
+    return ReadFileBytes(path, bytes, error) && CheckBytes(bytes, header, error);
 }
 
 std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string* error)
@@ -257,13 +266,8 @@ std::shared_ptr<const cBmpImage> ReadBmpFileShared(const char* path, std::string
 
 bool ReadBmpFile(const char* path, cBmpImage& image, std::string* error)
 {
-    cOpenFile opened = Open(path, error);
-    if (!opened) return false;
-    struct stat status {};
-    const bool stated = fstat(fileno(opened.get()), &status) == 0;
     cFileBytes bytes;
-    return ReadWholeFile(opened.get(), stated ? &status : nullptr, nullptr, bytes, error) == cRead::kRead &&
-           ReadBmp(bytes.data(), bytes.size(), image, error);
+    return ReadFileBytes(path, bytes, error) && ReadBmp(bytes.data(), bytes.size(), image, error);
 }
 
 }  // namespace plat
