@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/block_data.h"
 #include "data/command_info.h"
 #include "data/database.h"
 #include "data/palette_data.h"
@@ -13,6 +14,7 @@
 #include "data/stage_data.h"
 #include "data/stage_geometry.h"
 #include "data/system_data.h"
+#include "data/template_common.h"
 #include "data/value_repairs.h"
 #include "data/world_map_data.h"
 #include "shell/format.h"
@@ -33,13 +35,20 @@ constexpr std::int64_t kNoIndex = INT64_MIN;
 
 bool InList(std::int64_t index, std::size_t size) { return index >= 0 && static_cast<std::uint64_t>(index) < size; }
 
-// A chara the game sets up from the data, and where it is held.
-struct SETUPCHARA {
-    const cCharaData& chara;
+// A chara or an item the game sets up from the data, and where it is held.
+template <class T>
+struct SETUPENTRY {
+    const T& entry;
     const char* where;
     std::size_t position;
 };
+using SETUPCHARA = SETUPENTRY<cCharaData>;
+using SETUPITEM = SETUPENTRY<cItemData>;
 using CHARAVISIT = std::function<bool(const SETUPCHARA&)>;
+using ITEMVISIT = std::function<bool(const SETUPITEM&)>;
+
+// A template that data names: its palette (0 the common palette, 1 the stage's) and its index.
+using TEMPLATEREF = std::pair<int, int>;
 
 // Every command of a chara's flows (and of the flows commands hold), depth first.
 bool ForEachCommand(const cSafeVector<cFlowData>& flows, const std::function<bool(const cCommandData&)>& visit)
@@ -64,28 +73,59 @@ bool ForEachAction(const cSafeVector<cItemData>& items, const std::function<bool
     return true;
 }
 
-// The chara summons of the charas and items given, as (palette, index) of the template each
-// names: palette 0 the common palette, else the stage's.
-void CollectSummons(const cSafeVector<cCharaData>* charas, const cSafeVector<cItemData>* items,
-                    std::vector<std::pair<int, int>>& summons)
+// Every command of the charas' flows and of the items' actions given.
+void ForEachCommandOf(const cSafeVector<cCharaData>* charas, const cSafeVector<cItemData>* items,
+                      const std::function<bool(const cCommandData&)>& visit)
 {
-    auto collect = [&summons](const cCommandData& command) {
+    if (charas)
+        for (const cCharaData& chara : *charas) ForEachCommand(chara.m_Flows, visit);
+    if (items) ForEachAction(*items, visit);
+}
+
+// The chara summons of the charas and items given, as the templates they name.
+void CollectSummons(const cSafeVector<cCharaData>* charas, const cSafeVector<cItemData>* items,
+                    std::vector<TEMPLATEREF>& summons)
+{
+    ForEachCommandOf(charas, items, [&summons](const cCommandData& command) {
         if (command.m_pShot && CommandKindOf(command.m_bItemAction, command.m_nKind) == COMMAND_CHARA_SUMMON)
             summons.emplace_back(command.m_pShot->m_nSummonPalette == 0 ? 0 : 1, command.m_pShot->m_nSummonIndex);
         return true;
-    };
-    if (charas)
-        for (const cCharaData& chara : *charas) ForEachCommand(chara.m_Flows, collect);
-    if (items) ForEachAction(*items, collect);
+    });
 }
 
-// Palette templates from 1 on that a summon names (entry 0 is the empty template).
-bool VisitSummoned(const cSafeVector<cCharaData>& palette, int paletteNumber, const std::vector<std::pair<int, int>>& summons,
-                   const char* where, const CHARAVISIT& visit)
+// The item templates that the charas, items and blocks given bring into play, whose actions
+// then run: an item summon, a get-item command, the item a shot or a swing gives on a hit, and
+// the item a block gives the hero standing on it.
+void CollectItemReferences(const cSafeVector<cCharaData>* charas, const cSafeVector<cItemData>* items,
+                           const cSafeVector<cBlockData>* blocks, std::vector<TEMPLATEREF>& refs)
+{
+    // A shot's or a block's item source: 1 the common palette, 2 the stage's, 0 none.
+    auto bySource = [&refs](int source, int index) {
+        if (source == TEMPLATESOURCE_COMMON || source == TEMPLATESOURCE_STAGE)
+            refs.emplace_back(source == TEMPLATESOURCE_COMMON ? 0 : 1, index);
+    };
+    ForEachCommandOf(charas, items, [&](const cCommandData& command) {
+        const int kind = CommandKindOf(command.m_bItemAction, command.m_nKind);
+        if (kind == COMMAND_ITEM_SUMMON && command.m_pShot)
+            refs.emplace_back(command.m_pShot->m_nSummonPalette == 0 ? 0 : 1, command.m_pShot->m_nSummonIndex);
+        if ((kind == COMMAND_SHOT || kind == COMMAND_SWORD) && command.m_pShot)
+            bySource(command.m_pShot->m_nItemSource, command.m_pShot->m_nItemIndex);
+        if (kind == COMMAND_GET_ITEM && command.m_Params.size() >= 2)
+            refs.emplace_back(command.m_Params[0] == 0 ? 0 : 1, command.m_Params[1]);
+        return true;
+    });
+    if (blocks)
+        for (const cBlockData& block : *blocks) bySource(block.m_nItemSource, block.m_nItemIndex);
+}
+
+// Palette templates from 1 on that a reference names (entry 0 is the empty template).
+template <class T>
+bool VisitNamed(const cSafeVector<T>& palette, int paletteNumber, const std::vector<TEMPLATEREF>& refs, const char* where,
+                const std::function<bool(const SETUPENTRY<T>&)>& visit)
 {
     for (std::size_t i = 1; i < palette.size(); ++i) {
-        const bool named = std::any_of(summons.begin(), summons.end(), [&](const std::pair<int, int>& s) {
-            return s.first == paletteNumber && s.second == static_cast<int>(i);
+        const bool named = std::any_of(refs.begin(), refs.end(), [&](const TEMPLATEREF& r) {
+            return r.first == paletteNumber && r.second == static_cast<int>(i);
         });
         if (named && !visit({palette[i], where, i})) return false;
     }
@@ -97,28 +137,54 @@ bool VisitSummoned(const cSafeVector<cCharaData>& palette, int paletteNumber, co
 // flow summons, and the common palette's templates that the stage's flows summon.
 bool ForEachSetUpChara(const INDEXSOURCES& sources, const CHARAVISIT& visit)
 {
-    std::vector<std::pair<int, int>> summons;
+    std::vector<TEMPLATEREF> summons;
     if (!sources.stage) {
         if (!sources.palette) return true;
         CollectSummons(&sources.palette->m_Charas, &sources.palette->m_Items, summons);
-        return VisitSummoned(sources.palette->m_Charas, 0, summons, "common palette chara %zu", visit);
+        return VisitNamed(sources.palette->m_Charas, 0, summons, "common palette chara %zu", visit);
     }
     const cStageData& stage = *sources.stage;
     for (std::size_t i = 0; i < stage.m_Charas.size(); ++i)
         if (!visit({stage.m_Charas[i], "placed chara %zu", i})) return false;
     CollectSummons(&stage.m_Charas, &stage.m_Items, summons);
     CollectSummons(&stage.m_PaletteCharas, &stage.m_PaletteItems, summons);
-    std::vector<std::pair<int, int>> stageSummons = summons;
+    std::vector<TEMPLATEREF> stageSummons = summons;
     if (sources.palette) CollectSummons(&sources.palette->m_Charas, &sources.palette->m_Items, stageSummons);
-    if (!VisitSummoned(stage.m_PaletteCharas, 1, stageSummons, "stage palette chara %zu", visit)) return false;
-    return !sources.palette || VisitSummoned(sources.palette->m_Charas, 0, summons, "common palette chara %zu", visit);
+    if (!VisitNamed(stage.m_PaletteCharas, 1, stageSummons, "stage palette chara %zu", visit)) return false;
+    return !sources.palette || VisitNamed(sources.palette->m_Charas, 0, summons, "common palette chara %zu", visit);
+}
+
+// The items whose actions the game can run from the file being loaded, as its charas above:
+// the common palette's templates that it names itself; a stage's placed items, its palette's
+// templates that the stage or the common palette names, and the common palette's templates
+// that the stage names. A name is taken wherever it is held, used or not, so that a stage is
+// never refused for less than what it could bring into play.
+bool ForEachUsableItem(const INDEXSOURCES& sources, const ITEMVISIT& visit)
+{
+    std::vector<TEMPLATEREF> refs;
+    if (!sources.stage) {
+        if (!sources.palette) return true;
+        const cPaletteData& common = *sources.palette;
+        CollectItemReferences(&common.m_Charas, &common.m_Items, &common.m_Blocks, refs);
+        return VisitNamed(common.m_Items, 0, refs, "common palette item %zu", visit);
+    }
+    const cStageData& stage = *sources.stage;
+    for (std::size_t i = 0; i < stage.m_Items.size(); ++i)
+        if (!visit({stage.m_Items[i], "placed item %zu", i})) return false;
+    CollectItemReferences(&stage.m_Charas, &stage.m_Items, &stage.m_Blocks, refs);
+    CollectItemReferences(&stage.m_PaletteCharas, &stage.m_PaletteItems, &stage.m_PaletteBlocks, refs);
+    std::vector<TEMPLATEREF> stageRefs = refs;
+    if (sources.palette)
+        CollectItemReferences(&sources.palette->m_Charas, &sources.palette->m_Items, &sources.palette->m_Blocks, stageRefs);
+    if (!VisitNamed(stage.m_PaletteItems, 1, stageRefs, "stage palette item %zu", visit)) return false;
+    return !sources.palette || VisitNamed(sources.palette->m_Items, 0, refs, "common palette item %zu", visit);
 }
 
 // A walk over one value of each chara the game sets up.
 template <std::int64_t (*VALUE)(const cCharaData&)>
 bool WalkSetUpCharas(const INDEXSOURCES& sources, cIndexVisitor& visit)
 {
-    return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) { return visit(VALUE(c.chara), c.where, c.position); });
+    return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) { return visit(VALUE(c.entry), c.where, c.position); });
 }
 
 // A walk over the commands of kind KIND of each chara the game sets up, one value each.
@@ -126,7 +192,7 @@ template <int KIND, std::int64_t (*VALUE)(const cCommandData&)>
 bool WalkSetUpCommands(const INDEXSOURCES& sources, cIndexVisitor& visit)
 {
     return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) {
-        return ForEachCommand(c.chara.m_Flows, [&](const cCommandData& command) {
+        return ForEachCommand(c.entry.m_Flows, [&](const cCommandData& command) {
             if (command.m_bItemAction || CommandKindOf(0, command.m_nKind) != KIND) return true;
             const std::int64_t value = VALUE(command);
             return value == kNoIndex || visit(value, c.where, c.position);
@@ -189,19 +255,20 @@ bool HoldsReadablePicture(const INDEXSOURCES& s, std::int64_t index)
     return readable;
 }
 
-// The picture actions of the placed items, and the picture commands of the flows they carry.
+// The picture actions of the items the game can bring into play, and the picture commands of
+// the flows they carry.
 bool WalkItemPictures(const INDEXSOURCES& s, cIndexVisitor& visit)
 {
-    for (std::size_t i = 0; i < s.stage->m_Items.size(); ++i) {
+    return ForEachUsableItem(s, [&visit](const SETUPITEM& item) {
         auto onePicture = [&](const cCommandData& command) {
             if (CommandKindOf(command.m_bItemAction, command.m_nKind) != COMMAND_PICTURE) return true;
             const std::int64_t picture = PictureOf(command);
-            return picture == kNoIndex || visit(picture, "placed item %zu", i);
+            return picture == kNoIndex || visit(picture, item.where, item.position);
         };
-        for (const cCommandData& action : s.stage->m_Items[i].m_Actions)
+        for (const cCommandData& action : item.entry.m_Actions)
             if (!onePicture(action) || !ForEachCommand(action.m_Flows, onePicture)) return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // Placed blocks: play copies each into its cell of the block grid.
@@ -332,7 +399,7 @@ static const INDEXRULE kRules[] = {
      WalkSetUpCommands<COMMAND_CHARA_SUMMON, SummonLayerOf>, HoldsLayer},
     {kCharaHolders, -1, "the picture a picture command shows", "the pictures whose file can be read",
      WalkSetUpCommands<COMMAND_PICTURE, PictureOf>, HoldsReadablePicture},
-    {kStageHolder, -1, "the picture a picture action shows", "the pictures whose file can be read", WalkItemPictures,
+    {kCharaHolders, -1, "the picture a picture action shows", "the pictures whose file can be read", WalkItemPictures,
      HoldsReadablePicture},
     {kStageHolder, -1, "its cell", "the block grid", WalkBlockCells, HoldsBlockCell},
     {kStageHolder, -1, "its held item", "the placed items", WalkHeldItems, HoldsPlacedItem},
