@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "graphics/device.h"
 #include "graphics/effect_pixels.h"
@@ -38,9 +39,12 @@ public:
     // worth each call costs more than the blur); row 0 and column 0 are the zero edge.
     cSummedAreas(int width, int height) : m_nStride(static_cast<std::size_t>(width) + 1)
     {
+        static thread_local std::vector<T> cells;
         const std::size_t size = m_nStride * (static_cast<std::size_t>(height) + 1) * 4;
-        if (Cells().size() < size) Cells().resize(size);
-        std::fill(Cells().begin(), Cells().begin() + static_cast<std::ptrdiff_t>(m_nStride * 4), T{0});
+        if (cells.size() < size) cells.resize(size);
+        // A chara's blur asks for a cell four times a pixel: the thread's vector is looked up once.
+        m_Cells = cells.data();
+        std::fill(m_Cells, m_Cells + m_nStride * 4, T{0});
         for (int row = 1; row <= height; ++row) std::fill(Cell(0, row), Cell(0, row) + 4, T{0});
     }
 
@@ -49,8 +53,8 @@ public:
     void AddRow(int r, int width, Sample sample)
     {
         T running[4] = {0, 0, 0, 0};
-        T* above = Cell(0, r);
-        T* out = Cell(0, r + 1);
+        const T* __restrict above = Cell(1, r);
+        T* __restrict out = Cell(1, r + 1);
         for (int k = 0; k < width; ++k) {
             int v[3];
             if (sample(k, v)) {
@@ -59,7 +63,7 @@ public:
                 running[2] += static_cast<T>(v[2]);
                 running[3] += 1;
             }
-            for (int i = 0; i < 4; ++i) out[4 * (k + 1) + i] = above[4 * (k + 1) + i] + running[i];
+            for (int i = 0; i < 4; ++i) out[4 * k + i] = above[4 * k + i] + running[i];
         }
     }
     // Sums over columns [c0, c1) and rows [r0, r1).
@@ -73,14 +77,10 @@ public:
     }
 
 private:
-    static std::vector<T>& Cells()
-    {
-        static thread_local std::vector<T> cells;
-        return cells;
-    }
-    T* Cell(int column, int row) { return Cells().data() + (static_cast<std::size_t>(row) * m_nStride + column) * 4; }
-    const T* Cell(int column, int row) const { return Cells().data() + (static_cast<std::size_t>(row) * m_nStride + column) * 4; }
+    T* Cell(int column, int row) { return m_Cells + (static_cast<std::size_t>(row) * m_nStride + column) * 4; }
+    const T* Cell(int column, int row) const { return m_Cells + (static_cast<std::size_t>(row) * m_nStride + column) * 4; }
     std::size_t m_nStride;
+    T* m_Cells;
 };
 
 // The sums of the components and of the count of samples taken over a band of rows of the
@@ -167,10 +167,15 @@ struct cBlurWriter {
             *reinterpret_cast<WORD*>(at) = p;
             return;
         }
+        if (direct3D) {
+            const DWORD p = 0xFF000000u | static_cast<DWORD>(mean[0] & 0xFF) << 16 | static_cast<DWORD>(mean[1] & 0xFF) << 8 |
+                            static_cast<DWORD>(mean[2] & 0xFF);
+            std::memcpy(at, &p, sizeof p);
+            return;
+        }
         at[0] = static_cast<BYTE>(mean[2]);
         at[1] = static_cast<BYTE>(mean[1]);
         at[2] = static_cast<BYTE>(mean[0]);
-        if (direct3D) at[3] = 255;
     }
 };
 
@@ -244,35 +249,63 @@ void BlurByBands(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int
     }
 }
 
-template <class T>
+// The source pixels of one call at kBytes a pixel: whether each counts and its components,
+// with the format's layout and the device's transparency test read once.
+template <int kBytes>
+struct cSamples {
+    cSamples(bool keyedSamples)
+        : components(kBytes), keyed(keyedSamples), direct3D(lpDTCon != nullptr), sixteen(g_nBpp == 16), key(g_dwColorKey)
+    {
+    }
+    bool Take(const BYTE* at, int* v) const
+    {
+        const DWORD p = kBytes == 2 ? DWORD{*reinterpret_cast<const WORD*>(at)} : *reinterpret_cast<const DWORD*>(at);
+        if (keyed && Transparent(p)) return false;
+        if constexpr (kBytes == 4) {
+            v[0] = static_cast<int>((p >> 16) & 0xFF), v[1] = static_cast<int>((p >> 8) & 0xFF), v[2] = static_cast<int>(p & 0xFF);
+        } else {
+            for (int c = 0; c < 3; ++c) v[c] = components.Get(p, c);
+        }
+        return true;
+    }
+    // As effect::Transparent.
+    bool Transparent(DWORD p) const
+    {
+        if (direct3D) return sixteen ? (p & 0xA000) == 0 : (p >> 24) == 0;
+        return p == key;
+    }
+    cComponents components;
+    bool keyed, direct3D, sixteen;
+    DWORD key;
+};
+
+template <class T, int kBytes>
 void BlurBySummedAreas(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, int sx, int sy, int c0, int c1, int r0, int r1,
           bool keyed)
 {
-    const int bpp = src.m_nBytesPerPixel;
-    const cComponents components(bpp);
+    const cSamples<kBytes> samples(keyed);
     const int width = c1 - c0, height = r1 - r0;
     cSummedAreas<T> areas(width, height);
     // Whether each sample of the region counts, kept for the pixels' own transparency test.
-    static thread_local std::vector<BYTE> counted;
-    if (counted.size() < static_cast<std::size_t>(width) * height) counted.resize(static_cast<std::size_t>(width) * height);
+    static thread_local std::vector<BYTE> countedCells;
+    if (countedCells.size() < static_cast<std::size_t>(width) * height) countedCells.resize(static_cast<std::size_t>(width) * height);
+    BYTE* counted = countedCells.data();
     for (int r = 0; r < height; ++r) {
         const BYTE* row = src.PixelAddress(sx + c0, sy + r0 + r);
-        BYTE* flags = counted.data() + static_cast<std::size_t>(r) * width;
+        BYTE* flags = counted + static_cast<std::size_t>(r) * width;
         areas.AddRow(r, width, [&](int k, int* v) {
-            const DWORD p = effect::Read(row + static_cast<std::ptrdiff_t>(k) * bpp, bpp);
-            flags[k] = !(keyed && effect::Transparent(p));
-            if (!flags[k]) return false;
-            for (int c = 0; c < 3; ++c) v[c] = components.Get(p, c);
-            return true;
+            const bool taken = samples.Take(row + static_cast<std::ptrdiff_t>(k) * kBytes, v);
+            flags[k] = taken;
+            return taken;
         });
     }
-    const cBlurTarget target(dst, bpp, x, y, c0, c1, r0, r1);
-    const cBlurWriter& writer = target.writer;
+    const cBlurTarget target(dst, kBytes, x, y, c0, c1, r0, r1);
+    const cBlurWriter writer = target.writer;
     const int firstRow = target.firstRow, lastRow = target.lastRow;
     const int firstColumn = target.firstColumn, lastColumn = target.lastColumn;
     for (int r = firstRow; r < lastRow; ++r) {
         const int top = std::max(r - ry, r0) - r0, bottom = std::min(r + ry, r1) - r0;
-        const BYTE* flags = counted.data() + static_cast<std::size_t>(r - r0) * width;
+        const BYTE* flags = counted + static_cast<std::size_t>(r - r0) * width;
         BYTE* out = dst.PixelAddress(0, y + r);
         for (int c = firstColumn; c < lastColumn; ++c) {
             if (keyed && !flags[c - c0]) continue;
@@ -282,7 +315,7 @@ void BlurBySummedAreas(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int r
             if (sums[3] == 0) continue;
             const int mean[3] = {static_cast<int>(sums[0] / sums[3]), static_cast<int>(sums[1] / sums[3]),
                                  static_cast<int>(sums[2] / sums[3])};
-            writer.Put(out + static_cast<std::ptrdiff_t>(x + c) * bpp, mean);
+            writer.Put(out + static_cast<std::ptrdiff_t>(x + c) * kBytes, mean);
         }
     }
 }
@@ -296,7 +329,9 @@ void Blur(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, in
           bool keyed)
 {
     const std::size_t cells = static_cast<std::size_t>(c1 - c0 + 1) * static_cast<std::size_t>(r1 - r0 + 1);
-    if (cells * (4 * sizeof(T) + 1) <= kSummedAreaBytes) BlurBySummedAreas<T>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
+    const bool small = cells * (4 * sizeof(T) + 1) <= kSummedAreaBytes;
+    if (small && src.m_nBytesPerPixel == 4) BlurBySummedAreas<T, 4>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
+    else if (small && src.m_nBytesPerPixel == 2) BlurBySummedAreas<T, 2>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
     else BlurByBands<T>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
 }
 
