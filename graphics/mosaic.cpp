@@ -61,8 +61,7 @@ public:
         const i64 top = std::max<i64>(static_cast<i64>(m_nY) + cell.cornerRow, 0);
         const i64 bottom = std::min<i64>(static_cast<i64>(m_nY) + std::min<i64>(cellBottom, m_nHeight), d->nHeight);
         for (i64 Y = top; Y < bottom; ++Y) {
-            BYTE* row = m_Dst.PixelAddress(0, static_cast<int>(Y));
-            for (i64 X = left; X < right; ++X) Store(row + X * m_nBpp, pixel);
+            StoreRun(m_Dst.PixelAddress(0, static_cast<int>(Y)), left, right, pixel);
         }
     }
 
@@ -90,9 +89,8 @@ private:
             pixel = At(cell.c0, cell.r0);
             return !(m_bKeyed && pixel == g_dwColorKey);
         }
-        if (g_nBpp == 16) return Mean16(cell, pixel);
-        if (g_nBpp == 32) return Mean32(cell, pixel);
-        return false;
+        // 32 bits go by DrawMean32.
+        return g_nBpp == 16 && Mean16(cell, pixel);
     }
 
     // DirectDraw 16 bits: components widened to 0-255, averaged, narrowed back.
@@ -123,42 +121,13 @@ private:
         return !(m_bKeyed && pixel == g_dwColorKey);
     }
 
-    // 32 bits: the mean of the blue, green and red bytes.
-    bool Mean32(const cCell& cell, DWORD& pixel) const
+    // Columns [left, right) of a destination row set to the cell's pixel (8 and 16 bits; 32
+    // bits go by DrawMean32).
+    void StoreRun(BYTE* row, i64 left, i64 right, DWORD pixel) const
     {
-        i64 sum[3] = {0, 0, 0}, count = 0;
-        for (int r = cell.r0; r < cell.r1; ++r)
-            for (int c = cell.c0; c < cell.c1; ++c) {
-                const DWORD p = At(c, r);
-                if (m_bKeyed && (lpDTCon ? !effect::Opaque32(p) : p == g_dwColorKey)) continue;
-                for (int k = 0; k < 3; ++k) sum[k] += (p >> (8 * k)) & 0xFF;
-                ++count;
-            }
-        if (count == 0) return false;
-        pixel = static_cast<DWORD>(sum[2] / count) << 16 | static_cast<DWORD>(sum[1] / count) << 8 |
-                static_cast<DWORD>(sum[0] / count);
-        if (lpDTCon) {
-            pixel |= 0xFF000000u;
-            return true;
-        }
-        return !(m_bKeyed && pixel == g_dwColorKey);
-    }
-
-    void Store(BYTE* at, DWORD pixel) const
-    {
-        switch (m_nBpp) {
-        case 1: *at = static_cast<BYTE>(pixel); break;
-        case 2: *reinterpret_cast<WORD*>(at) = static_cast<WORD>(pixel); break;
-        default:
-            if (lpDTCon) {
-                *reinterpret_cast<DWORD*>(at) = pixel;
-            } else {
-                // The fourth byte of a DirectDraw pixel is not written.
-                at[0] = static_cast<BYTE>(pixel);
-                at[1] = static_cast<BYTE>(pixel >> 8);
-                at[2] = static_cast<BYTE>(pixel >> 16);
-            }
-        }
+        if (left >= right) return;
+        if (m_nBpp == 1) std::memset(row + left, static_cast<BYTE>(pixel), static_cast<std::size_t>(right - left));
+        else std::fill(reinterpret_cast<WORD*>(row) + left, reinterpret_cast<WORD*>(row) + right, static_cast<WORD>(pixel));
     }
 
     cSurfaceLock& m_Dst;
@@ -277,6 +246,55 @@ void DrawMeanBands16(cMosaicBands16& bands, cSurfaceLock& dst, cSurfaceLock& src
     }
 }
 
+// 32 bits, cell by cell in the same order as any other depth: a cell takes the mean of the
+// blue, green and red bytes of its samples that count, and is filled before the next is read.
+// The device's tests are read once for the rectangle, and the rows are walked by pointer, since a
+// chara's mosaic of small cells is mostly this walk.
+void DrawMean32(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h, i64 nCell, int sx, int sy, i64 c0, i64 c1,
+                i64 r0, i64 r1, bool keyed)
+{
+    const bool direct3D = lpDTCon != nullptr;
+    const DWORD key = g_dwColorKey;
+    const DDSURFACEDATA* d = dst.Locked();
+    for (i64 row = r0 / nCell * nCell; row < r1; row += nCell) {
+        const i64 top = std::clamp<i64>(row, r0, r1), bottom = std::clamp<i64>(row + nCell, r0, r1);
+        // The whole cell as the rectangle has it, inside the destination.
+        const i64 outTop = std::max<i64>(y + row, 0), outBottom = std::min<i64>(y + std::min<i64>(row + nCell, h), d->nHeight);
+        for (i64 column = c0 / nCell * nCell; column < c1; column += nCell) {
+            const i64 left = std::clamp<i64>(column, c0, c1), right = std::clamp<i64>(column + nCell, c0, c1);
+            i64 sum[3] = {0, 0, 0}, count = 0;
+            for (i64 r = top; r < bottom; ++r) {
+                const DWORD* in = reinterpret_cast<const DWORD*>(src.PixelAddress(sx + static_cast<int>(left), sy + static_cast<int>(r)));
+                for (i64 c = 0; c < right - left; ++c) {
+                    const DWORD p = in[c];
+                    if (keyed && (direct3D ? (p >> 24) == 0 : p == key)) continue;
+                    sum[0] += p & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += (p >> 16) & 0xFF;
+                    ++count;
+                }
+            }
+            if (count == 0) continue;
+            DWORD pixel = static_cast<DWORD>(sum[2] / count) << 16 | static_cast<DWORD>(sum[1] / count) << 8 |
+                          static_cast<DWORD>(sum[0] / count);
+            if (direct3D) pixel |= 0xFF000000u;
+            else if (keyed && pixel == key) continue;
+            const i64 outLeft = std::max<i64>(x + column, 0), outRight = std::min<i64>(x + std::min<i64>(column + nCell, w), d->nWidth);
+            for (i64 Y = outTop; Y < outBottom && outLeft < outRight; ++Y) {
+                BYTE* out = dst.PixelAddress(0, static_cast<int>(Y));
+                if (direct3D) {
+                    std::fill(reinterpret_cast<DWORD*>(out) + outLeft, reinterpret_cast<DWORD*>(out) + outRight, pixel);
+                    continue;
+                }
+                // The fourth byte of a DirectDraw pixel is not written.
+                for (i64 X = outLeft; X < outRight; ++X) {
+                    out[4 * X] = static_cast<BYTE>(pixel);
+                    out[4 * X + 1] = static_cast<BYTE>(pixel >> 8);
+                    out[4 * X + 2] = static_cast<BYTE>(pixel >> 16);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, int sx, int sy,
@@ -293,6 +311,10 @@ BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DD
     const i64 r0 = std::clamp<i64>(-static_cast<i64>(sy), 0, h), r1 = std::clamp<i64>(static_cast<i64>(s->nHeight) - sy, r0, h);
     // No source pixel in the rectangle: no cell is drawn (the bands need one column at least).
     if (c0 >= c1 || r0 >= r1) return TRUE;
+    if (g_nBpp == 32 && src.m_nBytesPerPixel == 4 && dst.m_nBytesPerPixel == 4) {
+        DrawMean32(dst, src, x, y, w, h, nCell, sx, sy, c0, c1, r0, r1, dwFlags == 1);
+        return TRUE;
+    }
     cMosaic mosaic(dst, src, x, y, sx, sy, dwFlags == 1);
     mosaic.m_nCell = nCell;
     mosaic.m_nWidth = w;

@@ -163,6 +163,46 @@ TEST_F(EffectTest, AFirstWholeScreenBlurTakesAFewRowsOfMemory)
     }
 }
 
+struct cMosaicCase {
+    int x, y, w, h, cell, sx, sy;
+    DWORD flags;
+};
+
+// The mosaic cell by cell from the formula (the 16-bit and 32-bit means, not Direct3D 16's
+// corner): each cell the mean of its samples inside the source, transparent ones left out
+// with flags 1, at 16 bits each component widened to 0-255 and narrowed back; a cell with no
+// sample, or whose DirectDraw mean is the key with flags 1, stays unwritten; a cell is filled
+// wherever the rectangle and the destination have it, DirectDraw 32 keeping the fourth byte.
+cImage RefMosaic(const cEffectMode& mode, cImage dst, const cImage& src, const cMosaicCase& c)
+{
+    const bool widen = mode.nBpp == 16;
+    for (int cy = 0; cy < c.h; cy += c.cell)
+        for (int cx = 0; cx < c.w; cx += c.cell) {
+            long sum[3] = {0, 0, 0}, count = 0;
+            for (int r = cy; r < std::min(cy + c.cell, c.h); ++r)
+                for (int q = cx; q < std::min(cx + c.cell, c.w); ++q) {
+                    const int px = c.sx + q, py = c.sy + r;
+                    if (px < 0 || py < 0 || px >= src.w || py >= src.h) continue;
+                    if (c.flags == 1 && mode.Transparent(src.At(px, py), g_dwColorKey)) continue;
+                    for (int k = 0; k < 3; ++k) {
+                        const long v = mode.Component(src.At(px, py), k);
+                        sum[k] += widen ? v * 255 / mode.Maximum(k) : v;
+                    }
+                    ++count;
+                }
+            if (count == 0) continue;
+            int mean[3];
+            for (int k = 0; k < 3; ++k) mean[k] = static_cast<int>(widen ? sum[k] / count * mode.Maximum(k) / 255 : sum[k] / count);
+            if (!mode.bDirect3D && c.flags == 1 && mode.Store(mean[0], mean[1], mean[2], 0) == g_dwColorKey) continue;
+            for (int r = cy; r < std::min(cy + c.cell, c.h); ++r)
+                for (int q = cx; q < std::min(cx + c.cell, c.w); ++q) {
+                    const int X = c.x + q, Y = c.y + r;
+                    if (X >= 0 && Y >= 0 && X < dst.w && Y < dst.h) dst.Set(X, Y, mode.Store(mean[0], mean[1], mean[2], dst.At(X, Y)));
+                }
+        }
+    return dst;
+}
+
 TEST_F(EffectTest, MosaicCellsByHand)
 {
     for (const cEffectMode& mode : qbtest::kEffectModes) {
@@ -265,52 +305,43 @@ TEST_F(EffectTest, SixteenBitMosaicMeanOfEveryPixelValue)
     DDReleaseSurface(&surfaces.m_Dst);
 }
 
-// DirectDraw 16 over rectangles that reach past the source and the destination on each side, in
-// cells of several sizes: every cell whose source pixels lie in both takes their mean (each
-// component widened to 0-255 and narrowed back) over all of itself that lies in the rectangle and
-// the destination; nothing else is written.
-TEST_F(EffectTest, SixteenBitMosaicFillsEachCellWhereverTheRectangleAndDestinationHaveIt)
+// DirectDraw 16 and both 32-bit devices, over rectangles that reach past the source and the
+// destination on each side, in cells of several sizes, with and without the key: every cell
+// whose source pixels lie in both takes the mean of those that count (at 16 bits each component
+// widened to 0-255 and narrowed back) over all of itself that lies in the rectangle and the
+// destination; nothing else is written.
+TEST_F(EffectTest, MosaicFillsEachCellWhereverTheRectangleAndDestinationHaveIt)
 {
-    ASSERT_TRUE(Init({FALSE, 16, 0}));
-    cEffectSurfaces surfaces;
-    ASSERT_TRUE(surfaces.Make(qbtest::kEffectModes[4], 37, 29, 41, 23));
-    std::mt19937 random(5);
-    const cImage src = qbtest::RandomImage(qbtest::kEffectModes[4], 37, 29, random);
-    qbtest::WriteImage(&surfaces.m_Src, src);
-    struct Case { int x, y, w, h, cell, sx, sy; } cases[] = {
-        {0, 0, 37, 29, 8, 0, 0},      {3, -5, 30, 30, 4, 0, 0},  {-6, 2, 50, 20, 5, 2, 3}, {10, 10, 100, 100, 7, -4, -9},
-        {-20, -20, 60, 60, 3, 5, 1}, {0, 0, 41, 23, 1, 0, 0},   {5, 4, 20, 15, 64, 1, 1}, {0, 0, 37, 29, 2, 36, 28},
+    const cMosaicCase cases[] = {
+        {0, 0, 37, 29, 8, 0, 0, 0},      {3, -5, 30, 30, 4, 0, 0, 0},  {-6, 2, 50, 20, 5, 2, 3, 0}, {10, 10, 100, 100, 7, -4, -9, 0},
+        {-20, -20, 60, 60, 3, 5, 1, 0}, {0, 0, 41, 23, 1, 0, 0, 0},   {5, 4, 20, 15, 64, 1, 1, 0}, {0, 0, 37, 29, 2, 36, 28, 0},
         // No column of the rectangle in the source, right of it or left of it: nothing is drawn.
-        {0, 0, 20, 10, 4, 37, 0},    {2, 3, 10, 10, 3, 50, 2},  {0, 0, 22, 10, 4, -30, 0},
+        {0, 0, 20, 10, 4, 37, 0, 0},    {2, 3, 10, 10, 3, 50, 2, 0},  {0, 0, 22, 10, 4, -30, 0, 0},
+        // Keyed: transparent samples left out, a cell with none unwritten.
+        {0, 0, 37, 29, 8, 0, 0, 1},     {-6, 2, 50, 20, 5, 2, 3, 1},  {10, 10, 100, 100, 7, -4, -9, 1}, {0, 0, 41, 23, 1, 0, 0, 1},
+        {5, 4, 20, 15, 64, 1, 1, 1},    {0, 0, 20, 10, 4, 37, 0, 1},  {1, 2, 32, 32, 2, 3, 0, 1},
     };
-    const int widths[3] = {31, 63, 31}, shifts[3] = {11, 5, 0};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " cell " << c.cell << " from " << c.sx << "," << c.sy);
-        const cImage before = qbtest::RandomImage(qbtest::kEffectModes[4], 41, 23, random);
-        qbtest::WriteImage(&surfaces.m_Dst, before);
-        EXPECT_TRUE(DDBltMosaic(&surfaces.m_Dst, c.x, c.y, c.w, c.h, c.cell, &surfaces.m_Src, c.sx, c.sy, 0));
-        cImage expected = before;
-        for (int cy = 0; cy < c.h; cy += c.cell)
-            for (int cx = 0; cx < c.w; cx += c.cell) {
-                long sum[3] = {0, 0, 0}, count = 0;
-                for (int r = cy; r < std::min(cy + c.cell, c.h); ++r)
-                    for (int q = cx; q < std::min(cx + c.cell, c.w); ++q) {
-                        const int px = c.sx + q, py = c.sy + r;
-                        if (px < 0 || py < 0 || px >= src.w || py >= src.h) continue;
-                        for (int k = 0; k < 3; ++k) sum[k] += static_cast<long>((src.At(px, py) >> shifts[k]) & widths[k]) * 255 / widths[k];
-                        ++count;
-                    }
-                if (count == 0) continue;
-                std::uint32_t pixel = 0;
-                for (int k = 0; k < 3; ++k) pixel |= static_cast<std::uint32_t>(sum[k] / count * widths[k] / 255) << shifts[k];
-                for (int r = cy; r < std::min(cy + c.cell, c.h); ++r)
-                    for (int q = cx; q < std::min(cx + c.cell, c.w); ++q)
-                        if (c.x + q >= 0 && c.y + r >= 0 && c.x + q < expected.w && c.y + r < expected.h) expected.Set(c.x + q, c.y + r, pixel);
-            }
-        EXPECT_EQ(qbtest::ReadImage(&surfaces.m_Dst), expected);
+    for (const cEffectMode& mode : {qbtest::kEffectModes[4], qbtest::kEffectModes[0], qbtest::kEffectModes[3]}) {
+        SCOPED_TRACE(mode.name);
+        ASSERT_TRUE(Init({mode.bDirect3D, mode.nBpp, mode.nWindowMode}));
+        cEffectSurfaces surfaces;
+        ASSERT_TRUE(surfaces.Make(mode, 37, 29, 41, 23));
+        std::mt19937 random(5);
+        // One pixel in three transparent, so that some keyed cells have none that counts.
+        const cImage src = qbtest::RandomImage(mode, 37, 29, random, 3);
+        qbtest::WriteImage(&surfaces.m_Src, src);
+        for (const cMosaicCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " cell " << c.cell << " from " << c.sx
+                                            << "," << c.sy << " flags " << c.flags);
+            const cImage before = qbtest::RandomImage(mode, 41, 23, random);
+            qbtest::WriteImage(&surfaces.m_Dst, before);
+            EXPECT_TRUE(DDBltMosaic(&surfaces.m_Dst, c.x, c.y, c.w, c.h, c.cell, &surfaces.m_Src, c.sx, c.sy, c.flags));
+            ASSERT_EQ(qbtest::ReadImage(&surfaces.m_Dst), RefMosaic(mode, before, src, c));
+        }
+        DDReleaseSurface(&surfaces.m_Src);
+        DDReleaseSurface(&surfaces.m_Dst);
+        DDUninit();
     }
-    DDReleaseSurface(&surfaces.m_Src);
-    DDReleaseSurface(&surfaces.m_Dst);
 }
 
 // DirectDraw 16's bands over rows of every width around a vector step, in cells of several
