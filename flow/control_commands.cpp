@@ -73,7 +73,7 @@ void OperateOnFlow(cFlowContext& context, cChara& chara, cRunningFlow& flow, int
         return;   // the flow goes on with its next entries
     case FLOWOP_DELETE:
         flow.m_bDeleted = 1;
-        chara.m_bFlowRemoval = 1;
+        chara.RequestFlowRemoval();
         break;
     case FLOWOP_STOP_FOREVER:
         flow.StopForever(chara);
@@ -199,8 +199,8 @@ void FlowCmdFlowOperation(cFlowContext& context, cChara& chara, cFlowCommandEntr
     cFlowCommandEntry* runningEntry = context.CurEntry();
     // By index: a flow started here runs commands of its own, which must not leave this walk
     // holding a stale element.
-    for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
-        cRunningFlow& flow = chara.m_RunningFlows[i];
+    for (std::size_t i = 0; i < chara.RunningFlows().size(); ++i) {
+        cRunningFlow& flow = chara.RunningFlows()[i];
         if (!FlowConcerned(flow, running, target, id)) continue;
         OperateOnFlow(context, chara, flow, operation);
         // A flow of the stage-start trigger runs its commands as it starts, taking the

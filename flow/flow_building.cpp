@@ -88,26 +88,23 @@ int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int m
     const int defined = static_cast<int>(chara.m_Def.m_Flows.size());
     int offset = 0;
     if (merge == 0) {
-        chara.m_RunningFlows.clear();
-        chara.m_RunningFlows.resize(flows.size());
+        chara.ResetRunningFlows(flows.size());
     } else {
         // A copy first: the list given may be the definition's own.
         const cSafeVector<cFlowData> copies = flows;
         offset = (insertPos >= 0 && insertPos < defined) ? insertPos : defined;
         chara.m_Def.m_Flows.insert(chara.m_Def.m_Flows.begin() + offset, copies.begin(), copies.end());
-        const int at = std::min(offset, static_cast<int>(chara.m_RunningFlows.size()));
-        chara.m_RunningFlows.insert(chara.m_RunningFlows.begin() + at, flows.size(), cRunningFlow{});
+        chara.InsertRunningFlows(static_cast<std::size_t>(offset), flows.size());
     }
     cSafeVector<cFlowData>& records = (merge == 0) ? flows : chara.m_Def.m_Flows;
 
     const int subSteps = g_StageData.m_nSubSteps;
     for (int i = 0; i < count; ++i) {
-        cRunningFlow& running = chara.m_RunningFlows.At(i + offset);
+        cRunningFlow& running = chara.RunningFlowAt(i + offset);
         cFlowData& record = records.At(i + (merge == 0 ? 0 : offset));
         running = cRunningFlow{};
         running.m_nIndex = i + offset;
-        running.m_nSerial = chara.m_nNextFlowId;
-        chara.m_nNextFlowId = WrapAdd(chara.m_nNextFlowId, 1);
+        running.m_nSerial = chara.TakeFlowSerial();
         running.Bind(&record);
         for (cKeyConditionData& key : record.m_KeyConditions) running.m_KeyConditions.push_back(&key);
         running.m_Entries.resize(record.m_Commands.size());

@@ -83,8 +83,8 @@ int ItemActionCommand(cFlowContext& context, cHero& hero, cCommandData& action)
 // The index of the first running flow of the group (0: all, so the first), or -1.
 int FirstFlowOfGroup(const cHero& hero, int group)
 {
-    for (std::size_t i = 0; i < hero.m_RunningFlows.size(); ++i) {
-        const cFlowData* flow = hero.m_RunningFlows[i].Flow();
+    for (std::size_t i = 0; i < hero.RunningFlows().size(); ++i) {
+        const cFlowData* flow = hero.RunningFlows()[i].Flow();
         if (group == 0 || (flow && flow->m_nGroup == group)) return static_cast<int>(i);
     }
     return -1;

@@ -186,9 +186,7 @@ bool CheckKeyConditions(const cInput& input, cChara& chara, cRunningFlow& flow)
         // counts as busy for the rest of this update.
         const int group = flow.Group();
         if (record.m_nTrigger == TRIGGER_ALWAYS && group != 0) {
-            chara.m_GroupStarted.At(group) = 1;
-            chara.m_GroupEnded.At(group) = 1;
-            chara.m_bGroupEnded = 1;
+            chara.MarkGroupBusy(group);
         }
         return false;
     }

@@ -51,8 +51,7 @@ void StartFlow(cFlowContext& context, cRunningFlow& flow, cChara& chara)
     flow.m_bStartedThisFrame = 1;
     const int group = flow.Group();
     if (flow.Trigger() == TRIGGER_ALWAYS && group != 0) {
-        chara.m_GroupStarted.At(group) = 1;
-        chara.m_GroupThisFrame.At(group) = 1;
+        chara.MarkGroupStarted(group);
     }
     if (flow.m_Entries.empty() || flow.Trigger() != TRIGGER_BEFORE_STAGE) return;
 

@@ -40,8 +40,8 @@ void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafe
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(chara, trigger);
     context.RunChara(&chara);
     // By index: a flow that starts may run commands, but the list itself stays in place.
-    for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
-        cRunningFlow& flow = chara.m_RunningFlows[i];
+    for (std::size_t i = 0; i < chara.RunningFlows().size(); ++i) {
+        cRunningFlow& flow = chara.RunningFlows()[i];
         if (flow.Trigger() != trigger) continue;
         // Marked before any other test, so a flow is tested at most once a frame.
         if (!FlowRetestSwitch()) {
@@ -50,7 +50,7 @@ void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafe
         }
         if (flow.m_bRunning || flow.m_bPaused || flow.m_bStoppedForever || flow.m_bStartedThisFrame) continue;
         const int group = flow.Group();
-        if (trigger == TRIGGER_ALWAYS && group != 0 && (chara.m_GroupStarted.At(group) || chara.m_GroupThisFrame.At(group)))
+        if (trigger == TRIGGER_ALWAYS && group != 0 && (chara.GroupStarted(group) || chara.GroupStartedThisFrame(group)))
             continue;
         if (!CheckFlowConditions(flow, chara)) continue;
         if (!CheckKeyConditions(inputs.At(0), chara, flow)) continue;

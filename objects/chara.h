@@ -5,7 +5,9 @@
 // chara_movement.h, HP and SP in chara_hp.h, their gauges in chara_gauges.h, the command
 // animations in chara_animation.h and the draw effect in chara_draw_effect.h. The flows are run
 // by flow/, which the chara reaches through the stage it lives in (objects/flow_runner.h).
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "data/chara_data.h"
@@ -18,6 +20,7 @@
 #include "objects/hit_immunity.h"
 #include "objects/object_base.h"
 #include "objects/running_flow.h"
+#include "shell/game_arithmetic.h"
 #include "shell/safe_container.h"
 
 struct CHARASIZE;
@@ -42,11 +45,18 @@ public:
 // Flag rows by flow group (1..26, 0 none).
 constexpr int kFlowGroupFlags = 27;
 
-// The chara's own state after its game-object part, in declaration order.
+// The chara's own state after its game-object part, in declaration order (the order keeps what
+// a frame's passes read together in the same cache lines). The private parts are the chara's
+// alone, reached through its operations.
 struct CHARAFIELDS {
+    friend class cChara;
+
     cChara* m_lpTarget = nullptr;
     cTargetedByList m_TargetedBy;
     cCharaData m_Def;
+
+private:
+    // The running flows and their groups' flags (1..26).
     int m_nNextFlowId = 0;
     cSafeVector<cRunningFlow> m_RunningFlows;
     cSafeVector<std::uint8_t> m_GroupStarted;     // read by triggers and key conditions
@@ -54,6 +64,8 @@ struct CHARAFIELDS {
     cSafeVector<std::uint8_t> m_GroupThisFrame;   // cleared once per frame
     int m_bGroupEnded = 0;
     int m_bFlowRemoval = 0;
+
+public:
     double m_dHomeX = 0;
     double m_dHomeY = 0;
     int m_bMoved = 0;
@@ -118,6 +130,23 @@ public:
     // The chara's scale as it sizes: its template's, at least 1.
     int Scale() const;
 
+    // The running flows, one per flow record of the definition, in its order. Each flow is
+    // changed through its own operations; the list only through the chara's.
+    const cSafeVector<cRunningFlow>& RunningFlows() const { return m_RunningFlows; }
+    std::span<cRunningFlow> RunningFlows() { return m_RunningFlows; }
+    // The checked access: an index outside the list is reported and reads the first flow.
+    cRunningFlow& RunningFlowAt(int index) { return m_RunningFlows.At(index); }
+    // Room for new flows, left idle for the flow builder to fill: the whole list anew, or
+    // `count` flows at `at` (the end at most).
+    void ResetRunningFlows(std::size_t count);
+    void InsertRunningFlows(std::size_t at, std::size_t count);
+    // The serial of the next flow built for the chara.
+    int TakeFlowSerial()
+    {
+        const int serial = m_nNextFlowId;
+        m_nNextFlowId = WrapAdd(m_nNextFlowId, 1);
+        return serial;
+    }
     void CopyRunningFlows(const cSafeVector<cRunningFlow>& source);
     void RebindRunningFlows();
     void RemoveFlow(int index);
@@ -128,6 +157,36 @@ public:
     void ResumeAnimation(int flowSerial) { m_Animations.Resume(flowSerial); }
     int RemoveFlowsByGroup(int group);
     void ResetFlowFrameFlags();
+    // A flow of the removal command is marked deleted: the update's clean-up removes it.
+    void RequestFlowRemoval() { m_bFlowRemoval = 1; }
+    int FlowRemovalRequested() const { return m_bFlowRemoval; }
+
+    // The flags of flow group `group` (1..26; another index is reported and reads group 0): a
+    // flow of the group runs (started since its end was last cleared, or this frame), or has
+    // ended in this update.
+    int GroupStarted(int group) const { return m_GroupStarted.At(group); }
+    int GroupStartedThisFrame(int group) const { return m_GroupThisFrame.At(group); }
+    int GroupEnded(int group) const { return m_GroupEnded.At(group); }
+    // Whether any group ended in this update.
+    int AnyGroupEnded() const { return m_bGroupEnded; }
+    void MarkGroupStarted(int group)
+    {
+        m_GroupStarted.At(group) = 1;
+        m_GroupThisFrame.At(group) = 1;
+    }
+    // The group's flows ended: it may start again once the update's clean-up clears it.
+    void MarkGroupEnded(int group)
+    {
+        m_GroupEnded.At(group) = 1;
+        m_bGroupEnded = 1;
+    }
+    // A flow of the group is held shut by its key conditions: the group counts as busy for the
+    // rest of the update.
+    void MarkGroupBusy(int group)
+    {
+        m_GroupStarted.At(group) = 1;
+        MarkGroupEnded(group);
+    }
     // A frame's start walks every chara to reset its flows' flags of the frame and its screen
     // pin, and asks the charas ahead for what that reads: four ahead, the chara's own lines
     // (PrefetchFrameStart); two ahead, from the addresses those hold, its flows' flags and group

@@ -1,4 +1,5 @@
 // The chara's flow list upkeep, its animation set and the frame update every chara shares.
+#include <algorithm>
 #include <cstddef>
 
 #include "data/command_info.h"
@@ -46,6 +47,18 @@ void cChara::RebindRunningFlows()
             running.m_Entries[k].Bind((record && k < record->m_Commands.size()) ? &record->m_Commands[k] : nullptr);
         }
     }
+}
+
+void cChara::ResetRunningFlows(std::size_t count)
+{
+    m_RunningFlows.clear();
+    m_RunningFlows.resize(count);
+}
+
+void cChara::InsertRunningFlows(std::size_t at, std::size_t count)
+{
+    at = std::min(at, m_RunningFlows.size());
+    m_RunningFlows.insert(m_RunningFlows.begin() + static_cast<std::ptrdiff_t>(at), count, cRunningFlow{});
 }
 
 void cChara::CopyRunningFlows(const cSafeVector<cRunningFlow>& source)

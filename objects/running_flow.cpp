@@ -82,10 +82,7 @@ void cRunningFlow::EndEntries(cChara& chara)
 {
     for (cFlowCommandEntry& entry : m_Entries) entry.m_nRemaining = 0;
     const int group = Group();
-    if (group != 0) {
-        chara.m_GroupEnded.At(group) = 1;
-        chara.m_bGroupEnded = 1;
-    }
+    if (group != 0) chara.MarkGroupEnded(group);
 }
 
 void PrefetchFlowState(const cSafeVector<cRunningFlow>& flows)

@@ -23,8 +23,8 @@ void cHitTriggers::RaiseInFull(cChara& chara, int trigger) { chara.RaiseTrigger(
 std::uint32_t cHitTriggers::LookUp(const cChara& chara)
 {
     std::uint32_t triggers = 0;
-    for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
-        const int trigger = chara.m_RunningFlows[i].Trigger();
+    for (std::size_t i = 0; i < chara.RunningFlows().size(); ++i) {
+        const int trigger = chara.RunningFlows()[i].Trigger();
         triggers |= (trigger >= 0 && trigger < 32) ? 1u << trigger : ~0u;
     }
     m_Slots[static_cast<std::uint32_t>(chara.m_nSerial) & (kSlots - 1)] = SLOT{chara.m_nSerial, triggers, Seen()};

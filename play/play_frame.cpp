@@ -130,7 +130,7 @@ void FetchAhead(const cCharaList& charas, cCharaList::const_iterator it)
     auto ahead = it;
     for (int level = 1; level <= 5; ++level) {
         if (++ahead == charas.end()) return;
-        const cSafeVector<cRunningFlow>& flows = ahead->m_RunningFlows;
+        const cSafeVector<cRunningFlow>& flows = ahead->RunningFlows();
         switch (level) {
         case 1: PrefetchFlowMoves(flows); break;
         case 2: PrefetchFlowCommands(flows); break;

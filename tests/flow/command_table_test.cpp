@@ -14,7 +14,7 @@ template <class Holds>
 std::vector<int> StepsWhere(FlowStageFixture& stage, const cCommandData& command, Holds holds)
 {
     stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     const cFlowCommandEntry& entry = running.m_Entries[0];
     std::vector<int> steps;
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
@@ -77,14 +77,14 @@ TEST(CommandDispatch, TheSwordActsOncePerRunOfItsEntry)
     // the sword a second time. Within a run the counter never comes back to 0: one swing.
     EXPECT_EQ(TenthSteps(stage, FlowCommand(COMMAND_SWORD, 0, 5)), (std::vector<int>{1}));
     EXPECT_EQ(TenthSteps(stage, FlowCommand(COMMAND_SWORD, 0, 5)), (std::vector<int>{1}));
-    EXPECT_EQ(stage.Chara().m_RunningFlows[0].m_Entries[0].m_nStepCounter, 5 * 6 * 2);
+    EXPECT_EQ(stage.Chara().RunningFlows()[0].m_Entries[0].m_nStepCounter, 5 * 6 * 2);
 }
 
 TEST(CommandDispatch, AResetStartsTheStepCounterOfTheEntryAgain)
 {
     FlowStageFixture stage;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_SHOT, 0, 2)})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
     for (int step = 0; step < 3; ++step) StepFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 3);
@@ -112,7 +112,7 @@ TEST(CommandDispatch, AKindOutsideTheTableGetsTheEmptyHandlerAndStillTakesItsTim
         cCommandData command = FlowCommand(COMMAND_NONE, 0, 1);
         command.m_nKind = static_cast<std::int8_t>(kind);
         stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
-        cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+        cRunningFlow& running = stage.Chara().RunningFlows()[0];
         StartFlow(qbtest::StageFlows(), running, stage.Chara());
         const double x = stage.Chara().m_dX;
         const double y = stage.Chara().m_dY;
@@ -134,7 +134,7 @@ TEST(CommandDispatch, TheStageClearWrapperHandsItsResultToTheStage)
     FlowStageFixture stage;
     stage.Scene().m_nResult = 0;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_STAGE_CLEAR)})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_TRUE(StepFlow(qbtest::StageFlows(), running, stage.Chara()));
     EXPECT_EQ(stage.Scene().m_nResult, 1);
@@ -150,7 +150,7 @@ TEST(CommandDispatch, ConsecutiveKeyWaitMessagesChainUntilAnotherWaitingCommandS
     deleting.m_Params[15] = 1;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {keyWait, FlowCommand(COMMAND_SOUND, 1), keyWait, deleting, timed,
                                           FlowCommand(COMMAND_WAIT), keyWait})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
     std::vector<int> chain;
     for (int step = 0; step < 6; ++step) {
@@ -172,7 +172,7 @@ TEST(CommandDispatch, AStageStartFlowRunsItsParallelCommandsFromKind16OnceAndSto
                            {FlowCommand(COMMAND_SOUND, 1, 4), FlowCommand(COMMAND_TURN, 1),
                             FlowCommand(COMMAND_SOUND, 0), FlowCommand(COMMAND_SHOT, 1),
                             FlowCommand(COMMAND_FLOW_OPERATION, 1), code})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_bRunning, 0);
     EXPECT_EQ(stage.Scene().m_StageVars[1], 5) << "the code ran once";

@@ -92,7 +92,7 @@ TEST(FlowConditions, HeldConditionsOfACheckOnceFlowAreNotTestedAgain)
     flow.m_bCheckOnce = 1;
     stage.SetFlows({flow});
     cChara& chara = stage.Chara();
-    cRunningFlow& running = chara.m_RunningFlows[0];
+    cRunningFlow& running = chara.RunningFlows()[0];
     EXPECT_FALSE(stage.Scene().CheckFlowConditions(running, chara));
     chara.m_Vars[0] = 1;
     EXPECT_TRUE(stage.Scene().CheckFlowConditions(running, chara));

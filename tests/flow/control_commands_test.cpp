@@ -99,7 +99,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
                         FlowWithId(5, TRIGGER_NONE, {FlowOperation(c.operation, c.target, c.id), StageVarIncrement(1, 0)}),
                         FlowWithId(5, TRIGGER_NONE, {wait})});
         cChara& chara = stage.Chara();
-        for (cRunningFlow& flow : chara.m_RunningFlows) {
+        for (cRunningFlow& flow : chara.RunningFlows()) {
             StartFlow(qbtest::StageFlows(), flow, chara);
             cCharaAnimation playing;
             playing.nOwner = flow.m_nSerial;
@@ -112,16 +112,16 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
             chara.m_Animations.push_back(playing);
             chara.m_Animations.push_back(spent);
         }
-        chara.m_RunningFlows[0].Pause();
-        chara.m_RunningFlows[2].Pause();
+        chara.RunningFlows()[0].Pause();
+        chara.RunningFlows()[2].Pause();
 
-        StepFlow(qbtest::StageFlows(), chara.m_RunningFlows[1], chara);
+        StepFlow(qbtest::StageFlows(), chara.RunningFlows()[1], chara);
         const auto name = ::testing::Message() << "operation " << c.operation << " target " << c.target << " id " << c.id;
-        EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[0]), c.a) << name;
-        EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[1]), c.b) << name;
-        EXPECT_EQ(FlowState(chara, chara.m_RunningFlows[2]), c.c) << name;
+        EXPECT_EQ(FlowState(chara, chara.RunningFlows()[0]), c.a) << name;
+        EXPECT_EQ(FlowState(chara, chara.RunningFlows()[1]), c.b) << name;
+        EXPECT_EQ(FlowState(chara, chara.RunningFlows()[2]), c.c) << name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(1), c.wentOn) << name;
-        EXPECT_EQ(chara.m_bFlowRemoval, c.removal) << name;
+        EXPECT_EQ(chara.FlowRemovalRequested(), c.removal) << name;
     }
 }
 
@@ -139,12 +139,12 @@ TEST(FlowOperation, AFlowStartedWhileItsStageStartRunsIsNotStartedAgain)
                                    {StageVarIncrement(1, 1), FlowOperation(0, 2, c.otherId), StageVarIncrement(3, 1)}),
                         FlowWithId(2, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1), FlowOperation(0, 2, 1)})});
         cChara& chara = stage.Chara();
-        StartFlow(qbtest::StageFlows(), chara.m_RunningFlows[0], chara);
+        StartFlow(qbtest::StageFlows(), chara.RunningFlows()[0], chara);
         EXPECT_EQ(stage.Scene().m_StageVars.At(1), 1) << c.name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(2), c.otherId == 2 ? 1 : 0) << c.name;
         EXPECT_EQ(stage.Scene().m_StageVars.At(3), 1) << c.name;
-        EXPECT_EQ(chara.m_RunningFlows[0].m_bRunning, 0) << c.name;
-        EXPECT_EQ(chara.m_RunningFlows[1].m_bRunning, 0) << c.name;
+        EXPECT_EQ(chara.RunningFlows()[0].m_bRunning, 0) << c.name;
+        EXPECT_EQ(chara.RunningFlows()[1].m_bRunning, 0) << c.name;
     }
 }
 
@@ -158,12 +158,12 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
                                {FlowOperation(0, 2, 9), FlowOperation(2, 0, 0), StageVarIncrement(1, 0)}),
                     FlowWithId(9, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1)})});
     cChara& chara = stage.Chara();
-    cRunningFlow& running = chara.m_RunningFlows[0];
+    cRunningFlow& running = chara.RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, chara);
     StepFlow(qbtest::StageFlows(), running, chara);
     EXPECT_EQ(stage.Scene().m_StageVars.At(2), 1);
     EXPECT_EQ(running.m_bPaused, 1);
-    EXPECT_EQ(chara.m_RunningFlows[1].m_bPaused, 0);
+    EXPECT_EQ(chara.RunningFlows()[1].m_bPaused, 0);
     EXPECT_EQ(stage.Scene().m_StageVars.At(1), 0);
     EXPECT_EQ(stage.Scene().FlowContext().CurFlow(), &running);
 }

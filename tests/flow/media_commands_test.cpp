@@ -43,7 +43,7 @@ TEST(MediaCommands, TheScreenColourCommandSetsTheStagesScreenColourFromItsEightV
     cCommandData command = FlowCommand(COMMAND_SCREEN_COLOR);
     command.m_Params.assign({200, 100, 50, 40, 0, 3, 1, 2});
     stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
     const bool finished = StepFlow(qbtest::StageFlows(), running, stage.Chara());
     const cScreenColor& colour = stage.Scene().m_ScreenColor;
@@ -229,7 +229,7 @@ TEST_F(MediaCommandsTest, AnAnimeRunsAtTheFrontForTheFlowThatStartedIt)
     m_Chara.m_Animations.push_back(older);
 
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_ANIME, {2})})});
-    cRunningFlow& running = m_Chara.m_RunningFlows[0];
+    cRunningFlow& running = m_Chara.RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, m_Chara);
     StepFlow(qbtest::StageFlows(), running, m_Chara);
 
@@ -321,7 +321,7 @@ TEST_F(MediaCommandsTest, AFlowsBgmCommandIsAStageBgmRequestWithItsLoopOption)
 {
     qbtest::cRequestLog log;
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_BGM, {7, 0}), MediaCommand(COMMAND_BGM, {0, 1})})});
-    cRunningFlow& running = m_Chara.m_RunningFlows[0];
+    cRunningFlow& running = m_Chara.RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, m_Chara);
     StepFlow(qbtest::StageFlows(), running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7}));

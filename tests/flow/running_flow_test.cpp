@@ -56,7 +56,7 @@ std::vector<FLOWRUN> RunEntries(const std::vector<ENTRYSPEC>& entries)
     for (std::size_t j = 0; j < entries.size(); ++j)
         flow.m_Commands.push_back(CountingCommand(variable(j), entries[j].parallel));
     stage.SetFlows({flow});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     for (std::size_t j = 0; j < entries.size(); ++j) running.m_Entries[j].m_nDuration = entries[j].duration;
 
     std::vector<FLOWRUN> runs(2);
@@ -113,8 +113,8 @@ TEST(RunningFlow, DurationsCountTenthsOfSixFramesOfSubStepsWithTheCopyStagger)
     command.m_nTimePerFactor = 1;
     stage.Chara().m_sCopyIndex = 2;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {command, FlowCommand(COMMAND_WAIT, 0, 0)})});
-    EXPECT_EQ(stage.Chara().m_RunningFlows[0].m_Entries[0].m_nDuration, (1 * 2 + 5) * 6 * 3);
-    EXPECT_EQ(stage.Chara().m_RunningFlows[0].m_Entries[1].m_nDuration, 0);
+    EXPECT_EQ(stage.Chara().RunningFlows()[0].m_Entries[0].m_nDuration, (1 * 2 + 5) * 6 * 3);
+    EXPECT_EQ(stage.Chara().RunningFlows()[0].m_Entries[1].m_nDuration, 0);
 }
 
 namespace {
@@ -161,7 +161,7 @@ TEST(RunningFlow, CommandAnimationsAreScheduledSoThatTheirLeadInEndsAsTheCommand
         animated.m_nAnime = 1;
         flow.m_Commands.push_back(animated);
         stage.SetFlows({flow});
-        cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+        cRunningFlow& running = stage.Chara().RunningFlows()[0];
         for (std::size_t j = 0; j < c.before.size(); ++j) running.m_Entries[j].m_nDuration = c.before[j].duration;
         BuildAnimeSchedule(running, c.subSteps);
 
@@ -184,7 +184,7 @@ TEST(RunningFlow, AScheduledAnimationStartsAtItsStepWhileTheFlowRunsUnpaused)
     animated.m_nAnime = 1;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_WAIT, 0, 2), animated})});
     cChara& chara = stage.Chara();
-    cRunningFlow& running = chara.m_RunningFlows[0];
+    cRunningFlow& running = chara.RunningFlows()[0];
     ASSERT_EQ(running.m_AnimeSchedule.size(), 1u);
     EXPECT_EQ(running.m_AnimeSchedule[0].nStartStep, 6);
 
@@ -229,7 +229,7 @@ TEST(RunningFlow, MergedFlowsJoinTheDefinitionAtTheirPlaceAndEverythingIsBoundAg
         stage.SetFlows({FlowOf(1, {FlowCommand(COMMAND_WAIT)}), FlowOf(2, {FlowCommand(COMMAND_WAIT)}),
                         FlowOf(3, {FlowCommand(COMMAND_WAIT), FlowCommand(COMMAND_WAIT)})});
         cChara& chara = stage.Chara();
-        chara.m_RunningFlows[2].m_bRunning = 1;
+        chara.RunningFlows()[2].m_bRunning = 1;
         cSafeVector<cFlowData> item = {FlowOf(7, {FlowCommand(COMMAND_SOUND, 0, 1)}), FlowOf(8, {})};
         item[0].m_KeyConditions.resize(1);
         item[1].m_KeyConditions.resize(1);
@@ -239,9 +239,9 @@ TEST(RunningFlow, MergedFlowsJoinTheDefinitionAtTheirPlaceAndEverythingIsBoundAg
         std::vector<int> triggers;
         for (const cFlowData& flow : chara.m_Def.m_Flows) triggers.push_back(flow.m_nTrigger);
         EXPECT_EQ(triggers, c.triggers) << c.insertPos;
-        ASSERT_EQ(chara.m_RunningFlows.size(), 5u);
-        for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
-            const cRunningFlow& running = chara.m_RunningFlows[i];
+        ASSERT_EQ(chara.RunningFlows().size(), 5u);
+        for (std::size_t i = 0; i < chara.RunningFlows().size(); ++i) {
+            const cRunningFlow& running = chara.RunningFlows()[i];
             EXPECT_EQ(running.m_nIndex, static_cast<int>(i));
             EXPECT_EQ(running.Flow(), &chara.m_Def.m_Flows[i]);
             ASSERT_EQ(running.m_Entries.size(), chara.m_Def.m_Flows[i].m_Commands.size());
@@ -276,7 +276,7 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
     stage.SetFlows({FlowOf(TRIGGER_NONE, {kill})});
     cChara& chara = stage.Chara();
     chara.m_lpTarget = &player;
-    StartFlow(qbtest::StageFlows(), chara.m_RunningFlows[0], chara);
+    StartFlow(qbtest::StageFlows(), chara.RunningFlows()[0], chara);
 
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
     ASSERT_EQ(player.m_nHp, 0);

@@ -28,7 +28,7 @@ TEST(ScreenEffectCommand, StartsTheNamedEntryInItsModeReplacingTheRunningEffect)
 
     // Through a flow, as a game runs it.
     stage.SetFlows({FlowOf(TRIGGER_NONE, {ScreenEffectCommand(1, 1, 1)})});
-    cRunningFlow& running = stage.Chara().m_RunningFlows[0];
+    cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::StageFlows(), running, stage.Chara());
     StepFlow(qbtest::StageFlows(), running, stage.Chara());
     EXPECT_EQ(playing.m_nId, 1);

@@ -62,10 +62,10 @@ std::vector<STARTED> PlayFrames(FlowStageFixture& stage, int frames, int subStep
         for (int subStep = 1; subStep <= subSteps; ++subStep) {
             before(frame, subStep);
             std::vector<int> running;
-            for (const cRunningFlow& flow : chara.m_RunningFlows) running.push_back(flow.m_bRunning);
+            for (const cRunningFlow& flow : chara.RunningFlows()) running.push_back(flow.m_bRunning);
             chara.RaiseTrigger(TRIGGER_ALWAYS);
             for (std::size_t i = 0; i < running.size(); ++i) {
-                if (!running[i] && chara.m_RunningFlows[i].m_bRunning)
+                if (!running[i] && chara.RunningFlows()[i].m_bRunning)
                     started.push_back({frame, subStep, static_cast<int>(i)});
             }
             chara.UpdateCommon(0, false, APPROACHSCROLL{});
@@ -132,23 +132,23 @@ TEST(FlowTriggers, ARunningPausedOrStoppedForeverFlowIsNotStarted)
     cChara& chara = stage.Chara();
     g_SystemData.m_bRunMarkedTriggers = 1;
     chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(chara.m_RunningFlows[static_cast<std::size_t>(i)].m_bRunning, 1);
-    EXPECT_EQ(chara.m_RunningFlows[3].m_bRunning, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(chara.RunningFlows()[static_cast<std::size_t>(i)].m_bRunning, 1);
+    EXPECT_EQ(chara.RunningFlows()[3].m_bRunning, 0);
 
     chara.ResetFlowFrameFlags();
-    cRunningFlow& running = chara.m_RunningFlows[0];
+    cRunningFlow& running = chara.RunningFlows()[0];
     StepFlow(qbtest::StageFlows(), running, chara);
-    chara.m_RunningFlows[1].Pause();
-    chara.m_RunningFlows[1].Stop(chara);   // stopping a paused flow leaves it paused
-    chara.m_RunningFlows[2].StopForever(chara);
+    chara.RunningFlows()[1].Pause();
+    chara.RunningFlows()[1].Stop(chara);   // stopping a paused flow leaves it paused
+    chara.RunningFlows()[2].StopForever(chara);
     chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
     EXPECT_EQ(running.m_nSteps, 1);   // not restarted
-    EXPECT_EQ(chara.m_RunningFlows[1].m_bRunning, 0);
-    EXPECT_EQ(chara.m_RunningFlows[2].m_bRunning, 1);
-    EXPECT_EQ(chara.m_RunningFlows[2].m_bStoppedForever, 1);
-    chara.m_RunningFlows[1].Resume();
+    EXPECT_EQ(chara.RunningFlows()[1].m_bRunning, 0);
+    EXPECT_EQ(chara.RunningFlows()[2].m_bRunning, 1);
+    EXPECT_EQ(chara.RunningFlows()[2].m_bStoppedForever, 1);
+    chara.RunningFlows()[1].Resume();
     chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
-    EXPECT_EQ(chara.m_RunningFlows[1].m_bRunning, 1);
+    EXPECT_EQ(chara.RunningFlows()[1].m_bRunning, 1);
 }
 
 TEST(FlowTriggers, TheKeyGateOpensWhenTheKeysStartToMatchUnlessTheyMayRepeat)
@@ -167,14 +167,14 @@ TEST(FlowTriggers, TheKeyGateOpensWhenTheKeysStartToMatchUnlessTheyMayRepeat)
         for (int direction : {0, 2, 2, 2, 0, 2}) {
             input.m_wDirection = static_cast<WORD>(direction);
             input.RecordKeyHistories();
-            chara.m_RunningFlows[0].m_bRunning = 0;
+            chara.RunningFlows()[0].m_bRunning = 0;
             chara.ResetFlowFrameFlags();
             chara.RaiseTrigger(TRIGGER_HIT_BLOCK);
-            starts.push_back(chara.m_RunningFlows[0].m_bRunning);
+            starts.push_back(chara.RunningFlows()[0].m_bRunning);
         }
         const std::vector<int> expected = repeat ? std::vector<int>{0, 1, 1, 1, 0, 1} : std::vector<int>{0, 1, 0, 0, 0, 1};
         EXPECT_EQ(starts, expected) << "repeat " << repeat;
-        EXPECT_EQ(chara.m_RunningFlows[0].m_nStartKey, 2);
+        EXPECT_EQ(chara.RunningFlows()[0].m_nStartKey, 2);
     }
 }
 
@@ -191,19 +191,19 @@ TEST(FlowTriggers, KeysStillHeldKeepAnAlwaysFlowsGroupBusyForTheUpdate)
     input.m_wDirection = DIR_RIGHT;
     input.RecordKeyHistories();
     chara.RaiseTrigger(TRIGGER_ALWAYS);
-    EXPECT_EQ(chara.m_RunningFlows[0].m_bRunning, 1);
+    EXPECT_EQ(chara.RunningFlows()[0].m_bRunning, 1);
     chara.UpdateCommon(0, false, APPROACHSCROLL{});   // one step: the flow ends, its group frees
-    EXPECT_EQ(chara.m_GroupStarted[4], 0);
+    EXPECT_EQ(chara.GroupStarted(4), 0);
 
     chara.ResetFlowFrameFlags();
     input.RecordKeyHistories();
     chara.RaiseTrigger(TRIGGER_ALWAYS);
-    EXPECT_EQ(chara.m_RunningFlows[0].m_bRunning, 0);
-    EXPECT_EQ(chara.m_GroupStarted[4], 1);
-    EXPECT_EQ(chara.m_GroupEnded[4], 1);
-    EXPECT_EQ(chara.m_bGroupEnded, 1);
+    EXPECT_EQ(chara.RunningFlows()[0].m_bRunning, 0);
+    EXPECT_EQ(chara.GroupStarted(4), 1);
+    EXPECT_EQ(chara.GroupEnded(4), 1);
+    EXPECT_EQ(chara.AnyGroupEnded(), 1);
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
-    EXPECT_EQ(chara.m_GroupStarted[4], 0);
+    EXPECT_EQ(chara.GroupStarted(4), 0);
 }
 
 TEST(FlowTriggers, FlowsReadTheInputsTheyAreHandedPlayerOnesKeysAndTheirHerosStartKey)
@@ -241,7 +241,7 @@ TEST(FlowTriggers, FlowsReadTheInputsTheyAreHandedPlayerOnesKeysAndTheirHerosSta
         chara.m_Def.m_nPlayerNumber = static_cast<decltype(chara.m_Def.m_nPlayerNumber)>(c.player);
         stage.SetFlows({flow});
         flows.RaiseTrigger(chara, TRIGGER_HIT_BLOCK);
-        EXPECT_EQ(chara.m_RunningFlows[0].m_bRunning, 1) << c.what;
-        EXPECT_EQ(chara.m_RunningFlows[0].m_nStartKey, c.startKey) << c.what;
+        EXPECT_EQ(chara.RunningFlows()[0].m_bRunning, 1) << c.what;
+        EXPECT_EQ(chara.RunningFlows()[0].m_nStartKey, c.startKey) << c.what;
     }
 }

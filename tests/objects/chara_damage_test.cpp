@@ -63,8 +63,8 @@ void WatchTriggers(cChara& chara)
 std::vector<int> RaisedTriggers(const cChara& chara)
 {
     std::vector<int> raised;
-    for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i)
-        if (chara.m_RunningFlows[i].m_bRunning) raised.push_back(kWatchedTriggers[i]);
+    for (std::size_t i = 0; i < chara.RunningFlows().size(); ++i)
+        if (chara.RunningFlows()[i].m_bRunning) raised.push_back(kWatchedTriggers[i]);
     return raised;
 }
 

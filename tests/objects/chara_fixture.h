@@ -30,13 +30,13 @@ inline void AddFlow(cCharaData& definition, int group, int commands, int keyCond
 // bound to the records (as building the flows does).
 inline void MirrorFlows(cChara& chara)
 {
-    chara.m_RunningFlows.clear();
-    for (const cFlowData& flow : chara.m_Def.m_Flows) {
-        cRunningFlow running;
-        running.m_nSerial = chara.m_nNextFlowId++;
+    chara.ResetRunningFlows(chara.m_Def.m_Flows.size());
+    for (std::size_t i = 0; i < chara.m_Def.m_Flows.size(); ++i) {
+        const cFlowData& flow = chara.m_Def.m_Flows[i];
+        cRunningFlow& running = chara.RunningFlows()[i];
+        running.m_nSerial = chara.TakeFlowSerial();
         running.m_Entries.resize(flow.m_Commands.size());
         running.m_KeyConditions.resize(flow.m_KeyConditions.size());
-        chara.m_RunningFlows.push_back(running);
     }
     chara.RebindRunningFlows();
 }
@@ -44,8 +44,8 @@ inline void MirrorFlows(cChara& chara)
 // Whether every pointer of the chara's running flows leads into its own definition.
 inline bool FlowsPointIntoOwnDefinition(const cChara& chara)
 {
-    for (std::size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
-        const cRunningFlow& running = chara.m_RunningFlows[i];
+    for (std::size_t i = 0; i < chara.RunningFlows().size(); ++i) {
+        const cRunningFlow& running = chara.RunningFlows()[i];
         const cFlowData& record = chara.m_Def.m_Flows[i];
         if (running.m_nIndex != static_cast<int>(i) || running.Flow() != &record) return false;
         for (std::size_t k = 0; k < running.m_Entries.size(); ++k)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "flow/running_flow.h"
@@ -23,7 +24,7 @@ std::unique_ptr<cChara> CharaWithFlows()
 std::vector<int> Serials(const cChara& chara)
 {
     std::vector<int> serials;
-    for (const cRunningFlow& flow : chara.m_RunningFlows) serials.push_back(flow.m_nSerial);
+    for (const cRunningFlow& flow : chara.RunningFlows()) serials.push_back(flow.m_nSerial);
     return serials;
 }
 
@@ -34,7 +35,7 @@ TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
     qbtest::cStageFixture stage;   // charas move and run flows on a stage
     auto source = CharaWithFlows();
     source->PlaceIn(stage.Scene());
-    source->m_RunningFlows[1].m_bRunning = 1;
+    source->RunningFlows()[1].m_bRunning = 1;
     cChara copy(*source);
     qbtest::PlaceInRunningStage(copy);
     cChara assigned;
@@ -44,11 +45,11 @@ TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
     qbtest::PlaceInRunningStage(copied);
     copied.PlaceIn(stage.Scene());
     copied.m_Def = source->m_Def;
-    copied.CopyRunningFlows(source->m_RunningFlows);
+    copied.CopyRunningFlows(std::as_const(*source).RunningFlows());
     source.reset();
     for (cChara* chara : {&copy, &assigned, &copied}) {
         EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
-        for (cRunningFlow& flow : chara->m_RunningFlows) {
+        for (cRunningFlow& flow : chara->RunningFlows()) {
             EXPECT_EQ(StepFlow(qbtest::StageFlows(), flow, *chara), flow.m_Entries.size() == 1);
             for (cFlowCommandEntry& entry : flow.m_Entries) EXPECT_EQ(entry.Command()->m_nKind, 0);
             EXPECT_EQ(flow.Flow()->m_Commands.size(), flow.m_Entries.size());
@@ -59,24 +60,24 @@ TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
 TEST(CharaFlows, RemovingFlowsKeepsTheOthersBoundAndMarksEndedGroups)
 {
     auto chara = CharaWithFlows();
-    for (cRunningFlow& flow : chara->m_RunningFlows) flow.m_bRunning = 1;
+    for (cRunningFlow& flow : chara->RunningFlows()) flow.m_bRunning = 1;
     chara->RemoveFlow(1);
     EXPECT_EQ(Serials(*chara), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(chara->m_Def.m_Flows.size(), 3u);
     EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
-    EXPECT_EQ(chara->m_GroupEnded[2], 1);
-    EXPECT_EQ(chara->m_bGroupEnded, 1);
+    EXPECT_EQ(chara->GroupEnded(2), 1);
+    EXPECT_EQ(chara->AnyGroupEnded(), 1);
 
     chara->RemoveFlow(7);   // reported; nothing removed
-    EXPECT_EQ(chara->m_RunningFlows.size(), 3u);
+    EXPECT_EQ(chara->RunningFlows().size(), 3u);
 
     EXPECT_EQ(chara->RemoveFlowsByGroup(1), -1);
     EXPECT_EQ(Serials(*chara), (std::vector<int>{3}));
     EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
-    EXPECT_EQ(chara->m_GroupEnded[1], 1);
+    EXPECT_EQ(chara->GroupEnded(1), 1);
 
     EXPECT_EQ(chara->RemoveFlowsByGroup(0), 0);
-    EXPECT_TRUE(chara->m_RunningFlows.empty());
+    EXPECT_TRUE(chara->RunningFlows().empty());
     EXPECT_TRUE(chara->m_Def.m_Flows.empty());
 }
 
@@ -84,8 +85,8 @@ TEST(CharaFlows, RemovingAFlowForgetsTheSceneEntriesItMoves)
 {
     qbtest::cViewStage view;
     auto chara = CharaWithFlows();
-    view.Scene().FlowContext().RunFlow(&chara->m_RunningFlows[2]);
-    view.Scene().FlowContext().RunEntry(&chara->m_RunningFlows[2].m_Entries[0]);
+    view.Scene().FlowContext().RunFlow(&chara->RunningFlows()[2]);
+    view.Scene().FlowContext().RunEntry(&chara->RunningFlows()[2].m_Entries[0]);
     chara->RemoveFlow(1);
     EXPECT_EQ(view.Scene().FlowContext().CurFlow(), nullptr);
     EXPECT_EQ(view.Scene().FlowContext().CurEntry(), nullptr);
@@ -102,22 +103,22 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     // Flows 0 and 2 (group 1) run and are marked for removal: removing them ends group 1,
     // and the ended groups are cleared after the removals, in the same update.
     for (int i : {0, 2}) {
-        chara->m_RunningFlows[i].m_bRunning = 1;
-        chara->m_RunningFlows[i].m_bDeleted = 1;
+        chara->RunningFlows()[i].m_bRunning = 1;
+        chara->RunningFlows()[i].m_bDeleted = 1;
     }
-    chara->m_bFlowRemoval = 1;
-    chara->m_GroupStarted[1] = 1;
-    chara->m_GroupStarted[2] = 1;
+    chara->RequestFlowRemoval();
+    chara->MarkGroupStarted(1);
+    chara->MarkGroupStarted(2);
     chara->StartCrushGrace();
 
     EXPECT_FALSE(chara->UpdateCommon(0, false, {}));
     EXPECT_EQ(Serials(*chara), (std::vector<int>{1, 3}));
     EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
-    EXPECT_EQ(chara->m_bFlowRemoval, 0);
-    EXPECT_EQ(chara->m_GroupEnded[1], 0);
-    EXPECT_EQ(chara->m_GroupStarted[1], 0);
-    EXPECT_EQ(chara->m_GroupStarted[2], 1);   // not ended: kept
-    EXPECT_EQ(chara->m_bGroupEnded, 0);
+    EXPECT_EQ(chara->FlowRemovalRequested(), 0);
+    EXPECT_EQ(chara->GroupEnded(1), 0);
+    EXPECT_EQ(chara->GroupStarted(1), 0);
+    EXPECT_EQ(chara->GroupStarted(2), 1);   // not ended: kept
+    EXPECT_EQ(chara->AnyGroupEnded(), 0);
     EXPECT_EQ(chara->CrushGrace(), 1);
     EXPECT_EQ(chara->m_Animator.m_nPattern, 0);   // walking
     EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
@@ -169,24 +170,27 @@ TEST(CharaUpdate, FlowsWithoutEntriesStopAndEndTheirGroup)
     chara->PlaceIn(stage.Scene());
     AddFlow(chara->m_Def, 3, 0);
     MirrorFlows(*chara);
-    chara->m_RunningFlows[0].m_bRunning = 1;
+    chara->RunningFlows()[0].m_bRunning = 1;
     chara->m_nHp = 5;
     chara->UpdateCommon(0, false, {});
-    EXPECT_EQ(chara->m_RunningFlows[0].m_bRunning, 0);
+    EXPECT_EQ(chara->RunningFlows()[0].m_bRunning, 0);
     // Ended in this update, so its marks are cleared at its end.
-    EXPECT_EQ(chara->m_GroupEnded[3], 0);
-    EXPECT_EQ(chara->m_bGroupEnded, 0);
+    EXPECT_EQ(chara->GroupEnded(3), 0);
+    EXPECT_EQ(chara->AnyGroupEnded(), 0);
 }
 
 TEST(CharaFlows, FrameFlagsReset)
 {
     auto chara = CharaWithFlows();
-    chara->m_RunningFlows[0].m_bTriedThisFrame = 1;
-    chara->m_RunningFlows[3].m_bStartedThisFrame = 1;
-    chara->m_GroupThisFrame[4] = 1;
+    chara->RunningFlows()[0].m_bTriedThisFrame = 1;
+    chara->RunningFlows()[3].m_bStartedThisFrame = 1;
+    chara->MarkGroupStarted(4);
     chara->ResetFlowFrameFlags();
-    EXPECT_EQ(chara->m_RunningFlows[0].m_bTriedThisFrame, 0);
-    EXPECT_EQ(chara->m_RunningFlows[3].m_bStartedThisFrame, 0);
-    EXPECT_EQ(chara->m_GroupThisFrame[4], 0);
-    EXPECT_EQ(chara->m_GroupThisFrame.size(), 27u);
+    EXPECT_EQ(chara->RunningFlows()[0].m_bTriedThisFrame, 0);
+    EXPECT_EQ(chara->RunningFlows()[3].m_bStartedThisFrame, 0);
+    EXPECT_EQ(chara->GroupStartedThisFrame(4), 0);
+    EXPECT_EQ(chara->GroupStarted(4), 1);   // kept until the group ends
+    chara->MarkGroupStarted(26);          // every group still has its flags
+    EXPECT_EQ(chara->GroupStartedThisFrame(26), 1);
+    EXPECT_EQ(chara->GroupStartedThisFrame(0), 0);
 }

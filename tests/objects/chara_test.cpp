@@ -64,7 +64,9 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     EXPECT_EQ(chara.WallSide(), -1);
     EXPECT_EQ(chara.Falling(), 1);
     EXPECT_EQ(chara.m_Vars.size(), 9u);
-    EXPECT_EQ(chara.m_GroupStarted.size(), 27u);
+    chara.MarkGroupStarted(26);   // every group has its flags
+    EXPECT_EQ(chara.GroupStarted(26), 1);
+    EXPECT_EQ(chara.GroupStarted(0), 0);
     EXPECT_EQ(chara.m_lpTarget, &hero);
 
     cChara bare;
@@ -195,7 +197,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     chara.LoadFlows(chara.m_Def.m_Flows, 1, 0, 0);
     const auto running = [&chara] {
         std::vector<int> flags;
-        for (const cRunningFlow& flow : chara.m_RunningFlows) flags.push_back(flow.m_bRunning);
+        for (const cRunningFlow& flow : chara.RunningFlows()) flags.push_back(flow.m_bRunning);
         return flags;
     };
     chara.m_nKind = 1;
@@ -357,8 +359,8 @@ TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
     chara->m_Def = definition;
     MirrorFlows(*chara);
     view.Scene().FlowContext().RunChara(chara.get());
-    view.Scene().FlowContext().RunFlow(&chara->m_RunningFlows[0]);
-    view.Scene().FlowContext().RunEntry(&chara->m_RunningFlows[0].m_Entries[1]);
+    view.Scene().FlowContext().RunFlow(&chara->RunningFlows()[0]);
+    view.Scene().FlowContext().RunEntry(&chara->RunningFlows()[0].m_Entries[1]);
     chara.reset();
     EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
     EXPECT_EQ(view.Scene().FlowContext().CurFlow(), nullptr);

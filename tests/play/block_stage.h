@@ -58,7 +58,7 @@ public:
     static std::vector<int> StartedTriggers(const cChara& chara)
     {
         std::vector<int> list;
-        for (const cRunningFlow& flow : chara.m_RunningFlows)
+        for (const cRunningFlow& flow : chara.RunningFlows())
             if (flow.m_bStartedThisFrame) list.push_back(flow.Trigger());
         return list;
     }

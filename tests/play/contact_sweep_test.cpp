@@ -141,8 +141,9 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
             cStageChara& chara = AddChara(1 + i % 4, m_Numbers.Below(600), 1000, i % 3 == 0 ? 1 : 0);
             Place(chara, chara.m_BodyBox.rect.left, m_Numbers.Below(300));
             for (const int trigger : kFlowSets[static_cast<std::size_t>(i) % kFlowSets.size()]) {
-                chara.m_RunningFlows.push_back(cRunningFlow());
-                chara.m_RunningFlows.back().Bind(&FlowOn(trigger));
+                const std::size_t at = chara.RunningFlows().size();
+                chara.InsertRunningFlows(at, 1);
+                chara.RunningFlows()[at].Bind(&FlowOn(trigger));
             }
         }
         std::vector<std::string> seen;
@@ -153,7 +154,7 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
             seen.push_back(std::string("running ") + (Scene().FlowContext().CurChara() ? "a chara" : "none"));
             for (cStageChara& chara : Scene().m_Charas) {
                 std::string flows;
-                for (cRunningFlow& flow : chara.m_RunningFlows) {
+                for (cRunningFlow& flow : chara.RunningFlows()) {
                     flows += flow.m_bStartedThisFrame ? 'S' : '-';
                     flow.m_bRunning = 0;
                 }
@@ -195,7 +196,7 @@ TEST_F(ContactSweep, AHitFlowLoadedBetweenPassesStartsOnTheNextPassesTouch)
         AddShot(0, x, 0, m_nShotSerial++);
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         bool started = false;
-        for (cRunningFlow& flow : chara.m_RunningFlows) {
+        for (cRunningFlow& flow : chara.RunningFlows()) {
             started = started || flow.m_bStartedThisFrame;
             flow.m_bRunning = 0;
         }
@@ -357,8 +358,8 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
             for (const std::string& line : TakeLog()) seen.push_back(line);
             auto describe = [&](const cChara& chara, const std::string& name) {
                 std::string line = name + " hp " + std::to_string(chara.m_nHp) + " x " + std::to_string(static_cast<int>(chara.m_dX));
-                if (!chara.m_RunningFlows.empty()) line += ' ';
-                for (const cRunningFlow& flow : chara.m_RunningFlows) line += flow.m_bStartedThisFrame ? 'S' : '-';
+                if (!chara.RunningFlows().empty()) line += ' ';
+                for (const cRunningFlow& flow : chara.RunningFlows()) line += flow.m_bStartedThisFrame ? 'S' : '-';
                 seen.push_back(line);
             };
             describe(Hero(), "@hero");

@@ -84,8 +84,8 @@ void GiveHeroFlows(cHero& hero)
 std::string FlowOrder(const cHero& hero)
 {
     std::string order;
-    for (std::size_t i = 0; i < hero.m_RunningFlows.size(); ++i) {
-        const cFlowData* flow = hero.m_RunningFlows[i].Flow();
+    for (std::size_t i = 0; i < hero.RunningFlows().size(); ++i) {
+        const cFlowData* flow = hero.RunningFlows()[i].Flow();
         EXPECT_EQ(flow, &hero.m_Def.m_Flows.At(static_cast<int>(i)));
         order += flow ? flow->m_strName : "?";
     }
