@@ -189,6 +189,21 @@ void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
         filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, f.IntValue());
         return;
     }
+    // At 32 bits the filter's pixels are what the staging surface's keyed copy would draw (opaque,
+    // unchanged, nothing where it writes none): without a colour change to apply, they go
+    // straight onto the target, as a scaled frame's do. The frame's copy into the large work
+    // surface is then its sheet's own pixels, which the filter reads in place where the sheet
+    // holds the whole cell and is no mirror record (whose cell lies elsewhere).
+    if (g_nBpp == 32 && !DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) {
+        DDSURFACEDATA* sheet = f.Surface();
+        if (CopyCoversFrame(f) && !sheet->lpMirrorSD) {
+            filter(f.target, f.x, f.y, f.w, f.h, sheet, f.sx, f.sy, f.IntValue());
+            return;
+        }
+        f.chara.DrawEffectSurfaceRaw(large, f.source);
+        filter(f.target, f.x, f.y, f.w, f.h, large, 0, 0, f.IntValue());
+        return;
+    }
     f.chara.DrawEffectSurfaceRaw(large, f.source);
     FilterThroughStaging(f, filter, large);
 }

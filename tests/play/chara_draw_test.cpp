@@ -277,6 +277,45 @@ TEST_F(CharaDraw, UnderDirect3DTheLensMosaicAndBlurTouchOnlyWhatTheyRead)
     DDSetVirBackBuffer(FALSE);
 }
 
+// Under Direct3D at 32 bits, with no colour change and no virtual back buffer, the mosaic and
+// the blur read the frame from its sheet and draw straight onto the screen: neither the large
+// work surface nor the staging surface is written. A mirrored frame, or one whose cell runs
+// past its sheet, is still copied into the large work surface first.
+TEST_F(CharaDraw, UnderDirect3D32TheMosaicAndBlurReadTheSheetAndDrawOnTheScreen)
+{
+    constexpr std::uint32_t kMarker = 0xFFFF00FF;
+    const int kLarge = kWorkPicture + 3, kStaging = kWorkPicture + 2;
+    struct CASE {
+        const char* name;
+        int kind;
+        std::vector<int> params;
+    } cases[] = {{"mosaic", 15, {10, 8, 8}}, {"blur", 16, {10, 2, 4}}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i : {kLarge, kStaging}) DDFillRect(&g_StdSurface[i], 0, 0, 1024, 1024, kMarker);
+        cStageChara& chara = MakeChara(100, 60);
+        StartEffect(chara, c.kind, c.params);
+        const cImage screen = DrawOn(chara, kDrawBackdrop);
+        EXPECT_EQ(BoxOf(screen, kDrawBody, 0xFFFFFF), (PIXELBOX{100, 60, 32, 32}));
+        for (int i : {kLarge, kStaging}) {
+            const cImage work = qbtest::ReadImage(&g_StdSurface[i]);
+            // The corner where the frame would be copied or filtered.
+            int written = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) written += work.At(x, y) != kMarker;
+            EXPECT_EQ(written, 0) << "surface " << i;
+        }
+    }
+    // A cell past the end of its sheet (16 of its 32 rows there): copied into the large work
+    // surface, whose rest of the rectangle is what the filter reads as before.
+    MakeSurface(kFirstCharaSheet, 4 * kCell, kCell + 16, [](int x, int y) { return (y >= kCell && x < kCell) ? kDrawBody : 0u; });
+    DDFillRect(&g_StdSurface[kLarge], 0, 0, 1024, 1024, kMarker);
+    cStageChara& chara = MakeChara(100, 60);
+    StartEffect(chara, 15, {10, 8, 8});
+    DrawOn(chara, kDrawBackdrop);
+    EXPECT_EQ(qbtest::ReadImage(&g_StdSurface[kLarge]).At(0, 0), kDrawBody);
+}
+
 // A cell that runs past the end of its sheet is copied in part: the rest of its rectangle in
 // the large work surface is cleared as the lens's square is, and what an earlier frame left
 // there is never drawn.
