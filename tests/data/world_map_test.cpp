@@ -5,8 +5,11 @@
 #include <climits>
 
 #include "data/world_map_data.h"
+#include "platform/os/message_box.h"
+#include "shell/log.h"
 #include "tests/data/player_file_builders.h"
 #include "tests/data/record_test_support.h"
+#include "tests/support/temp_folder.h"
 
 using qbtest::BuildWorldMapFile;
 using qbtest::ReadImage;
@@ -22,6 +25,14 @@ WorldPointFields PointAt(int x, int y, const std::string& name)
     point.y = y;
     point.name = name;
     return point;
+}
+
+int g_nWorldMapBoxes = 0;
+
+int CountWorldMapBox(HWND, const char*, const char*, UINT)
+{
+    ++g_nWorldMapBoxes;
+    return IDOK;
 }
 
 }  // namespace
@@ -81,6 +92,26 @@ TEST(WorldMap, SetSizeKeepsTheCellsBothSizesHoldAndRefusesSizesBelowOne)
                     << c.width << " x " << c.height << " at " << x << ", " << y;
             }
     }
+}
+
+TEST(WorldMap, SetSizeWritesItsDebuggingNotesToTheErrorCheckLogAndShowsNoBox)
+{
+    // A record shows nothing: the notes are for whoever debugs, even while the log is on.
+    qbtest::cDataSettingsScope settings;
+    qbtest::cTempFolder folder;
+    folder.ChangeInto();
+    g_nWorldMapBoxes = 0;
+    plat::SetBoxPresenter(CountWorldMapBox);
+    SetEcLogFile(1, "EC_Game.txt");
+    cWorldMapData map;
+    EXPECT_EQ(map.SetSize(0, 5), 0);
+    EXPECT_EQ(map.SetSize(33, 2), 1);
+    SetEcLogFile(0, "EC_Game.txt");
+    plat::SetBoxPresenter(nullptr);
+    EXPECT_EQ(g_nWorldMapBoxes, 0);
+    const std::string log = folder.ReadFile("EC_Game.txt");
+    EXPECT_NE(log.find("SetSize()で 0 を指定しました！"), std::string::npos) << log;
+    EXPECT_NE(log.find("nBeforeWidth = 20,nBeforePitch = 32,nBeforePitch_Shift = 5"), std::string::npos) << log;
 }
 
 TEST(WorldMap, ACurrentFileReadsAndWritesBackByteIdentical)
