@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/drawing_mode_dialog.h"
+#include "app/first_run.h"
 #include "app/main_window.h"
 #include "app/program_hooks.h"
 #include "app/start_up_fonts.h"
@@ -18,7 +19,6 @@
 #include "data/data_record.h"
 #include "data/data_version.h"
 #include "data/database.h"
-#include "data/first_run.h"
 #include "data/index_checks.h"
 #include "data/option_data.h"
 #include "data/palette_data.h"

@@ -3,17 +3,16 @@
 #include "data/data_paths.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/files.h"
-#include "platform/os/message_box.h"
 #include "shell/log.h"
 
-int CreateDefaultData(HWND owner)
+FIRSTRUN FindFirstRun()
 {
-    if (PathIsDirectoryA(g_DataPaths[DATAPATH_DATA])) return 1;
-    if (!PathIsDirectoryA(g_DataPaths[DATAPATH_DEFAULT])) return 0;
-    if (MessageBoxA(owner, "データが存在しません！デフォルトデータを作成しますか？\n", "デフォルトデータ作成の確認",
-                    MB_YESNO) != IDYES) {
-        return 0;
-    }
+    if (PathIsDirectoryA(g_DataPaths[DATAPATH_DATA])) return FIRSTRUN_DATA_EXISTS;
+    return PathIsDirectoryA(g_DataPaths[DATAPATH_DEFAULT]) ? FIRSTRUN_CAN_COPY : FIRSTRUN_NOTHING;
+}
+
+int CopyDefaultData()
+{
     if (plat::CopyFolderWhole("default", "data")) return 1;
     ReportLog("%s", "default -> data : copy failed");
     return 0;

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "data/first_run.h"
+#include "app/first_run.h"
 #include "platform/os/message_box.h"
 #include "tests/support/temp_folder.h"
 
