@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/drawing_mode_dialog.h"
 #include "app/first_run.h"
@@ -36,6 +37,7 @@
 #include "session/free_play.h"
 #include "session/game_manager.h"
 #include "session/palette_colors.h"
+#include "shell/error_box.h"
 #include "shell/input.h"
 #include "shell/keyboard_hook.h"
 #include "shell/key_config.h"
@@ -78,10 +80,14 @@ bool PrepareDataFolders()
 // The ten databases, then the tables derived from them.
 bool LoadDatabases()
 {
-    if (!g_Database.Load()) {
+    cReadResult<cDatabase> read = g_Database.ReadFiles();
+    if (!read) {
+        // First the file and what is wrong with it, then that the game cannot start.
+        ErrorBoxF("%s のロードに失敗！\n%s", read.Problem().file.c_str(), read.Problem().why.c_str());
         ReportLogBox("データベースの読み込みに失敗…");
         return false;
     }
+    g_Database = std::move(*read);
     g_Database.FillReverseLists();
     BuildDatabaseWorkingTables();
     return true;

@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -9,7 +10,6 @@
 #include "data/record_tails.h"
 #include "platform/os/file_errors.h"
 #include "platform/os/page_prefault.h"
-#include "shell/error_box.h"
 #include "shell/format.h"
 #include "shell/log.h"
 
@@ -107,31 +107,33 @@ std::size_t cDatabase::Count(int file) const
     return const_cast<cDatabase*>(this)->VisitList(file, [](const auto& list) { return list.size(); });
 }
 
-int cDatabase::Load()
+cReadResult<cDatabase> cDatabase::ReadFiles() const
 {
-    // Read over copies of the lists, taken only when all ten files were read.
-    cDatabase staged(*this);
+    auto staged = std::make_unique<cDatabase>(*this);
     for (int file = 0; file < DATABASE_FILES; ++file) {
         const char* path = DatabasePath(file);
         cDataReader reader;
         if (!OpenDataFileRead(path, reader)) {
             ReportLog("%s : the file cannot be opened: %s", path, plat::LastFileProblem().c_str());
-            ErrorBoxF("%s のロードに失敗！\n%s", path, plat::LastFileProblemForBox().c_str());
-            return 0;
+            return READPROBLEM{READFAILURE_CANNOTOPEN, path, plat::LastFileProblemForBox()};
         }
         std::string why;
-        const bool read = staged.ReadList(file, reader);
+        const bool read = staged->ReadList(file, reader);
         if (!read) why = reader.Error();
-        if (!read || !staged.CheckList(file, why)) {
-            // The box says what is wrong too: what the read met and where, or the field an
-            // index check refused.
+        if (!read || !staged->CheckList(file, why)) {
             ReportLog("%s : %s", path, why.c_str());
-            ErrorBoxF("%s のロードに失敗！\n%s", path, why.c_str());
-            return 0;
+            return READPROBLEM{read ? READFAILURE_REFUSED : READFAILURE_DAMAGED, path, why};
         }
         if (reader.Remaining() > 0) ReportLog("%s : %zu bytes after the last entry are not read", path, reader.Remaining());
     }
-    staged.ResetNoneEffectKinds();
-    *this = std::move(staged);
+    staged->ResetNoneEffectKinds();
+    return staged;
+}
+
+int cDatabase::Load()
+{
+    cReadResult<cDatabase> read = ReadFiles();
+    if (!read) return 0;
+    *this = std::move(*read);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "data/data_record.h"
 #include "data/effect_data.h"
 #include "data/file_entry_data.h"
+#include "data/read_result.h"
 #include "data/sword_type_data.h"
 #include "shell/safe_container.h"
 
@@ -40,11 +41,13 @@ public:
     // The container stores nothing itself: each list has a file of its own.
     void RegisterFields(DWORD version) override;
 
-    // Reads the ten files from the working folder, all or nothing: 1 when every file was read
-    // whole and passes CheckList. Otherwise the box "%s のロードに失敗！" names the first file
-    // that cannot be opened or is damaged (its report line says what is wrong), and every list
-    // stays as it was. Entry 0 of the chara and screen effects
-    // then has kind 0.
+    // Reads the ten files from the working folder over copies of this database's lists: the
+    // database read, when every file was read whole and passes CheckList (entry 0 of the chara
+    // and screen effects then has kind 0). Otherwise why the first file that cannot be opened
+    // or is damaged failed (its report line says so too); this database is not touched.
+    cReadResult<cDatabase> ReadFiles() const;
+    // ReadFiles, all or nothing: 1 when the database read was taken, 0 with every list as it
+    // was.
     int Load();
     // The default lists: the database of a game without database files.
     void SetDefaults();

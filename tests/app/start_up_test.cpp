@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -500,6 +501,40 @@ TEST_F(StartUp, AWorldMapThatCannotBeReadEndsTheStartUpWithItsMessage)
     plat::FlushPathCache();
     ASSERT_TRUE(InitGame("", SW_SHOWNORMAL));
     EXPECT_EQ(g_WorldMapData.m_nWidth, 20);
+}
+
+TEST_F(StartUp, ADatabaseThatCannotBeReadEndsTheStartUpWithABoxNamingTheFileAndWhy)
+{
+    // The database file's box says which file and what is wrong with it; the start-up's own
+    // box follows. The databases stay as they were.
+    static std::vector<std::string> boxes;
+    plat::SetBoxPresenter([](HWND, const char* text, const char*, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const std::string effects = m_Folder.ReadFile("data/database/Effect.dat");
+    struct Case { const char* what; std::string file; std::string why; } cases[] = {
+        {"missing", "", "ファイルがありません (no such file)"},
+        {"cut short", effects.substr(0, effects.size() / 2), " (at byte "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        boxes.clear();
+        std::filesystem::remove(m_Folder.Path() / "data" / "database" / "Effect.dat");
+        if (!c.file.empty()) m_Folder.WriteFile("data/database/Effect.dat", c.file);
+        plat::FlushPathCache();
+        g_Database.m_Effects.assign(5, cEffectData());
+        EXPECT_FALSE(InitGame("", SW_SHOWNORMAL));
+        ASSERT_EQ(boxes.size(), 2u);
+        const std::string head = "data\\database\\Effect.dat のロードに失敗！\n";
+        EXPECT_EQ(boxes[0].rfind(head, 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.why, head.size()), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[1], "データベースの読み込みに失敗…");
+        EXPECT_EQ(g_Database.m_Effects.size(), 5u);
+    }
+    plat::SetBoxPresenter(nullptr);
+    m_Folder.WriteFile("data/database/Effect.dat", effects);
 }
 
 TEST_F(StartUp, TheDemoGameStartsWithEveryDataFileReadFontsMadeAndTheIconShown)

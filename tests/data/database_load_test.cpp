@@ -114,17 +114,18 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
     // keep: the bytes of the good file kept from its start; negative: that many dropped from
     // its end; kRemove: no file.
     constexpr long kRemove = 1L << 40;
-    // The box names the file, and so does the report line, with what is wrong (the system's
-    // reason for a file that cannot be opened); a damaged file's box says what the read met
-    // and where, as its report line does (box "": the file's name, then the report's reason).
-    struct Case { const char* what; int file; long keep; std::string box; std::string line; } cases[] = {
-        {"first file missing", DATABASE_ANIMESET, kRemove, "data\\database\\AnimeSet.dat のロードに失敗！\nファイルがありません (no such file)",
+    // The read names the file and why, as the report line does (the system's reason for a
+    // file that cannot be opened, in Japanese for the box too); a damaged file's reason says
+    // what the read met and where (why "": the report's reason). It shows no box: the
+    // start-up does.
+    struct Case { const char* what; int file; long keep; READFAILURE kind; std::string why; std::string line; } cases[] = {
+        {"first file missing", DATABASE_ANIMESET, kRemove, READFAILURE_CANNOTOPEN, "ファイルがありません (no such file)",
          "data\\database\\AnimeSet.dat : the file cannot be opened: no such file\n"},
-        {"effects missing", DATABASE_EFFECT, kRemove, "data\\database\\Effect.dat のロードに失敗！\nファイルがありません (no such file)",
+        {"effects missing", DATABASE_EFFECT, kRemove, READFAILURE_CANNOTOPEN, "ファイルがありません (no such file)",
          "data\\database\\Effect.dat : the file cannot be opened: no such file\n"},
-        {"effects cut short", DATABASE_EFFECT, 40, "", "data\\database\\Effect.dat : "},
-        {"BGM without its count", DATABASE_BGM, 6, "", "data\\database\\Bgm.dat : "},
-        {"BGM cut inside its last entry", DATABASE_BGM, -1, "", "data\\database\\Bgm.dat : "},
+        {"effects cut short", DATABASE_EFFECT, 40, READFAILURE_DAMAGED, "", "data\\database\\Effect.dat : "},
+        {"BGM without its count", DATABASE_BGM, 6, READFAILURE_DAMAGED, "", "data\\database\\Bgm.dat : "},
+        {"BGM cut inside its last entry", DATABASE_BGM, -1, READFAILURE_DAMAGED, "", "data\\database\\Bgm.dat : "},
     };
     ASSERT_TRUE(OpenReportFile("Report_Game.txt"));
     for (const Case& c : cases) {
@@ -140,25 +141,29 @@ TEST_F(DatabaseLoad, AMissingOrDamagedFileLeavesEveryListAsItWasAndNamesTheFile)
         db.FillReverseLists();
         const std::string before = Snapshot(db);
         g_BoxTexts.clear();
+        const cReadResult<cDatabase> read = db.ReadFiles();
+        ASSERT_FALSE(read);
         EXPECT_EQ(db.Load(), 0);
         EXPECT_EQ(Snapshot(db), before);
-        ASSERT_EQ(g_BoxTexts.size(), 1u);
+        EXPECT_TRUE(g_BoxTexts.empty());
+        EXPECT_EQ(read.Problem().kind, c.kind);
+        EXPECT_EQ(read.Problem().file, DatabasePath(c.file));
         const std::string report = m_Folder.ReadFile("Report_Game.txt");
         EXPECT_EQ(report.find(c.line), 0u) << report;
-        if (c.box.empty()) {
+        if (c.why.empty()) {
             const std::string why = report.substr(c.line.size(), report.find('\n') - c.line.size());
             EXPECT_NE(why.find(" (at byte "), std::string::npos) << report;
-            EXPECT_EQ(g_BoxTexts[0], std::string(DatabasePath(c.file)) + " のロードに失敗！\n" + why);
+            EXPECT_EQ(read.Problem().why, why);
         } else {
-            EXPECT_EQ(g_BoxTexts[0], c.box);
+            EXPECT_EQ(read.Problem().why, c.why);
         }
         Write(c.file, good);
     }
 }
 
 // A list the running game would index past without looking: entry 0 of any of the ten (an
-// empty effect list has no entry 0 whose kind to clear either). The file is damaged: refused
-// with its box naming the file and the field, every list as it was.
+// empty effect list has no entry 0 whose kind to clear either). The file is refused, naming
+// the file and the field, every list as it was.
 TEST_F(DatabaseLoad, AnEmptyListIsRefusedNamingTheFileAndTheField)
 {
     const char* const lists[DATABASE_FILES] = {
@@ -177,11 +182,15 @@ TEST_F(DatabaseLoad, AnEmptyListIsRefusedNamingTheFileAndTheField)
         db.FillReverseLists();
         const std::string before = Snapshot(db);
         g_BoxTexts.clear();
+        const cReadResult<cDatabase> read = db.ReadFiles();
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Problem().kind, READFAILURE_REFUSED);
+        EXPECT_EQ(read.Problem().file, DatabasePath(file));
+        EXPECT_EQ(read.Problem().why, why);
+        EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), std::string(DatabasePath(file)) + " : " + why + "\n");
         EXPECT_EQ(db.Load(), 0);
         EXPECT_EQ(Snapshot(db), before);
-        ASSERT_EQ(g_BoxTexts.size(), 1u);
-        EXPECT_EQ(g_BoxTexts[0], std::string(DatabasePath(file)) + " のロードに失敗！\n" + why);
-        EXPECT_EQ(m_Folder.ReadFile("Report_Game.txt"), std::string(DatabasePath(file)) + " : " + why + "\n");
+        EXPECT_TRUE(g_BoxTexts.empty());
         Write(file, DistinctDatabaseFile(file, 3, 692, 1000 * (file + 1)));
     }
 }

@@ -14,6 +14,8 @@
 #include "data/world_map_data.h"
 #include "tools/lib/data_dump.h"
 
+#include <utility>
+
 namespace {
 
 // A file that holds one record of class T.
@@ -179,10 +181,12 @@ const DATAFILEKIND* FindDataFileKind(const std::string& name)
 bool LoadDataChecks(unsigned checks, std::string& error)
 {
     if (checks & DATACHECK_DATABASES) {
-        if (!g_Database.Load()) {
-            error = "cannot read the databases of data\\database";
+        cReadResult<cDatabase> read = g_Database.ReadFiles();
+        if (!read) {
+            error = "cannot read the databases of data\\database: " + read.Problem().file + ": " + read.Problem().why;
             return false;
         }
+        g_Database = std::move(*read);
     }
     // After the databases: the System data checks its BGM against them.
     if (checks & DATACHECK_SYSTEM) {
