@@ -201,6 +201,6 @@ void CopyStageSettings(const cStageData& source, cStageData& output);
 extern cStageData g_StageData;
 extern cStageData g_StageBackup;
 
-// Set by LoadStage's caller to stop a stage read on the loading thread between two of its
-// objects; the read then fails.
+// Set by LoadStage (session/stage_load.h) to stop a stage read on thStageLoad between two of
+// its objects; the read then fails.
 extern std::atomic<bool> g_bStageReadStop;

@@ -5,11 +5,11 @@
 
 #include "data/save_data.h"
 #include "data/stage_data.h"
-#include "data/stage_loader.h"
 #include "data/system_data.h"
 #include "data/world_map_data.h"
 #include "platform/os/windows_types.h"
 #include "session/game_manager.h"
+#include "session/stage_load.h"
 #include "session/world_entry.h"
 #include "shell/path_utils.h"
 #include "shell/shared_flags.h"

@@ -10,11 +10,11 @@
 
 #include "data/option_data.h"
 #include "data/ranking_data.h"
-#include "data/stage_loader.h"
 #include "graphics/fill.h"
 #include "objects/message_list.h"
 #include "objects/time_limit.h"
 #include "play/modal_loop.h"
+#include "session/stage_load.h"
 #include "session/world_entry.h"
 #include "shell/log.h"
 #include "tests/graphics/blit_reference.h"

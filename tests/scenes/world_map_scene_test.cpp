@@ -5,8 +5,8 @@
 #include <climits>
 #include <optional>
 
-#include "data/stage_loader.h"
 #include "scenes/world_map_scene.h"
+#include "session/stage_load.h"
 #include "session/world_entry.h"
 #include "shell/log.h"
 #include "tests/scenes/front_end_fixture.h"

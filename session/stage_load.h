@@ -1,6 +1,7 @@
 #pragma once
-// Finding a stage's file and reading it into g_StageData on thStageLoad while the caller's
-// thread keeps serving its messages.
+// Loading a stage for play: its file is read and checked on thStageLoad while the caller's
+// thread keeps serving its messages, then taken into g_StageData; or a box says why it cannot
+// be played, and the run goes on or ends as the caller needs.
 #include "data/stage_data.h"
 
 // Reads the stage name (with addExtension: its highest-numbered "stg4_NNN" file, else name
@@ -12,7 +13,7 @@
 // closing already), and a damaged or hero-less file also closes the program here; the caller
 // closes it for the others. Without it a menu that offers the stage only declines it. A WM_QUIT
 // that arrives meanwhile stops the read, is posted again and marks nothing. g_StageData changes
-// only when the file was read whole.
+// only when the stage was read whole and can be played.
 bool LoadStage(const char* name, int addExtension, cStageData* output, bool closeOnBadFile = true);
 // Whether the last LoadStage that failed said why in a box of its own (a caller's box would be
 // a second one for the same stage): false when no numbered file existed or the read was stopped.
@@ -23,6 +24,6 @@ bool LoadStageSaidWhy();
 // that cannot be opened, or an older one, passes.
 bool CheckStageFileEnd(const char* path);
 
-// The body of thStageLoad: reads the file of g_StageData's path and takes it when it was read
-// whole and the load was not stopped. 1 when it was taken.
+// The body of thStageLoad: reads and checks the file LoadStage set up, for LoadStage to take
+// once the thread has ended. 1 when the stage can be played.
 unsigned StageLoadThreadProc(void* arg);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/stage_loader.h"
+#include "data/record_compare.h"
+#include "session/stage_load.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
 #include "platform/os/messages.h"
@@ -163,8 +164,8 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
         {"stg\\folder.stg4",
          "ステージファイル stg\\folder.stg4_000 の読み込みに失敗しました！\nフォルダです（通常のファイルではありません） (a folder, not a regular file)",
          false, "a"},
-        // Read whole, so it is the stage now; but it cannot be played.
-        {"stg\\nohero.stg4", "主人公が配置されていないのでプレイできません！", true, "nohero"},
+        // Read whole, but it cannot be played: not taken either.
+        {"stg\\nohero.stg4", "主人公が配置されていないのでプレイできません！", true, "a"},
     };
     for (const Case& c : cases) {
         g_StageBoxTexts.clear();
@@ -179,6 +180,23 @@ TEST_F(StageLoad, RefusalsSayWhyAndLeaveTheLoadedStageAsItWas)
         EXPECT_EQ(g_StageData.m_strText, c.stageAfter) << c.name;
         EXPECT_EQ(g_StageBackup.m_strText, "backup") << c.name;
     }
+}
+
+TEST_F(StageLoad, AStageWithoutAHeroLeavesTheStageThatWasThereWhole)
+{
+    WriteRefusedStages();
+    ASSERT_TRUE(LoadStage("stg\\a.stg4", 1, &g_StageBackup));
+    const cStageData before = g_StageData;
+    const cStageData backup = g_StageBackup;
+    EXPECT_FALSE(LoadStage("stg\\nohero.stg4", 1, &g_StageBackup));
+    std::string where;
+    EXPECT_TRUE(SameRecordImage(g_StageData, before, &where)) << where;
+    EXPECT_EQ(g_StageData.m_strPath, "stg\\a.stg4_000");
+    EXPECT_EQ(g_StageData.m_bAddExtension, 1);
+    EXPECT_EQ(g_StageData.m_bLoaded, 1);
+    EXPECT_EQ(g_StageData.m_Blocks.size(), 2u);
+    EXPECT_TRUE(g_StageData.HasHero());
+    EXPECT_TRUE(SameRecordImage(g_StageBackup, backup, &where)) << where;
 }
 
 TEST_F(StageLoad, AStageTheRunNeedsThatCannotBeLoadedFailsTheRunUnlessItWasOnlyOffered)
