@@ -6,7 +6,9 @@ Prints:
   and of cGameObject in objects/object_base.h, written through another name: `x->m_f = ...`,
   `x.m_f += ...`, `++x->m_f`, `x[i].m_f.left = ...`), by folder: play/, flow/, objects/;
 - the public data members of cChara (its public bases' and its own);
-- the direct includers of play/play_scene.h and play/play_stage_access.h in the whole tree.
+- the direct includers of play/play_scene.h and play/play_stage_access.h in the whole tree;
+- the lines of data/ that show a box, run or wait for a thread, serve messages or post a close
+  (the names .ci/check-layers refuses there).
 
 The writes are found by their text: a field of another struct with the same name counts too, so
 the figures compare one tree with another rather than name every write exactly.
@@ -177,6 +179,23 @@ def includers(header):
     return [path for path in source_files() if pattern.search(read(path))]
 
 
+DECISION_CALLS = re.compile(
+    r"(?<![\w])(MessageBoxA|ShowMessageBox|ErrorBoxF?|DebugErrorBoxF|ReportLogBox|OutOfMemoryBox|DDMesBox|"
+    r"DialogBox[A-Za-z]*|PeekMessageA|GetMessageA|DispatchMessageA|TranslateMessage|WaitMessage|"
+    r"PostMessageA|PostThreadMessageA|PostQuitMessage|SendMessageA|EcLogFatal|WaitForSingleObject|"
+    r"cThread|thGame|thPause|thRanking|thStageLoad|std::thread|std::jthread|std::async)(?!\w)")
+
+
+def data_decisions():
+    """Lines of data/ naming a box, thread or message-pump call: (path, line number, name)."""
+    found = []
+    for path in source_files({"data"}):
+        for number, line in enumerate(strip_comments(read(path)).split("\n"), 1):
+            for match in DECISION_CALLS.finditer(line):
+                found.append((path, number, match.group(1)))
+    return found
+
+
 def main():
     listing = "--list" in sys.argv
     chara_h = strip_comments(read("objects/chara.h"))
@@ -220,6 +239,11 @@ def main():
         print("    " + " ".join(public_members))
     for header in ("play/play_scene.h", "play/play_stage_access.h"):
         print("direct includers of %s: %d" % (header, len(includers(header))))
+    decisions = data_decisions()
+    print("box, thread and message calls in data/: %d" % len(decisions))
+    if listing:
+        for path, number, name in decisions:
+            print("    %s:%d %s" % (path, number, name))
 
 
 if __name__ == "__main__":

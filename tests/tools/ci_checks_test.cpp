@@ -146,6 +146,33 @@ TEST(LayerCheck, FailsAboveGraphicsOnAnAskForTheBackEndOrADeviceObjectOutsideThe
     });
 }
 
+TEST(LayerCheck, FailsWhenDataShowsABoxRunsAThreadOrServesMessages)
+{
+    // data/ reads and checks; what follows a failed read is its caller's to decide.
+    ExpectTreeVerdicts("check-layers", {
+        {"data showing an error box", "data/a.cpp", "void F() { ErrorBoxF(\"%s\", \"x\"); }\n", 1},
+        {"data asking the player", "data/a.cpp", "int F() { return MessageBoxA(nullptr, \"?\", \"\", 4); }\n", 1},
+        {"data showing a debugging box", "data/a.cpp", "void F() { DebugErrorBoxF(\"x\"); }\n", 1},
+        {"data starting the loading thread", "data/a.cpp", "bool F() { return thStageLoad.Start(Body, nullptr); }\n", 1},
+        {"data holding a thread of its own", "data/a.h", "#include <thread>\nstd::thread t;\n", 1},
+        {"data serving messages", "data/a.cpp", "void F(MSG* m) { while (PeekMessageA(m, nullptr, 0, 0, 1)) DispatchMessageA(m); }\n", 1},
+        {"data posting a close", "data/a.cpp", "void F() { PostMessageA(g_hWnd.load(), WM_CLOSE, 0, 0); }\n", 1},
+        {"data including the box header", "data/a.cpp", "#include \"shell/error_box.h\"\n", 1},
+        {"data including the thread header", "data/a.h", "#include \"shell/thread.h\"\n", 1},
+        {"data writing a report line", "data/a.cpp", "void F() { ReportLog(\"%s\", \"x\"); }\n", 0},
+        {"a comment in data naming a box", "data/a.cpp", "int a;  // the caller shows ErrorBoxF\n", 0},
+        {"names that only begin like one", "data/a.cpp", "int ErrorBoxes = 0, cThreadCount = 0, thGameCount = 0;\n", 0},
+        {"session showing the box", "session/a.cpp", "void F() { ErrorBoxF(\"%s\", \"x\"); }\n", 0},
+        {"session starting the loading thread", "session/a.cpp", "#include \"shell/thread.h\"\nbool F() { return thStageLoad.Start(Body, nullptr); }\n", 0},
+    });
+}
+
+TEST(LayerCheck, TheRepositoryPasses)
+{
+    const CHECKRUN run = RunCiCheck("check-layers", {Repository().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(CiChecks, FindingNothingToCheckFails)
 {
     qbtest::cTempFolder tree;
