@@ -105,7 +105,7 @@ void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command,
             std::string text = command.m_strCode;
             if (setup.bExpand) ExpandMessageVariables(text, scene);
             int width = 0, height = 0;
-            MeasureMessageText(&width, &height, text.c_str());
+            MeasureMessageText(scene.Surfaces().MessageFont(), &width, &height, text.c_str());
             if (width == found->m_nWidth && height == found->m_nHeight) {
                 found->Reinit(setup);
                 shown = found;

@@ -12,6 +12,7 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/image_source.h"
+#include "objects/stage_world.h"
 #include "session/game_manager.h"
 #include "session/palette_colors.h"
 #include "shell/game_arithmetic.h"
@@ -25,7 +26,7 @@ void SetImageSource(cChara& chara, cImageSource& source, int frame)
 {
     const int row = chara.ImageRow(source);
     source.Set(1, static_cast<std::int8_t>(CharaImageKind(chara.m_Def)), chara.m_nImage, row, &chara, frame,
-               StageImageSheets());
+               StageImageSheets(chara.World().Surfaces()));
 }
 
 }  // namespace
@@ -66,19 +67,20 @@ bool cChara::NeedsScaling(const cImageSource& source) const
 void cChara::DrawEffectSurface(DDSURFACEDATA* work, const cImageSource& source)
 {
     const int* state = source.m_bColorChange ? source.m_ColorState : nullptr;
+    const cStageSurfaces& surfaces = World().Surfaces();
     if (NeedsScaling(source)) {
         const int own = source.m_bOwnScale ? source.m_nOwnScale : 1;
-        DDBltEx(work, 0, 0, m_nDrawWidth, m_nDrawHeight, ImageSurface(source.m_ScaleSurface), source.m_nSrcX,
+        DDBltEx(work, 0, 0, m_nDrawWidth, m_nDrawHeight, ImageSurface(surfaces, source.m_ScaleSurface), source.m_nSrcX,
                 source.m_nSrcY, WrapMul(own, m_nBaseDrawWidth), WrapMul(own, m_nBaseDrawHeight), 0, state);
     } else {
-        DDBltFastEx(work, 0, 0, m_nDrawWidth, m_nDrawHeight, ImageSurface(source.m_EffectSurface), source.m_nSrcX,
+        DDBltFastEx(work, 0, 0, m_nDrawWidth, m_nDrawHeight, ImageSurface(surfaces, source.m_EffectSurface), source.m_nSrcX,
                     source.m_nSrcY, 0, state);
     }
 }
 
 void cChara::DrawEffectSurfaceRaw(DDSURFACEDATA* work, const cImageSource& source)
 {
-    DDBltFastEx(work, 0, 0, m_nDrawWidth, m_nDrawHeight, ImageSurface(source.m_Surface), source.m_nSrcX, source.m_nSrcY,
+    DDBltFastEx(work, 0, 0, m_nDrawWidth, m_nDrawHeight, ImageSurface(World().Surfaces(), source.m_Surface), source.m_nSrcX, source.m_nSrcY,
                 0, source.m_bColorChange ? source.m_ColorState : nullptr);
 }
 
@@ -107,12 +109,13 @@ void cChara::Draw(DDSURFACEDATA* target, int paused)
     int sy = 0;
     MarkTileSource(m_Def.m_nMark, sx, sy);
     if (Scale() <= 1) {
-        DDBltFast(target, m_ScreenRect.left, m_ScreenRect.top, kCell, kCell, &g_StdSurface[kMarkSheet], sx, sy,
-                  DDBLTFAST_SRCCOLORKEY);
+        DDBltFast(target, m_ScreenRect.left, m_ScreenRect.top, kCell, kCell, World().Surfaces().Standard(kMarkSheet), sx,
+                  sy, DDBLTFAST_SRCCOLORKEY);
     } else {
+        const cStageSurfaces& surfaces = World().Surfaces();
         const TILESHEETS tiles =
-            SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), StageImageSheets().bVideoStretch);
-        DDBlt(target, m_ScreenRect.left, m_ScreenRect.top, m_nDrawWidth, m_nDrawHeight, &g_StdSurface[tiles.nMarkSheet],
+            SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), StageImageSheets(surfaces).bVideoStretch);
+        DDBlt(target, m_ScreenRect.left, m_ScreenRect.top, m_nDrawWidth, m_nDrawHeight, surfaces.Standard(tiles.nMarkSheet),
               sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight, DDBLTFAST_SRCCOLORKEY);
     }
 }

@@ -8,6 +8,7 @@
 #include "objects/chara.h"
 #include "objects/chara_draw_effect_frame.h"
 #include "objects/image_source.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/kind_table.h"
 #include "shell/system_ini.h"
@@ -68,6 +69,7 @@ int cCharaDrawEffect::AdvanceDeathDisplay(int frames)
 
 CHARAEFFECTFRAME::CHARAEFFECTFRAME(cChara& owner, DDSURFACEDATA* drawTarget, const cImageSource& frameSource)
     : chara(owner),
+      surfaces(owner.World().Surfaces()),
       target(drawTarget),
       source(frameSource),
       x(owner.m_ScreenRect.left),
@@ -84,10 +86,10 @@ CHARAEFFECTFRAME::CHARAEFFECTFRAME(cChara& owner, DDSURFACEDATA* drawTarget, con
     sh = WrapMul(own, owner.m_nBaseDrawHeight);
 }
 
-DDSURFACEDATA* CHARAEFFECTFRAME::Surface() const { return ImageSurface(source.m_Surface); }
-DDSURFACEDATA* CHARAEFFECTFRAME::EffectSurface() const { return ImageSurface(source.m_EffectSurface); }
-DDSURFACEDATA* CHARAEFFECTFRAME::ScaleSurface() const { return ImageSurface(source.m_ScaleSurface); }
-DDSURFACEDATA* CHARAEFFECTFRAME::ScaleBackSurface() const { return ImageSurface(source.m_ScaleBackSurface); }
+DDSURFACEDATA* CHARAEFFECTFRAME::Surface() const { return ImageSurface(surfaces, source.m_Surface); }
+DDSURFACEDATA* CHARAEFFECTFRAME::EffectSurface() const { return ImageSurface(surfaces, source.m_EffectSurface); }
+DDSURFACEDATA* CHARAEFFECTFRAME::ScaleSurface() const { return ImageSurface(surfaces, source.m_ScaleSurface); }
+DDSURFACEDATA* CHARAEFFECTFRAME::ScaleBackSurface() const { return ImageSurface(surfaces, source.m_ScaleBackSurface); }
 
 double CHARAEFFECTFRAME::Value() const { return chara.m_DrawEffect.m_EffectPlayback.m_dValue; }
 
@@ -115,14 +117,14 @@ cColourState::~cColourState()
 
 const int* ColourStateOf(const cImageSource& source) { return source.m_bColorChange ? source.m_ColorState : nullptr; }
 
-DDSURFACEDATA* CharaEffectWork() { return &g_StdSurface[WorkSheets().nEffectWork]; }
-DDSURFACEDATA* RotationWork()
+DDSURFACEDATA* CharaEffectWork(const cStageSurfaces& surfaces) { return surfaces.Standard(WorkSheets().nEffectWork); }
+DDSURFACEDATA* RotationWork(const cStageSurfaces& surfaces)
 {
-    return &g_StdSurface[DDDevice().ScalesAndMirrorsWhileDrawing() ? kWorkPicture : kWorkPicture + 1];
+    return surfaces.Standard(DDDevice().ScalesAndMirrorsWhileDrawing() ? kWorkPicture : kWorkPicture + 1);
 }
-DDSURFACEDATA* TintWork() { return &g_StdSurface[kWorkPicture + 1]; }
-DDSURFACEDATA* LargeWork() { return &g_StdSurface[WorkSheets().nLargeWork]; }
-DDSURFACEDATA* StagingSurface() { return &g_StdSurface[kStagingSurface]; }
+DDSURFACEDATA* TintWork(const cStageSurfaces& surfaces) { return surfaces.Standard(kWorkPicture + 1); }
+DDSURFACEDATA* LargeWork(const cStageSurfaces& surfaces) { return surfaces.Standard(WorkSheets().nLargeWork); }
+DDSURFACEDATA* StagingSurface(const cStageSurfaces& surfaces) { return surfaces.Standard(kStagingSurface); }
 
 cEffectPlayback& PlaybackOf(cChara& chara) { return chara.m_DrawEffect.m_EffectPlayback; }
 

@@ -6,6 +6,7 @@
 
 class cChara;
 class cEffectPlayback;
+class cStageSurfaces;
 
 // The flags of the effects' blits: skipping the transparent colour, or copying every pixel.
 constexpr DWORD kEffectKeyed = DDBLTFAST_SRCCOLORKEY;
@@ -28,6 +29,7 @@ struct CHARAEFFECTFRAME {
     int ScaledValue() const;
 
     cChara& chara;
+    const cStageSurfaces& surfaces;   // the chara's stage's
     DDSURFACEDATA* target;
     const cImageSource& source;
     int x, y, w, h;   // screen left and top, draw width and height
@@ -53,12 +55,12 @@ private:
 // The colour state to hand to the Ex form of a blit: null when the source changes no colour.
 const int* ColourStateOf(const cImageSource& source);
 
-// The work surfaces of the effects (standard surfaces chosen by the back end).
-DDSURFACEDATA* CharaEffectWork();
-DDSURFACEDATA* RotationWork();
-DDSURFACEDATA* TintWork();
-DDSURFACEDATA* LargeWork();
-DDSURFACEDATA* StagingSurface();
+// The work surfaces of the effects among the stage's standard surfaces (chosen by the back end).
+DDSURFACEDATA* CharaEffectWork(const cStageSurfaces& surfaces);
+DDSURFACEDATA* RotationWork(const cStageSurfaces& surfaces);
+DDSURFACEDATA* TintWork(const cStageSurfaces& surfaces);
+DDSURFACEDATA* LargeWork(const cStageSurfaces& surfaces);
+DDSURFACEDATA* StagingSurface(const cStageSurfaces& surfaces);
 
 cEffectPlayback& PlaybackOf(cChara& chara);
 // The chara's frame as kind 0 draws it: plainly, scaled when it must be.

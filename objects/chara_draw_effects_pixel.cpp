@@ -45,7 +45,7 @@ void DrawRotateB(const CHARAEFFECTFRAME& f)
     const int cx = WrapAdd(f.x, f.w / 2);
     const int cy = WrapAdd(f.y, f.h / 2);
     if (f.scaled) {
-        DDSURFACEDATA* work = RotationWork();
+        DDSURFACEDATA* work = RotationWork(f.surfaces);
         f.chara.DrawEffectSurface(work, f.source);
         DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), work, 0, 0, kEffectKeyed);
         return;
@@ -68,7 +68,7 @@ void DrawRotateA(const CHARAEFFECTFRAME& f)
                     f.EffectSurface(), f.sx, f.sy, kEffectKeyed);
         return;
     }
-    DDSURFACEDATA* work = CharaEffectWork();
+    DDSURFACEDATA* work = CharaEffectWork(f.surfaces);
     const int side = TruncToInt(f.sw * Root2());
     DDFillRectPal(work, 0, 0, side, side, 0);
     DDBltRotate(work, side / 2, side / 2, f.sw, f.sh, f.sw / 2, f.sh / 2, f.IntValue(), f.EffectSurface(), f.sx, f.sy, kEffectOpaque);
@@ -84,7 +84,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int m = std::max(WrapAbs(dx), WrapAbs(dy));
     const int r = TruncToInt((f.w / 2 + m) * Root2());
     int depth = f.IntValue();
-    DDSURFACEDATA* large = LargeWork();
+    DDSURFACEDATA* large = LargeWork(f.surfaces);
     // Under Direct3D the square around the frame is cleared to the transparent colour, which the
     // lens takes as no pixel: where the frame's copy writes its whole rectangle, the lens reads
     // that rectangle alone instead, and the square is left as it is. DirectDraw's clear colour
@@ -110,7 +110,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
         return DDBltLens(dst, cx, cy, r, depth, large, scx, scy, kEffectKeyed, clear);
     };
     if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) {
-        DDSURFACEDATA* staging = StagingSurface();
+        DDSURFACEDATA* staging = StagingSurface(f.surfaces);
         const BOOL clear = f.source.m_bColorChange || (g_nWindowMode == 1 && g_nBpp == 32);
         // The copy below reads the 2r x 2r square at the corner, which a clearing lens (at 32
         // bits) writes whole.
@@ -126,7 +126,7 @@ void DrawLens(const CHARAEFFECTFRAME& f)
 
 void DrawTint(const CHARAEFFECTFRAME& f)
 {
-    DDSURFACEDATA* work = TintWork();
+    DDSURFACEDATA* work = TintWork(f.surfaces);
     if (f.scaled) {
         f.chara.DrawEffectSurface(work, f.source);
     } else if (f.source.m_bColorChange) {
@@ -141,7 +141,7 @@ void DrawTint(const CHARAEFFECTFRAME& f)
 
 void DrawHalf(const CHARAEFFECTFRAME& f)
 {
-    DDSURFACEDATA* work = TintWork();
+    DDSURFACEDATA* work = TintWork(f.surfaces);
     if (f.scaled) {
         f.chara.DrawEffectSurface(work, f.source);
     } else if (DDDevice().TintsWhileDrawing() && f.source.m_bColorChange) {
@@ -169,7 +169,7 @@ void BlurFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
 // The filtered frame through the staging surface, copied to the target with the colour change.
 void FilterThroughStaging(const CHARAEFFECTFRAME& f, FRAMEFILTER filter, DDSURFACEDATA* from)
 {
-    DDSURFACEDATA* staging = StagingSurface();
+    DDSURFACEDATA* staging = StagingSurface(f.surfaces);
     // The copy below reads the frame's rectangle at the corner alone.
     DDFillRectPal(staging, 0, 0, f.w, f.h, 0);
     filter(staging, 0, 0, f.w, f.h, from, 0, 0, f.IntValue());
@@ -178,7 +178,7 @@ void FilterThroughStaging(const CHARAEFFECTFRAME& f, FRAMEFILTER filter, DDSURFA
 
 void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
 {
-    DDSURFACEDATA* large = LargeWork();
+    DDSURFACEDATA* large = LargeWork(f.surfaces);
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
         if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) FilterThroughStaging(f, filter, large);
@@ -220,7 +220,7 @@ void DrawBlur(const CHARAEFFECTFRAME& f)
     int sx = f.sx;
     int sy = f.sy;
     if (f.scaled) {
-        from = LargeWork();
+        from = LargeWork(f.surfaces);
         f.chara.DrawEffectSurface(from, f.source);
         sx = sy = 0;
     }

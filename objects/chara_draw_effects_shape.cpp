@@ -20,7 +20,7 @@ constexpr int kWavePhases = 360;
 // The frame at its draw size in the chara-effect work surface.
 DDSURFACEDATA* ScaledIntoWork(const CHARAEFFECTFRAME& f)
 {
-    DDSURFACEDATA* work = CharaEffectWork();
+    DDSURFACEDATA* work = CharaEffectWork(f.surfaces);
     f.chara.DrawEffectSurface(work, f.source);
     return work;
 }

@@ -23,7 +23,7 @@ void cCharaGauges::DrawGauge(DDSURFACEDATA* target, const cChara& chara, int isS
 {
     GAUGE& gauge = isSp ? m_SpGauge : m_HpGauge;
     if (gauge.nTimer <= 0 || chara.m_bDead) return;
-    DDSURFACEDATA* sheet = &g_StdSurface[kAccessoryPicture];
+    DDSURFACEDATA* sheet = chara.World().Surfaces().Standard(kAccessoryPicture);
     // A tall accessory sheet keeps its gauge rows lower down and closer together.
     const int base = sheet->nHeight > 208 ? 208 : 128;
     const int step = sheet->nHeight > 208 ? 2 : 16;

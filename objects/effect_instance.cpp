@@ -8,7 +8,6 @@
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/draw_device.h"
-#include "graphics/stage_picture_surfaces.h"
 #include "objects/database_working_tables.h"
 #include "objects/object_types.h"
 #include "objects/stage_world.h"
@@ -18,14 +17,6 @@
 namespace {
 
 constexpr DWORD kEffectTransparent = 1;
-
-// Surface `index` of the effect pictures, or null when there is none: a bad id keeps its own
-// number after its entry fell back to entry 0, so its surfaces may lie outside the list.
-DDSURFACEDATA* EffectPictureSurface(int index)
-{
-    if (index < 0 || index >= static_cast<int>(g_EffectSurface.size())) return nullptr;
-    return &g_EffectSurface[static_cast<std::size_t>(index)];
-}
 
 }  // namespace
 
@@ -112,10 +103,10 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageWorld& 
     const int drawing = WrapSub(WrapMul(2, m_nId), 2);
     if (m_bScaled) {
         const bool stretchFromDrawing = !DDDevice().ScalesAndMirrorsWhileDrawing() && g_SystemIni.DD_VideoStretch;
-        DDSURFACEDATA* source = EffectPictureSurface(stretchFromDrawing ? drawing : WrapAdd(drawing, 1));
+        DDSURFACEDATA* source = scene.Surfaces().EffectPicture(stretchFromDrawing ? drawing : WrapAdd(drawing, 1));
         if (source)
             DDBlt(target, sx, sy, m_nWidth, m_nHeight, source, cellX, 0, entry.m_nWidth, entry.m_nHeight, kEffectTransparent);
-    } else if (DDSURFACEDATA* source = EffectPictureSurface(drawing)) {
+    } else if (DDSURFACEDATA* source = scene.Surfaces().EffectPicture(drawing)) {
         DDBltFast(target, sx, sy, m_nWidth, m_nHeight, source, WrapMul(frame, m_nWidth), 0, kEffectTransparent);
     }
     return 0;

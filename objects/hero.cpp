@@ -240,7 +240,7 @@ void cHero::DrawOverlayMask(DDSURFACEDATA* target)
 {
     const int shape = CharaSightShape(m_Def);
     if (!target || shape == 0) return;
-    DDSURFACEDATA* mask = &g_StdSurface[kSightMask];
+    DDSURFACEDATA* mask = World().Surfaces().Standard(kSightMask);
     int sx = WrapSub(WrapSub(mask->nWidth / 2, m_nDrawWidth / 2), m_ScreenRect.left);
     const int sy = WrapSub(WrapSub(mask->nHeight / 2, m_nDrawHeight / 2), m_ScreenRect.top);
     // The shapes ahead of the hero move the hole a radius ahead of its centre.

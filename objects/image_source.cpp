@@ -5,9 +5,9 @@
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/draw_device.h"
-#include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/object_base.h"
+#include "objects/stage_surfaces.h"
 #include "shell/game_arithmetic.h"
 #include "shell/system_ini.h"
 
@@ -152,7 +152,8 @@ void cImageSource::SetOwnPicture(int index, int base, const cGameObject* chara, 
     }
 }
 
-void cImageSource::SetSimple(DDSURFACEDATA* target, int x, int y, int kind, int index, int frame)
+void cImageSource::SetSimple(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int y, int kind, int index,
+                             int frame)
 {
     constexpr int kIcon = 16;
     constexpr int kSmallItemSheet = 42;
@@ -162,28 +163,28 @@ void cImageSource::SetSimple(DDSURFACEDATA* target, int x, int y, int kind, int 
     int size = kCell;
     switch (kind) {
     case 0:
-        sheet = ImageSurface(Standard(kBlockSheet + 1));
+        sheet = ImageSurface(surfaces, Standard(kBlockSheet + 1));
         sx = WrapMul(WrapDiv(index, 15), kCell);
         sy = WrapMul(WrapMod(index, 15), kCell);
         break;
     case 1:
-        sheet = ImageSurface(Standard(WrapAdd(WrapAdd(kFirstCharaSheet, WrapMul(2, WrapDiv(index, 15))), kEffectCopyOffset)));
+        sheet = ImageSurface(surfaces, Standard(WrapAdd(WrapAdd(kFirstCharaSheet, WrapMul(2, WrapDiv(index, 15))), kEffectCopyOffset)));
         sx = WrapMul(frame, kCell);
         sy = WrapMul(WrapMod(index, 15), kCell);
         break;
     case 2:
-        sheet = ImageSurface(Standard(kSmallItemSheet));
+        sheet = ImageSurface(surfaces, Standard(kSmallItemSheet));
         sx = WrapMul(WrapDiv(index, 15), kCell);
         sy = WrapMul(WrapMod(index, 15), kIcon);
         size = kIcon;
         break;
     case 3:
-        sheet = ImageSurface(Standard(kShotSheet));
+        sheet = ImageSurface(surfaces, Standard(kShotSheet));
         sx = WrapMul(WrapDiv(index, 30), 64);
         sy = WrapMul(WrapMod(index, 30), kCell);
         break;
     case 4: {
-        sheet = ImageSurface(Own(WrapSub(WrapMul(index, 4), 2)));
+        sheet = ImageSurface(surfaces, Own(WrapSub(WrapMul(index, 4), 2)));
         const cBmpCharaExcData& bitmap = g_Database.m_BmpCharaExcs.At(index);
         const int cells = bitmap.m_bLargeCell ? bitmap.UsableCellSize() : 1;
         const int perRow = 16 / cells;
@@ -223,27 +224,27 @@ int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& she
     return index;
 }
 
-IMAGESHEETS StageImageSheets()
+IMAGESHEETS StageImageSheets(const cStageSurfaces& surfaces)
 {
     IMAGESHEETS sheets;
-    sheets.lpSurfaces = g_StdSurface;
+    sheets.lpSurfaces = surfaces.StandardSurfaces();
     sheets.nSurfaces = kStdSurfaceCount;
     sheets.lpBitmaps = &g_Database.m_BmpCharaExcs;
     sheets.bVideoStretch = (!DDDevice().ScalesAndMirrorsWhileDrawing() && g_SystemIni.DD_VideoStretch) ? 1 : 0;
     return sheets;
 }
 
-DDSURFACEDATA* ImageSurface(const SURFACEREF& ref)
+DDSURFACEDATA* ImageSurface(const cStageSurfaces& surfaces, const SURFACEREF& ref)
 {
     if (ref.nIndex < 0) return nullptr;
-    if (ref.nList == SURFACELIST_STANDARD) return ref.nIndex < kStdSurfaceCount ? &g_StdSurface[ref.nIndex] : nullptr;
-    if (static_cast<std::size_t>(ref.nIndex) >= g_CharaSurface.size()) return nullptr;
-    return &g_CharaSurface.At(ref.nIndex);
+    if (ref.nList == SURFACELIST_STANDARD) return ref.nIndex < kStdSurfaceCount ? surfaces.Standard(ref.nIndex) : nullptr;
+    return surfaces.CharaPicture(ref.nIndex);
 }
 
-void DrawImageCell(DDSURFACEDATA* target, int x, int y, int w, int h, const cImageSource& source, int sw, int sh)
+void DrawImageCell(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int y, int w, int h,
+                   const cImageSource& source, int sw, int sh)
 {
-    DDSURFACEDATA* surface = ImageSurface(source.m_Surface);
+    DDSURFACEDATA* surface = ImageSurface(surfaces, source.m_Surface);
     if (!target || !surface) return;
     if (w == sw && h == sh) DDBltFast(target, x, y, w, h, surface, source.m_nSrcX, source.m_nSrcY, DDBLTFAST_SRCCOLORKEY);
     else DDBlt(target, x, y, w, h, surface, source.m_nSrcX, source.m_nSrcY, sw, sh, DDBLTFAST_SRCCOLORKEY);

@@ -9,6 +9,7 @@
 #include "shell/safe_container.h"
 
 class cGameObject;
+class cStageSurfaces;
 
 enum SURFACELIST : int {
     SURFACELIST_STANDARD = 0,      // the graphics layer's numbered surfaces
@@ -41,7 +42,8 @@ public:
              const IMAGESHEETS& sheets);
     // Draws picture `index` of image kind `kind` (its cell `frame` where the kind has frames) as
     // a 16 x 16 icon at (x, y), the transparent colour skipped: the whole cell scaled down.
-    static void SetSimple(DDSURFACEDATA* target, int x, int y, int kind, int index, int frame);
+    static void SetSimple(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int y, int kind, int index,
+                          int frame);
 
     SURFACEREF m_Surface;
     SURFACEREF m_EffectSurface;
@@ -75,10 +77,11 @@ TILESHEETS SelectTileSheetSurfaces(int fromCopies, int videoStretch);
 // (facing 0) or whose copy 18 further has one (facing 1) is drawn from that copy.
 int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets);
 
-// The running stage's sheets: the standard surfaces and the own pictures of the database.
-IMAGESHEETS StageImageSheets();
-// The surface a reference names, or null where it names none.
-DDSURFACEDATA* ImageSurface(const SURFACEREF& ref);
+// The running stage's sheets: its standard surfaces and the own pictures of the database.
+IMAGESHEETS StageImageSheets(const cStageSurfaces& surfaces);
+// The surface of `surfaces` a reference names, or null where it names none.
+DDSURFACEDATA* ImageSurface(const cStageSurfaces& surfaces, const SURFACEREF& ref);
 // Draws the cell of `source` (sw × sh from its top-left pixel) at (x, y) with the size w × h,
 // transparent: copied when the sizes agree, else stretched.
-void DrawImageCell(DDSURFACEDATA* target, int x, int y, int w, int h, const cImageSource& source, int sw, int sh);
+void DrawImageCell(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int y, int w, int h,
+                   const cImageSource& source, int sw, int sh);

@@ -12,7 +12,6 @@
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/font.h"
-#include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
 #include "objects/chara.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-constexpr int kMessageFont = 1;
 constexpr int kIconSize = 16;
 constexpr int kIconFrames = 30;
 constexpr int kGrowFrames = 10;
@@ -100,7 +98,7 @@ void cMessage::Init(const MESSAGESETUP& setup, int reuseSurface)
 
     if (m_bExpand) ExpandMessageVariables(m_strText, World());
     if (m_nKind == kMessageText) {
-        MeasureMessageText(&m_nWidth, &m_nHeight, m_strText.c_str());
+        MeasureMessageText(World().Surfaces().MessageFont(), &m_nWidth, &m_nHeight, m_strText.c_str());
     } else if (m_nKind == kMessageItem || m_nKind == kMessageExtraLife) {
         m_nWidth = m_nHeight = kIconSize;
     }
@@ -121,20 +119,22 @@ void cMessage::CreateSurface()
     const int memType = DDDevice().VideoMemoryLow() ? 1 : 0;
     m_lpSurface = nullptr;
     m_lpSurfaceInfo = nullptr;
-    if (!DDAddSurfaceList(&Off_Msg, &Off_MsgInfo, m_nWidth, m_nHeight, TRUE, memType, 0, nullptr)) {
+    cSafeList<DDSURFACEDATA>& texts = World().Surfaces().MessageTexts();
+    cSafeList<SURFACEINFO>& textInfo = World().Surfaces().MessageTextInfo();
+    if (!DDAddSurfaceList(&texts, &textInfo, m_nWidth, m_nHeight, TRUE, memType, 0, nullptr)) {
         // The record the list took for it holds nothing: it goes too.
-        if (!Off_Msg.empty()) DDRemoveSurface(&Off_Msg, &Off_MsgInfo, &Off_Msg.back());
+        if (!texts.empty()) DDRemoveSurface(&texts, &textInfo, &texts.back());
         PostMessageA(g_hWnd.load(), WM_CLOSE, 0, 0);
         return;
     }
-    m_lpSurface = &Off_Msg.back();
-    m_lpSurfaceInfo = &Off_MsgInfo.back();
+    m_lpSurface = &texts.back();
+    m_lpSurfaceInfo = &textInfo.back();
 }
 
 void cMessage::RenderText(DDSURFACEDATA* surface)
 {
     if (!surface) return;
-    cFont& font = g_Font[kMessageFont];
+    cFont& font = World().Surfaces().MessageFont();
     // Cleared to the transparent colour first: what the window picture does not draw (its own
     // transparent colour under Direct3D, the part beyond a narrower picture) stays see-through.
     DDFillRectPal(surface, 0, 0, surface->nWidth, surface->nHeight, 0);
@@ -147,7 +147,7 @@ void cMessage::DrawGrowingWindow(DDSURFACEDATA* target, int x, int y, int w, int
     // The window picture goes through the message's own keyed surface, so that its transparent
     // colour is see-through on every back end, as in the shown message; the text comes back
     // once the window is whole.
-    const cFont& font = g_Font[kMessageFont];
+    const cFont& font = World().Surfaces().MessageFont();
     if (!font.m_lpWindowSD) return;
     DDFillRectPal(m_lpSurface, 0, 0, m_lpSurface->nWidth, m_lpSurface->nHeight, 0);
     DDBltFast(m_lpSurface, 0, 0, w, h, font.m_lpWindowSD, 0, 0, 0);
@@ -157,7 +157,7 @@ void cMessage::DrawGrowingWindow(DDSURFACEDATA* target, int x, int y, int w, int
 
 void cMessage::RemoveSurface()
 {
-    if (m_lpSurface) DDRemoveSurface(&Off_Msg, &Off_MsgInfo, m_lpSurface);
+    if (m_lpSurface) DDRemoveSurface(&World().Surfaces().MessageTexts(), &World().Surfaces().MessageTextInfo(), m_lpSurface);
     m_lpSurface = nullptr;
     m_lpSurfaceInfo = nullptr;
 }
@@ -171,7 +171,7 @@ void cMessage::Refresh()
     if (text == m_strText) return;
     m_strText = text;
     int width = 0, height = 0;
-    MeasureMessageText(&width, &height, m_strText.c_str());
+    MeasureMessageText(World().Surfaces().MessageFont(), &width, &height, m_strText.c_str());
     if (width != m_nWidth || height != m_nHeight) {
         m_nWidth = width;
         m_nHeight = height;
@@ -305,10 +305,11 @@ int cMessage::Update(DDSURFACEDATA* target, int paused)
     switch (m_nKind) {
     case kMessageText: DrawTextBox(target, x, y); break;
     case kMessageItem:
-        cImageSource::SetSimple(target, x, WrapSub(y, rise), m_nIconKind, m_nIconIndex, m_nIconFrame);
+        cImageSource::SetSimple(target, World().Surfaces(), x, WrapSub(y, rise), m_nIconKind, m_nIconIndex, m_nIconFrame);
         break;
     case kMessageExtraLife:
-        DDBltFast(target, x, WrapSub(y, rise), kIconSize, kIconSize, &g_StdSurface[kAccessoryPicture], 0, 48, 1);
+        DDBltFast(target, x, WrapSub(y, rise), kIconSize, kIconSize, World().Surfaces().Standard(kAccessoryPicture), 0, 48,
+                  1);
         break;
     default: break;
     }
@@ -367,9 +368,9 @@ void ExpandMessageVariables(std::string& text, cStageWorld& world)
     }
 }
 
-void MeasureMessageText(int* width, int* height, const char* text)
+void MeasureMessageText(cFont& font, int* width, int* height, const char* text)
 {
-    const SIZE size = DDDevice().MessageTextSize(g_Font[kMessageFont], text);
+    const SIZE size = DDDevice().MessageTextSize(font, text);
     if (width) *width = WrapAdd(static_cast<int>(size.cx), 2);
     if (height) *height = WrapAdd(static_cast<int>(size.cy), 2);
 }

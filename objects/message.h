@@ -1,11 +1,12 @@
 #pragma once
 // An on-screen message: a text box or an icon shown over the stage, or the invisible timed
 // message a flow's wait counts frames with. The stage's message list holds them by value; a
-// text message's surface lives in Off_Msg, and every copy of the message shares it.
+// text message's surface lives in its stage's message text surfaces, and every copy of the message shares it.
 #include <list>
 #include <string>
 
 struct DDSURFACEDATA;
+class cFont;
 struct SURFACEINFO;
 
 // Message kinds.
@@ -50,7 +51,7 @@ public:
     cMessage() = default;
     // Init with a new surface.
     explicit cMessage(const MESSAGESETUP& setup);
-    // The text surface is not released here: it belongs to Off_Msg, and copies share it.
+    // The text surface is not released here: it belongs to the stage's message text surfaces, and copies share it.
     ~cMessage() = default;
     cMessage(const cMessage&) = default;
     cMessage& operator=(const cMessage&) = default;
@@ -59,11 +60,11 @@ public:
     // Set up again keeping its surface (the caller has checked that the size is the same).
     void Reinit(const MESSAGESETUP& setup) { Init(setup, 1); }
 
-    // A new surface of the message's size in Off_Msg; on failure the program is asked to close
+    // A new surface of the message's size in the stage's message text surfaces; on failure the program is asked to close
     // and the message keeps none.
     void CreateSurface();
     void RenderText(DDSURFACEDATA* surface);
-    // Its surface taken out of Off_Msg and released.
+    // Its surface taken out of the stage's message text surfaces and released.
     void RemoveSurface();
     // Once a frame: 1 when the message has ended and must leave the list (its surface already
     // released); otherwise it is drawn on target.
@@ -122,5 +123,5 @@ private:
 void AddMessageToList(std::list<cMessage>& list, const cMessage& message);
 // The #C / #S escapes of a text replaced by the variables' values, in place.
 void ExpandMessageVariables(std::string& text, cStageWorld& world);
-// The size of a text as a message shows it, 2 added to each side's count.
-void MeasureMessageText(int* width, int* height, const char* text);
+// The size of a text as a message shows it in `font`, 2 added to each side's count.
+void MeasureMessageText(cFont& font, int* width, int* height, const char* text);

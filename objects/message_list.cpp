@@ -1,7 +1,7 @@
 #include "objects/message_list.h"
 
-#include "graphics/stage_picture_surfaces.h"
 #include "graphics/surface.h"
+#include "objects/stage_surfaces.h"
 
 void cMessageList::Draw(DDSURFACEDATA* target, int paused)
 {
@@ -24,11 +24,11 @@ void cMessageList::TakeOutHeld()
     }
 }
 
-void cMessageList::ClearMessageSurfaces()
+void cMessageList::ClearMessageSurfaces(const cStageSurfaces& surfaces)
 {
-    DDReleaseSurfaceList(&Off_Msg);
-    Off_Msg.clear();
-    Off_MsgInfo.clear();
+    DDReleaseSurfaceList(&surfaces.MessageTexts());
+    surfaces.MessageTexts().clear();
+    surfaces.MessageTextInfo().clear();
     // The messages' records are gone with the list.
     for (cMessage& message : m_Messages) {
         message.m_lpSurface = nullptr;

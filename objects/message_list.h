@@ -6,6 +6,7 @@
 #include "objects/message.h"
 
 struct DDSURFACEDATA;
+class cStageSurfaces;
 
 class cMessageList {
 public:
@@ -23,9 +24,9 @@ public:
     // Takes the held message out with its surface: its own node, never another message, and
     // nothing when the list has let it go (it was cleared meanwhile).
     void TakeOutHeld();
-    // Every surface of Off_Msg released and the list and its info list emptied, at a stage's
-    // set-up: no message of the stage before is left to draw into them.
-    void ClearMessageSurfaces();
+    // Every message text surface of `surfaces` released and the list and its info list
+    // emptied, at a stage's set-up: no message of the stage before is left to draw into them.
+    void ClearMessageSurfaces(const cStageSurfaces& surfaces);
 
     std::list<cMessage> m_Messages;
     // The message a waiting command or the clear's tally placed (see Hold).

@@ -93,7 +93,8 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
 {
     if (m_Def.m_bInvisible) return;
     const bool fromCopies = !DDDevice().ScalesAndMirrorsWhileDrawing();
-    const IMAGESHEETS sheets = StageImageSheets();
+    const cStageSurfaces& surfaces = World().Surfaces();
+    const IMAGESHEETS sheets = StageImageSheets(surfaces);
     const int left = m_ScreenRect.left;
     const int top = m_ScreenRect.top;
     const bool stretch = Scale() > 1;
@@ -103,10 +104,10 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
         const int srcX = WrapMul(WrapAdd(frame, WrapMul(2, m_nImage / kPicturesPerColumn)), kShotCellDots);
         const int srcY = WrapMul(m_nImage % kPicturesPerColumn, kShotCellDots);
         if (!stretch) {
-            DDSURFACEDATA* source = &g_StdSurface[ShotImageIndex(sheet, 0, fromCopies, sheets)];
+            DDSURFACEDATA* source = surfaces.Standard(ShotImageIndex(sheet, 0, fromCopies, sheets));
             DDBltFast(target, left, top, m_nDrawWidth, m_nDrawHeight, source, srcX, srcY, DDBLTFAST_SRCCOLORKEY);
         } else {
-            DDSURFACEDATA* source = &g_StdSurface[ShotImageIndex(sheet, sheets.bVideoStretch ? 0 : 1, fromCopies, sheets)];
+            DDSURFACEDATA* source = surfaces.Standard(ShotImageIndex(sheet, sheets.bVideoStretch ? 0 : 1, fromCopies, sheets));
             DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, source, srcX, srcY, kShotCellDots, kShotCellDots,
                   DDBLTFAST_SRCCOLORKEY);
         }
@@ -117,8 +118,8 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
     const cSwordFrameData& frame = type.m_Frames.At(m_nSwordFrame);
     int index = WrapAdd(WrapMul(m_Def.m_nTrajectory, kSwordSurfacesPerType), m_nDirection);
     if (stretch && !(fromCopies && sheets.bVideoStretch)) index = WrapAdd(index, kSwordStretchCopy);
-    if (index < 0 || index >= static_cast<int>(g_SwordSurface.size())) return;
-    DDSURFACEDATA* source = &g_SwordSurface[static_cast<std::size_t>(index)];
+    DDSURFACEDATA* source = surfaces.SwordPicture(index);
+    if (!source) return;
     if (!stretch) {
         DDBltFast(target, left, top, m_nDrawWidth, m_nDrawHeight, source, frame.m_nSrcX, frame.m_nSrcY,
                   DDBLTFAST_SRCCOLORKEY);

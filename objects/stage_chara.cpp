@@ -212,5 +212,5 @@ void cStageChara::DrawMarkIcon(DDSURFACEDATA* target)
     int y = 0;
     if (!StepMarkIcon(x, y)) return;
     const cItemData& item = m_HeldItem.m_Def;
-    cImageSource::SetSimple(target, x, y, static_cast<std::int8_t>(item.m_nImageKind), m_HeldItem.m_nImage, item.m_nImageFrame);
+    cImageSource::SetSimple(target, World().Surfaces(), x, y, static_cast<std::int8_t>(item.m_nImageKind), m_HeldItem.m_nImage, item.m_nImageFrame);
 }

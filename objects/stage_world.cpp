@@ -21,7 +21,7 @@ std::vector<const cStageWorld*> s_LiveStages;
 
 }  // namespace
 
-cStageWorld::cStageWorld(cFlowRunner& flows) : m_FlowRunner(flows)
+cStageWorld::cStageWorld(cFlowRunner& flows, const cStageSurfaces& surfaces) : m_FlowRunner(flows), m_Surfaces(surfaces)
 {
     const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
     s_LiveStages.push_back(this);

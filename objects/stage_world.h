@@ -4,7 +4,8 @@
 // counters are data held here, with what runs the flows; what only the stage-play scene can
 // carry out (its charas' lists and summons, player 1, the time limit) are virtual operations
 // that the scene implements (play/play_stage_access.h). Each object is handed its world by the
-// stage that places it (cGameObject::World). The stage's control (objects/stage_control.h) and
+// stage that places it (cGameObject::World), and with it the surfaces it draws from and into
+// (objects/stage_surfaces.h). The stage's control (objects/stage_control.h) and
 // its screen (objects/stage_screen.h) are apart: flow commands reach them through the context
 // they are run with. objects/ and flow/ reach the stage through these three alone. None of the
 // virtual operations is asked in a per-pair or per-pixel loop.
@@ -15,6 +16,7 @@
 #include "objects/object_lists.h"
 #include "objects/scroll_axis.h"
 #include "objects/shot_lists.h"
+#include "objects/stage_surfaces.h"
 #include "shell/safe_container.h"
 
 class cBlockData;
@@ -50,6 +52,8 @@ public:
     // What runs the flows of the stage's charas. Held apart from the operations, so that a
     // chara that leaves as the stage is taken down still reaches it.
     cFlowRunner& Flows() const { return m_FlowRunner; }
+    // The surfaces the stage's objects draw from and into.
+    const cStageSurfaces& Surfaces() const { return m_Surfaces; }
     // Player 1: the chara every chara aims at first; null while no hero is set up.
     virtual cChara* PlayerOne() const = 0;
 
@@ -87,13 +91,14 @@ public:
     static bool IsLive(const cStageWorld* world);
 
 protected:
-    // `flows` outlives the stage's objects.
-    explicit cStageWorld(cFlowRunner& flows);
+    // `flows` and the lists of `surfaces` outlive the stage's objects.
+    cStageWorld(cFlowRunner& flows, const cStageSurfaces& surfaces);
     // Only the stage-play scene is one, and it is never destroyed through this interface.
     ~cStageWorld();
 
 private:
     cFlowRunner& m_FlowRunner;
+    const cStageSurfaces m_Surfaces;
     int m_bItemActionOnce = 0;
     int m_bStatusChanged = 0;
 };

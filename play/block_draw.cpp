@@ -25,9 +25,10 @@ void DrawBlockPicture(cBlockData& block, DDSURFACEDATA* target, int x, int y)
 {
     if (block.m_nImageNumber == 0) return;
     const int kind = static_cast<std::int8_t>(block.m_nImageKind);
+    const cStageSurfaces surfaces = ProgramStageSurfaces();
     cImageSource source;
-    source.Set(0, kind, block.m_nImageNumber, block.m_nImageFrame, nullptr, 0, StageImageSheets());
-    DrawImageCell(target, x, y, kCell, kCell, source, kCell, kCell);
+    source.Set(0, kind, block.m_nImageNumber, block.m_nImageFrame, nullptr, 0, StageImageSheets(surfaces));
+    DrawImageCell(target, surfaces, x, y, kCell, kCell, source, kCell, kCell);
 }
 
 void cStageDraw::DrawBlocks(DDSURFACEDATA* target, int blockLayer)

@@ -55,7 +55,7 @@ cPlayScene::~cPlayScene()
 {
     m_StagePictures.Release();
     // The messages' text surfaces belong to the stage as its pictures do.
-    m_MessageList.ClearMessageSurfaces();
+    m_MessageList.ClearMessageSurfaces(Surfaces());
     SetBlockConditionTest(nullptr);
     // Nothing may reach a deleted stage through the global.
     cPlayScene* self = this;

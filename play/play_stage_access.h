@@ -11,6 +11,7 @@
 #include "objects/stage_world.h"
 #include "play/stage_conditions.h"
 #include "play/stage_objects.h"
+#include "play/stage_pictures.h"
 
 // The stage's flow interpreter, a base of its own ahead of the charas' lists so that it
 // outlives them: a chara that goes forgets the flows being run.
@@ -37,7 +38,7 @@ class cPlayStageAccess : public cStageControl,
 public:
     // The flows read the players' inputs the scene is handed.
     explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
-        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows), cStageObjects(*this, *this),
+        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows, ProgramStageSurfaces()), cStageObjects(*this, *this),
           cStageConditions(static_cast<const cStageObjects&>(*this))
     {
     }

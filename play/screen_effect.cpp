@@ -237,7 +237,7 @@ int ScreenEffectCircle(cPlayScene& scene, int paused)
 int ScreenEffectZoom(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    DDSURFACEDATA* work = CharaEffectWork();
+    DDSURFACEDATA* work = CharaEffectWork(scene.Surfaces());
     const double s = effect.m_dValue * kPerScreenWidth;
     Capture(work);
     if (s >= 1) {

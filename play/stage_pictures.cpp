@@ -13,6 +13,7 @@
 #include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
+#include "graphics/font.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/surface.h"
@@ -21,6 +22,8 @@
 #include "shell/error_box.h"
 
 namespace {
+
+constexpr int kMessageFont = 1;
 
 // The standard pictures of a stage: 2-47, 49-51 and 55-70.
 struct STAGEPICTURES {
@@ -66,6 +69,12 @@ void PrepareBackgroundSlots()
 }
 
 }  // namespace
+
+cStageSurfaces ProgramStageSurfaces()
+{
+    return cStageSurfaces(g_StdSurface, g_CharaSurface, g_SwordSurface, g_EffectSurface, Off_Msg, Off_MsgInfo,
+                          g_Font[kMessageFont]);
+}
 
 bool cStagePictures::Load(bool reEntered)
 {

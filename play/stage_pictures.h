@@ -6,9 +6,14 @@
 #include <list>
 
 #include "objects/picture.h"
+#include "objects/stage_surfaces.h"
 
 class cStageWorld;
 struct DDSURFACEDATA;
+
+// The program's surfaces as a stage's objects draw from them: the standard surfaces, the
+// database's pictures that cStagePictures loads, and the message windows' text surfaces and font.
+cStageSurfaces ProgramStageSurfaces();
 
 class cStagePictures {
 public:

@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         Messages().clear();
-        m_Stage->Scene().m_MessageList.ClearMessageSurfaces();
+        m_Stage->Scene().m_MessageList.ClearMessageSurfaces(m_Stage->Scene().Surfaces());
         m_Stage.reset();
         g_Font[1].Release();
         qbtest::cFontWindowTest::TearDown();

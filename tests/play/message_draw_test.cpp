@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         Scene().m_MessageList.Clear();
-        Scene().m_MessageList.ClearMessageSurfaces();
+        Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
         m_Stage.reset();
         g_Font[1].Release();
         qbtest::cFontWindowTest::TearDown();
@@ -168,7 +168,7 @@ TEST_F(MessageDraw, AfterTheSurfacesAreReleasedAMessageShowsNothing)
 {
     cMessage& message = Place({.nKind = kMessageText, .lpText = "A", .nDisplayMode = 1, .bExpand = 1, .bRefresh = 1,
                                .nRefreshInterval = 1});
-    Scene().m_MessageList.ClearMessageSurfaces();
+    Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
     EXPECT_TRUE(Off_Msg.empty());
     EXPECT_TRUE(Off_MsgInfo.empty());
     EXPECT_EQ(message.m_lpSurface, nullptr);
@@ -249,13 +249,13 @@ TEST_F(MessageMeasure, UnderDirectDrawALineHeightCountsForEveryLineAndTheWidestL
     // A font without a pitch measures by its typeface: half-width glyphs advance 8.
     ASSERT_TRUE(g_Font[1].Create("ＭＳ ゴシック", 0, 16, 0, 0, kInk, &window, 2, kBackground, nullptr, FALSE));
     int lineWidth = 0, lineHeight = 0;
-    MeasureMessageText(&lineWidth, &lineHeight, "A");
+    MeasureMessageText(g_Font[1], &lineWidth, &lineHeight, "A");
     struct Case { const char* text; int width; int lines; } cases[] = {
         {"AB", 16, 1}, {"AB\n\nC", 16, 3}, {"A\nABC", 24, 2}, {"", 0, 1}, {"ABCD\n", 32, 2},
     };
     for (const auto& c : cases) {
         int width = 0, height = 0;
-        MeasureMessageText(&width, &height, c.text);
+        MeasureMessageText(g_Font[1], &width, &height, c.text);
         EXPECT_EQ(width, c.width + 2) << c.text;
         EXPECT_EQ(height, c.lines * (lineHeight - 2) + 2) << c.text;
     }
@@ -278,7 +278,7 @@ TEST_F(MessageMeasure, UnderDirectDrawAFontWithAPitchMeasuresTheTextOnItsCells)
     };
     for (const auto& c : cases) {
         int width = 0, height = 0;
-        MeasureMessageText(&width, &height, c.text);
+        MeasureMessageText(g_Font[1], &width, &height, c.text);
         EXPECT_EQ(width, c.cells * 18 + 2) << c.text;
         EXPECT_EQ(height, c.lines * 20 + 2) << c.text;
     }

@@ -59,7 +59,7 @@ protected:
     {
         if (m_Stage) {
             Scene().m_MessageList.Clear();
-            Scene().m_MessageList.ClearMessageSurfaces();
+            Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
         }
         m_Stage.reset();
         g_Font[1].Release();
@@ -124,7 +124,7 @@ TEST_P(MessageWindow, ThePicturesTransparentColourIsSeeThroughWhileTheWindowGrow
         for (int i = 1; i < w - 1; ++i) ink += screen.At(x + i, y + 1) != face && screen.At(x + i, y + 1) != screen.At(639, 479);
         EXPECT_GE(ink, 8 * 9) << "the text is shown";
         Scene().m_MessageList.Clear();
-        Scene().m_MessageList.ClearMessageSurfaces();
+        Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
     }
 }
 

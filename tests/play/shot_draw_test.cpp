@@ -23,10 +23,11 @@ protected:
         LoadPicture(20, 128, 480, ShotCellRgb);
     }
 
-    // A shot of `picture` facing left, its screen rectangle at (100, 60).
-    static cShot ShotOf(int picture, int scale)
+    // A shot of `picture` facing left in the fixture's stage, its screen rectangle at (100, 60).
+    cShot ShotOf(int picture, int scale)
     {
         cShot shot;
+        shot.PlaceIn(*m_Scene);
         shot.m_nImage = picture;
         shot.m_nDirection = 0;
         shot.m_Def.m_nSize = static_cast<std::int8_t>(scale);
