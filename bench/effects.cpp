@@ -26,7 +26,6 @@
 #include "graphics/blit.h"
 #include "graphics/blur.h"
 #include "graphics/device.h"
-#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
 #include "graphics/lens.h"
@@ -576,7 +575,6 @@ void LoadStageSurfaces(BOOL direct3D, int bpp)
     for (int i = 63; i < kStdSurfaceCount; ++i) work[i - 63] = i;
     DDLoadSurfaces(g_StdSurface, work, kStdSurfaceCount - 63);
     DDTakeSurfacePixels(g_StdSurface, kEffectWorkSurfaces, static_cast<int>(std::size(kEffectWorkSurfaces)));
-    SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), 0);
     for (DDSURFACEDATA* sd : {&g_BackBuffer}) DDFillRectPal(sd, 0, 0, kW, kH, kClearColour);
 }
 

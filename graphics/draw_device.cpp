@@ -5,6 +5,7 @@
 #include "graphics/device.h"
 #include "graphics/draw_device_back_ends.h"
 #include "graphics/font.h"
+#include "graphics/standard_surfaces.h"
 #include "platform/os/timer.h"
 #include "shell/system_report.h"
 #include "shell/system_ini.h"
@@ -38,6 +39,20 @@ void DDStopVirBackBuffer()
 }
 
 bool DDVirBackBufferOn() { return lpDTCon && lpDTCon->bVirBackBuffer; }
+
+PICTURELAYOUT PictureLayoutOf(bool bFromCopies)
+{
+    PICTURELAYOUT layout;
+    layout.bFromCopies = bFromCopies;
+    layout.bVideoStretch = bFromCopies && g_SystemIni.DD_VideoStretch;
+    // Stretching in video memory scales the mark sheet itself, not its mirror; the work
+    // surfaces 67 and 68 are 640 x 480, 70 the large one.
+    layout.nMarkSheet = layout.bVideoStretch ? kMarkSheet : kMarkSheet + 1;
+    layout.nEffectWork = layout.bVideoStretch ? kWorkPicture : kWorkPicture + 1;
+    layout.nLargeWork = bFromCopies ? kWorkPicture + 1 : 70;
+    layout.nRotationWork = bFromCopies ? kWorkPicture + 1 : kWorkPicture;
+    return layout;
+}
 
 void WaitForFrameGate(int nFps)
 {

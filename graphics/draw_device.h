@@ -15,6 +15,23 @@ enum class eColourAnimation {
     PaletteCycle,  // the animated entries of the display palette turn
 };
 
+// Where a stage's scaled and mirrored pictures and its chara effects are drawn from on a device,
+// in standard surface numbers (graphics/standard_surfaces.h).
+struct PICTURELAYOUT {
+    // The device draws from copies made beforehand: scaled and mirrored pictures from the
+    // mirror sheets, and a pixel effect reads an unscaled frame from its sheet's effect copy.
+    // Otherwise it scales and mirrors a picture as it draws it (a mirror record draws from the
+    // picture it mirrors), and a pixel effect reads the frame drawn into a work surface.
+    bool bFromCopies = false;
+    // Scaled pictures come from the sheets themselves, laid out for stretching in video memory
+    // (DD_VideoStretch, on a device that draws from copies).
+    bool bVideoStretch = false;
+    int nMarkSheet = 0;      // a giant's mark, scaled
+    int nEffectWork = 0;     // the chara effects' work surface
+    int nLargeWork = 0;      // their large work surface
+    int nRotationWork = 0;   // where a scaled frame is drawn to be turned
+};
+
 // How a screen colour (the stage's tint over the whole screen) is shown.
 enum class eScreenTint {
     None,         // no device: nothing is drawn and the colour is left as it is
@@ -52,12 +69,10 @@ public:
     // The window keeps the frame's size, since the device does not scale the frame to it.
     virtual bool KeepsWindowSize() const = 0;
 
-    // Pictures. The device scales and mirrors a picture as it draws it; otherwise scaled and
-    // mirrored pictures come from copies made beforehand (the mirror sheets, the sheets laid out
-    // for stretching in video memory).
-    virtual bool ScalesAndMirrorsWhileDrawing() const = 0;
-    // The draw colour and colour operation apply to what is drawn (colour changes, flash colours).
-    virtual bool TintsWhileDrawing() const = 0;
+    // Pictures: where a stage draws its scaled and mirrored pictures and its chara effects from.
+    // The draw colour and colour operation (colour changes, flash colours) apply only on a
+    // device that shows flash colours (ColourAnimation), and are left aside elsewhere.
+    virtual PICTURELAYOUT PictureLayout() const = 0;
     // A pixel effect of a chara (a lens, a mosaic, a blur) is drawn into a staging surface and
     // copied onto the target with the frame's colour change, since the device applies the change
     // only as it copies and cannot read back a virtual back buffer it draws.

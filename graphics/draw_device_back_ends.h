@@ -8,6 +8,10 @@ const cDrawDevice& DirectDrawDrawDevice();
 // the program asks without a device (the tools, the tests of the game layer).
 const cDrawDevice& NoDrawDevice();
 
+// The picture layout of a device that draws from copies made beforehand or scales and mirrors
+// while drawing, with System.ini's DD_VideoStretch.
+PICTURELAYOUT PictureLayoutOf(bool bFromCopies);
+
 // Waits for the frame gate at the rate, sleeping until it is due rather than polling.
 void WaitForFrameGate(int nFps);
 // A picture command's picture goes to system memory when it is scaled without video stretching,

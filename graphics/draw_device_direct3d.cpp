@@ -30,8 +30,7 @@ public:
     bool RepaintsWindow() const override { return false; }
     bool KeepsWindowSize() const override { return false; }
 
-    bool ScalesAndMirrorsWhileDrawing() const override { return true; }
-    bool TintsWhileDrawing() const override { return true; }
+    PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(false); }
     bool EffectsThroughStaging(bool bColourChange) const override { return bColourChange || DDVirBackBufferOn(); }
     eColourAnimation ColourAnimation() const override { return eColourAnimation::FlashColours; }
     eScreenTint ScreenTint() const override { return eScreenTint::OverFrame; }

@@ -64,8 +64,7 @@ public:
     bool RepaintsWindow() const override { return true; }
     bool KeepsWindowSize() const override { return true; }
 
-    bool ScalesAndMirrorsWhileDrawing() const override { return false; }
-    bool TintsWhileDrawing() const override { return false; }
+    PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(true); }
     bool EffectsThroughStaging(bool) const override { return false; }
     eColourAnimation ColourAnimation() const override
     {

@@ -25,8 +25,7 @@ public:
     bool RepaintsWindow() const override { return false; }
     bool KeepsWindowSize() const override { return false; }
 
-    bool ScalesAndMirrorsWhileDrawing() const override { return false; }
-    bool TintsWhileDrawing() const override { return false; }
+    PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(true); }
     bool EffectsThroughStaging(bool) const override { return false; }
     eColourAnimation ColourAnimation() const override { return eColourAnimation::None; }
     eScreenTint ScreenTint() const override { return eScreenTint::None; }

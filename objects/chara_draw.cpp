@@ -112,11 +112,9 @@ void cChara::Draw(DDSURFACEDATA* target, int paused)
         DDBltFast(target, m_ScreenRect.left, m_ScreenRect.top, kCell, kCell, World().Surfaces().Standard(kMarkSheet), sx,
                   sy, DDBLTFAST_SRCCOLORKEY);
     } else {
-        const cStageSurfaces& surfaces = World().Surfaces();
-        const TILESHEETS tiles =
-            SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), StageImageSheets(surfaces).bVideoStretch);
-        DDBlt(target, m_ScreenRect.left, m_ScreenRect.top, m_nDrawWidth, m_nDrawHeight, surfaces.Standard(tiles.nMarkSheet),
-              sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight, DDBLTFAST_SRCCOLORKEY);
+        DDSURFACEDATA* sheet = World().Surfaces().Standard(DDDevice().PictureLayout().nMarkSheet);
+        DDBlt(target, m_ScreenRect.left, m_ScreenRect.top, m_nDrawWidth, m_nDrawHeight, sheet, sx, sy, m_nBaseDrawWidth,
+              m_nBaseDrawHeight, DDBLTFAST_SRCCOLORKEY);
     }
 }
 

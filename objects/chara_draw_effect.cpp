@@ -11,16 +11,10 @@
 #include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/kind_table.h"
-#include "shell/system_ini.h"
 
 namespace {
 
 constexpr int kStagingSurface = 69;
-
-TILESHEETS WorkSheets()
-{
-    return SelectTileSheetSurfaces(DDDevice().ScalesAndMirrorsWhileDrawing() ? 0 : 1, g_SystemIni.DD_VideoStretch);
-}
 
 }  // namespace
 
@@ -117,13 +111,16 @@ cColourState::~cColourState()
 
 const int* ColourStateOf(const cImageSource& source) { return source.m_bColorChange ? source.m_ColorState : nullptr; }
 
-DDSURFACEDATA* CharaEffectWork(const cStageSurfaces& surfaces) { return surfaces.Standard(WorkSheets().nEffectWork); }
+DDSURFACEDATA* CharaEffectWork(const cStageSurfaces& surfaces)
+{
+    return surfaces.Standard(DDDevice().PictureLayout().nEffectWork);
+}
 DDSURFACEDATA* RotationWork(const cStageSurfaces& surfaces)
 {
-    return surfaces.Standard(DDDevice().ScalesAndMirrorsWhileDrawing() ? kWorkPicture : kWorkPicture + 1);
+    return surfaces.Standard(DDDevice().PictureLayout().nRotationWork);
 }
 DDSURFACEDATA* TintWork(const cStageSurfaces& surfaces) { return surfaces.Standard(kWorkPicture + 1); }
-DDSURFACEDATA* LargeWork(const cStageSurfaces& surfaces) { return surfaces.Standard(WorkSheets().nLargeWork); }
+DDSURFACEDATA* LargeWork(const cStageSurfaces& surfaces) { return surfaces.Standard(DDDevice().PictureLayout().nLargeWork); }
 DDSURFACEDATA* StagingSurface(const cStageSurfaces& surfaces) { return surfaces.Standard(kStagingSurface); }
 
 cEffectPlayback& PlaybackOf(cChara& chara) { return chara.m_DrawEffect.m_EffectPlayback; }

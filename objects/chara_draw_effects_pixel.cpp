@@ -5,7 +5,6 @@
 // straight onto the back buffer.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "data/database.h"
 #include "graphics/blit.h"
@@ -50,22 +49,16 @@ void DrawRotateB(const CHARAEFFECTFRAME& f)
         DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), work, 0, 0, kEffectKeyed);
         return;
     }
-    // A device that does not tint while drawing draws no colour change here.
-    std::optional<cColourState> colour;
-    if (DDDevice().TintsWhileDrawing()) colour.emplace(f.source);
+    const cColourState colour(f.source);
     DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), f.EffectSurface(), f.sx, f.sy, kEffectKeyed);
 }
 
-// Under DirectDraw a giant chara is turned at its picture's size and the result scaled.
+// A device that draws from copies turns a giant chara at its picture's size and scales the
+// result; the rest is turned as the other kind turns it.
 void DrawRotateA(const CHARAEFFECTFRAME& f)
 {
-    if (DDDevice().ScalesAndMirrorsWhileDrawing()) {
+    if (!f.scaled || !DDDevice().PictureLayout().bFromCopies) {
         DrawRotateB(f);
-        return;
-    }
-    if (!f.scaled) {
-        DDBltRotate(f.target, WrapAdd(f.x, f.w / 2), WrapAdd(f.y, f.h / 2), f.w, f.h, f.w / 2, f.h / 2, f.IntValue(),
-                    f.EffectSurface(), f.sx, f.sy, kEffectKeyed);
         return;
     }
     DDSURFACEDATA* work = CharaEffectWork(f.surfaces);
@@ -85,14 +78,14 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int r = TruncToInt((f.w / 2 + m) * Root2());
     int depth = f.IntValue();
     DDSURFACEDATA* large = LargeWork(f.surfaces);
-    // Under Direct3D the square around the frame is cleared to the transparent colour, which the
-    // lens takes as no pixel: where the frame's copy writes its whole rectangle, the lens reads
-    // that rectangle alone instead, and the square is left as it is. DirectDraw's clear colour
-    // can be drawn, so it is cleared there.
-    const bool direct3D = DDDevice().ScalesAndMirrorsWhileDrawing();
-    const bool frameAlone = direct3D && CopyCoversFrame(f);
+    // On a device that keeps no copies the square around the frame is cleared to the
+    // transparent colour, which the lens takes as no pixel: where the frame's copy writes its
+    // whole rectangle, the lens reads that rectangle alone instead, and the square is left as it
+    // is. The clear colour of a device that draws from copies can be drawn, so it is cleared there.
+    const bool fromCopies = DDDevice().PictureLayout().bFromCopies;
+    const bool frameAlone = !fromCopies && CopyCoversFrame(f);
     if (!frameAlone) {
-        const int cleared = (!direct3D && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
+        const int cleared = (fromCopies && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
         DDFillRectPal(large, 0, 0, cleared, cleared, 0);
     }
     if (f.scaled) {
@@ -144,7 +137,7 @@ void DrawHalf(const CHARAEFFECTFRAME& f)
     DDSURFACEDATA* work = TintWork(f.surfaces);
     if (f.scaled) {
         f.chara.DrawEffectSurface(work, f.source);
-    } else if (DDDevice().TintsWhileDrawing() && f.source.m_bColorChange) {
+    } else if (f.source.m_bColorChange) {
         f.chara.DrawEffectSurfaceRaw(work, f.source);
     } else {
         DDBltHalf(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, kEffectKeyed, g_BlendTable);
@@ -185,7 +178,7 @@ void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
         else filter(f.target, f.x, f.y, f.w, f.h, large, 0, 0, f.IntValue());
         return;
     }
-    if (!DDDevice().TintsWhileDrawing()) {
+    if (DDDevice().PictureLayout().bFromCopies) {
         filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, f.IntValue());
         return;
     }

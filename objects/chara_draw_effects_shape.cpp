@@ -64,9 +64,9 @@ void DrawCircle(const CHARAEFFECTFRAME& f)
 {
     const int cx = WrapAdd(f.x, f.w / 2);
     const int cy = WrapAdd(f.y, f.h / 2);
-    // A device that scales while drawing takes an unscaled frame through the work surface as a
+    // A device that keeps no effect copies takes an unscaled frame through the work surface as a
     // scaled one.
-    if (f.scaled || DDDevice().ScalesAndMirrorsWhileDrawing()) {
+    if (f.scaled || !DDDevice().PictureLayout().bFromCopies) {
         DDBltCircle(f.target, cx, cy, f.w / 2, f.h / 2, f.ScaledValue(), WrapMul(f.Param(4), f.s), ScaledIntoWork(f),
                     f.w / 2, f.h / 2, kEffectKeyed);
         return;

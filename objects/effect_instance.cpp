@@ -12,7 +12,6 @@
 #include "objects/object_types.h"
 #include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
-#include "shell/system_ini.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageWorld& 
     const int cellX = WrapMul(frame, entry.m_nWidth);
     const int drawing = WrapSub(WrapMul(2, m_nId), 2);
     if (m_bScaled) {
-        const bool stretchFromDrawing = !DDDevice().ScalesAndMirrorsWhileDrawing() && g_SystemIni.DD_VideoStretch;
+        const bool stretchFromDrawing = DDDevice().PictureLayout().bVideoStretch;
         DDSURFACEDATA* source = scene.Surfaces().EffectPicture(stretchFromDrawing ? drawing : WrapAdd(drawing, 1));
         if (source)
             DDBlt(target, sx, sy, m_nWidth, m_nHeight, source, cellX, 0, entry.m_nWidth, entry.m_nHeight, kEffectTransparent);

@@ -9,7 +9,6 @@
 #include "objects/object_base.h"
 #include "objects/stage_surfaces.h"
 #include "shell/game_arithmetic.h"
-#include "shell/system_ini.h"
 
 namespace {
 
@@ -201,16 +200,6 @@ void cImageSource::SetSimple(DDSURFACEDATA* target, const cStageSurfaces& surfac
     else DDBlt(target, x, y, kIcon, kIcon, sheet, sx, sy, size, size, DDBLTFAST_SRCCOLORKEY);
 }
 
-TILESHEETS SelectTileSheetSurfaces(int fromCopies, int videoStretch)
-{
-    TILESHEETS sheets;
-    const bool stretch = fromCopies && videoStretch;
-    sheets.nMarkSheet = stretch ? 43 : 44;
-    sheets.nEffectWork = stretch ? 67 : 68;
-    sheets.nLargeWork = fromCopies ? 68 : 70;
-    return sheets;
-}
-
 int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets)
 {
     if (!fromCopies) return index;
@@ -230,7 +219,7 @@ IMAGESHEETS StageImageSheets(const cStageSurfaces& surfaces)
     sheets.lpSurfaces = surfaces.StandardSurfaces();
     sheets.nSurfaces = kStdSurfaceCount;
     sheets.lpBitmaps = &g_Database.m_BmpCharaExcs;
-    sheets.bVideoStretch = (!DDDevice().ScalesAndMirrorsWhileDrawing() && g_SystemIni.DD_VideoStretch) ? 1 : 0;
+    sheets.bVideoStretch = DDDevice().PictureLayout().bVideoStretch ? 1 : 0;
     return sheets;
 }
 

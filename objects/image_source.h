@@ -63,16 +63,6 @@ private:
     void SetOwnPicture(int index, int base, const cGameObject* object, int frame, const IMAGESHEETS& sheets);
 };
 
-// The work surfaces of the draw effects, chosen at stage start: the giant charas' mark sheet,
-// the effect work surface and the large work surface.
-struct TILESHEETS {
-    int nMarkSheet = 0;
-    int nEffectWork = 0;
-    int nLargeWork = 0;
-};
-// fromCopies: the device draws scaled and mirrored pictures from copies made beforehand.
-TILESHEETS SelectTileSheetSurfaces(int fromCopies, int videoStretch);
-
 // The shot sheet to draw from: drawing from copies, a sheet without a surface of its own
 // (facing 0) or whose copy 18 further has one (facing 1) is drawn from that copy.
 int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets);

@@ -36,9 +36,7 @@ void cItem::Draw(DDSURFACEDATA* target, int paused)
     if (scale <= 1) {
         DDBltFast(target, left, top, kCell, kCell, surfaces.Standard(kMarkSheet), sx, sy, DDBLTFAST_SRCCOLORKEY);
     } else {
-        const TILESHEETS tiles =
-            SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), sheets.bVideoStretch);
-        DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, surfaces.Standard(tiles.nMarkSheet), sx, sy, kCell, kCell,
-              DDBLTFAST_SRCCOLORKEY);
+        DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, surfaces.Standard(DDDevice().PictureLayout().nMarkSheet), sx,
+              sy, kCell, kCell, DDBLTFAST_SRCCOLORKEY);
     }
 }

@@ -92,7 +92,7 @@ int cShot::FollowOwner()
 void cShot::Draw(DDSURFACEDATA* target, int paused)
 {
     if (m_Def.m_bInvisible) return;
-    const bool fromCopies = !DDDevice().ScalesAndMirrorsWhileDrawing();
+    const bool fromCopies = DDDevice().PictureLayout().bFromCopies;
     const cStageSurfaces& surfaces = World().Surfaces();
     const IMAGESHEETS sheets = StageImageSheets(surfaces);
     const int left = m_ScreenRect.left;

@@ -8,12 +8,10 @@
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "graphics/device.h"
-#include "graphics/draw_device.h"
 #include "graphics/fill.h"
 #include "graphics/palette.h"
 #include "graphics/screen_color.h"
 #include "graphics/standard_surfaces.h"
-#include "objects/image_source.h"
 #include "objects/time_limit.h"
 #include "platform/input/keyboard.h"
 #include "platform/os/timer.h"
@@ -23,7 +21,6 @@
 #include "session/menu_cursor.h"
 #include "shell/game_requests.h"
 #include "shell/shared_flags.h"
-#include "shell/system_ini.h"
 
 cPlayScene::cPlayScene(cSafeVector<cInput>& inputs)
     : cScene(inputs),
@@ -77,7 +74,6 @@ void cPlayScene::Run()
 void cPlayScene::Init()
 {
     m_StageClear.SizeResults();
-    SelectTileSheetSurfaces(!DDDevice().ScalesAndMirrorsWhileDrawing(), g_SystemIni.DD_VideoStretch);
     const bool reEntered = g_GameManager.m_nPrevScene == SCENE_PLAY;
     if (!m_StagePictures.Load(reEntered)) {
         PostClose();

@@ -69,7 +69,7 @@ public:
         }
         for (std::size_t k = N; k-- > 0;) Create(first + k);
         // A device that mirrors while drawing draws a mirror from the picture it mirrors.
-        if (!DDDevice().ScalesAndMirrorsWhileDrawing()) return;
+        if (DDDevice().PictureLayout().bFromCopies) return;
         for (std::size_t k = 0; k < N; ++k)
             if (surfaces[k].nMirrorOf >= 0) m_Surfaces[first + k].lpMirrorSD = &m_Surfaces[first + surfaces[k].nMirrorOf];
     }

@@ -3,6 +3,7 @@
 
 #include "graphics/draw_device.h"
 #include "graphics/fill.h"
+#include "shell/system_ini.h"
 #include "tests/graphics/blit_reference.h"
 
 namespace {
@@ -64,10 +65,45 @@ TEST_F(DrawDeviceTest, EachDeviceShowsTheStageColoursItsOwnWay)
         }
         EXPECT_EQ(DDDevice().ColourAnimation(), expected[i].animation);
         EXPECT_EQ(DDDevice().ScreenTint(), expected[i].tint);
-        EXPECT_EQ(DDDevice().ScalesAndMirrorsWhileDrawing(), expected[i].textures);
-        EXPECT_EQ(DDDevice().TintsWhileDrawing(), expected[i].textures);
+        EXPECT_EQ(DDDevice().PictureLayout().bFromCopies, !expected[i].textures);
         DDUninit();
     }
+}
+
+TEST_F(DrawDeviceTest, EachDeviceLaysOutTheSheetsAndWorkSurfacesItDrawsScaledPicturesAndEffectsWith)
+{
+    // A device that scales while drawing takes the sheets as they are; one that draws from
+    // copies stretches the sheets themselves in video memory when System.ini asks for it.
+    struct Expect { bool fromCopies, videoStretch; int mark, effect, large, rotation; };
+    constexpr Expect kTextures{false, false, 44, 68, 70, 67};
+    constexpr Expect kCopies{true, false, 44, 68, 68, 68};
+    constexpr Expect kStretched{true, true, 43, 67, 68, 68};
+    const Expect expected[][2] = {
+        {kCopies, kStretched}, {kTextures, kTextures}, {kTextures, kTextures},
+        {kCopies, kStretched}, {kCopies, kStretched}, {kCopies, kStretched},
+    };
+    static_assert(std::size(expected) == std::size(kDevices));
+    const int savedStretch = g_SystemIni.DD_VideoStretch;
+    for (std::size_t i = 0; i < std::size(kDevices); ++i) {
+        const DEVICECASE& c = kDevices[i];
+        if (c.bInit) {
+            ASSERT_TRUE(Init(c.mode));
+        }
+        for (int stretch : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", video stretch " << stretch);
+            g_SystemIni.DD_VideoStretch = stretch;
+            const PICTURELAYOUT layout = DDDevice().PictureLayout();
+            const Expect& e = expected[i][stretch];
+            EXPECT_EQ(layout.bFromCopies, e.fromCopies);
+            EXPECT_EQ(layout.bVideoStretch, e.videoStretch);
+            EXPECT_EQ(layout.nMarkSheet, e.mark);
+            EXPECT_EQ(layout.nEffectWork, e.effect);
+            EXPECT_EQ(layout.nLargeWork, e.large);
+            EXPECT_EQ(layout.nRotationWork, e.rotation);
+        }
+        DDUninit();
+    }
+    g_SystemIni.DD_VideoStretch = savedStretch;
 }
 
 TEST_F(DrawDeviceTest, TheScreenColourOverTheFrameColoursTheBackBufferAndNothingElseDrawsIt)

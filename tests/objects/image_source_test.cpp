@@ -98,18 +98,8 @@ TEST(ImageSource, VideoStretchScalesFromTheSheetsThemselves)
     EXPECT_EQ(source.m_ScaleBackSurface, S(4));
 }
 
-TEST(ImageSource, WorkSurfacesAndShotSheetsFollowTheDisplay)
+TEST(ImageSource, ShotSheetsFollowTheDisplay)
 {
-    struct Sheets { int directDraw, stretch, mark, effect, large; } sheets[] = {
-        {0, 0, 44, 68, 70}, {0, 1, 44, 68, 70}, {1, 0, 44, 68, 68}, {1, 1, 43, 67, 68},
-    };
-    for (const auto& c : sheets) {
-        const TILESHEETS chosen = SelectTileSheetSurfaces(c.directDraw, c.stretch);
-        EXPECT_EQ(chosen.nMarkSheet, c.mark) << c.directDraw << c.stretch;
-        EXPECT_EQ(chosen.nEffectWork, c.effect) << c.directDraw << c.stretch;
-        EXPECT_EQ(chosen.nLargeWork, c.large) << c.directDraw << c.stretch;
-    }
-
     std::vector<DDSURFACEDATA> surfaces(90);   // room for the copies 18 further
     DDRAWSURFACEDATA present{};
     present.lpDDS = reinterpret_cast<IDirectDrawSurface7*>(&present);   // any non-null object
