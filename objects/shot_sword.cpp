@@ -3,7 +3,6 @@
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/draw_device.h"
-#include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/chara_lookup.h"

@@ -8,7 +8,11 @@ Prints:
 - the public data members of cChara (its public bases' and its own);
 - the direct includers of play/play_scene.h and play/play_stage_access.h in the whole tree;
 - the lines of data/ that show a box, run or wait for a thread, serve messages or post a close
-  (the names .ci/check-layers refuses there).
+  (the names .ci/check-layers refuses there);
+- the names of the standard surfaces (g_StdSurface) and of the other program-wide surfaces and
+  fonts, by folder: objects/, flow/, play/, scenes/;
+- the asks of the drawing device's old back-end questions (ScalesAndMirrorsWhileDrawing,
+  TintsWhileDrawing) in objects/, flow/ and play/.
 
 The writes are found by their text: a field of another struct with the same name counts too, so
 the figures compare one tree with another rather than name every write exactly.
@@ -196,6 +200,17 @@ def data_decisions():
     return found
 
 
+GLOBAL_SURFACES = (r"g_SurfaceInfo|g_(?:Chara|Sword|Effect|Picture|Scene)Surface(?:Info)?|"
+                   r"Off_Msg(?:Info)?|g_Font")
+BACK_END_QUESTIONS = r"ScalesAndMirrorsWhileDrawing|TintsWhileDrawing"
+
+
+def named(folders, names):
+    """Occurrences of the names, as whole words outside comments, in the folders' sources."""
+    pattern = re.compile(r"\b(?:" + names + r")\b")
+    return sum(len(pattern.findall(strip_comments(read(path)))) for path in source_files(folders))
+
+
 def main():
     listing = "--list" in sys.argv
     chara_h = strip_comments(read("objects/chara.h"))
@@ -244,6 +259,11 @@ def main():
     if listing:
         for path, number, name in decisions:
             print("    %s:%d %s" % (path, number, name))
+    print("names of g_StdSurface / of the other program-wide surfaces and fonts:")
+    for folder in ("objects", "flow", "play", "scenes"):
+        print("  %-8s %d / %d" % (folder + "/", named({folder}, "g_StdSurface"), named({folder}, GLOBAL_SURFACES)))
+    print("asks of ScalesAndMirrorsWhileDrawing or TintsWhileDrawing: %d" %
+          named({"objects", "flow", "play"}, BACK_END_QUESTIONS))
 
 
 if __name__ == "__main__":

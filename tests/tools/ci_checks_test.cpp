@@ -173,6 +173,23 @@ TEST(LayerCheck, TheRepositoryPasses)
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(LayerCheck, FailsBelowPlayOnAProgramWideSurfaceOrFont)
+{
+    ExpectTreeVerdicts("check-layers", {
+        {"objects drawing from a standard surface", "objects/a.cpp", "void F() { Draw(&g_StdSurface[43]); }\n", 1},
+        {"objects reading a picture list", "objects/a.h", "int n = g_CharaSurface.size();\n", 1},
+        {"objects taking a sword picture", "objects/a.cpp", "auto* s = &g_SwordSurface[0];\n", 1},
+        {"objects taking an effect picture", "objects/a.cpp", "auto* s = &g_EffectSurface[0];\n", 1},
+        {"flow adding a message text surface", "flow/a.cpp", "DDAddSurfaceList(&Off_Msg, &Off_MsgInfo, 1, 1);\n", 1},
+        {"flow measuring in a font", "flow/a.cpp", "cFont& f = g_Font[1];\n", 1},
+        {"flow showing a picture", "flow/a.cpp", "g_PictureSurface.clear();\n", 1},
+        {"play building the stage's surfaces", "play/a.cpp", "Make(g_StdSurface, g_CharaSurface, Off_Msg, g_Font[1]);\n", 0},
+        {"objects with a comment naming one", "objects/a.cpp", "int a;  // once g_StdSurface\n", 0},
+        {"objects with a name that only begins like one", "objects/a.cpp", "int g_FontCount = kStdSurfaceCount;\n", 0},
+        {"objects drawing from what it is handed", "objects/a.cpp", "Draw(World().Surfaces().Standard(43));\n", 0},
+    });
+}
+
 TEST(CiChecks, FindingNothingToCheckFails)
 {
     qbtest::cTempFolder tree;
