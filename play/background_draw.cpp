@@ -20,11 +20,12 @@ constexpr int kMargin = kMarginBlocks * kCell;   // in pixels
 constexpr int kMaxTiles = 1000;       // per row, and rows per picture
 constexpr DWORD kFallbackColour = 16;
 
-// The picture of background i, or null: only the first eight records have a slot.
-DDSURFACEDATA* BackgroundPicture(int i)
+// The picture of background i among the stage's surfaces, or null: only the first eight
+// records have a slot.
+DDSURFACEDATA* BackgroundPicture(const cStageSurfaces& surfaces, int i)
 {
     if (i < 0 || i >= kBackgroundSlots) return nullptr;
-    DDSURFACEDATA* sd = &g_StdSurface[kBackgroundSlot + i];
+    DDSURFACEDATA* sd = surfaces.Standard(kBackgroundSlot + i);
     if (!DDHasDevicePart(*sd)) return nullptr;
     if (sd->nWidth <= 0 || sd->nHeight <= 0) return nullptr;
     return sd;
@@ -76,7 +77,7 @@ void cStageDraw::ScrollBackgrounds()
     cSafeVector<cBackgroundData>& list = g_StageData.m_Backgrounds;
     for (std::size_t i = 0; i < list.size(); ++i) {
         cBackgroundData& bg = list[i];
-        const DDSURFACEDATA* picture = BackgroundPicture(static_cast<int>(i));
+        const DDSURFACEDATA* picture = BackgroundPicture(m_Scene.Surfaces(), static_cast<int>(i));
         if (bg.m_bAutoScrollX) ScrollOffset(bg.m_dOffsetX, bg.m_dFactorX, picture ? picture->nWidth : 0);
         if (bg.m_bAutoScrollY) ScrollOffset(bg.m_dOffsetY, bg.m_dFactorY, picture ? picture->nHeight : 0);
     }
@@ -110,7 +111,7 @@ void cStageDraw::DrawBackgrounds(DDSURFACEDATA* target, int front)
                                         : TruncToInt(WrapSub(TruncToInt(scrollX + 0.5), kMargin) * bg.m_dFactorX);
         const int y = bg.m_bAutoScrollY ? TruncToInt(scrollY + bg.m_dOffsetY - kMargin)
                                         : TruncToInt(WrapSub(TruncToInt(scrollY), kMargin) * bg.m_dFactorY);
-        DDSURFACEDATA* picture = BackgroundPicture(static_cast<int>(i));
+        DDSURFACEDATA* picture = BackgroundPicture(m_Scene.Surfaces(), static_cast<int>(i));
         if (!picture) continue;
         const DWORD flags = (front == 0 && drawn == 0) ? 0 : DDBLTFAST_SRCCOLORKEY;
         DDBeginSpriteBatch(FALSE);

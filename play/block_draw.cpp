@@ -45,7 +45,7 @@ void cStageDraw::DrawBlocks(DDSURFACEDATA* target, int blockLayer)
     const int shift = g_BlockGrid.m_nShift;
     const std::int64_t cells = static_cast<std::int64_t>(g_BlockGrid.m_Cells.size());
     DDBeginSpriteBatch(TRUE);
-    DDAddBatchSurface(&g_StdSurface[kMarkSheet]);
+    DDAddBatchSurface(scene.Surfaces().Standard(kMarkSheet));
     for (int k = 0; k < kRows; ++k) {
         const int r = r0 + k;
         if (r < 0 || r >= rows) continue;

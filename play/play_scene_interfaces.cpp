@@ -22,7 +22,7 @@ int cPlayScene::InsertPicture(int position, cPicture picture)
 void cPlayScene::RemovePictureBySerial(int serial) { m_StagePictures.RemovePictureBySerial(serial); }
 void cPlayScene::BuildSightMask()
 {
-    m_StagePictures.BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
+    m_StagePictures.BuildSightMask(Surfaces().Standard(kSightMask), Surfaces().Standard(kSightHole));
 }
 
 cEffectPlayback& cPlayScene::ScreenEffect() { return m_ScreenEffect; }

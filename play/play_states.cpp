@@ -29,9 +29,9 @@ constexpr int kContinueFirstText = 22;
 constexpr int kMenuY = 272;
 constexpr int kKeyF3 = 0x72;
 
-void DrawWord(int x, int y, int w, int h, int sx, int sy)
+void DrawWord(const cStageWorld& scene, int x, int y, int w, int h, int sx, int sy)
 {
-    DDBltFast(&g_BackBuffer, x, y, w, h, &g_StdSurface[kWordPicture], sx, sy, DDBLTFAST_SRCCOLORKEY);
+    DDBltFast(&g_BackBuffer, x, y, w, h, scene.Surfaces().Standard(kWordPicture), sx, sy, DDBLTFAST_SRCCOLORKEY);
 }
 
 void RestartHeroPattern()
@@ -73,7 +73,7 @@ void DrawMenu(cPlayScene& scene, int x, int first, int count)
     scene.Draw(0, 1, 0, 1);
     DrawTextList(&g_BackBuffer, x, kMenuY, first, count, 1);
     const CURSORPOS& c = *g_MenuCursor.m_pCurrent;
-    DDBltFast(&g_BackBuffer, c.nX, c.nY, 16, 16, &g_StdSurface[kAccessoryPicture], 64, 0, DDBLTFAST_SRCCOLORKEY);
+    DDBltFast(&g_BackBuffer, c.nX, c.nY, 16, 16, scene.Surfaces().Standard(kAccessoryPicture), 64, 0, DDBLTFAST_SRCCOLORKEY);
 }
 
 }  // namespace
@@ -91,20 +91,20 @@ void cPlayScene::StateReady()
     if (!editorDirect) {
         if (g_GameManager.m_nGameMode == GAMEMODE_REPLAY) {
             if (++m_nStateFrames < kCaptionFrames) {
-                DrawWord(256, 224, 128, 32, 0, 32);
+                DrawWord(*this, 256, 224, 128, 32, 0, 32);
                 return;
             }
         } else {
             if (g_StageData.m_bStartSign && ++m_nStateFrames < kCaptionFrames) {
-                DrawWord(256, 224, 128, 32, 0, 0);
+                DrawWord(*this, 256, 224, 128, 32, 0, 0);
                 // The number of the stage played (the entry's clear switch, the challenge
                 // stage's number), not the count of challenge stages open.
-                DDDrawNumber(&g_BackBuffer, 384, 224, 32, 32, &g_StdSurface[kWordPicture], 0, 128,
+                DDDrawNumber(&g_BackBuffer, 384, 224, 32, 32, Surfaces().Standard(kWordPicture), 0, 128,
                              DDBLTFAST_SRCCOLORKEY, g_SaveData.m_nClearSwitch, 1, FALSE);
                 return;
             }
             if (g_StageData.m_bStartSignSmall && ++m_nStateFrames2 < kCaptionFrames) {
-                DrawWord(280, 224, 80, 32, 160, 0);
+                DrawWord(*this, 280, 224, 80, 32, 160, 0);
                 return;
             }
         }
@@ -222,10 +222,10 @@ void cPlayScene::StateClear()
     if (stage.m_bClearSign) {
         m_nStateFrames += 4;
         if (m_nStateFrames < 100)
-            DDBltStripeShift(&g_BackBuffer, 256, 192, 128, 32, 4, 100 - m_nStateFrames, &g_StdSurface[kWordPicture], 0,
+            DDBltStripeShift(&g_BackBuffer, 256, 192, 128, 32, 4, 100 - m_nStateFrames, Surfaces().Standard(kWordPicture), 0,
                              64, DDBLTFAST_SRCCOLORKEY, FALSE);
         else
-            DrawWord(256, 192, 128, 32, 0, 64);
+            DrawWord(*this, 256, 192, 128, 32, 0, 64);
     } else {
         m_nStateFrames = 200;
     }
@@ -270,5 +270,5 @@ void cPlayScene::StateGameOver()
         return;
     }
     Draw(0, 1, 0, 1);
-    if (g_StageData.m_bGameOverSign) DrawWord(248, 224, 144, 32, 0, 96);
+    if (g_StageData.m_bGameOverSign) DrawWord(*this, 248, 224, 144, 32, 0, 96);
 }

@@ -39,8 +39,8 @@ using SCREENEFFECTHANDLER = int (*)(cPlayScene& scene, int paused);
 
 DDSURFACEDATA* Back() { return &g_BackBuffer; }
 // The video work surface, and the one in system memory for the effects that read pixels.
-DDSURFACEDATA* VideoWork() { return &g_StdSurface[kWorkPicture]; }
-DDSURFACEDATA* SystemWork() { return &g_StdSurface[kWorkPicture + 1]; }
+DDSURFACEDATA* VideoWork(const cStageWorld& scene) { return scene.Surfaces().Standard(kWorkPicture); }
+DDSURFACEDATA* SystemWork(const cStageWorld& scene) { return scene.Surfaces().Standard(kWorkPicture + 1); }
 
 // The entry's parameter n (1 to 5; 1 the duration in tenths of a second).
 int Param(const cScreenEffect& effect, int n) { return effect.ScrEntry().m_nParams[n - 1]; }
@@ -93,9 +93,9 @@ int ScreenEffectNone(cPlayScene&, int)
 int ScreenEffectMove(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    Capture(VideoWork());
+    Capture(VideoWork(scene));
     ClearScreen();
-    Redraw([&] { DDBltFast(Back(), effect.m_nCounter, effect.m_nCounter2, kScreenW, kScreenH, VideoWork(), 0, 0, kOpaque); });
+    Redraw([&] { DDBltFast(Back(), effect.m_nCounter, effect.m_nCounter2, kScreenW, kScreenH, VideoWork(scene), 0, 0, kOpaque); });
     if (paused) return 0;
     const double duration = Param(effect, 1);
     const int x0 = Param(effect, 2), y0 = Param(effect, 3);
@@ -133,10 +133,10 @@ int ScreenEffectShakeH(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
     const double offset = effect.m_dValue2;
-    Capture(VideoWork());
+    Capture(VideoWork(scene));
     if (offset > 0) DDFillRectPal(Back(), 0, 0, TruncToInt(offset + 1), kScreenH, kUncovered);
     else if (offset < 0) DDFillRectPal(Back(), TruncToInt(offset + kScreenW), 0, TruncToInt(1 - offset), kScreenH, kUncovered);
-    Redraw([&] { DDBltFast(Back(), TruncToInt(offset), 0, kScreenW, kScreenH, VideoWork(), 0, 0, kOpaque); });
+    Redraw([&] { DDBltFast(Back(), TruncToInt(offset), 0, kScreenW, kScreenH, VideoWork(scene), 0, 0, kOpaque); });
     if (paused) return 0;
     Shake(effect);
     return StepTimed(effect);
@@ -145,9 +145,9 @@ int ScreenEffectShakeH(cPlayScene& scene, int paused)
 int ScreenEffectShakeV(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    Capture(VideoWork());
+    Capture(VideoWork(scene));
     ClearScreen();
-    Redraw([&] { DDBltFast(Back(), 0, TruncToInt(effect.m_dValue2), kScreenW, kScreenH, VideoWork(), 0, 0, kOpaque); });
+    Redraw([&] { DDBltFast(Back(), 0, TruncToInt(effect.m_dValue2), kScreenW, kScreenH, VideoWork(scene), 0, 0, kOpaque); });
     if (paused) return 0;
     Shake(effect);
     return StepTimed(effect);
@@ -158,10 +158,10 @@ int Split(cPlayScene& scene, int paused, BOOL vertical)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
     const int band = BandLength(vertical ? kScreenW : kScreenH, Param(effect, 4));
-    Capture(VideoWork());
+    Capture(VideoWork(scene));
     ClearScreen();
     Redraw([&] {
-        DDBltStripeShift(Back(), 0, 0, kScreenW, kScreenH, band, TruncToInt(effect.m_dValue), VideoWork(), 0, 0, kOpaque,
+        DDBltStripeShift(Back(), 0, 0, kScreenW, kScreenH, band, TruncToInt(effect.m_dValue), VideoWork(scene), 0, 0, kOpaque,
                          vertical);
     });
     return paused ? 0 : StepFromTo(effect);
@@ -173,11 +173,11 @@ int ScreenEffectSplitV(cPlayScene& scene, int paused) { return Split(scene, paus
 int Wave(cPlayScene& scene, int paused, BOOL vertical)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    Capture(VideoWork());
+    Capture(VideoWork(scene));
     ClearScreen();
     Redraw([&] {
         DDBltWave(Back(), 0, 0, kScreenW, kScreenH, Param(effect, 4), effect.m_dValue, effect.m_nCounter, Param(effect, 5),
-                  VideoWork(), 0, 0, kOpaque, vertical);
+                  VideoWork(scene), 0, 0, kOpaque, vertical);
     });
     if (paused) return 0;
     effect.m_nCounter = WrapAdd(effect.m_nCounter, 1);
@@ -209,11 +209,11 @@ int ScreenEffectBlink(cPlayScene& scene, int paused)
 int ScreenEffectRotate(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    Capture(SystemWork());
+    Capture(SystemWork(scene));
     ClearScreen();
     Redraw([&] {
         DDBltRotate(Back(), kScreenW / 2, kScreenH / 2, kScreenW, kScreenH, kScreenW / 2, kScreenH / 2,
-                    TruncToInt(effect.m_dValue), SystemWork(), 0, 0, kOpaque);
+                    TruncToInt(effect.m_dValue), SystemWork(scene), 0, 0, kOpaque);
     });
     return paused ? 0 : StepFromTo(effect);
 }
@@ -223,11 +223,11 @@ int ScreenEffectCircle(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
     const SCREENPOINT c = PlayerCentre(scene);
-    Capture(VideoWork());
+    Capture(VideoWork(scene));
     ClearScreen();
     Redraw([&] {
         DDBltCircle(Back(), c.x, c.y, FarSide(c.x, kScreenW), FarSide(c.y, kScreenH), TruncToInt(effect.m_dValue),
-                    Param(effect, 4), VideoWork(), c.x, c.y, kOpaque);
+                    Param(effect, 4), VideoWork(scene), c.x, c.y, kOpaque);
     });
     return paused ? 0 : StepFromTo(effect);
 }
@@ -273,11 +273,11 @@ int ScreenEffectLens(cPlayScene& scene, int paused)
     const int ey = WrapAdd(c.y, Param(effect, 5));
     const double r = g_dSqrt2 * std::max(FarSide(ex, kScreenW), FarSide(ey, kScreenH));
     const int side = WrapMul(TruncToInt(r), g_nBpp == 16 ? 4 : 2);
-    DDFillRectPal(SystemWork(), 0, 0, side, side, 0);
-    Capture(SystemWork());
+    DDFillRectPal(SystemWork(scene), 0, 0, side, side, 0);
+    Capture(SystemWork(scene));
     ClearScreen();
     Redraw([&] {
-        DDBltLens(Back(), ex, ey, TruncToInt(r), TruncToInt(effect.m_dValue), SystemWork(), ex, ey, kTransparent, FALSE);
+        DDBltLens(Back(), ex, ey, TruncToInt(r), TruncToInt(effect.m_dValue), SystemWork(scene), ex, ey, kTransparent, FALSE);
     });
     return paused ? 0 : StepFromTo(effect);
 }
@@ -285,10 +285,10 @@ int ScreenEffectLens(cPlayScene& scene, int paused)
 int ScreenEffectMosaic(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    Capture(SystemWork());
+    Capture(SystemWork(scene));
     ClearScreen();
     Redraw([&] {
-        DDBltMosaic(Back(), 0, 0, kScreenW, kScreenH, TruncToInt(effect.m_dValue), SystemWork(), 0, 0, kOpaque);
+        DDBltMosaic(Back(), 0, 0, kScreenW, kScreenH, TruncToInt(effect.m_dValue), SystemWork(scene), 0, 0, kOpaque);
     });
     return paused ? 0 : StepFromTo(effect);
 }

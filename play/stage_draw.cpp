@@ -33,9 +33,11 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
 {
     cPlayScene& scene = m_Scene;
     // The shot cells are drawn, not loaded: a device loss leaves them empty until rebuilt.
-    if (g_StdSurface[kShotSheet].bLost || g_StdSurface[kShotSheet + 1].bLost) {
+    DDSURFACEDATA* shotCells = scene.Surfaces().Standard(kShotSheet);
+    DDSURFACEDATA* flippedShotCells = scene.Surfaces().Standard(kShotSheet + 1);
+    if (shotCells->bLost || flippedShotCells->bLost) {
         scene.m_StagePictures.BuildShotCells();
-        g_StdSurface[kShotSheet].bLost = g_StdSurface[kShotSheet + 1].bLost = FALSE;
+        shotCells->bLost = flippedShotCells->bLost = FALSE;
     }
     scene.m_ScreenEffect.BeforeDraw();
 
@@ -81,7 +83,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         if (!Player.empty() && (!layered || CharaDrawLayer(Player.At(0).m_Def) == layer)) DrawPlayer(paused);
 
         DDBeginSpriteBatch(TRUE);
-        DDAddBatchSurface(&g_StdSurface[kMarkSheet]);
+        DDAddBatchSurface(scene.Surfaces().Standard(kMarkSheet));
         for (cItem& item : scene.m_Items) {
             if (layered && ItemDrawLayer(item.m_Def) != layer) continue;
             if (!item.m_bOnScreen) continue;

@@ -193,7 +193,7 @@ void cPlayScene::SetStage(int reload, int entry)
     hero.UpdateScreenRect();
     ReportHeroOutsideExtent(hero, m_ScrollX, m_ScrollY, stage);
     if (CharaSightShape(hero.m_Def) != 0)
-        m_StagePictures.BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
+        m_StagePictures.BuildSightMask(Surfaces().Standard(kSightMask), Surfaces().Standard(kSightHole));
 
     // 13. Stage variables.
     m_StageVars.assign(kStageVars, 0);

@@ -49,32 +49,34 @@ int GaugeFill(int value, int max)
     return static_cast<int>(std::clamp<std::int64_t>(width, 0, kGaugeWidth));
 }
 
-void DrawIcon(DDSURFACEDATA* target, int x, int item)
+void DrawIcon(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int item)
 {
-    DDBltFast(target, x, 3, 16, 16, &g_StdSurface[kAccessoryPicture], 16 * item, 32, DDBLTFAST_SRCCOLORKEY);
+    DDBltFast(target, x, 3, 16, 16, surfaces.Standard(kAccessoryPicture), 16 * item, 32, DDBLTFAST_SRCCOLORKEY);
 }
 
 // An icon and the value beside it, or the label and the value as one text.
-void DrawCount(DDSURFACEDATA* target, int x, int item, const cStatusItemData& status, const char* value)
+void DrawCount(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int item, const cStatusItemData& status,
+               const char* value)
 {
     if (status.m_bIcon) {
-        DrawIcon(target, x, item);
+        DrawIcon(target, surfaces, x, item);
         g_Font[1].Printf(target, x + 16, 3, "%s", value);
     } else {
         g_Font[1].Printf(target, x, 3, "%s%s", status.m_strLabel.c_str(), value);
     }
 }
 
-void DrawGauge(DDSURFACEDATA* target, int x, int item, const cStatusItemData& status, int value, int max)
+void DrawGauge(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int item, const cStatusItemData& status,
+               int value, int max)
 {
     int e = 16;
     if (status.m_bIcon) {
-        DrawIcon(target, x, item);
+        DrawIcon(target, surfaces, x, item);
     } else {
         g_Font[1].Printf(target, x, 3, "%s", status.m_strLabel.c_str());
         e = 16 * CharsOf(status.m_strLabel);
     }
-    DDSURFACEDATA* sheet = &g_StdSurface[kAccessoryPicture];
+    DDSURFACEDATA* sheet = surfaces.Standard(kAccessoryPicture);
     const int sx = item == ITEM_HP ? 0 : 64;
     DDBltFast(target, x + e, 3, kGaugeWidth, 16, sheet, sx, 128, DDBLTFAST_SRCCOLORKEY);
     const int row = IsGaugeLow(item, value, max) ? 160 : 144;
@@ -100,7 +102,7 @@ void cStageDraw::DrawStatusBar(DDSURFACEDATA* lpTarget)
     if (shown == 0) return;
     const int spacing = (638 - widths) / (shown + 1);
 
-    DDBltFast(lpTarget, 0, 0, 640, 20, &g_StdSurface[kStatusPicture], 0, 0, 0);
+    DDBltFast(lpTarget, 0, 0, 640, 20, scene.Surfaces().Standard(kStatusPicture), 0, 0, 0);
     const cHero* hero = Player.empty() ? nullptr : &Player.At(0);
     int x = spacing;
     for (int i = 0; i < count; ++i) {
@@ -109,17 +111,17 @@ void cStageDraw::DrawStatusBar(DDSURFACEDATA* lpTarget)
         switch (i) {
         case ITEM_TOTAL:
         case ITEM_SCORE:
-            DrawCount(lpTarget, x, i, status, std::to_string(i == ITEM_TOTAL ? g_SaveData.m_nResult1 : g_SaveData.m_nScore).c_str());
+            DrawCount(lpTarget, scene.Surfaces(), x, i, status, std::to_string(i == ITEM_TOTAL ? g_SaveData.m_nResult1 : g_SaveData.m_nScore).c_str());
             break;
         case ITEM_HP:
-            DrawGauge(lpTarget, x, i, status, hero ? hero->m_nHp : 0, hero ? CharaMaxHp(hero->m_Def) : 0);
+            DrawGauge(lpTarget, scene.Surfaces(), x, i, status, hero ? hero->m_nHp : 0, hero ? CharaMaxHp(hero->m_Def) : 0);
             break;
         case ITEM_SP:
-            DrawGauge(lpTarget, x, i, status, hero ? hero->m_nSp : 0, hero ? CharaMaxSp(hero->m_Def) : 0);
+            DrawGauge(lpTarget, scene.Surfaces(), x, i, status, hero ? hero->m_nSp : 0, hero ? CharaMaxSp(hero->m_Def) : 0);
             break;
         default: {
             const int lives = g_SaveData.m_nLives;
-            DrawCount(lpTarget, x, i, status, lives == kUnlimitedLives ? "-" : std::to_string(lives).c_str());
+            DrawCount(lpTarget, scene.Surfaces(), x, i, status, lives == kUnlimitedLives ? "-" : std::to_string(lives).c_str());
             break;
         }
         }
@@ -131,7 +133,7 @@ void cStageDraw::DrawTimeLeft(DDSURFACEDATA* lpTarget, int timer)
 {
     cPlayScene& scene = m_Scene;
     if (scene.TimeLimit().m_bNoTimeLimit) return;
-    DDDrawNumber(lpTarget, 272, 24, 32, 32, &g_StdSurface[kWordPicture], 0, 160, DDBLTFAST_SRCCOLORKEY, scene.TimeLimit().m_nTimeLeft, 3,
+    DDDrawNumber(lpTarget, 272, 24, 32, 32, scene.Surfaces().Standard(kWordPicture), 0, 160, DDBLTFAST_SRCCOLORKEY, scene.TimeLimit().m_nTimeLeft, 3,
                  TRUE);
     // The warning sounds once a second: in the frame in which the shared counter has just
     // counted a second off.
