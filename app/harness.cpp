@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,8 @@ std::string s_strEarlyEnd;
 constexpr int kExitNoFrame = 3;
 std::vector<int> s_HeldKeys;
 std::FILE* s_lpTrace = nullptr;
+// Where the CPU time of the process to the end of its first frame goes (QUILLBRAMWOOD_FIRST_FRAME_CPU).
+std::string s_strFirstFrameCpu;
 // The MIDI events of the run, written out at the end of every frame.
 std::shared_ptr<plat::cMidiRecorder> s_MidiRecorder;
 std::FILE* s_lpMidi = nullptr;
@@ -116,11 +119,24 @@ void OnFrameCarry()
     if (s_Script.VirtualClock()) s_Clock.CarryFrame();
 }
 
+// The process's CPU time (all threads) to the end of its first frame, in microseconds, for the
+// start-up benchmark: taken as the frame's end hook's first thing, written once.
+void WriteFirstFrameCpu(std::clock_t cpu)
+{
+    if (std::FILE* file = std::fopen(s_strFirstFrameCpu.c_str(), "w")) {
+        std::fprintf(file, "%.0f\n", static_cast<double>(cpu) * 1e6 / CLOCKS_PER_SEC);
+        std::fclose(file);
+    }
+    s_strFirstFrameCpu.clear();
+}
+
 void OnFrameEnd()
 {
+    const std::clock_t cpu = s_nFrame == 1 && !s_strFirstFrameCpu.empty() ? std::clock() : std::clock_t{-1};
     // The play frame that waited in a stage's loop finishes after the close frame: it traces
     // nothing, as no frame after the close does.
     if (s_bCloseAsked.load()) return;
+    if (cpu != std::clock_t{-1}) WriteFirstFrameCpu(cpu);
     if (s_lpTrace) WriteTraceLine();
     WriteMidiLines();
     for (const std::string& file : s_Script.DumpsAt(s_nFrame)) {
@@ -149,6 +165,8 @@ bool StartHarness(std::string& error)
     if (!s_Script.Load(path, error)) return false;
     s_bHasScript = true;
     s_nFrame = 0;
+    const char* cpuFile = std::getenv("QUILLBRAMWOOD_FIRST_FRAME_CPU");
+    s_strFirstFrameCpu = cpuFile ? cpuFile : "";
     s_bCloseAsked.store(false);
     {
         // Sounds asked for after an earlier run's last frame belong to no frame of this one.

@@ -5,7 +5,10 @@
 // program that opens a window and presents one frame (bench/peers/bare_window.cpp), and the
 // same program loading the shared libraries the game loads (the like-for-like anchor). Each run
 // also counts the CPU time its process took (user and system, all threads, to its end).
-// The game and the peer also run by turns, so that a shared machine's load falls on both alike.
+// The game and the peer also run by turns, so that a shared machine's load falls on both alike;
+// there each also reports its CPU time to its first frame handed over (the game through its
+// harness, QUILLBRAMWOOD_FIRST_FRAME_CPU; the peer in its marker), which leaves out the game's
+// second frame and shutdown that the CPU to the process's end counts.
 // A copy of the demo whose Sound database names 20,000 more files, none of which exists, starts
 // by turns with the demo itself: the start's price of a table of missing sounds (medians).
 #include <benchmark/benchmark.h>
@@ -106,6 +109,18 @@ const DEMORUN& Demo()
     return demo;
 }
 
+// Where the game's harness writes its CPU time to its first frame.
+fs::path FirstFrameCpuFile() { return Demo().root / "first-frame-cpu.txt"; }
+
+// The CPU time in milliseconds that a program wrote to `file` (in microseconds) at its first
+// frame; negative when it wrote none.
+double FirstFrameCpuMs(const fs::path& file)
+{
+    double microseconds = -1;
+    std::ifstream(file) >> microseconds;
+    return microseconds < 0 ? -1 : microseconds / 1000.0;
+}
+
 pid_t Start(const std::string& program, const fs::path& folder, const fs::path& script, const char* argument = nullptr)
 {
     const DEMORUN& demo = Demo();
@@ -116,7 +131,8 @@ pid_t Start(const std::string& program, const fs::path& folder, const fs::path& 
         if (null >= 0) dup2(null, 2);
         std::string runtime = "XDG_RUNTIME_DIR=" + demo.runtime.string(), scriptVar = "QUILLBRAMWOOD_SCRIPT=" + script.string();
         std::string video = "SDL_VIDEODRIVER=dummy", audio = "SDL_AUDIODRIVER=dummy";
-        char* env[] = {runtime.data(), scriptVar.data(), video.data(), audio.data(), nullptr};
+        std::string cpu = "QUILLBRAMWOOD_FIRST_FRAME_CPU=" + FirstFrameCpuFile().string();
+        char* env[] = {runtime.data(), scriptVar.data(), video.data(), audio.data(), cpu.data(), nullptr};
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
         execve(program.c_str(), argv, env);
         _exit(121);
@@ -206,22 +222,30 @@ void StartUpAgainstPeerByTurns(benchmark::State& state, const char* peer)
 {
     const DEMORUN& demo = Demo();
     const fs::path marker = demo.root / "bare-frame.txt";
-    double gameMs = 0, peerMs = 0, gameCpuMs = 0, peerCpuMs = 0;
+    double gameMs = 0, peerMs = 0, gameCpuMs = 0, peerCpuMs = 0, gameFirstCpuMs = 0, peerFirstCpuMs = 0;
+    // The wall time to the marker; the CPU time to the end and, read from `cpuFile` once the
+    // process has ended, to the first frame.
     auto run = [](const std::string& program, const fs::path& folder, const fs::path& script, const fs::path& mark,
-                  std::uintmax_t bytes, const char* argument, double& wallMs, double& cpuMs) {
+                  std::uintmax_t bytes, const char* argument, const fs::path& cpuFile, double& wallMs, double& cpuMs,
+                  double& firstCpuMs) {
+        std::error_code error;
+        fs::remove(cpuFile, error);
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = StartToMark(program, folder, script, mark, bytes, argument);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         wallMs += took.count();
         const bool clean = Ended(pid, cpuMs);
-        return std::pair{took.count(), clean};
+        const double first = FirstFrameCpuMs(cpuFile);
+        firstCpuMs += first;
+        return std::pair{took.count(), clean && first >= 0};
     };
     for (auto _ : state) {
-        const auto [game, gameClean] =
-            run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1, nullptr, gameMs, gameCpuMs);
-        const bool peerClean =
-            run(peer, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), peerMs, peerCpuMs).second;
-        if (!gameClean || !peerClean) state.SkipWithError("a program did not end cleanly");
+        const auto [game, gameClean] = run(demo.executable, demo.game, demo.root / "first.txt", demo.game / "frames.txt", 1,
+                                           nullptr, FirstFrameCpuFile(), gameMs, gameCpuMs, gameFirstCpuMs);
+        const bool peerClean = run(peer, demo.game, demo.root / "one.txt", marker, 0, marker.c_str(), marker, peerMs,
+                                   peerCpuMs, peerFirstCpuMs)
+                                   .second;
+        if (!gameClean || !peerClean) state.SkipWithError("a program did not end cleanly or reported no first frame");
         state.SetIterationTime(game / 1000.0);
     }
     const double n = static_cast<double>(state.iterations());
@@ -230,6 +254,9 @@ void StartUpAgainstPeerByTurns(benchmark::State& state, const char* peer)
     state.counters["ratio"] = peerMs > 0 ? gameMs / peerMs : 0;
     state.counters["game_cpu_ms"] = gameCpuMs / n;
     state.counters["peer_cpu_ms"] = peerCpuMs / n;
+    state.counters["game_first_cpu_ms"] = gameFirstCpuMs / n;
+    state.counters["peer_first_cpu_ms"] = peerFirstCpuMs / n;
+    state.counters["first_cpu_ratio"] = peerFirstCpuMs > 0 ? gameFirstCpuMs / peerFirstCpuMs : 0;
 }
 
 void BM_StartUpAgainstBareWindowByTurns(benchmark::State& state) { StartUpAgainstPeerByTurns(state, QB_BARE_WINDOW); }

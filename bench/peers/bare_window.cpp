@@ -1,6 +1,7 @@
 // The peer of the start-up benchmark: a bare SDL2 program that opens a 640 x 480 window,
 // uploads one frame into a streaming texture and presents it, as the game's window thread
-// does, then writes the file named by its argument (its "first frame") and ends. Built twice:
+// does, then writes the file named by its argument (its "first frame": the CPU time of the
+// process to the present, in microseconds, as the game's harness reports its own) and ends. Built twice:
 // with SDL2 alone (bench_peer_bare_window), and with the shared libraries the game loads beside
 // SDL2 and the C++ runtime (bench_peer_bare_window_libraries: FreeType, with libpng, zlib and
 // brotli, and the Ogg decoder, with libvorbis and libogg), which its start maps and relocates as
@@ -8,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #ifdef QB_PEER_GAME_LIBRARIES
@@ -33,7 +35,11 @@ int main(int argc, char** argv)
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    if (std::FILE* done = std::fopen(argv[1], "w")) std::fclose(done);
+    const std::clock_t cpu = std::clock();
+    if (std::FILE* done = std::fopen(argv[1], "w")) {
+        std::fprintf(done, "%.0f\n", static_cast<double>(cpu) * 1e6 / CLOCKS_PER_SEC);
+        std::fclose(done);
+    }
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

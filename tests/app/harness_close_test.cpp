@@ -1,5 +1,6 @@
 // The script's close request in the game thread's loop: the frame it is asked after is the last
-// one, however long the window thread takes to close.
+// one, however long the window thread takes to close. And the CPU time the harness reports at
+// the end of the first frame, for the start-up benchmark.
 #include "app/harness.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "app/game_loop.h"
@@ -54,6 +56,7 @@ protected:
     {
         StopHarness();
         unsetenv("QUILLBRAMWOOD_SCRIPT");
+        unsetenv("QUILLBRAMWOOD_FIRST_FRAME_CPU");
         g_GameManager.DeleteScenes();
         SetSceneFactory(MakeScene);
         g_bActive.store(0);
@@ -88,6 +91,38 @@ TEST_F(HarnessClose, NoFrameRunsAndNoTraceLineIsWrittenAfterTheCloseFrameWhileTh
     StopHarness();
     const std::string trace = m_Folder.ReadFile("trace.txt");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3) << trace;
+}
+
+// The file gets the process's CPU time in microseconds once, when the first frame ends: no
+// more than the time the process has taken by the close, and not the later frames' time.
+TEST_F(HarnessClose, TheFirstFrameEndWritesTheProcessCpuTimeOnce)
+{
+    m_Folder.WriteFile("script.txt", "clock virtual\nclose 3\n");
+    setenv("QUILLBRAMWOOD_SCRIPT", (m_Folder.Path() / "script.txt").c_str(), 1);
+    const std::string cpuFile = (m_Folder.Path() / "cpu.txt").string();
+    setenv("QUILLBRAMWOOD_FIRST_FRAME_CPU", cpuFile.c_str(), 1);
+    std::string error;
+    ASSERT_TRUE(StartHarness(error)) << error;
+    const double before = static_cast<double>(std::clock()) * 1e6 / CLOCKS_PER_SEC;
+    g_bActive.store(1);
+    cThread game;
+    ASSERT_TRUE(game.Start(HarnessGameThread, nullptr));
+    ASSERT_TRUE(qbtest::WaitUntil([&] { return CloseIsQueued(); }));
+    ASSERT_TRUE(qbtest::WaitUntil([&] { return m_Folder.ReadFile("cpu.txt").size() > 1; }));
+    const std::string atFirst = m_Folder.ReadFile("cpu.txt");
+    // Time spent after the first frame must not move what was reported.
+    for (const double until = static_cast<double>(std::clock()) + CLOCKS_PER_SEC / 50.0;
+         static_cast<double>(std::clock()) < until;) {
+    }
+    game.Exit();
+    StopHarness();
+    const double after = static_cast<double>(std::clock()) * 1e6 / CLOCKS_PER_SEC;
+    const std::string text = m_Folder.ReadFile("cpu.txt");
+    EXPECT_EQ(text, atFirst);
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const double reported = std::stod(text);
+    EXPECT_GE(reported, before) << text;
+    EXPECT_LE(reported, after - 10000) << text;
 }
 
 }  // namespace
