@@ -32,13 +32,28 @@ int DDBltWave(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nWaves, doub
                                         : static_cast<long long>(lpDst ? lpDst->nHeight : 0) - y;
     double sum = 0.0;
     const cEffectBatch batch;
+    // Neighbouring bands shifted alike (near each crest of the sine) are one blit of the same
+    // pixels: a blit costs more than its rows under Direct3D.
+    int runAt = 0, runSize = 0, runOffset = 0;
+    auto drawRun = [&] {
+        if (runSize == 0) return;
+        if (bVertical) DDBltFast(lpDst, SatAdd(x, runAt), SatAdd(y, runOffset), runSize, h, lpSrc, SatAdd(sx, runAt), sy, dwFlags);
+        else DDBltFast(lpDst, SatAdd(x, runOffset), SatAdd(y, runAt), w, runSize, lpSrc, sx, SatAdd(sy, runAt), dwFlags);
+    };
     for (int at = 0; at < length && at < visible; at += std::min(nBand, length - at)) {
         sum += step;
         const int size = std::min(nBand, length - at);
         const int offset = TruncSat(dAmplitude * std::sin(k * (nPhase + sum)));
-        if (bVertical) DDBltFast(lpDst, SatAdd(x, at), SatAdd(y, offset), size, h, lpSrc, SatAdd(sx, at), sy, dwFlags);
-        else DDBltFast(lpDst, SatAdd(x, offset), SatAdd(y, at), w, size, lpSrc, sx, SatAdd(sy, at), dwFlags);
+        if (runSize > 0 && offset == runOffset) {
+            runSize += size;
+            continue;
+        }
+        drawRun();
+        runAt = at;
+        runSize = size;
+        runOffset = offset;
     }
+    drawRun();
     return 1;
 }
 

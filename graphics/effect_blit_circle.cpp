@@ -15,8 +15,18 @@ struct cCircle {
     long long left, right;  // usable source columns
     DWORD dwFlags;
 
-    // The span of rows d .. d + rows - 1, as wide as the circle at row offset m.
-    void Span(long long d, long long rows, long long m) const
+    // A span of rows waiting to be drawn: rows d .. d + rows - 1 of the circle, width pixels from
+    // source column `source` to destination column `dest`.
+    struct cSpan {
+        long long d = 0, rows = 0, source = 0, dest = 0, width = 0;
+    };
+    cSpan pending;
+
+    // The span of rows d .. d + rows - 1, as wide as the circle at row offset m. The rows are
+    // walked upward: a span that lies just above the pending one, as wide and as placed, joins
+    // it (near the middle and the top and bottom rows many do), drawn as one blit of the same
+    // pixels.
+    void Span(long long d, long long rows, long long m)
     {
         // No span where the row lies outside the circle (64-bit squares, never a negative root).
         if (m * m >= r * r) return;
@@ -30,11 +40,28 @@ struct cCircle {
         }
         if (source + width >= right) width = right - source;
         if (width <= 0 || dest >= lpDst->nWidth || dest + width <= 0) return;
+        if (pending.rows > 0 && d + rows == pending.d && source == pending.source && dest == pending.dest &&
+            width == pending.width) {
+            pending.d = d;
+            pending.rows += rows;
+            return;
+        }
+        Flush();
+        pending = cSpan{d, rows, source, dest, width};
+    }
+
+    // Draws the pending span.
+    void Flush()
+    {
+        if (pending.rows <= 0) return;
+        const cSpan& p = pending;
         if (lpDTCon)
-            DDBlt(lpDst, Sat(dest), Sat(cy + d), Sat(width), Sat(rows), lpSrc, Sat(source), Sat(scy + d), Sat(width), Sat(rows),
-                  dwFlags);
+            DDBlt(lpDst, Sat(p.dest), Sat(cy + p.d), Sat(p.width), Sat(p.rows), lpSrc, Sat(p.source), Sat(scy + p.d),
+                  Sat(p.width), Sat(p.rows), dwFlags);
         else
-            DDBltFast(lpDst, Sat(dest), Sat(cy + d), Sat(width), Sat(rows), lpSrc, Sat(source), Sat(scy + d), dwFlags);
+            DDBltFast(lpDst, Sat(p.dest), Sat(cy + p.d), Sat(p.width), Sat(p.rows), lpSrc, Sat(p.source), Sat(scy + p.d),
+                      dwFlags);
+        pending = cSpan{};
     }
 };
 
@@ -46,8 +73,8 @@ int DDBltCircle(DDSURFACEDATA* lpDst, int cx, int cy, int hw, int hh, int r, int
     if (r <= 0 || nBand <= 0 || !lpDst || !lpSrc) return 1;
     DDResolveMirror(&lpDst);
     DDResolveMirror(&lpSrc);
-    const cCircle circle{lpDst, lpSrc, cx, cy, scx, scy, r, std::max<long long>(0, static_cast<long long>(scx) - hw),
-                         std::min<long long>(static_cast<long long>(scx) + hw, lpSrc->nWidth), dwFlags};
+    cCircle circle{lpDst, lpSrc, cx, cy, scx, scy, r, std::max<long long>(0, static_cast<long long>(scx) - hw),
+                   std::min<long long>(static_cast<long long>(scx) + hw, lpSrc->nWidth), dwFlags, {}};
     // Rows outside the destination draw nothing: the walk is kept to them, so that a huge
     // radius or half height costs no more than the screen.
     const long long top = -static_cast<long long>(cy), bottom = static_cast<long long>(lpDst->nHeight) - cy;
@@ -73,6 +100,7 @@ int DDBltCircle(DDSURFACEDATA* lpDst, int cx, int cy, int hw, int hh, int r, int
             circle.Span(d, b, d + (b >> 1));
         }
     }
+    circle.Flush();
     DDEndSpriteBatch();
     return 1;
 }
