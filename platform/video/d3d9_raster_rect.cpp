@@ -391,7 +391,7 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     // stage makes opaque with their colour kept (the screen effects draw their captured picture
     // with the texture's alpha disabled), which needs no look at the alphas at all.
     const bool asItIs = alphaKnown && shade.bIdentity && s.blend;
-    const bool madeOpaque = s.texture && shade.bColorIdentity && shade.bAlphaConstant && shade.abTable[3][0] == 255;
+    const bool madeOpaque = s.texture && shade.bColorIdentity && shade.bAlphaConstant && shade.byConstantAlpha == 255;
     const bool rows32 = inPlace && fast32 && (asItIs || madeOpaque);
     const bool rows16 = run16 && texFormat == D3DFMT_A1R5G5B5 && fast16 && (asItIs || madeOpaque);
     const std::int64_t firstRow = sv0 + (top - Y0);

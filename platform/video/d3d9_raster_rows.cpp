@@ -79,6 +79,7 @@ void cShadeTables::Build(const cRasterState& s, DWORD diffuse)
     thread_local bool haveLast = false;
     thread_local BYTE lastTable[4][256];
     thread_local bool lastAlphaConstant = false;
+    thread_local BYTE lastConstantAlpha = 0;
     if (!haveLast || !(lastKey == key)) {
         for (DWORD t = 0; t < 256; ++t) {
             const DWORD texel = s.texture ? t * 0x01010101u : 0xFF000000u;
@@ -86,11 +87,13 @@ void cShadeTables::Build(const cRasterState& s, DWORD diffuse)
             for (int c = 0; c < 4; ++c) lastTable[c][t] = static_cast<BYTE>(out >> (8 * c));
         }
         lastAlphaConstant = std::all_of(lastTable[3], lastTable[3] + 256, [](BYTE a) { return a == lastTable[3][0]; });
+        lastConstantAlpha = lastTable[3][0];
         lastKey = key;
         haveLast = true;
     }
     abTable = lastTable;
     bAlphaConstant = lastAlphaConstant;
+    byConstantAlpha = lastConstantAlpha;
 }
 
 

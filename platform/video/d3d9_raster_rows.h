@@ -23,6 +23,9 @@ struct cShadeTables {
     bool bAlphaIdentity = true;
     DWORD dwAlphaFactor = 0;  // non-zero: alpha = texel alpha modulated by it, colour as it is
     bool bAlphaConstant = false;  // every texel takes the same alpha (abTable[3][0])
+    // With bAlphaConstant, that alpha: kept beside the key of the tables, which each draw reads
+    // anyway, where the tables themselves may have left the cache since they were built.
+    BYTE byConstantAlpha = 0;
 
     // The tables of stage 0 for a vertex colour.
     void Build(const cRasterState& s, DWORD diffuse);
