@@ -23,6 +23,7 @@
 #include "tests/data/system_file_builder.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ cReplayData AllZero()
     replay.m_DirectionRuns = {0, 0};
     replay.m_ButtonRuns = {0, 0};
     return replay;
+}
+
+// Checks what a run left in the game folder: the box on its standard error (null: no box at
+// all) and the line in its report (null: none asked). The report, for more checks.
+std::string ExpectBoxAndReportLine(const fs::path& game, const char* box, const char* reportLine)
+{
+    const std::string errors = qbtest::ReadWholeFile(game / "stderr.txt");
+    const std::string report = qbtest::ReadWholeFile(game / "Report_Game.txt");
+    if (box) {
+        EXPECT_NE(errors.find(box), std::string::npos) << errors;
+    } else {
+        EXPECT_EQ(errors.find(u8"[エラー]"), std::string::npos) << errors;
+    }
+    if (reportLine) {
+        EXPECT_NE(report.find(reportLine), std::string::npos) << report;
+    }
+    return report;
 }
 
 class DamagedDataRun : public ::testing::Test {
@@ -222,18 +240,7 @@ TEST_F(DamagedDataRun, EachDamagedFileIsRefusedOrFailsSoftlyAndNoCloseIsSilent)
         qbtest::cGameProcess process(m_Runtime, game, {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / "run.txt").string()},
                                      c.arguments);
         EXPECT_TRUE(process.Ends(c.status, "the run with the damaged file"));
-        std::ifstream errorsFile(game / "stderr.txt", std::ios::binary);
-        const std::string errors((std::istreambuf_iterator<char>(errorsFile)), std::istreambuf_iterator<char>());
-        std::ifstream reportFile(game / "Report_Game.txt", std::ios::binary);
-        const std::string report((std::istreambuf_iterator<char>(reportFile)), std::istreambuf_iterator<char>());
-        if (c.box) {
-            EXPECT_NE(errors.find(c.box), std::string::npos) << errors;
-        } else {
-            EXPECT_EQ(errors.find("[エラー]"), std::string::npos) << errors;
-        }
-        if (c.reportLine) {
-            EXPECT_NE(report.find(c.reportLine), std::string::npos) << report;
-        }
+        const std::string report = ExpectBoxAndReportLine(game, c.box, c.reportLine);
         EXPECT_EQ(report.find("err V[") != std::string::npos, c.badIndexReported) << report;
     }
 }
