@@ -215,7 +215,7 @@ bool InitGame(const char* commandLine, int showCommand)
     if (!LoadOptions()) return false;
     if (g_OptionData.m_bBgm) g_Bgm.Init(1, g_BgmOggNames, g_BgmMidiNames, kBgmSlots);
     StartSound();
-    if (!LoadRequiredRecord(g_WorldMapData, DATAPATH_WORLDMAP)) return false;
+    if (!LoadRequiredRecord(g_WorldMapData, DATAPATH_WORLDMAP) || !CheckWorldMapPicture()) return false;
     if (!LoadRequiredRecord(g_CommonPalette, DATAPATH_COMMONPALETTE)) return false;
     EcLog("4");
     return StartStageGivenAtStart();

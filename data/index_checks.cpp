@@ -1,6 +1,7 @@
 #include "data/index_checks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "data/template_common.h"
 #include "data/value_repairs.h"
 #include "data/world_map_data.h"
+#include "graphics/standard_surfaces.h"
+#include "platform/os/file_errors.h"
 #include "shell/format.h"
 
 namespace {
@@ -480,11 +483,33 @@ bool CheckIndices(INDEXHOLDER holder, const INDEXSOURCES& sources, std::string& 
     return true;
 }
 
+namespace {
+
+// A stage loads the pictures of its first backgrounds into the background slots when it starts.
+bool CheckBackgroundPictures(const cStageData& stage, std::string& why)
+{
+    if (!s_pPictureFileCheck) return true;
+    const std::size_t loaded = std::min<std::size_t>(stage.m_Backgrounds.size(), kBackgroundSlots);
+    for (std::size_t i = 0; i < loaded; ++i) {
+        const cBackgroundData& background = stage.m_Backgrounds[i];
+        if (background.m_bFillOnly || background.m_strPicture.empty()) continue;
+        if (s_pPictureFileCheck(background.m_strPicture.c_str()) || plat::LastFileError() == ENOENT) continue;
+        // Counted from 1, as the background command counts them.
+        FormatString(why, "background %zu (its picture %s): %s", i + 1, background.m_strPicture.c_str(),
+                     plat::LastFileProblemForBox().c_str());
+        t_strLastProblem = why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CheckStageIndices(const cStageData& stage, std::string& why)
 {
     INDEXSOURCES sources;
     sources.database = &g_Database;
     sources.palette = &g_CommonPalette;
     sources.stage = &stage;
-    return CheckIndices(INDEXHOLDER_STAGE, sources, why);
+    return CheckIndices(INDEXHOLDER_STAGE, sources, why) && CheckBackgroundPictures(stage, why);
 }

@@ -83,8 +83,12 @@ void ForgetIndexProblem();
 
 // How the rule of a picture command checks its picture's file (the bitmap reader's whole check,
 // registered at start-up, where the data tool has no picture reader); none: only that the
-// picture is an entry of the database.
+// picture is an entry of the database. A file it refuses leaves the reason in the platform's
+// last file problem (plat::LastFileError, plat::LastFileProblemForBox).
 void SetPictureFileCheck(bool (*check)(const char* file));
 
-// The checks of a stage against the loaded databases and common palette.
+// The checks of a stage against the loaded databases and common palette; then, with the picture
+// file check, the pictures of the backgrounds the stage loads when it starts: one may be absent
+// (the stage goes on without it), but one that is there and cannot be read refuses the stage
+// ("background 2 (its picture Sky.bmp): why").
 bool CheckStageIndices(const cStageData& stage, std::string& why);

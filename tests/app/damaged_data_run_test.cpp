@@ -285,4 +285,56 @@ TEST_F(DamagedDataRun, APictureCutShortIsRefusedAtTheStartWithItsNameAndWhy)
     }
 }
 
+// An optional picture (a chara sheet from Character2.bmp on, the world map's background) may be
+// absent, but one that is there and cannot be read is refused at the start as the others are; a
+// stage's background refuses its stage where the stage is loaded. What the game does not load
+// refuses nothing: the title menu's picture while the menu is drawn in text, as the demo's is.
+TEST_F(DamagedDataRun, AnOptionalPictureThatIsThereIsCheckedAsTheOthersAre)
+{
+    const fs::path game = fs::current_path();
+    const std::string meadowPath = DemoStageFiles().front();
+    auto cutToHalf = [](const fs::path& picture) { fs::resize_file(picture, fs::file_size(picture) / 2); };
+    auto spoilHeader = [](const fs::path& picture) {
+        std::fstream file(picture, std::ios::binary | std::ios::in | std::ios::out);
+        file.write("XX", 2);
+    };
+    struct Case {
+        const char* picture;   // in the game folder
+        std::function<void(const fs::path&)> damage;
+        std::vector<std::string> arguments;
+        int status;
+        const char* box;          // on standard error; null: none
+        const char* reportLine;   // in Report_Game.txt; null: none asked
+    } cases[] = {
+        {"bmp/Character2.bmp", cutToHalf, {}, 1, u8"bmp\\Character2.bmp の読み込みに失敗！\n圧縮された画素データが途中で切れています",
+         "LoadImage Err bmp\\Character2.bmp : compressed pixels end early"},
+        {"bmp/Character8.bmp", spoilHeader, {}, 1, u8"bmp\\Character8.bmp の読み込みに失敗！", "LoadImage Err bmp\\Character8.bmp : "},
+        {"bmp/WorldBack.bmp",
+         [&](const fs::path& picture) {
+             cWorldMapData map;   // the demo's map names no picture of its own
+             ASSERT_TRUE(map.Load("data\\WorldMap.dat"));
+             map.m_strPicture = "bmp\\WorldBack.bmp";
+             ASSERT_TRUE(map.Save("data\\WorldMap.dat"));
+             cutToHalf(picture);
+         },
+         {}, 1, u8"bmp\\WorldBack.bmp の読み込みに失敗！", "LoadImage Err bmp\\WorldBack.bmp : "},
+        {"bmp/GameMode.bmp", cutToHalf, {}, 0, nullptr, nullptr},
+        {u8"背景その1.bmp", cutToHalf, {meadowPath}, 1, u8"が破損しています！\nbackground 1 (its picture 背景その1.bmp): ",
+         "(its picture "},
+    };
+    const std::string script = "clock virtual\nclose 30\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_TRUE(qbtest::WriteDemoGame(game));
+        fs::remove_all(game / "user_data");
+        plat::FlushPathCache();
+        c.damage(game / fs::u8path(c.picture));
+        m_Work.WriteFile("run.txt", script);
+        qbtest::cGameProcess process(m_Runtime, game, {"QUILLBRAMWOOD_SCRIPT=" + (m_Work.Path() / "run.txt").string()},
+                                     c.arguments);
+        EXPECT_TRUE(process.Ends(c.status, "the run with the damaged picture"));
+        ExpectBoxAndReportLine(game, c.box, c.reportLine);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
-// The load-time check of the pictures that items show: an item template that data can bring
-// into play (summoned, given by a command, a shot, a swing or a block) and whose action shows a
-// picture whose file cannot be read refuses the file that names it, as a placed item does,
-// instead of closing the game when the item is taken. A template nothing names refuses nothing.
+// The load-time check of the pictures a stage will load in play. An item template that data can
+// bring into play (summoned, given by a command, a shot, a swing or a block) and whose action
+// shows a picture whose file cannot be read refuses the file that names it, as a placed item
+// does, instead of closing the game when the item is taken; a template nothing names refuses
+// nothing. A background picture may be absent, but one that is there must be whole.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "data/shot_part.h"
 #include "data/stage_data.h"
 #include "data/template_common.h"
+#include "graphics/standard_surfaces.h"
 #include "platform/video/bmp_reader.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/restore.h"
@@ -104,7 +106,7 @@ cBlockData BlockGiving(int source, int index)
     return block;
 }
 
-class ItemPictureRules : public ::testing::Test {
+class StagePictureRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -141,7 +143,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ItemPictureRules, AnItemTemplateThatTheStageCanBringIntoPlayIsCheckedWhereverItIsNamed)
+TEST_F(StagePictureRules, AnItemTemplateThatTheStageCanBringIntoPlayIsCheckedWhereverItIsNamed)
 {
     struct Case {
         const char* what;
@@ -202,7 +204,7 @@ TEST_F(ItemPictureRules, AnItemTemplateThatTheStageCanBringIntoPlayIsCheckedWher
     }
 }
 
-TEST_F(ItemPictureRules, TheCommonPaletteIsRefusedForAnItemItsOwnCharasSummon)
+TEST_F(StagePictureRules, TheCommonPaletteIsRefusedForAnItemItsOwnCharasSummon)
 {
     cPaletteData& common = g_CommonPalette;
     INDEXSOURCES sources;
@@ -214,4 +216,38 @@ TEST_F(ItemPictureRules, TheCommonPaletteIsRefusedForAnItemItsOwnCharasSummon)
     EXPECT_FALSE(CheckIndices(INDEXHOLDER_PALETTE, sources, why));
     EXPECT_EQ(why, "common palette item 3 (the picture a picture action shows): 2 is not an entry of the pictures whose "
                    "file can be read");
+}
+
+TEST_F(StagePictureRules, ABackgroundPictureThatIsThereMustBeWholeAndOneAbsentIsNone)
+{
+    constexpr const char* kCutWhy = "画素データが途中で切れています (pixel data cut short)";
+    struct Case {
+        const char* what;
+        std::size_t background;   // which background shows the picture
+        const char* file;
+        int fillOnly;
+        const char* refusal;      // the why; null: accepted
+    } cases[] = {
+        {"a whole picture", 0, "bmp\\Whole.bmp", 0, nullptr},
+        {"no picture", 0, "", 0, nullptr},
+        {"an absent picture", 0, "bmp\\Absent.bmp", 0, nullptr},
+        {"a cut picture", 0, "bmp\\Cut.bmp", 0, "background 1 (its picture bmp\\Cut.bmp): "},
+        {"a cut picture in the last background loaded", kBackgroundSlots - 1, "bmp\\Cut.bmp", 0,
+         "background 8 (its picture bmp\\Cut.bmp): "},
+        {"a cut picture of a plain fill, which shows none", 0, "bmp\\Cut.bmp", 1, nullptr},
+        {"a cut picture past the backgrounds loaded", kBackgroundSlots, "bmp\\Cut.bmp", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cStageData stage = m_Stage;
+        stage.m_Backgrounds.resize(kBackgroundSlots + 1);
+        for (cBackgroundData& background : stage.m_Backgrounds) background.m_strPicture = "bmp\\Whole.bmp";
+        stage.m_Backgrounds[c.background].m_strPicture = c.file;
+        stage.m_Backgrounds[c.background].m_bFillOnly = c.fillOnly;
+        std::string why;
+        EXPECT_EQ(CheckStageIndices(stage, why), c.refusal == nullptr) << why;
+        if (c.refusal) {
+            EXPECT_EQ(why, std::string(c.refusal) + kCutWhy);
+        }
+    }
 }
