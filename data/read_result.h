@@ -9,7 +9,6 @@
 // Why a read failed.
 enum READFAILURE {
     READFAILURE_NONE,
-    READFAILURE_NOFILE,      // no file of the name exists (no numbered file of a stage name)
     READFAILURE_CANNOTOPEN,  // the file cannot be opened, or its contents cannot be read at all
     READFAILURE_DAMAGED,     // cut short or malformed: the reader stopped inside it
     READFAILURE_REFUSED,     // read whole, but a check refused a value (an index past its list)
