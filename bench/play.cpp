@@ -310,7 +310,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 int CountAwake(cPlayScene& scene)
 {
     int awake = 0;
-    for (cStageChara& chara : scene.m_Charas) awake += !chara.m_bDead && chara.m_bActive && chara.m_bAwake;
+    for (cStageChara& chara : scene.m_Charas) awake += !chara.Dead() && chara.m_bActive && chara.m_bAwake;
     return awake;
 }
 
@@ -336,10 +336,10 @@ void PrintHitCounts(const char* name, const HITCOUNTS& counts)
 void ReportHitPasses(cPlayScene& scene)
 {
     const cHero& hero = Player.At(0);
-    long long damage = CharaMaxHp(hero.m_Def) - hero.m_nHp;
-    for (cStageChara& chara : scene.m_Charas) damage += CharaMaxHp(chara.m_Def) - chara.m_nHp;
+    long long damage = CharaMaxHp(hero.m_Def) - hero.Hp();
+    for (cStageChara& chara : scene.m_Charas) damage += CharaMaxHp(chara.m_Def) - chara.Hp();
     std::printf("  hits between charas took %lld HP in all since the start (the hero %d)\n", damage,
-                CharaMaxHp(hero.m_Def) - hero.m_nHp);
+                CharaMaxHp(hero.m_Def) - hero.Hp());
     std::printf("  allocations inside the hit passes of the play frame:\n");
     PrintHitCounts("contacts between objects and item pickups", t_HitCounts[HITPASS_CONTACTS]);
     PrintHitCounts("block collision of charas", t_HitCounts[HITPASS_BLOCKS]);

@@ -91,7 +91,7 @@ bool CheckCondition(cConditionData& condition, cChara& chara)
             return CompareByOperator(chara.World().m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_CHARA_VARIABLE:
-            return CompareByOperator(chara.m_Vars.At(condition.m_nVariable), condition.m_nOperand,
+            return CompareByOperator(chara.Variable(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_STATUS:
             return EvalStatusCondition(condition, chara);

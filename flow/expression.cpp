@@ -79,12 +79,12 @@ int CodeAtoi(const char* text)
 int RunCode(const std::string& code, cChara& chara, cStageScreen& screen)
 {
     g_bCodeError = 0;
-    const int hp = chara.m_nHp;
-    const int sp = chara.m_nSp;
+    const int hp = chara.Hp();
+    const int sp = chara.Sp();
     EvalExpression(code, chara, screen);
     if (g_bCodeError != 0) return 0;
-    if (chara.m_nHp != hp) chara.ShowHpGauge(WrapSub(chara.m_nHp, hp));
-    if (chara.m_nSp != sp) chara.ShowSpGauge(WrapSub(chara.m_nSp, sp));
+    if (chara.Hp() != hp) chara.ShowHpGauge(WrapSub(chara.Hp(), hp));
+    if (chara.Sp() != sp) chara.ShowSpGauge(WrapSub(chara.Sp(), sp));
     return 1;
 }
 

@@ -116,8 +116,18 @@ int Assign(const CODETOKEN& left, int right, const cChara& running, cStageScreen
         switch (left.nStatus) {
         case kNameHp: NoteHpChange(owner, running); break;
         // The current value keeps at least 1 under a new maximum.
-        case kNameMaxHp: ClampValue(owner.m_nHp, 1, owner.m_Def.m_nMaxHp); break;
-        case kNameMaxSp: ClampValue(owner.m_nSp, 1, owner.m_Def.m_nMaxSp); break;
+        case kNameMaxHp: {
+            int hp = owner.Hp();
+            ClampValue(hp, 1, owner.m_Def.m_nMaxHp);
+            owner.SetHp(hp);
+            break;
+        }
+        case kNameMaxSp: {
+            int sp = owner.Sp();
+            ClampValue(sp, 1, owner.m_Def.m_nMaxSp);
+            owner.SetSp(sp);
+            break;
+        }
         case kNameSight:
             if (IsHero(owner)) AfterSightChange(owner, screen);
             break;

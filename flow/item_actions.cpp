@@ -182,8 +182,8 @@ int RunItemActions(cFlowContext& context, cHero& hero, const cSafeVector<cComman
     for (const cCommandData& action : actions) {
         // The command functions take their record as modifiable; none of them changes it.
         const int result = RunItemAction(context, hero, const_cast<cCommandData&>(action));
-        if (hero.m_nHp <= 0) return kKilled;
+        if (hero.Hp() <= 0) return kKilled;
         if (result != kPlayGoesOn) return result;
     }
-    return (hero.m_nHp <= 0) ? kKilled : kPlayGoesOn;
+    return (hero.Hp() <= 0) ? kKilled : kPlayGoesOn;
 }

@@ -67,8 +67,8 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     const bool hero = target->m_nKind != 1;
     switch (selector) {
     case STATUS2_VANISH:
-        if (hero) target->m_nHp = 0;
-        else target->m_bRemoveRequest = 1;
+        if (hero) target->SetHp(0);
+        else target->RequestRemoval();
         if (target != &chara) {
             chara.World().MarkStatusChanged();
         }

@@ -478,7 +478,7 @@ void FlowCmdMoveCharge(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
             entry.m_dVX = entry.m_dVY = 0;
             return;
         }
-        if (target->m_bDead != 0) return;
+        if (target->Dead() != 0) return;
         const int noX = move ? MoveNoX(*move) : 0;
         const int noY = move ? MoveNoY(*move) : 0;
         double x = 0;
@@ -510,7 +510,7 @@ void FlowCmdMoveHoming(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
     const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
     const cChara* target = chara.m_lpTarget;
-    if (!target || target->m_bDead != 0) return;
+    if (!target || target->Dead() != 0) return;
     const int noX = move ? MoveNoX(*move) : 0;
     const int noY = move ? MoveNoY(*move) : 0;
     const int flying = chara.m_bFlying != 0;

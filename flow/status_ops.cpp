@@ -241,7 +241,7 @@ int ExecCmdStatusOperation(cFlowContext& context, cChara& chara, cCommandData& c
     case STATUS_HP:
     case STATUS_SP: {
         const bool hp = status == STATUS_HP;
-        const int current = hp ? target->m_nHp : target->m_nSp;
+        const int current = hp ? target->Hp() : target->Sp();
         const int maximum = hp ? CharaMaxHp(target->m_Def) : CharaMaxSp(target->m_Def);
         int t = current;
         switch (p.At(15)) {
@@ -265,8 +265,8 @@ int ExecCmdStatusOperation(cFlowContext& context, cChara& chara, cCommandData& c
         int& maximum = hp ? target->m_Def.m_nMaxHp : target->m_Def.m_nMaxSp;
         if (percentMode != 0) a = PercentRound(maximum, a);
         ApplyOperation(maximum, a, op, 0, 999999);
-        int& current = hp ? target->m_nHp : target->m_nSp;
-        if (current > maximum) current = maximum;
+        if (hp && target->Hp() > maximum) target->SetHp(maximum);
+        if (!hp && target->Sp() > maximum) target->SetSp(maximum);
         if (hp) NoteHpChange(*target, chara);
         return 0;
     }

@@ -140,7 +140,7 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
     m_bScrollRelative = CharaScrollRelative(m_Def);
     m_bRemoveRequest = 0;
     m_bHidden = 0;
-    m_nSightRadius = HblToDot(CharaSightRadius(m_Def));
+    UpdateSightRadius();
     m_dDecel = HundredthsToStepSpeed(CharaDeceleration(m_Def), speed);
 
     m_DrawEffect.Reset();
@@ -150,6 +150,11 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
     m_Immunity = cHitImmunityList{};
     SetAnimeSet(CharaAnimeSet(m_Def), 1);
     m_Animations.clear();
+}
+
+void cChara::UpdateSightRadius()
+{
+    m_nSightRadius = HblToDot(CharaSightRadius(m_Def));
 }
 
 int cChara::Scale() const

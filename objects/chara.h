@@ -25,6 +25,7 @@
 
 struct CHARASIZE;
 struct DDSURFACEDATA;
+struct STATUSFIELD;
 
 class cBlockData;
 class cChara;
@@ -50,6 +51,8 @@ constexpr int kFlowGroupFlags = 27;
 // alone, reached through its operations.
 struct CHARAFIELDS {
     friend class cChara;
+    // The status command and the expressions write a status through its field, at its width.
+    friend STATUSFIELD CharaStatusField(cChara& chara, int status, int variable);
 
     cChara* m_lpTarget = nullptr;
     cTargetedByList m_TargetedBy;
@@ -71,6 +74,9 @@ public:
     int m_bMoved = 0;
     KNOCKBACK m_Knockback;
     int m_bGravityHold = 0;
+
+private:
+    // The status values: defeat, HP and SP with their gauges, the variables, invincibility.
     int m_bDead = 0;
     int m_nHp = 0;
     int m_nSp = 0;
@@ -78,12 +84,17 @@ public:
     cSafeVector<int> m_Vars;
     int m_nInvincibleTimer = 0;
     cHitImmunityList m_Immunity;
+
+public:
     cCharaAnimationList m_Animations;
     cCharaDrawEffect m_DrawEffect;
+
+private:
     int m_bRemoveRequest = 0;
-    int m_nActivationPass = 0;
     int m_nSightRadius = 0;            // pixels
     int m_bHidden = 0;
+
+public:
     HITBOX m_BodyBox;
     HITBOX m_ShotBox;
 };
@@ -261,6 +272,39 @@ public:
     void PlaceAtBlock(int column, int row);
     void PlaceAtBlockX(int column);
     void PlaceAtBlockY(int row);
+
+    // The status values. A status command sets HP and SP as they are given; the changes of a
+    // hit, an item or a flow go through AddHp and AddSp with their gauges.
+    int Hp() const { return m_nHp; }
+    int Sp() const { return m_nSp; }
+    void SetHp(int hp) { m_nHp = hp; }
+    void SetSp(int sp) { m_nSp = sp; }
+    // Defeated: its death display runs, nothing hits it and it hits nothing.
+    int Dead() const { return m_bDead; }
+    void SetDead(bool dead) { m_bDead = dead ? 1 : 0; }
+    // Removed from the stage at the end of the update, without a defeat.
+    int RemoveRequested() const { return m_bRemoveRequest; }
+    void RequestRemoval() { m_bRemoveRequest = 1; }
+    void CancelRemoval() { m_bRemoveRequest = 0; }
+    int Hidden() const { return m_bHidden; }
+    // The sight around a hero in pixels, from its template's sight in half blocks.
+    int SightRadius() const { return m_nSightRadius; }
+    void UpdateSightRadius();
+    void SetSightRadius(int pixels) { m_nSightRadius = pixels; }
+    // The chara variables, through the checked access.
+    const cSafeVector<int>& Variables() const { return m_Vars; }
+    int Variable(int index) const { return m_Vars.At(index); }
+    void SetVariable(int index, int value) { m_Vars.At(index) = value; }
+    // `count` variables, all 0.
+    void ResetVariables(std::size_t count) { m_Vars.assign(count, 0); }
+    const cCharaGauges& Gauges() const { return m_Gauges; }
+    // The gauges as a status display last left them.
+    void SetHpGauge(const GAUGE& gauge) { m_Gauges.m_HpGauge = gauge; }
+    void SetSpGauge(const GAUGE& gauge) { m_Gauges.m_SpGauge = gauge; }
+    int InvincibleTimer() const { return m_nInvincibleTimer; }
+    // Sub-steps of invincibility left, as a script leaves them (a negative count included).
+    void SetInvincibleTimer(int steps) { m_nInvincibleTimer = steps; }
+    const cHitImmunityList& Immunity() const { return m_Immunity; }
 
     int AddHp(int delta, int force, int show);
     int AddSp(int delta, int show);

@@ -22,7 +22,7 @@ int GaugeWidth(double pixels) { return std::clamp(TruncToInt(pixels), 0, kGaugeB
 void cCharaGauges::DrawGauge(DDSURFACEDATA* target, const cChara& chara, int isSp)
 {
     GAUGE& gauge = isSp ? m_SpGauge : m_HpGauge;
-    if (gauge.nTimer <= 0 || chara.m_bDead) return;
+    if (gauge.nTimer <= 0 || chara.Dead()) return;
     DDSURFACEDATA* sheet = chara.World().Surfaces().Standard(kAccessoryPicture);
     // A tall accessory sheet keeps its gauge rows lower down and closer together.
     const int base = sheet->nHeight > 208 ? 208 : 128;
@@ -32,7 +32,7 @@ void cCharaGauges::DrawGauge(DDSURFACEDATA* target, const cChara& chara, int isS
     const int gy = WrapSub(chara.m_ScreenRect.top, isSp ? 7 : 3);
     DDBltFast(target, gx, gy, kGaugeBarPixels, 2, sheet, sx, base, DDBLTFAST_SRCCOLORKEY);
 
-    const int value = isSp ? chara.m_nSp : chara.m_nHp;
+    const int value = isSp ? chara.Sp() : chara.Hp();
     const int max = isSp ? CharaMaxSp(chara.m_Def) : CharaMaxHp(chara.m_Def);
     const int low = IsGaugeLow(isSp ? 3 : 2, value, max);
     const int length = std::clamp(gauge.nLength, 0, kGaugeBarPixels);

@@ -6,7 +6,7 @@
 bool PassesCharaFilter(const cChara& chara, const CHARAFILTER& filter)
 {
     if (filter.bById && CharaId(chara.m_Def) != filter.nId) return false;
-    if (chara.m_bDead) return false;
+    if (chara.Dead()) return false;
     if (filter.bExcludeSerial && chara.m_nSerial == filter.nSerial) return false;
     const int invincibility = CharaInvincibility(chara.m_Def);
     if (filter.bExcludeInvincible1 && invincibility == 1) return false;

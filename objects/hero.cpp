@@ -245,7 +245,7 @@ void cHero::DrawOverlayMask(DDSURFACEDATA* target)
     const int sy = WrapSub(WrapSub(mask->nHeight / 2, m_nDrawHeight / 2), m_ScreenRect.top);
     // The shapes ahead of the hero move the hole a radius ahead of its centre.
     if (shape == 2 || shape == 4)
-        sx = WrapSub(WrapAdd(sx, WrapMul(FacingSign(), m_nDrawWidth / 2)), WrapMul(FacingSign(), m_nSightRadius));
+        sx = WrapSub(WrapAdd(sx, WrapMul(FacingSign(), m_nDrawWidth / 2)), WrapMul(FacingSign(), SightRadius()));
     sx = std::clamp(sx, 0, std::max(mask->nWidth - 640, 0));
     DDBltFast(target, 0, 0, 640, 480, mask, sx, std::clamp(sy, 0, std::max(mask->nHeight - 480, 0)), DDBLTFAST_SRCCOLORKEY);
 }

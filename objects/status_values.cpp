@@ -156,7 +156,7 @@ bool IsHero(const cChara& chara)
 
 void AfterSightChange(cChara& chara, cStageScreen& screen)
 {
-    chara.m_nSightRadius = HblToDot(CharaSightRadius(chara.m_Def));
+    chara.UpdateSightRadius();
     if (IsHero(chara)) screen.BuildSightMask();
 }
 
@@ -173,6 +173,6 @@ void AfterScrollSpeedChange(cStageWorld& scene, int axis)
 
 void NoteHpChange(const cChara& changed, const cChara& running)
 {
-    if (&changed == &running || changed.m_nHp > 0) return;
+    if (&changed == &running || changed.Hp() > 0) return;
     running.World().MarkStatusChanged();
 }

@@ -32,7 +32,7 @@ void FirstUpdate(cShot& shot, bool homing)
 
 bool Alive(const cChara* chara)
 {
-    return chara && chara->m_bDead == 0;
+    return chara && chara->Dead() == 0;
 }
 
 // The chara of hit layer `layer` nearest to the shot's screen centre; a layer outside the

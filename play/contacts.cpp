@@ -33,14 +33,14 @@ bool TakesPart(const cGameObject& object)
 
 bool CanBeShot(const cChara& chara, const cShot& shot)
 {
-    return TakesPart(chara) && chara.m_bActive != 0 && chara.m_bDead == 0 &&
+    return TakesPart(chara) && chara.m_bActive != 0 && chara.Dead() == 0 &&
            CharaInvincibility(chara.m_Def) != kShotsPass && chara.m_ShotBox.rect.Intersects(shot.m_HitRect) &&
            (shot.m_HitSerials.empty() || !shot.HasHit(chara.m_nSerial));   // most have hit nothing
 }
 
 bool CanTouch(const cChara& chara)
 {
-    return TakesPart(chara) && CharaIsBlock(chara.m_Def) == 0 && chara.m_bActive != 0 && chara.m_bDead == 0;
+    return TakesPart(chara) && CharaIsBlock(chara.m_Def) == 0 && chara.m_bActive != 0 && chara.Dead() == 0;
 }
 
 bool Hurts(const cChara& attacker, const cChara& target)

@@ -22,7 +22,7 @@ int cContacts::ResolveDefeat(cChara& chara)
 {
     // The hero's defeat is the player's death, which the caller carries out.
     if (chara.m_nKind == 0) return kKilled;
-    if (chara.m_bDead == 1) return kPlayGoesOn;
+    if (chara.Dead() == 1) return kPlayGoesOn;
     return chara.Defeat(m_Control);
 }
 
@@ -45,24 +45,24 @@ int cPlayScene::OnCharaDefeated(cChara& chara)
 int cPlayScene::CheckPlayerHp()
 {
     cHero& player = Player.At(0);
-    if (player.m_nHp <= 0) {
+    if (player.Hp() <= 0) {
         // A player already dying is not defeated again: its sound, triggers and score once.
-        if (player.m_bDead != 0) return 1;
+        if (player.Dead() != 0) return 1;
         PlaySe(kSoundPlayerDeath);
         if (player.Defeat(*this) == kStageCleared) StartClear(*this);
         return 1;
     }
     for (auto it = m_Charas.begin(); it != m_Charas.end();) {
         cStageChara& chara = *it;
-        if (chara.m_bRemoveRequest != 0) {
+        if (chara.RemoveRequested() != 0) {
             it = UnlinkChara(it);
             continue;
         }
-        if (chara.m_nHp > 0) {
+        if (chara.Hp() > 0) {
             ++it;
             continue;
         }
-        if (chara.m_bDead != 0) {
+        if (chara.Dead() != 0) {
             // Its death is already on show (or it goes now): no second defeat, no second sound.
             if (DefeatDisplaySwitch() == 0) it = UnlinkChara(it);
             else ++it;

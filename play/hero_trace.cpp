@@ -17,9 +17,9 @@ void TraceHeroStatus(cTraceLine& line, const TRACEFRAME& frame)
 {
     if (!frame.hero) return;
     const cHero& hero = *frame.hero;
-    line.Add("hp", hero.m_nHp);
-    line.Add("sp", hero.m_nSp);
-    line.Add("dead", hero.m_bDead);
+    line.Add("hp", hero.Hp());
+    line.Add("sp", hero.Sp());
+    line.Add("dead", hero.Dead());
     line.AddText("lrud", std::to_string(hero.ContactLeft()) + std::to_string(hero.ContactRight()) +
                              std::to_string(hero.ContactUp()) + std::to_string(hero.ContactDown()));
 }

@@ -45,7 +45,7 @@ void cStageDraw::DrawPlayer(int paused)
     if (Player.empty()) return;
     cHero& hero = Player.At(0);
     hero.UpdateScreenRect();
-    if (hero.m_bDead) {
+    if (hero.Dead()) {
         if (hero.DrawDefeated(&g_BackBuffer, paused)) RunDeathSequence(m_Scene);
         return;
     }
@@ -56,7 +56,7 @@ void cStageDraw::DrawPlayer(int paused)
 
 int cStageDraw::DrawChara(cStageChara& chara, int paused)
 {
-    if (chara.m_bDead) {
+    if (chara.Dead()) {
         chara.UpdateScreenRect();
         return chara.DrawDefeated(&g_BackBuffer, paused) ? 1 : 0;
     }
@@ -68,7 +68,7 @@ int cStageDraw::DrawChara(cStageChara& chara, int paused)
         }
         return 0;
     }
-    if (chara.m_bHidden) {
+    if (chara.Hidden()) {
         chara.CurrentFrame(paused);
         chara.RunHiddenEffect(paused);
         chara.DrawHpGauge(&g_BackBuffer);

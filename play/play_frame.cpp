@@ -36,7 +36,7 @@ bool IsBlockLike(const cChara& chara) { return CharaIsBlock(chara.m_Def) != 0; }
 // Whether the per-chara steps visit a chara in the pass over block-like charas or the other.
 bool TakesPart(const cStageChara& chara, bool blockLike)
 {
-    return IsBlockLike(chara) == blockLike && !chara.m_bDead && chara.m_bActive && chara.m_bAwake;
+    return IsBlockLike(chara) == blockLike && !chara.Dead() && chara.m_bActive && chara.m_bAwake;
 }
 
 // A chara whose update reported its end: its defeat, then it leaves, or stays to show its
@@ -156,7 +156,7 @@ bool UpdateOtherCharas(cPlayScene& scene)
         }
         chara.RaiseTrigger(TRIGGER_ALWAYS);
         if (chara.Update(0)) {
-            if (chara.m_bRemoveRequest) {
+            if (chara.RemoveRequested()) {
                 it = scene.UnlinkChara(it);
                 continue;
             }
@@ -187,7 +187,7 @@ void StartCharasFrame(cCharaList& charas)
             if (level == 2) ahead->PrefetchFrameFlags();
             if (level == 4) ahead->PrefetchFrameStart();
         }
-        if (!it->m_bDead) it->ResetFlowFrameFlags();
+        if (!it->Dead()) it->ResetFlowFrameFlags();
         it->ReleaseScreenPin();
     }
 }
@@ -200,7 +200,7 @@ void StartCharasSubStep(cPlayScene& scene, bool lifetimes)
 {
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
         cStageChara& chara = *it;
-        if (lifetimes && !chara.m_bDead && chara.m_nLife != kUnlimitedLife && --chara.m_nLife < 0) {
+        if (lifetimes && !chara.Dead() && chara.m_nLife != kUnlimitedLife && --chara.m_nLife < 0) {
             it = scene.UnlinkChara(it);
             continue;
         }
@@ -222,7 +222,7 @@ bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
     scene.m_nSubStep = subStep;
     ++scene.m_nSubStepTotal;
     scene.UpdateActivationBeforeFlight();
-    StartCharasSubStep(scene, !hero.m_bDead);
+    StartCharasSubStep(scene, !hero.Dead());
     hero.TickInvincibility();
     hero.ClearContactFlags();
     hero.SavePosition();
@@ -232,13 +232,13 @@ bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
     scene.m_ScrollX.Advance();
     scene.m_ScrollY.Advance();
 
-    if (!hero.m_bDead && (UpdateBlockCharas(scene) || UpdatePlayerOne(scene, hero) || UpdateOtherCharas(scene))) {
+    if (!hero.Dead() && (UpdateBlockCharas(scene) || UpdatePlayerOne(scene, hero) || UpdateOtherCharas(scene))) {
         // The flight, which activates the shots, is not reached.
         scene.m_ShotLists.FinishActivation();
         return true;
     }
     MoveShots(scene, subStep);
-    if (hero.m_bDead) return false;
+    if (hero.Dead()) return false;
     if (subStep == 1) RemoveOutOfAreaObjects(scene);
     if (TakeStageResult(scene, hero, scene.ApplyBlockItemEffect(hero))) return true;
     if (TakeStageResult(scene, hero, scene.ProcessContacts())) return true;
@@ -287,7 +287,7 @@ void cPlayScene::StatePlay()
 
     TimeLimit().TickPlayTime();
     // A time-out kills a living player and ends the frame; a dead player's display goes on.
-    if (TimeLimit().TickTimeLimit(-1) == 1 && !hero.m_bDead) {
+    if (TimeLimit().TickTimeLimit(-1) == 1 && !hero.Dead()) {
         KillPlayerOne(*this, hero);
         return;
     }

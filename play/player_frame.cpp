@@ -31,7 +31,7 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
         hero.RestorePosition();
         return dead(label);
     };
-    auto crushedNow = [&hero](int result) { return result == kKilled && !hero.m_bDead && hero.CrushGrace() == 0; };
+    auto crushedNow = [&hero](int result) { return result == kKilled && !hero.Dead() && hero.CrushGrace() == 0; };
 
     const STAGESPEED speed = CurrentStageSpeed();
     hero.MoveX();

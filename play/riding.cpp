@@ -56,7 +56,7 @@ struct RIDECANDIDATES {
 
 bool RideTakesPart(const cChara& other, const cChara& chara)
 {
-    return CharaIsBlock(other.m_Def) != 0 && other.m_bActive != 0 && other.m_bDead == 0 &&
+    return CharaIsBlock(other.m_Def) != 0 && other.m_bActive != 0 && other.Dead() == 0 &&
            other.m_nSerial != chara.m_nSerial;
 }
 

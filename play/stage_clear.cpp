@@ -137,8 +137,8 @@ void TallyStageResult(cPlayScene& scene)
     save.m_nResult1 = WrapAdd(save.m_nResult1, save.m_nScore);
     if (!time.m_bNoTimeLimit) save.m_nResult2 = WrapAdd(save.m_nResult2, time.m_nTimeLeft);
     save.m_nResult3 = WrapAdd(save.m_nResult3, time.m_nPlayTime);
-    save.m_nResult4 = WrapAdd(save.m_nResult4, player.m_nHp);
-    save.m_nResult5 = WrapAdd(save.m_nResult5, player.m_nSp);
+    save.m_nResult4 = WrapAdd(save.m_nResult4, player.Hp());
+    save.m_nResult5 = WrapAdd(save.m_nResult5, player.Sp());
     GrantExtraLives(scene, oldTotal);
 }
 

@@ -32,7 +32,7 @@ void CarryHeroStatuses(const cPlayScene& scene)
     for (int i = 0; i < players; ++i) {
         const cHero& hero = Player[static_cast<std::size_t>(i)];
         const cEffectPlayback& effect = hero.m_DrawEffect.m_EffectPlayback;
-        save.StoreHeroStatus(i, hero.m_Def, hero.m_nHp, hero.m_nSp, effect.m_nId, effect.m_nMode, effect.m_bLoop,
+        save.StoreHeroStatus(i, hero.m_Def, hero.Hp(), hero.Sp(), effect.m_nId, effect.m_nMode, effect.m_bLoop,
                              scene.TimeLimit().m_nTimeLeft, save.m_nLives, save.m_nStageBgm);
     }
 }

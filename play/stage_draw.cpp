@@ -59,7 +59,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
     // objects are then looked for pass by pass. A chara's own death display removes that chara
     // alone, in its own pass. The gathered lists are taken out for this draw, so that a draw
     // run inside it (a box's) gathers its own.
-    const bool gathered = layered && (Player.empty() || !Player.At(0).m_bDead);
+    const bool gathered = layered && (Player.empty() || !Player.At(0).Dead());
     std::array<std::vector<cShot*>, kObjectPasses> shotsOfPass = std::move(m_ShotsOfPass);
     std::array<std::vector<cCharaList::iterator>, kObjectPasses> charasOfPass = std::move(m_CharasOfPass);
     if (gathered) {

@@ -57,7 +57,7 @@ int cStageObjects::OverlapsBlockChara(const cChara& chara)
 {
     if (SkipsBlocks(chara)) return 0;
     for (const cStageChara& other : m_Charas) {
-        if (CharaIsBlock(other.m_Def) == 0 || other.m_bDead != 0 || other.m_bActive == 0) continue;
+        if (CharaIsBlock(other.m_Def) == 0 || other.Dead() != 0 || other.m_bActive == 0) continue;
         if (other.m_nSerial == chara.m_nSerial) continue;
         if (other.m_dX <= chara.m_dRight && chara.m_dX <= other.m_dRight && other.m_dY <= chara.m_dBottom &&
             chara.m_dY <= other.m_dBottom)
@@ -77,12 +77,12 @@ int cStageObjects::MarkCharasInBlock(int cell, int column, int row, const cEdSho
         return block.GetHitMode(chara.m_nPassLayer) != 0 && chara.m_dX <= right && chara.m_dRight >= left &&
                chara.m_dY <= bottom && chara.m_dBottom >= top;
     };
-    if (m_lpPlayerOne && m_lpPlayerOne->m_bDead == 0 && caught(*m_lpPlayerOne)) {
+    if (m_lpPlayerOne && m_lpPlayerOne->Dead() == 0 && caught(*m_lpPlayerOne)) {
         m_lpPlayerOne->StartCrushGrace();
         if (SummonCancelOverPlayers(command)) return 1;
     }
     for (cStageChara& chara : m_Charas) {
-        if (chara.m_bDead != 0 || chara.m_bActive == 0 || !caught(chara)) continue;
+        if (chara.Dead() != 0 || chara.m_bActive == 0 || !caught(chara)) continue;
         chara.StartCrushGrace();
         if (SummonCancelOverCharas(command)) return 1;
     }

@@ -37,9 +37,9 @@ void RaiseStartTriggers(cPlayScene& scene)
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
         cStageChara& chara = *it;
         chara.RaiseTrigger(TRIGGER_BEFORE_STAGE);
-        if (chara.m_bRemoveRequest) {
+        if (chara.RemoveRequested()) {
             it = scene.UnlinkChara(it);
-        } else if (chara.m_nHp <= 0) {
+        } else if (chara.Hp() <= 0) {
             scene.OnCharaDefeated(chara);
             it = scene.UnlinkChara(it);
         } else {
@@ -60,7 +60,6 @@ void cStageObjects::UpdateActivationBeforeFlight()
     if (m_lpPlayerOne) {
         m_lpPlayerOne->m_bActive = 1;
         m_lpPlayerOne->m_bOnScreen = 1;
-        m_lpPlayerOne->m_nActivationPass = 1;
     }
     UpdateCharaActivation();
     for (cItem& item : m_Items) {
@@ -89,9 +88,9 @@ void HashStageObjects(const cPlayScene& scene, const std::function<void(const vo
         AddValue(add, chara.m_dY);
         AddValue(add, chara.m_dVX);
         AddValue(add, chara.m_dVY);
-        AddValue(add, chara.m_nHp);
-        AddValue(add, chara.m_nSp);
-        AddValue(add, chara.m_bDead);
+        AddValue(add, chara.Hp());
+        AddValue(add, chara.Sp());
+        AddValue(add, chara.Dead());
         AddValue(add, chara.m_nDirection);
         AddValue(add, chara.m_bActive);
         AddValue(add, chara.m_bAwake);

@@ -39,9 +39,9 @@ void HashChara(cTraceHash& hash, const cChara& chara)
     hash.Value(TraceBits(chara.m_dY));
     hash.Value(TraceBits(chara.m_dVX));
     hash.Value(TraceBits(chara.m_dVY));
-    hash.Value(chara.m_nHp);
-    hash.Value(chara.m_nSp);
-    hash.Value(chara.m_bDead);
+    hash.Value(chara.Hp());
+    hash.Value(chara.Sp());
+    hash.Value(chara.Dead());
     hash.Value(chara.m_nDirection);
     hash.Value(chara.m_bActive);
 }

@@ -131,7 +131,7 @@ void cStagePictures::BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* hole)
     const cChara* hero = Player.empty() ? nullptr : &Player.At(0);
     // A radius below 0 would make no hole surface and close the game: it is a mask without
     // a hole, as 0 is.
-    const int r = hero ? std::max(hero->m_nSightRadius, 0) : 0;
+    const int r = hero ? std::max(hero->SightRadius(), 0) : 0;
     const int shape = hero ? CharaSightShape(hero->m_Def) : 0;
     DDReleaseSurface(mask);
     DDReleaseSurface(hole);

@@ -179,7 +179,13 @@ void cPlayScene::SetStage(int reload, int entry)
         }
         hero.PlaceAtBlock(placement.m_nColumn, placement.m_nRow);
         hero.MoveBounds(placement.OffsetX(0, placement.m_nFacing), placement.OffsetY(0, placement.m_nFacing));
-        if (stage.m_bTakeOverStatus) save.RestoreExtraStatus(j, &hero.m_nHp, &hero.m_nSp);
+        if (stage.m_bTakeOverStatus) {
+            int hp = hero.Hp();
+            int sp = hero.Sp();
+            save.RestoreExtraStatus(j, &hp, &sp);
+            hero.SetHp(hp);
+            hero.SetSp(sp);
+        }
         hero.m_Animator.SetPattern(hero.m_bFlying ? 2 : 0, 1);
     }
 

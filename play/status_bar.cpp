@@ -114,10 +114,10 @@ void cStageDraw::DrawStatusBar(DDSURFACEDATA* lpTarget)
             DrawCount(lpTarget, scene.Surfaces(), x, i, status, std::to_string(i == ITEM_TOTAL ? g_SaveData.m_nResult1 : g_SaveData.m_nScore).c_str());
             break;
         case ITEM_HP:
-            DrawGauge(lpTarget, scene.Surfaces(), x, i, status, hero ? hero->m_nHp : 0, hero ? CharaMaxHp(hero->m_Def) : 0);
+            DrawGauge(lpTarget, scene.Surfaces(), x, i, status, hero ? hero->Hp() : 0, hero ? CharaMaxHp(hero->m_Def) : 0);
             break;
         case ITEM_SP:
-            DrawGauge(lpTarget, scene.Surfaces(), x, i, status, hero ? hero->m_nSp : 0, hero ? CharaMaxSp(hero->m_Def) : 0);
+            DrawGauge(lpTarget, scene.Surfaces(), x, i, status, hero ? hero->Sp() : 0, hero ? CharaMaxSp(hero->m_Def) : 0);
             break;
         default: {
             const int lives = g_SaveData.m_nLives;

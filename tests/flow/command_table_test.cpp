@@ -124,7 +124,7 @@ TEST(CommandDispatch, AKindOutsideTheTableGetsTheEmptyHandlerAndStillTakesItsTim
         EXPECT_EQ(stage.Chara().m_dX, x) << kind;
         EXPECT_EQ(stage.Chara().m_dY, y) << kind;
         EXPECT_EQ(stage.Chara().m_nDirection, direction) << kind;
-        const cSafeVector<int>& vars = stage.Chara().m_Vars;
+        const cSafeVector<int>& vars = stage.Chara().Variables();
         EXPECT_EQ(std::vector<int>(vars.begin(), vars.end()), std::vector<int>(9, 0)) << kind;
     }
 }

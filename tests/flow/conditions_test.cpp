@@ -94,10 +94,10 @@ TEST(FlowConditions, HeldConditionsOfACheckOnceFlowAreNotTestedAgain)
     cChara& chara = stage.Chara();
     cRunningFlow& running = chara.RunningFlows()[0];
     EXPECT_FALSE(stage.Scene().CheckFlowConditions(running, chara));
-    chara.m_Vars[0] = 1;
+    chara.SetVariable(0, 1);
     EXPECT_TRUE(stage.Scene().CheckFlowConditions(running, chara));
     EXPECT_EQ(running.m_bConditionsHeld, 1);
-    chara.m_Vars[0] = 0;
+    chara.SetVariable(0, 0);
     EXPECT_TRUE(stage.Scene().CheckFlowConditions(running, chara));
     chara.m_Def.m_Flows[0].m_bCheckOnce = 0;
     EXPECT_FALSE(stage.Scene().CheckFlowConditions(running, chara));
@@ -108,7 +108,7 @@ TEST(FlowConditions, VariablesCompareWithTheConstantByTheOperator)
     ConditionFixture stage;
     g_SaveData.m_Variables[7] = -6;
     stage.Scene().m_StageVars[7] = INT_MIN;
-    stage.Chara().m_Vars[7] = 5;
+    stage.Chara().SetVariable(7, 5);
     struct Case {
         int kind, value, op;
         bool holds;

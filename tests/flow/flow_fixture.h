@@ -39,7 +39,7 @@ public:
         m_Chara = std::make_unique<cChara>();
         m_Chara->m_nKind = 1;
         m_Chara->m_nDirection = 1;
-        m_Chara->m_Vars.assign(9, 0);
+        m_Chara->ResetVariables(9);
         m_Chara->PlaceIn(Scene());
     }
 

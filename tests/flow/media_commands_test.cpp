@@ -72,15 +72,15 @@ TEST_F(MediaCommandsTest, VanishingEndsTheHerosHpOrAsksForAnotherCharasRemoval)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_Hero.m_nHp = 10;
-        m_Chara.m_bRemoveRequest = 0;
+        m_Hero.SetHp(10);
+        m_Chara.CancelRemoval();
         m_Stage.Scene().ClearStatusChanged();
         m_Hero.m_lpTarget = &m_Chara;
         cChara& runner = c.runnerIsHero ? static_cast<cChara&>(m_Hero) : m_Chara;
         cCommandData command = MediaCommand(COMMAND_STATUS2, {c.subject, 0, 55});
         ExecCmdStatusOperation2(runner, command);
-        EXPECT_EQ(m_Hero.m_nHp, c.heroHp);
-        EXPECT_EQ(m_Chara.m_bRemoveRequest, c.removeRequest);
+        EXPECT_EQ(m_Hero.Hp(), c.heroHp);
+        EXPECT_EQ(m_Chara.RemoveRequested(), c.removeRequest);
         EXPECT_EQ(m_Stage.Scene().StatusChanged(), c.statusChanged);
         m_Hero.m_lpTarget = nullptr;
     }
@@ -182,7 +182,7 @@ TEST_F(MediaCommandsTest, AMissingTargetOrAnUnknownSelectorChangesNothing)
         command.m_Params.assign(params.begin(), params.end());
         ExecCmdStatusOperation2(m_Chara, command);
     }
-    EXPECT_EQ(m_Chara.m_bRemoveRequest, 0);
+    EXPECT_EQ(m_Chara.RemoveRequested(), 0);
     EXPECT_EQ(CharaInvisible(m_Chara.m_Def), CharaInvisible(before));
     EXPECT_EQ(m_Stage.Scene().StatusChanged(), 0);
     EXPECT_EQ(g_StageData.m_bAutoScrollX + g_StageData.m_bAutoScrollY, 0);
@@ -337,7 +337,7 @@ TEST_F(MediaCommandsTest, ItemActionsReachTheCommandsWithTheHero)
     qbtest::cRequestLog log;
     g_StageData.m_Backgrounds.assign(1, cBackgroundData{});
     m_Hero.m_bOnScreen = 1;
-    m_Hero.m_nHp = 10;
+    m_Hero.SetHp(10);
     struct Case {
         int command;
         std::initializer_list<int> params;
@@ -357,5 +357,5 @@ TEST_F(MediaCommandsTest, ItemActionsReachTheCommandsWithTheHero)
     EXPECT_EQ(g_StageData.m_Backgrounds[0].m_bShow, 0);
     EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{18}));
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{3}));
-    EXPECT_EQ(m_Hero.m_nHp, 0);
+    EXPECT_EQ(m_Hero.Hp(), 0);
 }

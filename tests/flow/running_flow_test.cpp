@@ -270,7 +270,7 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
 {
     FlowStageFixture stage;
     cHero& player = stage.AddPlayerOne();
-    player.m_nHp = 5;
+    player.SetHp(5);
     cCommandData kill = FlowCommand(COMMAND_CODE, 1);
     kill.m_strCode = "tg.hp = 0";
     stage.SetFlows({FlowOf(TRIGGER_NONE, {kill})});
@@ -279,7 +279,7 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
     StartFlow(qbtest::StageFlows(), chara.RunningFlows()[0], chara);
 
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
-    ASSERT_EQ(player.m_nHp, 0);
+    ASSERT_EQ(player.Hp(), 0);
     EXPECT_EQ(stage.Scene().StatusChanged(), 1) << "its flow left another chara dead";
     // The flow has ended: the next update changes nothing, and the scene must not go on
     // sweeping for the dead after every chara.

@@ -81,11 +81,11 @@ TEST(FlowTriggers, AFlowIsTestedOnceAFrameUnlessTheRetestSwitchIsOn)
     for (int retest : {0, 1}) {
         FlowStageFixture stage(4);
         g_SystemData.m_bRunMarkedTriggers = retest;
-        stage.Chara().m_nHp = 1;
+        stage.Chara().SetHp(1);
         stage.SetFlows({AlwaysFlow(0, {FlowCommand(COMMAND_WAIT, 0, 10)}, CharaVariableIs(0, 1))});
         // The condition becomes true in the second sub-step of the first frame.
         const auto started = PlayFrames(stage, 2, 4, [&](int frame, int subStep) {
-            if (frame == 1 && subStep == 2) stage.Chara().m_Vars[0] = 1;
+            if (frame == 1 && subStep == 2) stage.Chara().SetVariable(0, 1);
         });
         const STARTED expected = retest ? STARTED{1, 2, 0} : STARTED{2, 1, 0};
         EXPECT_EQ(started, (std::vector<STARTED>{expected})) << "retest " << retest;
@@ -109,14 +109,14 @@ TEST(FlowTriggers, OneFlowOfAGroupRunsAtATimeAndNoneAgainInTheFrameOneStarted)
     for (const Case& c : cases) {
         FlowStageFixture stage(4);
         g_SystemData.m_bRunMarkedTriggers = c.retest;
-        stage.Chara().m_nHp = 1;
+        stage.Chara().SetHp(1);
         stage.SetFlows({AlwaysFlow(1, {FlowCommand(COMMAND_WAIT, 0, c.firstTenths), FlowCommand(COMMAND_WAIT)},
                                    CharaVariableIs(0, 0)),
                         AlwaysFlow(1, {FlowCommand(COMMAND_WAIT, 0, 10)}, CharaVariableIs(1, 0)),
                         AlwaysFlow(2, {FlowCommand(COMMAND_WAIT, 0, 100)}, CharaVariableIs(1, 1))});
         // The first flow may start only once.
         const auto started = PlayFrames(stage, 9, 4, [&](int frame, int subStep) {
-            if (frame == 1 && subStep == 2) stage.Chara().m_Vars[0] = 1;
+            if (frame == 1 && subStep == 2) stage.Chara().SetVariable(0, 1);
         });
         EXPECT_EQ(started, c.started) << c.what;
     }
@@ -185,7 +185,7 @@ TEST(FlowTriggers, KeysStillHeldKeepAnAlwaysFlowsGroupBusyForTheUpdate)
     flow.m_KeyConditions.push_back(RightHeld());
     stage.SetFlows({flow});
     cChara& chara = stage.Chara();
-    chara.m_nHp = 1;
+    chara.SetHp(1);
     cInput& input = stage.Inputs()[0];
     input.ResetKeyHistories();
     input.m_wDirection = DIR_RIGHT;

@@ -87,10 +87,10 @@ TEST_F(CharaDamage, InvincibilityCountsSubStepsWithTheSettingsOfTheObjectKind)
 {
     cStageChara& chara = Add();
     chara.StartInvincibility();
-    EXPECT_EQ(chara.m_nInvincibleTimer, 2 * 5);
+    EXPECT_EQ(chara.InvincibleTimer(), 2 * 5);
     m_Player.m_nKind = 0;
     m_Player.StartInvincibility();
-    EXPECT_EQ(m_Player.m_nInvincibleTimer, 2 * 10);
+    EXPECT_EQ(m_Player.InvincibleTimer(), 2 * 10);
 
     for (int i = 0; i < 9; ++i) chara.TickInvincibility();
     EXPECT_TRUE(chara.IsInvincible());
@@ -98,12 +98,12 @@ TEST_F(CharaDamage, InvincibilityCountsSubStepsWithTheSettingsOfTheObjectKind)
     chara.TickInvincibility();
     EXPECT_FALSE(chara.IsInvincible());
     chara.TickInvincibility();
-    EXPECT_EQ(chara.m_nInvincibleTimer, 0);
+    EXPECT_EQ(chara.InvincibleTimer(), 0);
 
     // A script may leave a negative timer: the next step brings it to 0.
-    chara.m_nInvincibleTimer = -7;
+    chara.SetInvincibleTimer(-7);
     chara.TickInvincibility();
-    EXPECT_EQ(chara.m_nInvincibleTimer, 0);
+    EXPECT_EQ(chara.InvincibleTimer(), 0);
 }
 
 TEST_F(CharaDamage, TheSameAttackerCanHurtAgainAfterItsOwnEntryRunsOutInSubSteps)
@@ -119,7 +119,7 @@ TEST_F(CharaDamage, TheSameAttackerCanHurtAgainAfterItsOwnEntryRunsOutInSubSteps
     EXPECT_TRUE(chara.IsImmuneTo(7));
     chara.TickInvincibility();
     EXPECT_FALSE(chara.IsImmuneTo(7));
-    EXPECT_TRUE(chara.m_Immunity.Entries().empty());
+    EXPECT_TRUE(chara.Immunity().Entries().empty());
 }
 
 TEST_F(CharaDamage, AnAttackerMayStandTwiceAndEachEntryRunsOutOnItsOwn)
@@ -129,10 +129,10 @@ TEST_F(CharaDamage, AnAttackerMayStandTwiceAndEachEntryRunsOutOnItsOwn)
     chara.StartInvincibilityFrom(7);
     for (int i = 0; i < 30; ++i) chara.TickInvincibility();
     chara.StartInvincibilityFrom(7);
-    ASSERT_EQ(chara.m_Immunity.Entries().size(), 2u);
+    ASSERT_EQ(chara.Immunity().Entries().size(), 2u);
     for (int i = 0; i < 10; ++i) chara.TickInvincibility();
     // The first entry is gone, the second still holds.
-    EXPECT_EQ(chara.m_Immunity.Entries().size(), 1u);
+    EXPECT_EQ(chara.Immunity().Entries().size(), 1u);
     EXPECT_TRUE(chara.IsImmuneTo(7));
     for (int i = 0; i < 30; ++i) chara.TickInvincibility();
     EXPECT_FALSE(chara.IsImmuneTo(7));
@@ -174,7 +174,7 @@ TEST_F(CharaDamage, ABodyHitTakesPowerLessDefenceAndRaisesItsTriggers)
         SCOPED_TRACE(c.name);
         cStageChara& victim = Add(2000000);
         WatchTriggers(victim);
-        victim.m_nHp = c.hp;
+        victim.SetHp(c.hp);
         victim.m_Def.m_nDefence = c.defence;
         victim.m_Def.m_nInvincible = static_cast<BYTE>(c.invincible);
         cStageChara& attacker = Add();
@@ -182,8 +182,8 @@ TEST_F(CharaDamage, ABodyHitTakesPowerLessDefenceAndRaisesItsTriggers)
         attacker.m_Def.m_nBodyAttack = c.power;
         attacker.m_Def.m_nBodyImpact = static_cast<std::int8_t>(c.impact);
         EXPECT_EQ(victim.TakeCharaHit(attacker), c.result);
-        EXPECT_EQ(victim.m_nHp, c.expectedHp);
-        EXPECT_EQ(victim.m_Gauges.m_HpGauge.nTimer, c.gaugeTimer);
+        EXPECT_EQ(victim.Hp(), c.expectedHp);
+        EXPECT_EQ(victim.Gauges().m_HpGauge.nTimer, c.gaugeTimer);
         EXPECT_EQ(RaisedTriggers(victim), c.triggers);
         EXPECT_TRUE(RaisedTriggers(attacker).empty());
     }
@@ -216,7 +216,7 @@ TEST_F(CharaDamage, DefeatRaisesDiedThenUpdatesOnceRestrictedThenScores)
     EXPECT_EQ(chara.m_TriggersAtUpdate, std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(chara.m_nScoreAtUpdate, 1000);
     EXPECT_EQ(g_SaveData.m_nScore, 1150);
-    EXPECT_EQ(chara.m_bDead, 1);
+    EXPECT_EQ(chara.Dead(), 1);
     EXPECT_EQ(chara.m_DrawEffect.m_EffectPlayback.m_nId, 9);
     EXPECT_EQ(chara.m_DrawEffect.m_EffectPlayback.m_nMode, 2);
     EXPECT_EQ(chara.m_DrawEffect.m_EffectPlayback.m_bLoop, 0);
@@ -258,7 +258,7 @@ TEST_F(CharaDamage, DefeatDropsEveryLinkToAndFromTheChara)
     EXPECT_EQ(defeated.m_lpTarget, nullptr);
     // The player's list keeps the others in their order.
     for (cChara* chara : m_Player.m_TargetedBy) EXPECT_NE(chara, &defeated);
-    EXPECT_EQ(defeated.m_bDead, 1);
+    EXPECT_EQ(defeated.Dead(), 1);
 }
 
 TEST_F(CharaDamage, ADefeatOnAClearedStageReturnsAtOnceAndKeepsTheLinks)
@@ -274,7 +274,7 @@ TEST_F(CharaDamage, ADefeatOnAClearedStageReturnsAtOnceAndKeepsTheLinks)
     EXPECT_EQ(defeated.Defeat(Scene()), 1);
     EXPECT_EQ(RaisedTriggers(defeated), std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(g_SaveData.m_nScore, 70);
-    EXPECT_EQ(defeated.m_bDead, 0);
+    EXPECT_EQ(defeated.Dead(), 0);
     EXPECT_EQ(aimer.m_lpTarget, &defeated);
     EXPECT_EQ(defeated.m_TargetedBy.size(), 1u);
     EXPECT_EQ(defeated.m_lpTarget, &m_Player);

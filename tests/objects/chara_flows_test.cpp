@@ -99,7 +99,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     const int* const patterns[] = {g_ItemAnimePatterns[0], g_ItemAnimePatterns[0], g_ItemAnimePatterns[0], nullptr};
     chara->m_Animator.Build(patterns);
     chara->m_Animator.SetPattern(1, 1);
-    chara->m_nHp = 10;
+    chara->SetHp(10);
     // Flows 0 and 2 (group 1) run and are marked for removal: removing them ends group 1,
     // and the ended groups are cleared after the removals, in the same update.
     for (int i : {0, 2}) {
@@ -132,7 +132,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     chara->UpdateCommon(0, false, {});
     EXPECT_EQ(chara->m_Animator.m_nPattern, 1);   // still moving by inertia
 
-    chara->m_nHp = 0;
+    chara->SetHp(0);
     EXPECT_TRUE(chara->UpdateCommon(0, false, {}));
 }
 
@@ -151,7 +151,7 @@ TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
     for (const auto& c : cases) {
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
-        chara.m_nHp = 1;
+        chara.SetHp(1);
         chara.m_bScrollRelative = c.scrollRelative;
         chara.m_bFlying = c.flying;
         chara.m_dVX = 7;
@@ -171,7 +171,7 @@ TEST(CharaUpdate, FlowsWithoutEntriesStopAndEndTheirGroup)
     AddFlow(chara->m_Def, 3, 0);
     MirrorFlows(*chara);
     chara->RunningFlows()[0].m_bRunning = 1;
-    chara->m_nHp = 5;
+    chara->SetHp(5);
     chara->UpdateCommon(0, false, {});
     EXPECT_EQ(chara->RunningFlows()[0].m_bRunning, 0);
     // Ended in this update, so its marks are cleared at its end.

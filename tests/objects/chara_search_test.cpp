@@ -21,7 +21,7 @@ std::list<cChara> Charas(const std::vector<Spot>& spots)
         chara.m_nDrawHeight = 33;   // integer half: 16
         chara.m_bActive = spot.active;
         chara.m_bOnScreen = spot.onScreen;
-        chara.m_bDead = spot.dead;
+        chara.SetDead(spot.dead);
         chara.m_Def.m_nInvincible = static_cast<BYTE>(spot.invincible);
         chara.m_Def.m_bWholeCellBoxes = static_cast<BYTE>(spot.block);
         chara.m_Def.m_nCharaId = static_cast<BYTE>(spot.id);

@@ -52,18 +52,18 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     qbtest::PlaceInRunningStage(hero);
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
-    chara.m_nHp = 7;
+    chara.SetHp(7);
     chara.InitFromDefinition(&definition, 100.5, 200, 2, &hero, speed);
-    EXPECT_EQ(chara.m_nHp, 120);
-    EXPECT_EQ(chara.m_nSp, 30);
+    EXPECT_EQ(chara.Hp(), 120);
+    EXPECT_EQ(chara.Sp(), 30);
     EXPECT_EQ(chara.m_bScrollRelative, 1);
-    EXPECT_EQ(chara.m_nSightRadius, 48);
+    EXPECT_EQ(chara.SightRadius(), 48);
     EXPECT_EQ(chara.m_dDecel, 40 * 0.01 / 4.0);
     EXPECT_EQ(chara.m_sCopyIndex, 2);
     EXPECT_EQ(chara.m_dHomeX, 100.5);
     EXPECT_EQ(chara.WallSide(), -1);
     EXPECT_EQ(chara.Falling(), 1);
-    EXPECT_EQ(chara.m_Vars.size(), 9u);
+    EXPECT_EQ(chara.Variables().size(), 9u);
     chara.MarkGroupStarted(26);   // every group has its flags
     EXPECT_EQ(chara.GroupStarted(26), 1);
     EXPECT_EQ(chara.GroupStarted(0), 0);
@@ -73,8 +73,8 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     qbtest::PlaceInRunningStage(bare);
     bare.m_Def.m_nMaxHp = 55;
     bare.InitFromDefinition(nullptr, 0, 0, 0, &hero, speed);
-    EXPECT_EQ(bare.m_nHp, 0);
-    EXPECT_EQ(bare.m_nSp, 0);
+    EXPECT_EQ(bare.Hp(), 0);
+    EXPECT_EQ(bare.Sp(), 0);
     EXPECT_EQ(bare.m_Def.m_nMaxHp, 55);   // the definition is not touched
 
     // Placed twice from one template, each chara is registered once.
@@ -242,9 +242,9 @@ TEST(CharaHpOfTemplate, InvincibilityComesFromTheDefinition)
         qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_nMaxHp = 100;
         chara.m_Def.m_nInvincible = static_cast<BYTE>(c.invincible);
-        chara.m_nHp = 100;
+        chara.SetHp(100);
         EXPECT_EQ(chara.AddHp(c.delta, c.force, 1), 0);
-        EXPECT_EQ(chara.m_nHp, c.hp) << c.invincible << " " << c.force;
+        EXPECT_EQ(chara.Hp(), c.hp) << c.invincible << " " << c.force;
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(ShotTrajectory, AimingAtATargetThatIsGoneOrDeadFliesStraight)
         cStageChara& target = AddChara(1, 88, 0);
         cShot shot = Fire(kTrajectoryAimTarget, 0, 0, 0);
         shot.m_lpTarget = dead ? &target : nullptr;
-        target.m_bDead = dead ? 1 : 0;
+        target.SetDead(dead ? 1 : 0);
         for (int update = 0; update < 5; ++update) Fly(shot);
         EXPECT_EQ(shot.m_bTrajectoryDone, 1);
         EXPECT_EQ(shot.m_dOwnVX, 4);

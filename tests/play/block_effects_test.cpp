@@ -172,7 +172,7 @@ TEST(BlockItems, AreGivenOnArrivalEverySecondAndOnANewCellAsTheTableSays)
         PutBlockItem(stand, c.picture);
         cHero& hero = stand.hero;
         hero.m_bFlying = c.flying;
-        hero.m_nHp = 10;
+        hero.SetHp(10);
         cBlockCell& otherCell = cBlockStage::CellAt(13, 12);
         cRequestLog requests;
         std::vector<int> applied;

@@ -210,15 +210,15 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
 TEST_F(CharaActivation, CharaConditionsTestTheCharaWhileBlockAndItemConditionsTestPlayerOne)
 {
     const CARRIERS c = AddCarriers(VariableIs(KIND_CHARA_VARIABLE, 0, 1), 0);
-    m_Player.m_Vars.assign(c.lpChara->m_Vars.size(), 0);
-    c.lpChara->m_Vars.At(0) = 1;
+    m_Player.ResetVariables(c.lpChara->Variables().size());
+    c.lpChara->SetVariable(0, 1);
     Scene().UpdateActivation();
     EXPECT_EQ(c.lpChara->m_bActive, 1);
     EXPECT_EQ(c.lpItem->m_bActive, 0);
     EXPECT_EQ(BlockPresent(c), 0);
 
-    c.lpChara->m_Vars.At(0) = 0;
-    m_Player.m_Vars.At(0) = 1;
+    c.lpChara->SetVariable(0, 0);
+    m_Player.SetVariable(0, 1);
     Scene().UpdateActivation();
     EXPECT_EQ(c.lpChara->m_bActive, 0);
     EXPECT_EQ(c.lpItem->m_bActive, 1);
@@ -227,7 +227,7 @@ TEST_F(CharaActivation, CharaConditionsTestTheCharaWhileBlockAndItemConditionsTe
 
 TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
 {
-    m_Player.m_bActive = m_Player.m_bOnScreen = m_Player.m_nActivationPass = 0;
+    m_Player.m_bActive = m_Player.m_bOnScreen = 0;
     MoveTo(m_Player, kOutOfView);
     cShot& seen = Scene().m_ShotLists.m_Shots.emplace_back();
     qbtest::PlaceInRunningStage(seen);
@@ -242,7 +242,6 @@ TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
     Scene().UpdateActivation();
     EXPECT_EQ(m_Player.m_bActive, 1);
     EXPECT_EQ(m_Player.m_bOnScreen, 1) << "player 1 counts as on screen wherever it is";
-    EXPECT_EQ(m_Player.m_nActivationPass, 1);
     EXPECT_EQ(seen.m_bActive, 1);
     EXPECT_EQ(seen.m_bOnScreen, 1);
     EXPECT_EQ(away.m_bActive, 1);

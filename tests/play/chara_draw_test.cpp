@@ -104,15 +104,15 @@ TEST_F(CharaDraw, TheHpGaugeShowsTheLossBesideTheBarForASecondAndGoesAfterTwo)
     chara.m_ScreenRect.left = 100;
     chara.m_ScreenRect.top = 60;
     chara.m_Def.m_nMaxHp = 100;
-    chara.m_nHp = 100;
+    chara.SetHp(100);
     chara.AddHp(-10, 1, 1);
-    ASSERT_EQ(chara.m_nHp, 90);
+    ASSERT_EQ(chara.Hp(), 90);
     const int gx = 100 + 16 - 25;
     const int gy = 60 - 3;
     for (int draw = 1; draw <= 121; ++draw) {
         SCOPED_TRACE(testing::Message() << "draw " << draw);
         if (draw >= 62) {
-            EXPECT_EQ(chara.m_Gauges.m_HpGauge.dChange, 0.0) << "exactly 0 once the second is over";
+            EXPECT_EQ(chara.Gauges().m_HpGauge.dChange, 0.0) << "exactly 0 once the second is over";
         }
         ClearScreen(kDrawBackdrop);
         chara.DrawHpGauge(&g_BackBuffer);
@@ -353,8 +353,8 @@ TEST_F(CharaDraw, TheGaugesBarsStayInsideTheGauge)
         chara.m_ScreenRect.left = 100;
         chara.m_ScreenRect.top = 60;
         chara.m_Def.m_nMaxHp = 100;
-        chara.m_nHp = 100;
-        chara.m_Gauges.m_HpGauge = GAUGE{120, c.change, 0.0, c.length};
+        chara.SetHp(100);
+        chara.SetHpGauge(GAUGE{120, c.change, 0.0, c.length});
         ClearScreen(kDrawBackdrop);
         chara.DrawHpGauge(&g_BackBuffer);
         const cImage screen = Screen();

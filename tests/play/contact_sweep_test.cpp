@@ -112,7 +112,7 @@ TEST_F(ContactSweep, MeetsThePairsTheFullWalkMeetsPassAfterPassAsTheCrowdMovesAn
             while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
         }
         SetContactsFullScan(false);
-        for (const cStageChara& chara : Scene().m_Charas) seen.push_back("hp " + std::to_string(chara.m_nHp));
+        for (const cStageChara& chara : Scene().m_Charas) seen.push_back("hp " + std::to_string(chara.Hp()));
         for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
         return seen;
     };
@@ -159,7 +159,7 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
                     flow.m_bRunning = 0;
                 }
                 chara.ResetFlowFrameFlags();
-                seen.push_back("@" + std::to_string(chara.m_nSerial - firstSerial) + " hp " + std::to_string(chara.m_nHp) + " " + flows);
+                seen.push_back("@" + std::to_string(chara.m_nSerial - firstSerial) + " hp " + std::to_string(chara.Hp()) + " " + flows);
             }
             MoveCrowd();
             while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
@@ -357,7 +357,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
             seen.push_back(std::string("running ") + (Scene().FlowContext().CurChara() ? "a chara" : "none"));
             for (const std::string& line : TakeLog()) seen.push_back(line);
             auto describe = [&](const cChara& chara, const std::string& name) {
-                std::string line = name + " hp " + std::to_string(chara.m_nHp) + " x " + std::to_string(static_cast<int>(chara.m_dX));
+                std::string line = name + " hp " + std::to_string(chara.Hp()) + " x " + std::to_string(static_cast<int>(chara.m_dX));
                 if (!chara.RunningFlows().empty()) line += ' ';
                 for (const cRunningFlow& flow : chara.RunningFlows()) line += flow.m_bStartedThisFrame ? 'S' : '-';
                 seen.push_back(line);
@@ -405,7 +405,7 @@ TEST_F(ContactSweep, APassAllocatesNothingOnceTheSweepsAndImmunitiesHaveTheirRoo
     SetRequestObserver(nullptr);
     auto hpLeft = [&] {
         long long hp = 0;
-        for (const cStageChara& chara : Scene().m_Charas) hp += chara.m_nHp;
+        for (const cStageChara& chara : Scene().m_Charas) hp += chara.Hp();
         return hp;
     };
     long long hits = 0;

@@ -31,7 +31,7 @@ protected:
         hero.m_nKind = 0;
         hero.m_nSerial = kHeroSerial;
         hero.m_Def.m_nMaxHp = 100;
-        hero.m_nHp = 10;
+        hero.SetHp(10);
         hero.m_bActive = 1;
         hero.m_bOnScreen = 1;
         SetBoxes(hero, 0, 0);
@@ -66,7 +66,7 @@ protected:
         definition.m_nGroup2Setting = static_cast<BYTE>(layer);
         Scene().PlaceChara(0, 0, definition, nullptr);
         cStageChara& chara = Scene().m_Charas.back();
-        chara.m_nHp = hp;
+        chara.SetHp(hp);
         chara.m_bActive = 1;
         chara.m_bOnScreen = 1;
         SetBoxes(chara, x, 0);
@@ -109,7 +109,7 @@ protected:
     static std::string Trigger(int trigger, const cChara& chara)
     {
         return "T" + std::to_string(trigger) + " #" + std::to_string(chara.m_nSerial) + " hp" +
-               std::to_string(chara.m_nHp);
+               std::to_string(chara.Hp());
     }
     static std::string Sound(int n) { return "S" + std::to_string(n); }
 

@@ -36,8 +36,8 @@ TEST_F(Contacts, ObjectsOfTheSameLayerNeverHitEachOther)
     AddShot(2, 200, 5, 1);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), Log{});
-    EXPECT_EQ(a.m_nHp, 10);
-    EXPECT_EQ(b.m_nHp, 10);
+    EXPECT_EQ(a.Hp(), 10);
+    EXPECT_EQ(b.Hp(), 10);
     EXPECT_EQ(ShotSerials(), (std::vector<int>{1}));
 }
 
@@ -51,8 +51,8 @@ TEST_F(Contacts, TwoCharasThatTouchBothTakeTheirHitBeforeEitherTurnsInvincibleWi
     // Each is now immune to the other: the touch goes on, the hits do not.
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), (Log{"T4 #0 hp9", "T4 #1 hp9"}));
-    EXPECT_EQ(a.m_nHp, 9);
-    EXPECT_EQ(b.m_nHp, 9);
+    EXPECT_EQ(a.Hp(), 9);
+    EXPECT_EQ(b.Hp(), 9);
 }
 
 TEST_F(Contacts, ACharaTouchKilledByTheOtherIsDefeatedWithItsSoundAfterTheHitSound)
@@ -61,7 +61,7 @@ TEST_F(Contacts, ACharaTouchKilledByTheOtherIsDefeatedWithItsSoundAfterTheHitSou
     AddChara(2, 200, 10, 3);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), (Log{"T4 #0 hp1", "T4 #1 hp10", "T1 #0 hp0", Sound(kHit), Sound(kCharaDeath), "T3 #0 hp0"}));
-    EXPECT_EQ(weak.m_bDead, 1);
+    EXPECT_EQ(weak.Dead(), 1);
     // Dead, it touches nobody any more.
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), Log{});
@@ -69,11 +69,11 @@ TEST_F(Contacts, ACharaTouchKilledByTheOtherIsDefeatedWithItsSoundAfterTheHitSou
 
 TEST_F(Contacts, TheHeroKilledByATouchEndsTheContactsWithTheDeathResult)
 {
-    Hero().m_nHp = 1;
+    Hero().SetHp(1);
     AddChara(1, 0, 10, 5);
     EXPECT_EQ(Scene().ProcessContacts(), 2);
     EXPECT_EQ(TakeLog(), (Log{"T4 #1000 hp1", "T4 #0 hp10", "T1 #1000 hp0", Sound(kHit)}));
-    EXPECT_EQ(Hero().m_bDead, 0) << "the caller kills the player";
+    EXPECT_EQ(Hero().Dead(), 0) << "the caller kills the player";
 }
 
 TEST_F(Contacts, AHarmlessShotTellsTheCharaEverySubStepAndStays)
@@ -147,7 +147,7 @@ TEST_F(Contacts, ABlockCharaStopsAShotThatPiercesOnlyOrdinaryCharas)
 TEST_F(Contacts, AShotPassesThroughAnInvincibleCharaAndCanHitItLater)
 {
     cStageChara& chara = AddChara(1, 200, 10);
-    chara.m_nInvincibleTimer = 1;
+    chara.SetInvincibleTimer(1);
     AddShot(0, 200, 3, 1);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), Log{"T7 #0 hp10"});
@@ -202,7 +202,7 @@ TEST_F(Contacts, OffScreenObjectsTakeNoPartWithTheOnScreenOnlySwitch)
 
 TEST_F(Contacts, AShotThatKillsTheHeroEndsTheContactsBeforeAnyOtherShot)
 {
-    Hero().m_nHp = 2;
+    Hero().SetHp(2);
     cShot& killer = AddShot(1, 0, 5, 1);
     AddChara(2, 200, 10);
     AddShot(1, 200, 5, 2);
@@ -220,7 +220,7 @@ TEST_F(Contacts, ADefeatThatClearsTheStageEndsTheContactsWithTheClearResult)
     AddShot(0, 200, 5, 1);
     EXPECT_EQ(Scene().ProcessContacts(), 1);
     EXPECT_EQ(TakeLog(), (Log{"T7 #0 hp1", "T1 #0 hp0", Sound(kCharaDeath), "T3 #0 hp0"}));
-    EXPECT_EQ(boss.m_bDead, 0) << "a defeat after the clear leaves the chara as it is";
+    EXPECT_EQ(boss.Dead(), 0) << "a defeat after the clear leaves the chara as it is";
 }
 
 TEST_F(Contacts, BreakableShotsBreakOnShotsOfOtherLayersByStrength)
@@ -386,7 +386,7 @@ TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
                         line.replace(at, serial.size(), "@" + std::to_string(i) + " ");
                 }
             seen.push_back("result " + std::to_string(result));
-            for (const cStageChara* chara : placed) seen.push_back("hp " + std::to_string(chara->m_nHp));
+            for (const cStageChara* chara : placed) seen.push_back("hp " + std::to_string(chara->Hp()));
             for (int serial : ShotSerials()) seen.push_back("shot " + std::to_string(serial));
             while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
             for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);

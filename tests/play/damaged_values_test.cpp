@@ -37,7 +37,7 @@ public:
         cPlayScene& scene = PlayingScene();
         g_SaveData.m_nLives = 2;
         const int setUps = scene.m_nSetUpCount;
-        Player.At(0).m_bDead = 1;
+        Player.At(0).SetDead(1);
         Player.At(0).m_DrawEffect.Start(1, 0, 0);
         for (int draw = 1; draw <= 300; ++draw) {
             scene.Draw(1, 0, 0, 0);
@@ -55,7 +55,7 @@ public:
         cPlayScene& scene = PlayingScene();
         g_StageData.m_Charas.pop_back();
         if (scene.m_Charas.empty()) return -1;
-        scene.m_Charas.front().m_bDead = 1;
+        scene.m_Charas.front().SetDead(1);
         scene.m_Charas.front().m_DrawEffect.Start(1, 0, 0);
         for (int draw = 1; draw <= 300; ++draw) {
             scene.Draw(0, 1, 0, 1);   // a paused draw ends nothing

@@ -29,7 +29,7 @@ TEST_F(DeathDisplay, ADefeatedCharaLeavesTheStageWhenItsDisplayEnds)
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
     cPlayScene& scene = Scene();
     ASSERT_EQ(scene.m_Charas.size(), 1u);
-    scene.m_Charas.front().m_bDead = 1;
+    scene.m_Charas.front().SetDead(1);
     scene.Draw(1, 0, 0, 0);
     EXPECT_TRUE(scene.m_Charas.empty());
 }
@@ -49,7 +49,7 @@ TEST_F(DeathDisplay, InALayeredStageOnlyTheCharaWhoseDisplayEndsLeaves)
     ASSERT_EQ(scene.m_Charas.size(), 3u);
     for (const int dead : layers) {
         SCOPED_TRACE(dead);
-        for (cStageChara& chara : scene.m_Charas) chara.m_bDead = CharaDrawLayer(chara.m_Def) == dead ? 1 : 0;
+        for (cStageChara& chara : scene.m_Charas) chara.SetDead(CharaDrawLayer(chara.m_Def) == dead);
         const std::size_t before = scene.m_Charas.size();
         scene.Draw(1, 0, 0, 0);
         ASSERT_EQ(scene.m_Charas.size(), before - 1);
@@ -62,7 +62,7 @@ TEST_F(DeathDisplay, ADrawOfAModalLoopRemovesNothingAndTheNextGameDrawDoes)
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
     cPlayScene& scene = Scene();
     ASSERT_EQ(scene.m_Charas.size(), 1u);
-    scene.m_Charas.front().m_bDead = 1;
+    scene.m_Charas.front().SetDead(1);
     {
         // This thread stands for the modal loop's thread while the loop runs.
         int running = 0;
@@ -89,7 +89,7 @@ TEST_F(DeathDisplay, TheRankingDisplaysDrawsOnItsOwnThreadRemoveNothing)
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
     cPlayScene& scene = Scene();
     scene.m_StageClear.SizeResults();
-    scene.m_Charas.front().m_bDead = 1;
+    scene.m_Charas.front().SetDead(1);
     plat::cManualClock clock;
     plat::SetClock(&clock);
     qbtest::cRestore<KEYCONFIG> keys(g_KeyConfig);
@@ -129,7 +129,7 @@ TEST_F(DeathDisplay, PlayerOnesDeathFollowsItsDisplayBySecondAndLives)
         g_SaveData.m_nLives = c.lives;
         g_GameManager.m_nFps = 60;
         const int setUps = scene.m_nSetUpCount;
-        Player.At(0).m_bDead = 1;
+        Player.At(0).SetDead(1);
         // Paused draws hold the display; each unpaused one counts a frame, and the 61st ends it.
         for (int i = 0; i < 5; ++i) scene.Draw(0, 1, 0, 1);
         for (int i = 0; i < 60; ++i) scene.Draw(1, 0, 0, 0);
@@ -157,7 +157,7 @@ TEST_F(DeathDisplay, PlayerOnesDeathDropsTheCarriedStatusesWhenTheStageTakesThem
         g_SaveData.m_nLives = 2;
         g_GameManager.m_nFps = 60;
         g_SaveData.m_CarryFlags.assign(kCarryGroups, 1);
-        Player.At(0).m_bDead = 1;
+        Player.At(0).SetDead(1);
         for (int i = 0; i <= 60; ++i) scene.Draw(1, 0, 0, 0);
         ASSERT_EQ(scene.m_nState, PLAYSTATE_READY) << "the death sequence ran";
         EXPECT_EQ(g_SaveData.m_CarryFlags, cSafeVector<int>(kCarryGroups, c.kept));
@@ -189,7 +189,7 @@ TEST_F(DeathEffectDisplay, PlayerOnesDeathFollowsItsDeathEffectByASecond)
         g_GameManager.m_nFps = c.fps;
         const int setUps = scene.m_nSetUpCount;
         cHero& hero = Player.At(0);
-        hero.m_bDead = 1;
+        hero.SetDead(1);
         hero.m_DrawEffect.Start(1, 0, 0);
         int effectEnd = 0;
         int death = 0;
@@ -208,7 +208,7 @@ TEST_F(DeathEffectDisplay, ADefeatedCharaIsErasedWhenItsDeathEffectEnds)
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(6, 5, false));
     cPlayScene& scene = Scene();
     ASSERT_EQ(scene.m_Charas.size(), 1u);
-    scene.m_Charas.front().m_bDead = 1;
+    scene.m_Charas.front().SetDead(1);
     scene.m_Charas.front().m_DrawEffect.Start(1, 0, 0);
     int erased = 0;
     for (int draw = 1; draw <= 100 && erased == 0; ++draw) {

@@ -60,8 +60,8 @@ TEST_F(Defeats, OnCharaDefeatedTurnsADefeatIntoNothingAClearOrThePlayersDeath)
         Scene().m_nResult = c.cleared;
         Scene().m_nState = -1;
         Scene().m_StageClear.m_bClearBegun = 0;
-        Hero().m_bDead = 0;
-        Hero().m_nHp = 0;
+        Hero().SetDead(0);
+        Hero().SetHp(0);
         cStageChara& chara = AddChara(1, 200, 0);
         const int serial = chara.m_nSerial;
         TakeLog();
@@ -71,7 +71,7 @@ TEST_F(Defeats, OnCharaDefeatedTurnsADefeatIntoNothingAClearOrThePlayersDeath)
         if (!c.hero) expected[0] = "T3 #" + std::to_string(serial) + " hp0";
         EXPECT_EQ(TakeLog(), expected);
         EXPECT_EQ(Scene().m_nState, c.state);
-        EXPECT_EQ(defeated.m_bDead, c.cleared ? 0 : 1) << "a defeat after the clear keeps the chara as it is";
+        EXPECT_EQ(defeated.Dead(), c.cleared ? 0 : 1) << "a defeat after the clear keeps the chara as it is";
         Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
     }
 }
@@ -95,8 +95,8 @@ TEST_F(Defeats, CheckPlayerHpEndsTheFrameWhenPlayerOnesHpIsGoneEvenWithoutAClear
         Scene().m_nResult = cleared;
         Scene().m_nState = -1;
         Scene().m_StageClear.m_bClearBegun = 0;
-        Hero().m_bDead = 0;
-        Hero().m_nHp = 0;
+        Hero().SetDead(0);
+        Hero().SetHp(0);
         EXPECT_EQ(Scene().CheckPlayerHp(), 1);
         Log expected{Sound(kPlayerDeath), "T3 #1000 hp0"};
         if (cleared) expected.push_back(Sound(kDefeatStageClear));
@@ -133,7 +133,7 @@ TEST_F(Defeats, CheckPlayerHpDefeatsCharasWithoutHpAndKeepsOrRemovesThemByTheDef
         Scene().m_StageClear.m_bClearBegun = 0;
         Scene().m_nCharaSerial = 0;
         cStageChara& removed = AddChara(1, 200, 10);
-        removed.m_bRemoveRequest = 1;
+        removed.RequestRemoval();
         AddChara(1, 300, 0);
         AddChara(1, 400, 10);
         TakeLog();
@@ -176,7 +176,7 @@ TEST_F(Defeats, TouchItemsTakesAnItemOnceAgainAfterSteppingOffOrNeverByItsMode)
 TEST_F(Defeats, AnItemThatEndsThePlayerEndsTouchItemsAfterItIsRemoved)
 {
     SetUpHeroItemBox();
-    Hero().m_nHp = 0;
+    Hero().SetHp(0);
     AddItem(0, 0);
     AddItem(0, 0);
     EXPECT_EQ(Scene().TouchItems(Hero()), 2);

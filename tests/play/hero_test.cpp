@@ -94,7 +94,7 @@ TEST(Hero, PlayerOneIsItsOwnTargetSoItsFlowsCanUseTheTarget)
     EXPECT_EQ(hero.m_lpTarget, &hero);
     EXPECT_EQ(std::count(hero.m_TargetedBy.begin(), hero.m_TargetedBy.end(), &hero), 1);
 
-    hero.m_nHp = 7;
+    hero.SetHp(7);
     g_bCodeError = 0;
     EXPECT_EQ(EvalExpression("tg.hp + 1", hero, stage.Scene()), 8);
     EXPECT_EQ(g_bCodeError, 0);

@@ -23,7 +23,7 @@ void RecordItemAction(cHero& hero, const cCommandData& action)
 {
     s_ActionKinds.push_back(action.m_nKind);
     if (cPlayScene* scene = Scene()) s_MessageOnceSeen.push_back(scene->ItemActionOnce());
-    if (action.m_nKind == s_KillOnKind) hero.m_nHp = 0;
+    if (action.m_nKind == s_KillOnKind) hero.SetHp(0);
 }
 
 // The recorder while it lives, and a hero with HP to lose.
@@ -35,7 +35,7 @@ public:
         s_MessageOnceSeen.clear();
         s_KillOnKind = -1;
         SetItemActionRecorder(RecordItemAction);
-        hero.m_nHp = 10;
+        hero.SetHp(10);
     }
     ~cItemActionStage() { SetItemActionRecorder(nullptr); }
     cItemActionStage(const cItemActionStage&) = delete;

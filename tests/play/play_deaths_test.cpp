@@ -83,7 +83,7 @@ protected:
             const qbtest::cImage pattern = qbtest::Pattern(640, 480, static_cast<std::uint32_t>(frame));
             qbtest::WriteImage(&g_BackBuffer, pattern);
             scene.Run();
-            if (Player.At(0).m_bDead) {
+            if (Player.At(0).Dead()) {
                 EXPECT_EQ(qbtest::ReadImage(&g_BackBuffer), pattern) << "the death frame drew";
                 return frame;
             }

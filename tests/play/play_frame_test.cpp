@@ -120,7 +120,7 @@ TEST_F(PlayFrame, ATimeOutKillsALivingPlayerAndEndsTheFrameButLeavesADeadOneToIt
     for (const Case& c : cases) {
         cPlayScene& scene = Scene();
         cHero& hero = Player.At(0);
-        hero.m_bDead = c.deadBefore ? 1 : 0;
+        hero.SetDead(c.deadBefore ? 1 : 0);
         Frames(scene, 59);
         ASSERT_EQ(scene.TimeLimit().m_nTimeLeft, 1);
         cRequestLog log;
@@ -129,7 +129,7 @@ TEST_F(PlayFrame, ATimeOutKillsALivingPlayerAndEndsTheFrameButLeavesADeadOneToIt
         EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 0) << c.deadBefore;
         EXPECT_EQ(cRequestLog::s_Sounds, c.sounds) << c.deadBefore;
         EXPECT_EQ(scene.m_nSubStepTotal - steps, c.subSteps) << c.deadBefore;
-        EXPECT_EQ(hero.m_bDead, 1) << "the time-out defeats player 1";
+        EXPECT_EQ(hero.Dead(), 1) << "the time-out defeats player 1";
         EXPECT_EQ(scene.m_nState, PLAYSTATE_PLAY) << c.deadBefore;
     }
 }
@@ -179,7 +179,7 @@ TEST_F(PlayFrame, AResultSetByAFlowIsTakenBeforeThePlayersMoves)
         cRequestLog log;
         Frames(scene, 1);
         EXPECT_EQ(scene.m_nState, c.state) << c.result;
-        EXPECT_EQ(hero.m_bDead, c.dead) << c.result;
+        EXPECT_EQ(hero.Dead(), c.dead) << c.result;
         EXPECT_EQ(cRequestLog::s_Sounds, c.sounds) << c.result;
         EXPECT_EQ(hero.m_dY, y) << "no gravity, no move: " << c.result;
         EXPECT_EQ(scene.m_nSubStep, 1) << c.result;
@@ -195,7 +195,7 @@ void CountCharasForTheSecond(const cChara& chara, int trigger)
     if (chara.m_nSerial != 2 || trigger != TRIGGER_ALWAYS) return;
     const cCharaList& charas = g_lpPlayScene.load()->m_Charas;
     s_CharasSeenBySecond = charas.size();
-    s_FirstDeadForSecond = charas.front().m_bDead;
+    s_FirstDeadForSecond = charas.front().Dead();
 }
 
 // The draw removes a chara whose death display has ended, so the list is looked at from the
@@ -219,8 +219,8 @@ TEST_F(PlayFrame, ACharaWhoseUpdateReportsItsEndLeavesOrStaysAsTheDefeatDisplayS
         g_SystemData.m_bHitCheckSwitch = c.display;
         cPlayScene& scene = Scene();
         ASSERT_EQ(scene.m_Charas.size(), 2u);
-        scene.m_Charas.front().m_nHp = 0;
-        scene.m_Charas.front().m_bRemoveRequest = c.removeRequest;
+        scene.m_Charas.front().SetHp(0);
+        if (c.removeRequest) scene.m_Charas.front().RequestRemoval();
         s_CharasSeenBySecond = 0;
         s_FirstDeadForSecond = 0;
         cRequestLog log;
@@ -237,11 +237,11 @@ TEST_F(PlayFrame, InvincibilityRunsOutOneSubStepAtATime)
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(7, 5, false));
     AddFloor();
     cPlayScene& scene = Scene();
-    Player.At(0).m_nInvincibleTimer = 6;
-    scene.m_Charas.front().m_nInvincibleTimer = 6;
+    Player.At(0).SetInvincibleTimer(6);
+    scene.m_Charas.front().SetInvincibleTimer(6);
     Frames(scene, 1);
-    EXPECT_EQ(Player.At(0).m_nInvincibleTimer, 2);
-    EXPECT_EQ(scene.m_Charas.front().m_nInvincibleTimer, 2);
+    EXPECT_EQ(Player.At(0).InvincibleTimer(), 2);
+    EXPECT_EQ(scene.m_Charas.front().InvincibleTimer(), 2);
 }
 
 TEST_F(PlayFrame, AStageRunsAtLeastOneSubStepAFrame)
@@ -287,7 +287,7 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
         cPlayScene& scene = Scene();
         scene.m_ScrollY.m_bAuto = 1;
         scene.m_ScrollY.m_dSpeed = 12;
-        Player.At(0).m_bDead = c.playerDead ? 1 : 0;
+        Player.At(0).SetDead(c.playerDead ? 1 : 0);
         auto place = [](cGameObject& object) {
             qbtest::PlaceInRunningStage(object);
             object.m_dX = 480;
@@ -329,7 +329,7 @@ TEST_F(PlayFrame, ShotsFallWhileThePlayerIsDead)
 {
     AddFloor();
     cPlayScene& scene = Scene();
-    Player.At(0).m_bDead = 1;
+    Player.At(0).SetDead(1);
     cShot shot;
     qbtest::PlaceInRunningStage(shot);
     shot.m_dX = 480;
@@ -363,7 +363,7 @@ TEST_F(PlayFrame, TheCharaWalkGoesOnAfterAnErasedCharaAndVisitsASummonInTheSameP
     TwoCharasOnOneSubStep();
     cPlayScene& scene = Scene();
     ASSERT_EQ(scene.m_Charas.size(), 2u);
-    scene.m_Charas.front().m_nHp = 0;   // its update ends it, and it is erased at once
+    scene.m_Charas.front().SetHp(0);   // its update ends it, and it is erased at once
     s_Visited.clear();
     SetTriggerObserver(RecordAndSummon);
     Frames(scene, 1);
@@ -384,7 +384,7 @@ TEST_F(PlayFrame, APlayerKilledByATouchIsDefeatedOnceAndTheFrameEndsInThatSubSte
     cRequestLog log;
     Frames(scene, 1);
     cHero& hero = Player.At(0);
-    EXPECT_EQ(hero.m_bDead, 1);
+    EXPECT_EQ(hero.Dead(), 1);
     ASSERT_FALSE(cRequestLog::s_Sounds.empty());
     EXPECT_EQ(cRequestLog::s_Sounds.back(), 8);
     EXPECT_EQ(std::count(cRequestLog::s_Sounds.begin(), cRequestLog::s_Sounds.end(), 8), 1);

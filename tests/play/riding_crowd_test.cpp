@@ -150,7 +150,7 @@ std::string Describe(const cChara& chara)
     char line[256];
     std::snprintf(line, sizeof line, "#%d %.17g %.17g ride %d/%d contacts %d%d%d%d dead %d hp %d", chara.m_nSerial,
                   chara.m_dX, chara.m_dY, chara.Riding(), chara.RideSerial(), chara.ContactLeft(),
-                  chara.ContactRight(), chara.ContactUp(), chara.ContactDown(), chara.m_bDead, chara.m_nHp);
+                  chara.ContactRight(), chara.ContactUp(), chara.ContactDown(), chara.Dead(), chara.Hp());
     return line;
 }
 

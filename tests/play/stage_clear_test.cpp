@@ -181,8 +181,8 @@ TEST_F(StageClear, TheTallyAddsTheTimeLeftOnlyUnderATimeLimit)
         scene.TimeLimit().m_bNoTimeLimit = c.noLimit;
         scene.TimeLimit().m_nTimeLeft = 40;
         scene.TimeLimit().m_nPlayTime = 250;
-        Player.At(0).m_nHp = 12;
-        Player.At(0).m_nSp = 3;
+        Player.At(0).SetHp(12);
+        Player.At(0).SetSp(3);
         TallyStageResult(scene);
         EXPECT_EQ(g_SaveData.m_nResult1, 17);
         EXPECT_EQ(g_SaveData.m_nResult2, c.timeLeftTotal) << c.noLimit;
@@ -277,7 +277,7 @@ TEST_F(StageClear, AKindTheModeOrTheStageDoesNotRankKeepsNoPlace)
     g_SystemData.m_ModeResults.At(PLAYMODE_STORY).m_ValueFlags = {1, 0, 1, 1, 1};
     g_StageData.m_ResultFlags = {1, 1, 0, 1};   // a short list: kind 4 reads as off
     g_RankingData.Table(RANKING_REMAINING_HP).Insert("top", 50);
-    Player.At(0).m_nHp = 20;
+    Player.At(0).SetHp(20);
     BeginStageClear(Scene());
     EXPECT_EQ(Scene().m_StageClear.m_RankPos, (cSafeVector<int>{0, -1, -1, 1, -1}));
 }
@@ -382,7 +382,7 @@ TEST_F(StageClear, TheStageCarriesItsHeroStatusesOnlyWhenItsSwitchIsOn)
         cPlayScene& scene = m_Fixture.NewScene();
         scene.m_nPlayers = 1;
         scene.TimeLimit().m_nTimeLeft = 77;
-        Player.At(0).m_nHp = 37;
+        Player.At(0).SetHp(37);
         AfterClear(scene);
         EXPECT_EQ(g_SaveData.m_bCarryActive, carry);
         EXPECT_EQ(g_SaveData.m_CarryStatuses.At(0).m_nHp, carry ? 37 : 0);

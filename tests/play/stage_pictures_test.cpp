@@ -315,7 +315,7 @@ protected:
     {
         cHero& hero = Player.At(0);
         hero.m_Def.m_nSightShape = static_cast<BYTE>(shape);
-        hero.m_nSightRadius = radius;
+        hero.SetSightRadius(radius);
         m_Scene->m_StagePictures.BuildSightMask(&g_StdSurface[kSightMask], &g_StdSurface[kSightHole]);
         cImage mask = qbtest::ReadImage(&g_StdSurface[kSightMask]);
         for (auto& p : mask.px) p &= 0xFFFFFF;
@@ -380,13 +380,13 @@ TEST_F(SightMask, AChangeOfTheHerosSightBuildsTheMaskAgainAndAnotherCharasOnlyIt
     hero.m_Def.m_nSightShape = 1;
     hero.m_Def.m_nSightRange = 2;
     AfterSightChange(hero, *m_Scene);
-    EXPECT_EQ(hero.m_nSightRadius, 32);
+    EXPECT_EQ(hero.SightRadius(), 32);
     EXPECT_EQ(g_StdSurface[kSightMask].nWidth, 1280 + 64);
     cStageChara& other = m_Scene->m_Charas.emplace_back();
     qbtest::PlaceInRunningStage(other);
     other.m_Def.m_nSightRange = 5;
     AfterSightChange(other, *m_Scene);
-    EXPECT_EQ(other.m_nSightRadius, 80);
+    EXPECT_EQ(other.SightRadius(), 80);
     EXPECT_EQ(g_StdSurface[kSightMask].nWidth, 1280 + 64);
 }
 

@@ -71,8 +71,8 @@ protected:
         cHero& hero = Player.At(0);
         hero.m_Def.m_nMaxHp = 100;
         hero.m_Def.m_nMaxSp = 100;
-        hero.m_nHp = 40;
-        hero.m_nSp = 40;
+        hero.SetHp(40);
+        hero.SetSp(40);
         g_SaveData.m_nLives = 3;
         Clear();
         // Where the font puts the glyphs of "AA" drawn at x 100.
@@ -209,7 +209,7 @@ TEST_F(StatusBar, GaugesFillByValueWithinTheirFrameAndShowTheLowColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << " of " << c.maxHp);
         cHero& hero = Player.At(0);
-        hero.m_nHp = c.hp;
+        hero.SetHp(c.hp);
         hero.m_Def.m_nMaxHp = c.maxHp;
         cPlayScene& scene = m_Fixture.NewScene();
         Clear();

@@ -20,9 +20,9 @@ std::unique_ptr<cChara> MakeChara()
     chara->m_Def.Reset();
     chara->m_Def.m_nMaxHp = 100;
     chara->m_Def.m_nMaxSp = 50;
-    chara->m_nHp = 100;
-    chara->m_nSp = 50;
-    chara->m_Vars.assign(kCharaVariables, 0);
+    chara->SetHp(100);
+    chara->SetSp(50);
+    chara->ResetVariables(kCharaVariables);
     return chara;
 }
 
@@ -151,10 +151,10 @@ void cExprStage::AddChara(std::vector<std::pair<std::string, std::string>>& out,
     const std::string prefix = std::string(who) + ".";
     cChara& chara = const_cast<cChara&>(c);
     for (int i = 0; i < kCodeStatusCount; ++i) out.emplace_back(prefix + g_CodeStatusNames[i], Text(NamedStatus(chara, i).Read()));
-    out.emplace_back(prefix + "sightdots", Text(c.m_nSightRadius));
+    out.emplace_back(prefix + "sightdots", Text(c.SightRadius()));
     out.emplace_back(prefix + "decel", Text(c.m_dDecel));
-    out.emplace_back(prefix + "hpgauge", GaugeText(c.m_Gauges.m_HpGauge));
-    out.emplace_back(prefix + "spgauge", GaugeText(c.m_Gauges.m_SpGauge));
+    out.emplace_back(prefix + "hpgauge", GaugeText(c.Gauges().m_HpGauge));
+    out.emplace_back(prefix + "spgauge", GaugeText(c.Gauges().m_SpGauge));
 }
 
 std::vector<std::pair<std::string, std::string>> cExprStage::Snapshot() const
