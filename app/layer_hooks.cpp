@@ -1,5 +1,6 @@
 #include "app/layer_hooks.h"
 
+#include "data/debug_notes.h"
 #include "data/index_checks.h"
 #include "graphics/dialog_mode.h"
 #include "graphics/display_report.h"
@@ -18,6 +19,7 @@ void RegisterLayerHooks()
     SetFullScreenBox(DDIsFullScreen, DDMesBox);
     SetDisplayReportProvider(DDFillDisplayReport);
     DDSetFontRestoreHooks(LoseFontDevices, RestoreFontSheets);
+    SetDebugNoteSink([](const char* text) { DebugErrorBoxF("%s", text); });
     SetPictureFileCheck([](const char* file) { return plat::CheckBmpFile(file); });
     RegisterDataLayerHooks();
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/debug_notes.h"
 #include "data/index_checks.h"
 #include "data/value_repairs.h"
-#include "shell/log.h"
 
 namespace {
 
@@ -108,16 +108,15 @@ void cWorldMapData::SetDefaults()
 
 int cWorldMapData::SetSize(int width, int height)
 {
-    // The notes are for whoever debugs a maker's tool: the error-check log, never a box.
     if (width <= 0 || height <= 0) {
-        EcLogF("SetSize()で 0 を指定しました！");
+        DebugNoteF("SetSize()で 0 を指定しました！");
         return 0;
     }
     if (!IsHoldableSize(width, height)) return 0;
     const cSafeVector<int> before = m_Grid;
     const int beforeWidth = m_nWidth, beforeHeight = m_nHeight, beforeShift = m_nPitchShift;
     if (!before.empty())
-        EcLogF("nBeforeWidth = %d,nBeforePitch = %d,nBeforePitch_Shift = %d", m_nWidth, m_nPitch, m_nPitchShift);
+        DebugNoteF("nBeforeWidth = %d,nBeforePitch = %d,nBeforePitch_Shift = %d", m_nWidth, m_nPitch, m_nPitchShift);
     m_nWidth = width;
     m_nHeight = height;
     m_nPitchShift = PitchShiftOf(width);

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "app/program_hooks.h"
+#include "data/debug_notes.h"
 #include "data/world_map_data.h"
 #include "platform/os/message_box.h"
 #include "shell/log.h"
@@ -94,24 +96,42 @@ TEST(WorldMap, SetSizeKeepsTheCellsBothSizesHoldAndRefusesSizesBelowOne)
     }
 }
 
-TEST(WorldMap, SetSizeWritesItsDebuggingNotesToTheErrorCheckLogAndShowsNoBox)
+TEST(WorldMap, SetSizeNotesAreDebuggingBoxesInTheProgramAndLogLinesWhereNoProgramTakesThem)
 {
-    // A record shows nothing: the notes are for whoever debugs, even while the log is on.
-    qbtest::cDataSettingsScope settings;
-    qbtest::cTempFolder folder;
-    folder.ChangeInto();
-    g_nWorldMapBoxes = 0;
-    plat::SetBoxPresenter(CountWorldMapBox);
-    SetEcLogFile(1, "EC_Game.txt");
-    cWorldMapData map;
-    EXPECT_EQ(map.SetSize(0, 5), 0);
-    EXPECT_EQ(map.SetSize(33, 2), 1);
-    SetEcLogFile(0, "EC_Game.txt");
-    plat::SetBoxPresenter(nullptr);
-    EXPECT_EQ(g_nWorldMapBoxes, 0);
-    const std::string log = folder.ReadFile("EC_Game.txt");
-    EXPECT_NE(log.find("SetSize()で 0 を指定しました！"), std::string::npos) << log;
-    EXPECT_NE(log.find("nBeforeWidth = 20,nBeforePitch = 32,nBeforePitch_Shift = 5"), std::string::npos) << log;
+    // The record hands its notes on; the program (its hooks are registered for every test)
+    // shows them as debugging error boxes, only while the error-check log is on.
+    struct CASE {
+        const char* name;
+        bool programTakesNotes;
+        int ecLog;
+        int boxes;
+        bool logged;
+    } const cases[] = {
+        {"the program, the log on", true, 1, 2, false},
+        {"the program, the log off", true, 0, 0, false},
+        {"no program, the log on", false, 1, 0, true},
+    };
+    for (const CASE& c : cases) {
+        qbtest::cDataSettingsScope settings;
+        qbtest::cTempFolder folder;
+        folder.ChangeInto();
+        g_nWorldMapBoxes = 0;
+        plat::SetBoxPresenter(CountWorldMapBox);
+        if (!c.programTakesNotes) SetDebugNoteSink(nullptr);
+        SetEcLogFile(c.ecLog, "EC_Game.txt");
+        cWorldMapData map;
+        EXPECT_EQ(map.SetSize(0, 5), 0) << c.name;
+        EXPECT_EQ(map.SetSize(33, 2), 1) << c.name;
+        SetEcLogFile(0, "EC_Game.txt");
+        plat::SetBoxPresenter(nullptr);
+        RegisterProgramHooks();
+        EXPECT_EQ(g_nWorldMapBoxes, c.boxes) << c.name;
+        const std::string log = folder.Exists("EC_Game.txt") ? folder.ReadFile("EC_Game.txt") : "";
+        EXPECT_EQ(log.find("SetSize()で 0 を指定しました！") != std::string::npos, c.logged) << c.name << log;
+        EXPECT_EQ(log.find("nBeforeWidth = 20,nBeforePitch = 32,nBeforePitch_Shift = 5") != std::string::npos,
+                  c.logged)
+            << c.name << log;
+    }
 }
 
 TEST(WorldMap, ACurrentFileReadsAndWritesBackByteIdentical)
