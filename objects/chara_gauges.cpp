@@ -7,6 +7,7 @@
 #include "graphics/standard_surfaces.h"
 #include "objects/chara.h"
 #include "objects/gauge_warning.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
