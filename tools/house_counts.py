@@ -6,6 +6,7 @@ Prints:
   and of cGameObject in objects/object_base.h, written through another name: `x->m_f = ...`,
   `x.m_f += ...`, `++x->m_f`, `x[i].m_f.left = ...`), by folder: play/, flow/, objects/;
 - the public data members of cChara (its public bases' and its own);
+- the public data members of cShot, cStageWorld and cPlayScene (their own, out of all of them);
 - the direct includers of play/play_scene.h and play/play_stage_access.h in the whole tree;
 - the lines of data/ that show a box, run or wait for a thread, serve messages or post a close
   (the names .ci/check-layers refuses there);
@@ -211,6 +212,17 @@ def named(folders, names):
     return sum(len(pattern.findall(strip_comments(read(path)))) for path in source_files(folders))
 
 
+OWN_MEMBER_CLASSES = (("cShot", "objects/shot.h"), ("cStageWorld", "objects/stage_world.h"),
+                      ("cPlayScene", "play/play_scene.h"))
+
+
+def own_members(name, header):
+    """The data members a class declares itself (not its bases'), each with whether it is public."""
+    text = strip_comments(read(header))
+    is_struct = re.search(r"\bstruct\s+" + name + r"\b[^;{]*\{", text) is not None
+    return data_members(class_body(text, r"\b(?:class|struct)\s+" + name + r"\b[^;{]*\{"), is_struct)
+
+
 def main():
     listing = "--list" in sys.argv
     chara_h = strip_comments(read("objects/chara.h"))
@@ -252,6 +264,12 @@ def main():
     print("public data members of cChara: %d" % len(public_members))
     if listing:
         print("    " + " ".join(public_members))
+    for name, header in OWN_MEMBER_CLASSES:
+        members = own_members(name, header)
+        public = [n for n, p in members if p]
+        print("public data members of %s: %d of %d" % (name, len(public), len(members)))
+        if listing:
+            print("    " + " ".join(public))
     for header in ("play/play_scene.h", "play/play_stage_access.h"):
         print("direct includers of %s: %d" % (header, len(includers(header))))
     decisions = data_decisions()
