@@ -12,6 +12,7 @@
 #include "graphics/fill.h"
 #include "objects/image_source.h"
 #include "session/palette_colors.h"
+#include "tests/data/allocation_probe.h"
 #include "tests/play/chara_draw_fixture.h"
 
 namespace {
@@ -314,6 +315,39 @@ TEST_F(CharaDraw, UnderDirect3D32TheMosaicAndBlurReadTheSheetAndDrawOnTheScreen)
     StartEffect(chara, 15, {10, 8, 8});
     DrawOn(chara, kDrawBackdrop);
     EXPECT_EQ(qbtest::ReadImage(&g_StdSurface[kLarge]).At(0, 0), kDrawBody);
+}
+
+// Under Direct3D at 32 bits with the plain draw state, the burst's quarters and the split's and
+// the wave's bands are copied from the picture onto the screen under one lock, where a quad
+// each (or a software blit each) would draw the same texels: a chara's frame takes no memory
+// for them, and the pieces land where they did.
+TEST_F(CharaDraw, UnderDirect3D32TheBurstSplitAndWaveCopyTheirPiecesWithoutAQuadEach)
+{
+    struct CASE {
+        const char* name;
+        int kind;
+        std::vector<int> params;
+        PIXELBOX body;
+    } cases[] = {
+        {"burst", 1, {5, 4, 32}, {96, 56, 40, 40}},
+        {"horizontal split", 2, {5, 4, 32, 4}, {96, 60, 40, 32}},
+        {"horizontal wave", 4, {5, 8, 8, 3, 8}, {92, 60, 48, 32}},
+        {"vertical wave", 5, {5, 8, 8, 3, 8}, {100, 52, 32, 48}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        cStageChara& chara = MakeChara(100, 60);
+        StartEffect(chara, c.kind, c.params);
+        ClearScreen(kDrawBackdrop);
+        std::size_t requests = 0;
+        {
+            const qbtest::cAllocationProbe probe;
+            chara.Draw(&g_BackBuffer, 1);
+            requests = probe.Count();
+        }
+        EXPECT_EQ(requests, 0u);
+        EXPECT_EQ(BoxOf(Screen(), kDrawBody, 0xFFFFFF), c.body);
+    }
 }
 
 // A cell that runs past the end of its sheet is copied in part: the rest of its rectangle in
