@@ -1,7 +1,8 @@
 // What the boxes of the game executable say, as a player reads them on the screen under
 // openbox: lines looked for by their exact pixels in the program's font, paths whole on a line,
 // written with one separator in the form the place that named them needs, the English text
-// when System.ini asks for it, and what is wrong with a damaged file and where.
+// when System.ini asks for it, what is wrong with a damaged file and where, and which picture
+// the start refused and why.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -97,6 +98,19 @@ TEST_F(BoxText, ADamagedWorldMapSaysWhatIsWrongAndWhere)
     EXPECT_TRUE(Holds("value count "));
     EXPECT_TRUE(Holds("needs more than the"));
     EXPECT_TRUE(Holds(("of " + std::to_string(cut) + ")").c_str()));
+    ASSERT_TRUE(PressKey("Return"));
+    EXPECT_TRUE(m_Game->Ends(1, "the failed start after its box"));
+    m_Game.reset();
+}
+
+TEST_F(BoxText, APictureCutShortAtTheStartNamesThePictureAndWhy)
+{
+    // Block.bmp without its last 4 bytes: the start's check of the pictures refuses it.
+    const std::string whole = m_Work.ReadFile("demo/bmp/Block.bmp");
+    m_Work.WriteFile("demo/bmp/Block.bmp", whole.substr(0, whole.size() - 4));
+    ASSERT_TRUE(ShowBox({}, "box-picture-cut-short.png")) << "no box on the screen";
+    EXPECT_TRUE(Holds("bmp\\Block.bmp の読み込みに失敗！"));
+    EXPECT_TRUE(Holds("画素データが途中で切れています (pixel data cut short)"));
     ASSERT_TRUE(PressKey("Return"));
     EXPECT_TRUE(m_Game->Ends(1, "the failed start after its box"));
     m_Game.reset();
