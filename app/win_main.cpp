@@ -266,7 +266,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     g_MainWindow.CentreOnDesktop();
 
     // Start-up markers in the error-check log, G to J: the last letter written shows how far a
-    // start that went wrong got (window made, editor told, game started, game thread running).
+    // start that went wrong got (window made, editor told, game started, game thread running and
+    // the start-up over).
     EcLogF("G");
     if (g_bEditorLaunch) {
         NotifyEditorStart();
@@ -300,10 +301,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
         if (g_bEditorLaunch) NotifyEditorExit(0);
         return kExitFailed;
     }
-    EcLogF("J");
-
-    // The start-up is over: a SIGTERM, SIGINT or SIGHUP from now on closes the window.
+    // The start-up is over: a SIGTERM, SIGINT or SIGHUP from now on closes the window. J comes
+    // after, so that a close signal sent once J is written is always a close, never the end of
+    // the start.
     plat::SetCloseSignalTarget(hWnd);
+    EcLogF("J");
     const int loopCode = RunMessageLoop();
     plat::SetCloseSignalTarget(nullptr);
     // A run that closed because its stage could not start failed, as a failed start-up does, and
