@@ -92,19 +92,26 @@ TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
         qbtest::cGameProcess game(m_Runtime, m_Folder, XEnvironment());
         ASSERT_TRUE(WaitForTitle(game.Pid(), title)) << "the game did not reach its title";
         ASSERT_TRUE(TapGameKeys(game.Pid(), {"Down", "Down", "Down"}));   // はじめから to フリー
-        ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z", "sleep", c.afterZ, "keydown", "q", "keyup", "q",
-                             "sleep", "0.1", "keyup", "z"}));
         // The dialog, drawn whole: its name field found.
         cRect dialog, field;
-        game.WaitFor(
-            [&] {
-                m_Screen.Shoot();
-                dialog = m_Screen.Dialog();
-                if (dialog.right <= 0) return false;
-                field = NameField(m_Screen, dialog);
-                return field.right - field.left > 100 && field.bottom - field.top > 10;
-            },
-            kChildBound);
+        auto drawn = [&] {
+            m_Screen.Shoot();
+            dialog = m_Screen.Dialog();
+            if (dialog.right <= 0) return false;
+            field = NameField(m_Screen, dialog);
+            return field.right - field.left > 100 && field.bottom - field.top > 10;
+        };
+        // A game the busy machine runs no frame in while Z is held never sees it: the press is
+        // made again once the game has spent a second of CPU time, hundreds of its title's
+        // frames, with no dialog on the screen.
+        constexpr std::chrono::milliseconds kUnseen{1000};
+        bool opened = false;
+        for (int press = 0; press < 5 && !opened; ++press) {
+            ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z", "sleep", c.afterZ, "keydown", "q", "keyup",
+                                 "q", "sleep", "0.1", "keyup", "z"}));
+            opened = game.WaitFor(drawn, kUnseen) || m_Screen.Dialog().right > 0;
+        }
+        if (opened) game.WaitFor(drawn, kChildBound);
         m_Screen.Save(std::string("free-play-opened-") + c.afterZ + ".png");
         ASSERT_GT(dialog.right, 0) << "no file dialog on the screen";
         ASSERT_GT(field.right - field.left, 100) << field;
