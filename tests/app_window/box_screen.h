@@ -411,6 +411,25 @@ protected:
         return true;
     }
 
+    // Keys the game's frames read (its title's), sent through xdotool with its arguments until
+    // the screen shows that they were seen: a game the busy machine runs no frame in while a key
+    // is held never sees it, so the keys are sent again once the game has spent a second of CPU
+    // time, hundreds of its title's frames, without showing it. False when it never showed.
+    template <class Seen>
+    bool SendTitleKeysUntilSeen(pid_t pid, const std::vector<std::string>& xdotool, Seen seen)
+    {
+        constexpr std::chrono::milliseconds kUnseen{1000};
+        for (int send = 0; send < 5; ++send) {
+            if (!Xdotool(xdotool)) return false;
+            if (qbtest::WaitOnProcess(pid, [&] {
+                    m_Screen.Shoot();
+                    return seen();
+                }, kUnseen))
+                return true;
+        }
+        return false;
+    }
+
     // Waits until no box or dialog is on the screen any more (while the process runs).
     bool WaitForNoDialog(pid_t pid)
     {

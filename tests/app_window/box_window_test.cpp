@@ -101,16 +101,11 @@ TEST_F(BoxWindow, AKeyPressedJustAfterTheOneThatOpensFreePlayStaysOutOfItsName)
             field = NameField(m_Screen, dialog);
             return field.right - field.left > 100 && field.bottom - field.top > 10;
         };
-        // A game the busy machine runs no frame in while Z is held never sees it: the press is
-        // made again once the game has spent a second of CPU time, hundreds of its title's
-        // frames, with no dialog on the screen.
-        constexpr std::chrono::milliseconds kUnseen{1000};
-        bool opened = false;
-        for (int press = 0; press < 5 && !opened; ++press) {
-            ASSERT_TRUE(Xdotool({"mousemove", "512", "384", "keydown", "z", "sleep", c.afterZ, "keydown", "q", "keyup",
-                                 "q", "sleep", "0.1", "keyup", "z"}));
-            opened = game.WaitFor(drawn, kUnseen) || m_Screen.Dialog().right > 0;
-        }
+        const bool opened = SendTitleKeysUntilSeen(
+            game.Pid(),
+            {"mousemove", "512", "384", "keydown", "z", "sleep", c.afterZ, "keydown", "q", "keyup", "q", "sleep", "0.1",
+             "keyup", "z"},
+            [&] { return m_Screen.Dialog().right > 0; });
         if (opened) game.WaitFor(drawn, kChildBound);
         m_Screen.Save(std::string("free-play-opened-") + c.afterZ + ".png");
         ASSERT_GT(dialog.right, 0) << "no file dialog on the screen";

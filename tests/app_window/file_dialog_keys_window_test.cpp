@@ -23,7 +23,9 @@ protected:
     {
         if (!WaitForTitle(game.Pid(), title)) return false;
         if (!TapGameKeys(game.Pid(), std::vector<std::string>(static_cast<std::size_t>(downs), "Down"))) return false;
-        if (!PressKey("z")) return false;
+        if (!SendTitleKeysUntilSeen(game.Pid(), {"mousemove", "512", "384", "keydown", "z", "sleep", "0.1", "keyup", "z"},
+                                    [&] { return m_Screen.Dialog().right > 0; }))
+            return false;
         return game.WaitFor(
             [&] {
                 m_Screen.Shoot();
