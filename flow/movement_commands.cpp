@@ -127,7 +127,7 @@ void VelocityToPoint(const cChara& chara, cFlowCommandEntry& entry, const cEdMov
     double gx = cx + X;
     double gy = cy + Y;
     switch (move.m_nCoordinates) {
-    case 0: gx = chara.m_dHomeX + X; gy = chara.m_dHomeY + Y; break;
+    case 0: gx = chara.HomeX() + X; gy = chara.HomeY() + Y; break;
     case 2: gx = margin * 32 + X + 16; gy = margin * 32 + Y + 16; break;
     case 3: gx = X + scrollX + 16; gy = Y + scrollY + 16; break;
     default: break;
@@ -237,7 +237,7 @@ void ApplyMovementStep(cChara& chara, cFlowCommandEntry& entry, int force)
         chara.m_dVY += entry.m_dVY;
     }
     if (!entry.KeepsAnime()) {
-        chara.m_bMoved = 1;
+        chara.NoteMoved();
         chara.m_Animator.ChangePattern(chara.m_bFlying ? 3 : 1, 1);
     }
 }
@@ -433,7 +433,7 @@ void FlowCmdMoveGroundTurn(cFlowContext& /*context*/, cChara& chara, cFlowComman
     entry.m_dVX = (chara.m_nDirection != 0) ? s : -s;
     entry.m_dVY = 0;
     entry.m_nFacingRequest = 0;
-    if (chara.m_Knockback.dSpeedX == 0 && chara.m_Knockback.dSpeedY == 0) {
+    if (chara.Knockback().dSpeedX == 0 && chara.Knockback().dSpeedY == 0) {
         if (chara.LeftRide()) TurnBackOffTheRide(chara, entry);
         else TurnBackAtTheLedge(chara, entry);
     }
@@ -552,11 +552,7 @@ void FlowCmdMoveAvoidOffscreen(cFlowContext& /*context*/, cChara& chara, cFlowCo
 
 void FlowCmdDisableMove(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& /*entry*/)
 {
-    chara.m_Knockback.dSpeedX = chara.m_Knockback.dSpeedY = 0;
-    chara.m_dInertiaX = chara.m_dInertiaY = 0;
-    chara.m_dVX = chara.m_dVY = 0;
-    chara.ReleaseScreenPin();
-    chara.m_bGravityHold = 1;
+    chara.HoldStill();
 }
 
 // Re-faces the chara every tenth of a second, so a target that passes it is followed.

@@ -157,6 +157,15 @@ void cChara::UpdateSightRadius()
     m_nSightRadius = HblToDot(CharaSightRadius(m_Def));
 }
 
+void cChara::HoldStill()
+{
+    m_Knockback.dSpeedX = m_Knockback.dSpeedY = 0;
+    m_dInertiaX = m_dInertiaY = 0;
+    m_dVX = m_dVY = 0;
+    ReleaseScreenPin();
+    m_bGravityHold = 1;
+}
+
 int cChara::Scale() const
 {
     return CharaScale(m_Def);

@@ -68,7 +68,9 @@ private:
     int m_bGroupEnded = 0;
     int m_bFlowRemoval = 0;
 
-public:
+protected:
+    // Where the chara was set (the return commands lead there), and the motion of its own
+    // beyond the game object's: a flow's move, the knock-back, the gravity hold.
     double m_dHomeX = 0;
     double m_dHomeY = 0;
     int m_bMoved = 0;
@@ -230,6 +232,26 @@ public:
     // and whose start conditions and key conditions hold.
     void RaiseTrigger(int trigger);
 
+    double HomeX() const { return m_dHomeX; }
+    double HomeY() const { return m_dHomeY; }
+    void SetHome(double x, double y)
+    {
+        m_dHomeX = x;
+        m_dHomeY = y;
+    }
+    // A flow's movement moved the chara in this update: the idle pattern does not come back.
+    int Moved() const { return m_bMoved; }
+    void NoteMoved() { m_bMoved = 1; }
+    int GravityHold() const { return m_bGravityHold; }
+    // The movement-disable command: no knock-back, inertia or velocity, no screen pin, and no
+    // gravity for the rest of the update.
+    void HoldStill();
+
+    const KNOCKBACK& Knockback() const { return m_Knockback; }
+    // Standing again (a landing, a ride) ends the knocked-back state; its speeds decay on.
+    void ClearKnocked() { m_Knockback.bKnocked = 0; }
+    // The knock-back as a script or a test leaves it.
+    void SetKnockback(const KNOCKBACK& knockback) { m_Knockback = knockback; }
     void ApplyGravity(double gravity);
     void StartKnockback(int strength, double dx, double dy, const STAGESPEED& speed);
     void KnockbackFromChara(const cChara& attacker, const STAGESPEED& speed);

@@ -322,7 +322,7 @@ void LandOnBlockChara(cChara& chara, const RIDECANDIDATE& landing, bool& landed)
     chara.MoveToY(landing.dValue);
     chara.m_dVY = 0;
     chara.Land(chara.m_nKind == 1);
-    chara.m_Knockback.bKnocked = 0;
+    chara.ClearKnocked();
     if (RideIsHero(chara) && !Player.empty()) Player.At(0).m_bNoJump = 0;
 }
 
@@ -454,15 +454,15 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     Unstick(chara, chara.ContactDown(), 0, kRideUnstickStep);
 
     if (chara.Riding() && !landed) {
-        if (chara.m_Knockback.dSpeedY < 0) {
+        if (chara.Knockback().dSpeedY < 0) {
             chara.ClearRideState(1);
         } else if (StillOnRiddenChara(stage, chara)) {
             chara.StandOnRide();
-            chara.m_Knockback.bKnocked = 0;
+            chara.ClearKnocked();
             if (const cChara* ridden = FindRidden(from, chara)) TakeRide(chara, *ridden);
         } else if (cChara* under = BlockCharaUnderFeet(stage, chara)) {
             chara.StandOnRide();
-            chara.m_Knockback.bKnocked = 0;
+            chara.ClearKnocked();
             TakeRide(chara, *under);
         } else {
             chara.ClearRideState(1);

@@ -106,7 +106,7 @@ TEST(MovementCommands, EachSwitchOfTheSettingsActsOnTheStepsOfTheBoundEntry)
         FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.m_dVX, c.vxAfterTurn) << c.name;
         EXPECT_EQ(chara.m_dInertiaX < 0, c.inertiaGrows) << c.name;
-        EXPECT_EQ(chara.m_bMoved, c.moved) << c.name;
+        EXPECT_EQ(chara.Moved(), c.moved) << c.name;
     }
 }
 
@@ -147,13 +147,13 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
     chara.m_dVX = chara.m_dVY = chara.m_dInertiaX = 3;
-    chara.m_Knockback.dSpeedX = 2;
+    chara.SetKnockback(KNOCKBACK{2, 0, 0, 0});
     FlowCmdDisableMove(qbtest::StageFlows(), chara, move.entry);
     EXPECT_EQ(chara.m_dVX, 0);
     EXPECT_EQ(chara.m_dVY, 0);
     EXPECT_EQ(chara.m_dInertiaX, 0);
-    EXPECT_EQ(chara.m_Knockback.dSpeedX, 0);
-    EXPECT_EQ(chara.m_bGravityHold, 1);
+    EXPECT_EQ(chara.Knockback().dSpeedX, 0);
+    EXPECT_EQ(chara.GravityHold(), 1);
 }
 
 TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
@@ -187,8 +187,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
         chara.m_ScreenRect.left = 0;
         chara.m_ScreenRect.top = 0;
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
-        chara.m_dHomeX = 16 + c.homeX;
-        chara.m_dHomeY = 16;
+        chara.SetHome(16 + c.homeX, 16);
         InitMoveStraight(move.entry, chara, 0);
         FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
         EXPECT_NEAR(chara.m_dVX, c.vx, 1e-12) << c.name;

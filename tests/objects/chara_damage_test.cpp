@@ -196,9 +196,9 @@ TEST_F(CharaDamage, ABodyHitKnocksTheCharaBackAlongTheAttackersMotion)
     attacker.m_Def.m_nBodyImpact = 4;
     attacker.m_dVX = 2;
     victim.TakeCharaHit(attacker);
-    EXPECT_EQ(victim.m_Knockback.bKnocked, 1);
-    EXPECT_GT(victim.m_Knockback.dSpeedX, 0);
-    EXPECT_EQ(victim.m_Knockback.dSpeedY, 0);
+    EXPECT_EQ(victim.Knockback().bKnocked, 1);
+    EXPECT_GT(victim.Knockback().dSpeedX, 0);
+    EXPECT_EQ(victim.Knockback().dSpeedY, 0);
 }
 
 TEST_F(CharaDamage, DefeatRaisesDiedThenUpdatesOnceRestrictedThenScores)

@@ -124,7 +124,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
 
     chara->m_bFlying = 1;
-    chara->m_bMoved = 1;   // cleared by the update itself, so the pattern still changes
+    chara->NoteMoved();   // cleared by the update itself, so the pattern still changes
     EXPECT_FALSE(chara->UpdateCommon(0, false, {}));
     EXPECT_EQ(chara->m_Animator.m_nPattern, 2);   // flying
     chara->m_Animator.SetPattern(1, 1);

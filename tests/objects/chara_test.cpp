@@ -60,7 +60,7 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     EXPECT_EQ(chara.SightRadius(), 48);
     EXPECT_EQ(chara.m_dDecel, 40 * 0.01 / 4.0);
     EXPECT_EQ(chara.m_sCopyIndex, 2);
-    EXPECT_EQ(chara.m_dHomeX, 100.5);
+    EXPECT_EQ(chara.HomeX(), 100.5);
     EXPECT_EQ(chara.WallSide(), -1);
     EXPECT_EQ(chara.Falling(), 1);
     EXPECT_EQ(chara.Variables().size(), 9u);
@@ -207,7 +207,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     chara.StartFalling();
     chara.StopJumpAtCeiling();   // the jump used, rising, stopped by a ceiling
     for (int i = 0; i < 9; ++i) chara.LeaveFloor();
-    chara.m_Knockback.bKnocked = 1;
+    chara.SetKnockback(KNOCKBACK{0, 0, 1, 0});
     chara.LandOnFloor();
     EXPECT_EQ(running(), (std::vector<int>{1, 1, 0, 1}));
     EXPECT_EQ(chara.m_dY, 96);
@@ -215,7 +215,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     EXPECT_EQ(chara.ContactDown(), 1);
     EXPECT_EQ(chara.Falling() + chara.JumpUsed() + chara.JumpRise() + chara.Airborne(), 0);
     EXPECT_EQ(chara.CeilingStop(), 0);
-    EXPECT_EQ(chara.m_Knockback.bKnocked, 0);
+    EXPECT_EQ(chara.Knockback().bKnocked, 0);
 
     chara.m_dY = 70.25;           // 70 mod 32 = 6: down by 26
     chara.HitCeiling();

@@ -167,9 +167,9 @@ TEST_F(StageCharaTest, ADownwardKnockBackEndsOnAFloorBlockThatIsSolidForTheChara
         floor.m_nImageNumber = 1;
         floor.m_nHitMode = static_cast<BYTE>(c.hitMode);
         chara.SetFloorCell(&floor);
-        chara.m_Knockback.dSpeedY = 2;
+        chara.SetKnockback(KNOCKBACK{0, 2, 0, 0});
         chara.MoveY();
-        EXPECT_EQ(chara.m_Knockback.dSpeedY, c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
+        EXPECT_EQ(chara.Knockback().dSpeedY, c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
         EXPECT_EQ(chara.m_dVY, c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
     }
 }
@@ -195,7 +195,7 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
         if (c.ceiling != 0) chara.StopJumpAtCeiling();
         chara.Land(false);
         if (c.falling != 0) chara.StartFalling();
-        chara.m_Knockback.bKnocked = c.knocked;
+        chara.SetKnockback(KNOCKBACK{0, 0, c.knocked, 0});
         for (int i = 0; i < c.airborne; ++i) chara.LeaveFloor();
         chara.Mount();
         chara.StartJump(jump, nullptr);

@@ -426,9 +426,9 @@ TEST_F(Contacts, AShotHitTakesPowerLessDefenceAndPushesTheWayAShotFliesOrASwordF
         const std::string serial = std::to_string(chara.m_nSerial);
         EXPECT_EQ(TakeLog(), (Log{"T7 #" + serial + " hp10", "T1 #" + serial + " hp7", "T2 #" + serial + " hp7",
                                   Sound(kHit)}));
-        EXPECT_EQ(chara.m_Knockback.bKnocked, 1);
-        EXPECT_EQ((chara.m_Knockback.dSpeedX > 0) - (chara.m_Knockback.dSpeedX < 0), c.pushX);
-        EXPECT_EQ(chara.m_Knockback.dSpeedY, 0);
+        EXPECT_EQ(chara.Knockback().bKnocked, 1);
+        EXPECT_EQ((chara.Knockback().dSpeedX > 0) - (chara.Knockback().dSpeedX < 0), c.pushX);
+        EXPECT_EQ(chara.Knockback().dSpeedY, 0);
         while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
         Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
     }

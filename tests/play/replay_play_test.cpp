@@ -208,7 +208,7 @@ TEST_F(ReplayPlay, AReplayStartsWhereItsAttemptStartedWithTheLivesItHad)
     g_SaveData.m_nLives = 3;
     g_SaveData.m_nStartLives = 5;
     cPlayScene& scene = Start(0);
-    const double homeX = Player.At(0).m_dHomeX;
+    const double homeX = Player.At(0).HomeX();
     EXPECT_EQ(g_StageData.m_Charas.At(g_StageData.FindHero()).m_nColumn, 4);
     Play(scene, Repeat(kRight, 0, 10));
     ASSERT_EQ(m_Replays.Save("start.rpl4_692", 0), 1);
@@ -226,7 +226,7 @@ TEST_F(ReplayPlay, AReplayStartsWhereItsAttemptStartedWithTheLivesItHad)
     playback.EnterStage(false);
     ASSERT_EQ(playback.m_nSetUpCount, 1);
     EXPECT_EQ(g_SaveData.m_nLives, 3);
-    EXPECT_EQ(Player.At(0).m_dHomeX, homeX);
+    EXPECT_EQ(Player.At(0).HomeX(), homeX);
 }
 
 TEST_F(ReplayPlay, AReplayWhoseFileIsGoneWhenItPlaysAgainEndsAtTheTitle)

@@ -80,8 +80,8 @@ TEST_F(StageSetUp, PlacesTheHeroAtItsStoredStartWithTheHomePointOfItsOwnCell)
     // Walking bounds 16 x 24, bottom-aligned: draw offsets (8, 8).
     EXPECT_EQ(hero.m_dX, 456.5);   // (10 + 4) * 32 + 8 + 0.5
     EXPECT_EQ(hero.m_dY, 552.0);   // (10 + 7) * 32 + 8
-    EXPECT_EQ(hero.m_dHomeX, 400.0);   // ((10 + 2) * 32) | 16
-    EXPECT_EQ(hero.m_dHomeY, 496.0);   // ((10 + 5) * 32) | 16
+    EXPECT_EQ(hero.HomeX(), 400.0);   // ((10 + 2) * 32) | 16
+    EXPECT_EQ(hero.HomeY(), 496.0);   // ((10 + 5) * 32) | 16
     EXPECT_EQ(hero.m_Def.m_nFacing, 1);
     EXPECT_EQ(hero.m_nSerial, 0);
     // The stage is narrower and no taller than the screen: both axes rest on their minimum.

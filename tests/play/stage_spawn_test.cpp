@@ -87,10 +87,10 @@ TEST_F(StageSpawn, HomePointsAreTheCellCentreWhenPlacedAndThePositionPlus336When
     Scene().PlaceChara(2, 3, CharaTemplate(), nullptr);
     Scene().SummonChara(400.25, 420.5, 0, 0, SummonCommand(), CharaTemplate());
     ASSERT_EQ(Scene().m_Charas.size(), 2u);
-    EXPECT_DOUBLE_EQ(Scene().m_Charas.front().m_dHomeX, 400);   // (12 x 32) | 16
-    EXPECT_DOUBLE_EQ(Scene().m_Charas.front().m_dHomeY, 432);   // (13 x 32) | 16
-    EXPECT_DOUBLE_EQ(Scene().m_Charas.back().m_dHomeX, 736.25);
-    EXPECT_DOUBLE_EQ(Scene().m_Charas.back().m_dHomeY, 756.5);
+    EXPECT_DOUBLE_EQ(Scene().m_Charas.front().HomeX(), 400);   // (12 x 32) | 16
+    EXPECT_DOUBLE_EQ(Scene().m_Charas.front().HomeY(), 432);   // (13 x 32) | 16
+    EXPECT_DOUBLE_EQ(Scene().m_Charas.back().HomeX(), 736.25);
+    EXPECT_DOUBLE_EQ(Scene().m_Charas.back().HomeY(), 756.5);
 }
 
 TEST_F(StageSpawn, ACharaIsBuiltInItsListNodeSoThePlayersListHoldsItsRealAddress)
