@@ -1,6 +1,7 @@
 #include "graphics/mosaic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "graphics/effect_pixels.h"
 #include "graphics/surface_lock.h"
 #include "platform/video/vector_way.h"
+#include "platform/video/widened_sums16.h"
 
 namespace {
 
@@ -138,11 +140,27 @@ private:
     bool m_bFullScreenBack;
 };
 
+// The multiplier of a 16-bit pixel's component of maximum `max` shifted up by `pre`, whose
+// product's high 16 bits widen it to 0-255: ceil(255 × 2^(16 − pre) / max). The least shift
+// whose multiplier fits 16 bits keeps the most of the quotient's precision.
+constexpr std::uint32_t Multiplier16(int max, int pre)
+{
+    return max > 0 ? ((255u << (16 - pre)) + static_cast<std::uint32_t>(max) - 1) / static_cast<std::uint32_t>(max) : 0;
+}
+constexpr int Pre16(int max)
+{
+    int pre = 0;
+    while (pre < 16 && Multiplier16(max, pre) > 0xFFFFu) ++pre;
+    return pre;
+}
+
 // DirectDraw 16 without a key, the cells of a band of rows at once: each column's widened
 // components summed down the band (a vectorised pass a row), then each cell's columns. The
 // widening v × 255 / max is (v × 255 × m) >> 20 with m = ceil(2^20 / max), the same quotient for
 // every v up to max (checked when the format is first seen; a format where it is not keeps the
-// cell by cell path).
+// cell by cell path). Where a band's sums fit 16-bit lanes, twice as many go a step: the
+// component shifted up by Pre16, times Multiplier16, keeping the high 16 bits, where that gives
+// the same quotient for every v up to max.
 class cMosaicBands16 {
 public:
     // Whether the current pixel format widens by multiplication.
@@ -160,8 +178,22 @@ public:
             for (int v = 0; m_bReady && v <= max; ++v)
                 m_bReady = (static_cast<std::uint32_t>(v) * m_nMul[k]) >> 20 == static_cast<std::uint32_t>(v * 255 / max);
         }
+        m_bReady16 = m_bReady;
+        for (int k = 0; k < 3 && m_bReady16; ++k) {
+            const std::uint32_t max = m_nMax[k], pre = static_cast<std::uint32_t>(Pre16(static_cast<int>(max)));
+            const std::uint32_t mul = Multiplier16(static_cast<int>(max), static_cast<int>(pre));
+            m_Widening16.shift[k] = m_nShift[k];
+            m_Widening16.max[k] = max;
+            m_Widening16.pre[k] = pre;
+            m_Widening16.mul[k] = mul;
+            m_bReady16 = max > 0 && mul <= 0xFFFFu && (max << pre) <= 0xFFFFu;
+            for (std::uint32_t v = 0; m_bReady16 && v <= max; ++v) m_bReady16 = ((v << pre) * mul) >> 16 == v * 255 / max;
+        }
         return m_bReady;
     }
+
+    // Whether a band of `rows` rows sums in 16-bit lanes: 255 × rows fits them.
+    bool Sums16(i64 rows) const { return m_bReady16 && rows <= 0xFFFF / 255; }
 
     // Adds the widened components of `n` pixels to the column sums, on the AVX2 way or not
     // (the way in force, read once for all the rows).
@@ -172,17 +204,32 @@ public:
 #endif
         AddRowBody(row, n);
     }
+    // The same sums in 16-bit lanes (Sums16), into m_Sums16.
+    void AddRow16(const WORD* row, int n)
+    {
+        std::uint16_t* const sums[3] = {m_Sums16[0].data(), m_Sums16[1].data(), m_Sums16[2].data()};
+        plat::AddWidenedComponents16(row, n, m_Widening16, sums);
+    }
 
     std::vector<std::uint32_t> m_Sums[3];
+    std::vector<std::uint16_t> m_Sums16[3];
     std::vector<WORD> m_Line;
 
 private:
+    // The three components in one pass, so that each pixel is loaded and widened to 32 bits once.
     [[gnu::always_inline]] inline void AddRowBody(const WORD* __restrict row, int n)
     {
-        for (int k = 0; k < 3; ++k) {
-            std::uint32_t* __restrict sum = m_Sums[k].data();
-            const std::uint32_t shift = m_nShift[k], max = m_nMax[k], mul = m_nMul[k];
-            for (int x = 0; x < n; ++x) sum[x] += (((static_cast<std::uint32_t>(row[x]) >> shift) & max) * mul) >> 20;
+        std::uint32_t* __restrict sum0 = m_Sums[0].data();
+        std::uint32_t* __restrict sum1 = m_Sums[1].data();
+        std::uint32_t* __restrict sum2 = m_Sums[2].data();
+        const std::uint32_t shift0 = m_nShift[0], max0 = m_nMax[0], mul0 = m_nMul[0];
+        const std::uint32_t shift1 = m_nShift[1], max1 = m_nMax[1], mul1 = m_nMul[1];
+        const std::uint32_t shift2 = m_nShift[2], max2 = m_nMax[2], mul2 = m_nMul[2];
+        for (int x = 0; x < n; ++x) {
+            const std::uint32_t p = row[x];
+            sum0[x] += (((p >> shift0) & max0) * mul0) >> 20;
+            sum1[x] += (((p >> shift1) & max1) * mul1) >> 20;
+            sum2[x] += (((p >> shift2) & max2) * mul2) >> 20;
         }
     }
 #if defined(__x86_64__)
@@ -190,8 +237,9 @@ private:
 #endif
 
     int m_Format[8] = {};
-    bool m_bReady = false;
+    bool m_bReady = false, m_bReady16 = false;
     std::uint32_t m_nShift[3] = {}, m_nMax[3] = {}, m_nMul[3] = {};
+    plat::cWidening16 m_Widening16{};
 };
 
 cMosaicBands16& Bands16()
@@ -215,26 +263,49 @@ void DrawMeanBands16(cMosaicBands16& bands, cSurfaceLock& dst, cSurfaceLock& src
     const i64 lineRight = std::min<i64>(std::min<i64>(lastColumn + nCell, w), static_cast<i64>(dst.Locked()->nWidth) - x);
     std::vector<WORD>& line = bands.m_Line;
     line.assign(static_cast<std::size_t>(std::max<i64>(lineRight - lineLeft, 0)), 0);
-    for (auto& sums : bands.m_Sums) sums.resize(static_cast<std::size_t>(width));
+    const bool sums16 = bands.Sums16(std::min<i64>(nCell, r1 - r0));
+    for (auto& sums : bands.m_Sums) sums.resize(sums16 ? 0 : static_cast<std::size_t>(width));
+    for (auto& sums : bands.m_Sums16) sums.resize(sums16 ? static_cast<std::size_t>(width) : 0);
     const bool avx2 = plat::VectorWayHas(plat::eVectorWay::kAvx2);
+    // Each component's mean (0-255) narrowed back to the format and packed in its place, looked
+    // up for each cell: one table for the whole rectangle.
+    WORD narrowed[3][256];
+    for (int k = 0; k < 3; ++k)
+        for (int mean = 0; mean < 256; ++mean) {
+            int out[3] = {0, 0, 0};
+            out[k] = mean * effect::Maximum(k) / 255;
+            narrowed[k][mean] = static_cast<WORD>(effect::Pack16(out[0], out[1], out[2]) & ~effect::AlphaBit16());
+        }
+    const WORD alphaBit = static_cast<WORD>(effect::AlphaBit16());
     for (i64 row = r0 / nCell * nCell; row < r1; row += nCell) {
         const i64 top = std::clamp<i64>(row, r0, r1), bottom = std::clamp<i64>(row + nCell, r0, r1);
         for (auto& sums : bands.m_Sums) std::fill(sums.begin(), sums.end(), 0u);
-        for (i64 r = top; r < bottom; ++r)
-            bands.AddRow(reinterpret_cast<const WORD*>(src.PixelAddress(sx + static_cast<int>(c0), sy + static_cast<int>(r))), width,
-                         avx2);
+        for (auto& sums : bands.m_Sums16) std::fill(sums.begin(), sums.end(), std::uint16_t{0});
+        for (i64 r = top; r < bottom; ++r) {
+            const WORD* pixels = reinterpret_cast<const WORD*>(src.PixelAddress(sx + static_cast<int>(c0), sy + static_cast<int>(r)));
+            if (sums16) bands.AddRow16(pixels, width);
+            else bands.AddRow(pixels, width, avx2);
+        }
         for (i64 column = firstColumn; column < c1; column += nCell) {
             const i64 left = std::max(column, c0), right = std::min(column + nCell, c1);
             // At most 2^24 pixels of 255 a cell: the sums fit 32 bits.
             const std::uint32_t count = static_cast<std::uint32_t>((right - left) * (bottom - top));
-            int out[3];
+            // A whole cell of a power-of-two size (8 × 8) divides by a shift, not a division
+            // instruction for each component of each cell.
+            const int shift = (count & (count - 1)) == 0 ? std::countr_zero(count) : -1;
+            WORD pixel = alphaBit;
             for (int k = 0; k < 3; ++k) {
-                const std::uint32_t* sums = bands.m_Sums[k].data() + (left - c0);
                 std::uint32_t sum = 0;
-                for (i64 c = 0; c < right - left; ++c) sum += sums[c];
-                out[k] = static_cast<int>(sum / count) * effect::Maximum(k) / 255;
+                if (sums16) {
+                    const std::uint16_t* sums = bands.m_Sums16[k].data() + (left - c0);
+                    for (i64 c = 0; c < right - left; ++c) sum += sums[c];
+                } else {
+                    const std::uint32_t* sums = bands.m_Sums[k].data() + (left - c0);
+                    for (i64 c = 0; c < right - left; ++c) sum += sums[c];
+                }
+                const std::uint32_t mean = shift >= 0 ? sum >> shift : sum / count;
+                pixel = static_cast<WORD>(pixel | narrowed[k][mean]);
             }
-            const WORD pixel = effect::Pack16(out[0], out[1], out[2]);
             const i64 from = std::max(column, lineLeft), to = std::min(std::min<i64>(column + nCell, w), lineRight);
             if (from < to) std::fill(line.begin() + (from - lineLeft), line.begin() + (to - lineLeft), pixel);
         }
@@ -284,12 +355,10 @@ void DrawMean32(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h
                     std::fill(reinterpret_cast<DWORD*>(out) + outLeft, reinterpret_cast<DWORD*>(out) + outRight, pixel);
                     continue;
                 }
-                // The fourth byte of a DirectDraw pixel is not written.
-                for (i64 X = outLeft; X < outRight; ++X) {
-                    out[4 * X] = static_cast<BYTE>(pixel);
-                    out[4 * X + 1] = static_cast<BYTE>(pixel >> 8);
-                    out[4 * X + 2] = static_cast<BYTE>(pixel >> 16);
-                }
+                // The fourth byte of a DirectDraw pixel is not written: kept, a whole pixel at a
+                // time, so that the row goes a vector at a time rather than a byte.
+                DWORD* pixels = reinterpret_cast<DWORD*>(out);
+                for (i64 X = outLeft; X < outRight; ++X) pixels[X] = (pixels[X] & 0xFF000000u) | (pixel & 0x00FFFFFFu);
             }
         }
     }
