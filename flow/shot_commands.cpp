@@ -69,7 +69,7 @@ void FlowCmdSword(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& e
             // A sword enters its layer's list like a shot, so that it hits and leaves through
             // the same list; it aims at nothing.
             cShot& listed = shots.Append(sword);
-            listed.m_lpTarget = nullptr;
+            listed.DropTarget();
             shots.m_nShotSerial = WrapAdd(shots.m_nShotSerial, 1);
         }
     }

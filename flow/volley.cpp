@@ -178,7 +178,7 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
         // Only shots that home on or aim at the target keep it; the stage clears it on the
         // listed copy when that chara leaves.
         const int trajectory = listed.m_Def.m_nTrajectory;
-        if (trajectory != kTrajectoryAimTarget && trajectory != kTrajectoryHomeTarget) listed.m_lpTarget = nullptr;
+        if (trajectory != kTrajectoryAimTarget && trajectory != kTrajectoryHomeTarget) listed.DropTarget();
         return;
     }
     case COMMAND_BLOCK_SUMMON: {

@@ -117,7 +117,24 @@ public:
     }
 
     bool HasHit(int serial) const { return m_HitSerials.Contains(serial); }
+    // Most shots have hit nothing: the contacts ask this before searching the list.
+    bool HasHitNone() const { return m_HitSerials.empty(); }
     void AddHit(int serial) { m_HitSerials.Add(serial); }
+
+    // The chara the shot aims at, or none.
+    cChara* Target() const { return m_lpTarget; }
+    // The shot aims at the chara (or at none).
+    void AimAt(cChara* chara) { m_lpTarget = chara; }
+    // The shot aims at nothing: a sword, or a shot whose trajectory takes no target.
+    void DropTarget() { m_lpTarget = nullptr; }
+    // The chara leaves the stage: a shot aiming at it aims at nothing, so that it never reads
+    // a chara that is gone.
+    void TargetLeaves(const cChara& leaving)
+    {
+        if (m_lpTarget == &leaving) m_lpTarget = nullptr;
+    }
+    // The sword's frame in its sword type.
+    int SwordFrame() const { return m_nSwordFrame; }
 
     // The fields of a shot's flight lie in as few cache lines as its node allows, so that the
     // sub-steps' walk over a crowd of shots reads (and fetches ahead, PrefetchFlight) only those:
@@ -142,13 +159,22 @@ public:
     int m_nHitHeight = 0;
     int m_nTrajectoryEnd = 0;
     int m_bTrajectoryDone = 0;
+
+private:
+    // The stage's shot lists alone set where they hold the shot (below).
+    friend class cShotLists;
+
     // The chara the shot aims at; the stage clears it when that chara leaves.
     cChara* m_lpTarget = nullptr;
+
+public:
     double m_dAcceleration = 0;
     double m_dTrajectorySpeed = 0;
     double m_dWavePhase = 0;
     double m_dWaveSin = 0;
     double m_dWaveCos = 0;
+
+private:
     int m_nOwnerSerial = 0;
     int m_nSwordFrame = 0;
     int m_nBaseHitLeft = 0;      // the hit box at scale 1

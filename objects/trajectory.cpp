@@ -134,7 +134,7 @@ void TrajectoryAimNearest(cShot& shot)
 
 void TrajectoryAimTarget(cShot& shot)
 {
-    AimOnce(shot, [&shot] { return Alive(shot.m_lpTarget) ? shot.m_lpTarget : nullptr; });
+    AimOnce(shot, [&shot] { return Alive(shot.Target()) ? shot.Target() : nullptr; });
 }
 
 void TrajectoryHomeHero(cShot& shot)
@@ -149,7 +149,7 @@ void TrajectoryHomeNearest(cShot& shot)
 
 void TrajectoryHomeTarget(cShot& shot)
 {
-    Home(shot, [&shot] { return Alive(shot.m_lpTarget) ? shot.m_lpTarget : nullptr; });
+    Home(shot, [&shot] { return Alive(shot.Target()) ? shot.Target() : nullptr; });
 }
 
 void cShot::SteerToward(const cChara& chara)

@@ -35,7 +35,7 @@ bool CanBeShot(const cChara& chara, const cShot& shot)
 {
     return TakesPart(chara) && chara.m_bActive != 0 && chara.Dead() == 0 &&
            CharaInvincibility(chara.m_Def) != kShotsPass && chara.m_ShotBox.rect.Intersects(shot.m_HitRect) &&
-           (shot.m_HitSerials.empty() || !shot.HasHit(chara.m_nSerial));   // most have hit nothing
+           (shot.HasHitNone() || !shot.HasHit(chara.m_nSerial));   // most have hit nothing
 }
 
 bool CanTouch(const cChara& chara)

@@ -41,7 +41,7 @@ void TraceShotCount(cTraceLine& line, const TRACEFRAME& frame)
         MixShotValue(hash, shot.m_nSerial);
         for (double value : {shot.m_dX, shot.m_dY, shot.m_dVX, shot.m_dVY, shot.m_dOwnVX, shot.m_dOwnVY})
             MixShotValue(hash, TraceBits(value));
-        for (int value : {shot.m_nDirection, shot.m_nRangeLeft, shot.m_nLifeLeft, shot.m_nSteps, shot.m_nSwordFrame,
+        for (int value : {shot.m_nDirection, shot.m_nRangeLeft, shot.m_nLifeLeft, shot.m_nSteps, shot.SwordFrame(),
                           shot.m_bTrajectoryDone, shot.m_bFlying})
             MixShotValue(hash, value);
         if (listed++ < kTracedShotPositions) {

@@ -194,7 +194,7 @@ TEST_F(ShotCommands, ASwordSwingsOncePerRunEntersItsLayerAndAimsAtNothing)
     ASSERT_EQ(ShotCount(), 1u);
     cShot& sword = Scene().m_ShotLists.m_Shots.front();
     EXPECT_FALSE(sword.IsShot());
-    EXPECT_EQ(sword.m_lpTarget, nullptr);
+    EXPECT_EQ(sword.Target(), nullptr);
     EXPECT_EQ(sword.m_nWidth, 20);
     ASSERT_EQ(Scene().m_ShotLists.m_ShotLayers.At(1).size(), 1u);
     EXPECT_EQ(Scene().m_ShotLists.m_ShotLayers.At(1).front(), &sword);

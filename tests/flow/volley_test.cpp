@@ -354,7 +354,7 @@ TEST_F(Volley, OnlyShotsAimingAtTheTargetKeepIt)
         FireVolley();
         ASSERT_EQ(Shots().size(), 1u);
         const bool keeps = trajectory == 3 || trajectory == 6;
-        EXPECT_EQ(Shots()[0]->m_lpTarget, keeps ? &target : nullptr) << trajectory;
+        EXPECT_EQ(Shots()[0]->Target(), keeps ? &target : nullptr) << trajectory;
     }
 }
 

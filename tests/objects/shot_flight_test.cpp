@@ -188,8 +188,8 @@ TEST_F(ShotFlight, AShotOfScaleTwoDoublesItsHitBoxAroundTheSameOffset)
     cEdShot def;
     def.m_nSize = 2;
     cShot shot = Fire(def, Spawn(0, 0, 0));
-    EXPECT_EQ(shot.m_nBaseHitLeft, 4);
-    EXPECT_EQ(shot.m_nBaseHitTop, 5);
+    EXPECT_EQ(shot.HitBox().nBaseOffsetX, 4);
+    EXPECT_EQ(shot.HitBox().nBaseOffsetY, 5);
     EXPECT_EQ(shot.m_nHitLeft, 8);
     EXPECT_EQ(shot.m_nHitTop, 10);
     EXPECT_EQ(shot.m_nHitWidth, 16);

@@ -99,7 +99,7 @@ TEST_F(ShotTrajectory, AimingAtATargetThatIsGoneOrDeadFliesStraight)
     for (bool dead : {false, true}) {
         cStageChara& target = AddChara(1, 88, 0);
         cShot shot = Fire(kTrajectoryAimTarget, 0, 0, 0);
-        shot.m_lpTarget = dead ? &target : nullptr;
+        shot.AimAt(dead ? &target : nullptr);
         target.SetDead(dead ? 1 : 0);
         for (int update = 0; update < 5; ++update) Fly(shot);
         EXPECT_EQ(shot.m_bTrajectoryDone, 1);

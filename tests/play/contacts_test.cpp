@@ -440,9 +440,9 @@ TEST_F(Contacts, ARemovedCharaLeavesNoShotAimingAtItAndACharaBuiltLaterIsNotTake
     cShot& shot = AddShot(0, 200, 1, 1);
     shot.m_bShot = 0;
     EXPECT_EQ(Scene().ProcessContacts(), 0);
-    shot.m_lpTarget = &Scene().m_Charas.back();
+    shot.AimAt(&Scene().m_Charas.back());
     Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
-    EXPECT_EQ(shot.m_lpTarget, nullptr);
+    EXPECT_EQ(shot.Target(), nullptr);
     EXPECT_TRUE(Scene().m_CharaLayers.At(1).empty());
     TakeLog();
     // The sword still holds the old chara's serial, never the new one's.

@@ -71,7 +71,7 @@ TEST_F(ShotLifecycle, AHomingShotLosesItsTargetWhicheverWayTheTargetLeaves)
         cStageChara& owner = AddChara(2, 0, 10);
         cStageChara& target = AddChara(3, 100, 10);
         cShot& shot = FireHoming(owner, target);
-        ASSERT_EQ(shot.m_lpTarget, &target);
+        ASSERT_EQ(shot.Target(), &target);
         switch (path) {
         case LIFETIME:
         case UNLINK_ALL:
@@ -88,7 +88,7 @@ TEST_F(ShotLifecycle, AHomingShotLosesItsTargetWhicheverWayTheTargetLeaves)
             RemoveOutOfAreaObjects(Scene());
             break;
         }
-        EXPECT_EQ(shot.m_lpTarget, nullptr) << path;
+        EXPECT_EQ(shot.Target(), nullptr) << path;
         for (int step = 0; step < 5; ++step) MoveShots(Scene(), 2);
         Scene().m_ShotLists.Reset(kObjectLayers);
         Scene().m_Charas.clear();
