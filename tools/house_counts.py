@@ -13,15 +13,20 @@ Prints:
 - the names of the standard surfaces (g_StdSurface) and of the other program-wide surfaces and
   fonts, by folder: objects/, flow/, play/, scenes/;
 - the asks of the drawing device's old back-end questions (ScalesAndMirrorsWhileDrawing,
-  TintsWhileDrawing) in objects/, flow/ and play/.
+  TintsWhileDrawing) in objects/, flow/ and play/;
+- with a build folder, the program-wide objects of app/*_wide_objects.cpp that each floor
+  library (objects/, flow/, play/) takes: the symbols its archive leaves undefined that one of
+  those units defines, read with nm.
 
 The writes are found by their text: a field of another struct with the same name counts too, so
 the figures compare one tree with another rather than name every write exactly.
 
-Run from the top of a checkout: python3 tools/house_counts.py [--list]
+Run from the top of a checkout: python3 tools/house_counts.py [--list] [BUILD_FOLDER]
 """
 import os
+import glob
 import re
+import subprocess
 import sys
 
 ROOT = os.getcwd()
@@ -223,8 +228,34 @@ def own_members(name, header):
     return data_members(class_body(text, r"\b(?:class|struct)\s+" + name + r"\b[^;{]*\{"), is_struct)
 
 
+def nm_names(paths, options):
+    """The demangled names nm lists for the files, with their symbol kinds."""
+    output = subprocess.run(["nm", "-C"] + options + paths, check=True, capture_output=True, text=True).stdout
+    for line in output.splitlines():
+        match = re.match(r"\s*(?:[0-9a-f]+\s+)?([A-Za-z?])\s+(.+)$", line)
+        if match:
+            yield match.group(1), match.group(2)
+
+
+def wide_objects_taken(build, floors=("objects", "flow", "play")):
+    """For each floor, the sorted program-wide objects (data defined by app/*_wide_objects.cpp)
+    that its library leaves undefined."""
+    units = glob.glob(os.path.join(build, "CMakeFiles", "qb_*_objects.dir", "app", "*_wide_objects.cpp.o"))
+    if not units:
+        sys.exit("no app/*_wide_objects.cpp.o under " + build + ": build it first")
+    wide = {name for kind, name in nm_names(units, ["--defined-only"]) if kind in "BDRV"}
+    taken = {}
+    for floor in floors:
+        archive = os.path.join(build, "libqb_%s.a" % floor)
+        if not os.path.exists(archive):
+            sys.exit("not built: " + archive)
+        taken[floor] = sorted({name for kind, name in nm_names([archive], ["-u"])} & wide)
+    return taken
+
+
 def main():
     listing = "--list" in sys.argv
+    build = next((a for a in sys.argv[1:] if not a.startswith("--")), None)
     chara_h = strip_comments(read("objects/chara.h"))
     base_h = strip_comments(read("objects/object_base.h"))
     fields_members = data_members(class_body(chara_h, r"struct\s+CHARAFIELDS\b[^;{]*\{"), True)
@@ -282,6 +313,12 @@ def main():
         print("  %-8s %d / %d" % (folder + "/", named({folder}, "g_StdSurface"), named({folder}, GLOBAL_SURFACES)))
     print("asks of ScalesAndMirrorsWhileDrawing or TintsWhileDrawing: %d" %
           named({"objects", "flow", "play"}, BACK_END_QUESTIONS))
+    if build:
+        print("program-wide objects a floor takes:")
+        for floor, names in wide_objects_taken(build).items():
+            print("  %-8s %d" % (floor + "/", len(names)))
+            if listing and names:
+                print("    " + " ".join(names))
 
 
 if __name__ == "__main__":
