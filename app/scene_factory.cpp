@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "objects/stage_state.h"
 #include "play/play_scene.h"
 #include "scenes/option_scene.h"
 #include "scenes/stage_select_scene.h"
@@ -16,7 +17,7 @@ cScene* MakeScene(int type, cSafeVector<cInput>& inputs)
     case SCENE_WORLDMAP: return new (std::nothrow) cWorldMapScene(inputs);
     case SCENE_STORYMENU: return new (std::nothrow) cStoryMenuScene(inputs);
     case SCENE_STAGESELECT: return new (std::nothrow) cStageSelectScene(inputs);
-    case SCENE_PLAY: return new (std::nothrow) cPlayScene(inputs);
+    case SCENE_PLAY: return new (std::nothrow) cPlayScene(inputs, g_GameStageState);
     case SCENE_OPTION: return new (std::nothrow) cOptionScene(inputs);
     default: return nullptr;
     }

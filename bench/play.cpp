@@ -372,7 +372,7 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
         return 1;
     }
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     g_lpPlayScene = &scene;
     scene.Init();
     if (scene.m_bSetUpFailed) {

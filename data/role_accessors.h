@@ -11,33 +11,33 @@
 #include "data/stage_data.h"
 #include "data/system_data.h"
 
-// System switches.
+// System switches, of the system record a stage is played with.
 
 // The auto-scroll speed is added to every approach velocity, and only the hero follows the
 // auto-scroll in its own frame update.
-inline int ScrollCarrySwitch() { return g_SystemData.m_bScrollFollow; }
+inline int ScrollCarrySwitch(const cSystemData& system) { return system.m_bScrollFollow; }
 // Shots take no scroll speed in their own update; the approach solver carries them instead.
-inline int ShotScrollModelSwitch() { return g_SystemData.m_bShotSwitch; }
+inline int ShotScrollModelSwitch(const cSystemData& system) { return system.m_bShotSwitch; }
 // The lightning formation spaces its objects by their size alone.
-inline int LightningSpacingSwitch() { return g_SystemData.m_bSummonSwitch; }
+inline int LightningSpacingSwitch(const cSystemData& system) { return system.m_bSummonSwitch; }
 // A change of scale moves a chara vertically by its bounds' height instead of its drawing.
-inline int ScaleByBoundsSwitch() { return g_SystemData.m_bScaleByHeight; }
+inline int ScaleByBoundsSwitch(const cSystemData& system) { return system.m_bScaleByHeight; }
 // Strict block protection: a block summon never changes a cell whose block carries the
 // protection byte, shown or not (off: only a shown block protects its cell).
-inline int StrictBlockProtectionSwitch() { return g_SystemData.m_bSummonSwitch; }
+inline int StrictBlockProtectionSwitch(const cSystemData& system) { return system.m_bSummonSwitch; }
 // A walking chara lands on a floor block even while it moves upward.
-inline int LandWhileRisingSwitch() { return g_SystemData.m_bLandingSwitch; }
+inline int LandWhileRisingSwitch(const cSystemData& system) { return system.m_bLandingSwitch; }
 
 // A chara whose HP is gone stays to show its death, and the draw removes it when that ends;
 // off, it is removed at once.
-inline int DefeatDisplaySwitch() { return g_SystemData.m_bHitCheckSwitch; }
+inline int DefeatDisplaySwitch(const cSystemData& system) { return system.m_bHitCheckSwitch; }
 
 // A flow may be tested every time its trigger is raised, not once a frame: the switch that
 // decides whether raising a trigger skips flows already marked as tried.
-inline int FlowRetestSwitch() { return g_SystemData.m_bRunMarkedTriggers; }
+inline int FlowRetestSwitch(const cSystemData& system) { return system.m_bRunMarkedTriggers; }
 // A key condition found one frame late is taken without testing the condition after it: the
 // switch of the key-condition matching loop.
-inline int LenientKeySwitch() { return g_SystemData.m_bConditionSwitch; }
+inline int LenientKeySwitch(const cSystemData& system) { return system.m_bConditionSwitch; }
 
 // Chara template fields.
 

@@ -10,6 +10,8 @@
 #include "flow/media_commands.h"
 #include "flow/movement_commands.h"
 #include "flow/running_flow.h"
+#include "objects/chara.h"
+#include "objects/stage_world.h"
 #include "flow/shot_commands.h"
 #include "flow/status_ops.h"
 #include "objects/stage_control.h"
@@ -55,9 +57,9 @@ void FlowWrapPlaySound(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
     ExecCmdPlaySound(*entry.Command(), chara);
 }
 
-void FlowWrapPlayBgm(cFlowContext&, cChara&, cFlowCommandEntry& entry)
+void FlowWrapPlayBgm(cFlowContext&, cChara& chara, cFlowCommandEntry& entry)
 {
-    ExecCmdPlayBgm(*entry.Command());
+    ExecCmdPlayBgm(*entry.Command(), chara);
 }
 
 // Each kind's handler, and its initialiser when the entry needs state before its first step.
@@ -132,9 +134,9 @@ void DispatchFlowCommand(cFlowContext& context, cChara& chara, cFlowCommandEntry
     FlowCommandOf(entry.Kind())(context, chara, entry);
 }
 
-int StepsPerTenth()
+int StepsPerTenth(const cStageData& stage)
 {
-    return g_StageData.m_nSubSteps6;
+    return stage.m_nSubSteps6;
 }
 
 bool TenthSecondDue(const cFlowCommandEntry& entry)
@@ -142,8 +144,8 @@ bool TenthSecondDue(const cFlowCommandEntry& entry)
     return entry.m_nStepCounter == 0;
 }
 
-void CountTenthSecondStep(cFlowCommandEntry& entry)
+void CountTenthSecondStep(const cChara& chara, cFlowCommandEntry& entry)
 {
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
-    if (entry.m_nStepCounter >= StepsPerTenth()) entry.m_nStepCounter = 0;
+    if (entry.m_nStepCounter >= StepsPerTenth(chara.World().StageData())) entry.m_nStepCounter = 0;
 }

@@ -7,6 +7,7 @@
 class cChara;
 class cFlowCommandEntry;
 class cFlowContext;
+class cStageData;
 
 // A handler runs the entry on the chara, given the context of the interpreter that runs it.
 using FlowCommandFunc = void (*)(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
@@ -23,8 +24,8 @@ FlowCommandInitFunc FlowCommandInitOf(int kind);
 void DispatchFlowCommand(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry);
 
 // Steps in a tenth of a second in the running stage: 6 x its sub-steps per frame.
-int StepsPerTenth();
+int StepsPerTenth(const cStageData& stage);
 // Commands that act once per tenth of a second act while the entry's step counter is 0.
 bool TenthSecondDue(const cFlowCommandEntry& entry);
 // Counts one step; the counter returns to 0 after a tenth of a second.
-void CountTenthSecondStep(cFlowCommandEntry& entry);
+void CountTenthSecondStep(const cChara& chara, cFlowCommandEntry& entry);

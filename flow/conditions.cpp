@@ -85,7 +85,7 @@ bool CheckCondition(cConditionData& condition, cChara& chara)
 {
     switch (condition.m_nKind) {
         case CONDITION_COMMON_VARIABLE:
-            return CompareByOperator(g_SaveData.m_Variables.At(condition.m_nVariable), condition.m_nOperand,
+            return CompareByOperator(chara.World().SaveData().m_Variables.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_STAGE_VARIABLE:
             return CompareByOperator(chara.World().m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
@@ -111,8 +111,8 @@ bool TestValueCondition(cChara& chara, const cConditionData& condition)
     int value = 0;
     if (condition.m_nHolder == 2) {
         switch (condition.m_nItem) {
-            case 0: value = g_StageData.m_bAutoScrollX; break;
-            case 1: value = g_StageData.m_bAutoScrollY; break;
+            case 0: value = chara.World().StageData().m_bAutoScrollX; break;
+            case 1: value = chara.World().StageData().m_bAutoScrollY; break;
             default: return false;
         }
     } else {

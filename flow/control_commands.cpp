@@ -215,8 +215,10 @@ int ExecCmdStageClear(cFlowContext& context, cChara& chara, cCommandData& comman
 {
     const cSafeVector<std::int32_t>& params = command.m_Params;
     cStageControl& control = context.Control();
+    cSaveData& progress = chara.World().SaveData();
+    const cWorldMapData& map = chara.World().WorldMap();
     switch (params.At(0)) {
-    case 0: control.RequestNextStage(WrapAdd(g_SaveData.m_nSeriesNumber, 1)); break;
+    case 0: control.RequestNextStage(WrapAdd(progress.m_nSeriesNumber, 1)); break;
     case 1: control.RequestNextStage(params.At(1)); break;
     case 2: control.RequestNextStage(0); break;
     default: break;
@@ -224,22 +226,22 @@ int ExecCmdStageClear(cFlowContext& context, cChara& chara, cCommandData& comman
     if (params.At(2)) {
         const int x = params.At(3);
         const int y = params.At(4);
-        g_SaveData.m_nMapX = (x >= g_WorldMapData.m_nWidth) ? WrapSub(g_WorldMapData.m_nWidth, 1) : x;
-        g_SaveData.m_nMapY = (y >= g_WorldMapData.m_nHeight) ? WrapSub(g_WorldMapData.m_nHeight, 1) : y;
-        g_SaveData.m_nMapState = 0;
+        progress.m_nMapX = (x >= map.m_nWidth) ? WrapSub(map.m_nWidth, 1) : x;
+        progress.m_nMapY = (y >= map.m_nHeight) ? WrapSub(map.m_nHeight, 1) : y;
+        progress.m_nMapState = 0;
     }
     if (params.At(5)) {
-        g_SaveData.m_bFollowUp = 1;
-        g_SaveData.m_nFollowUpA = params.At(6);
-        g_SaveData.m_nFollowUpB = params.At(7);
+        progress.m_bFollowUp = 1;
+        progress.m_nFollowUpA = params.At(6);
+        progress.m_nFollowUpB = params.At(7);
         int facing = params.At(8);
         if (facing == 2) {
             const cChara* player = chara.World().PlayerOne();
             facing = player ? player->m_nDirection : 0;
         }
-        g_SaveData.m_nFollowUpC = facing;
+        progress.m_nFollowUpC = facing;
     } else {
-        g_SaveData.m_bFollowUp = 0;
+        progress.m_bFollowUp = 0;
     }
     return kStageCleared;
 }

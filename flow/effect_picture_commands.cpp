@@ -62,7 +62,7 @@ PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int 
     switch (placement) {
     case 0: return {dx + sx + kScreenWidth / 2 - (w >> 1), dy + sy + kScreenHeight / 2 - (h >> 1)};
     case 1: return CentredOn(chara, w, h, dx, dy, sx, sy);
-    case 2: return CentredOn(Player.At(0), w, h, dx, dy, sx, sy);
+    case 2: return CentredOn(scene.Heroes().At(0), w, h, dx, dy, sx, sy);
     case 3: return {sx + WrapMul(cx, kCell) + dx, sy + WrapMul(cy, kCell) + dy};
     case 4:
         return {static_cast<double>(WrapAdd(WrapMul(WrapAdd(cx, kMarginBlocks), kCell), dx)),
@@ -124,7 +124,7 @@ void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& comm
         if (number == 0) return;
     }
 
-    const std::string file = g_Database.m_Pictures.At(static_cast<std::int16_t>(number)).m_strFile;
+    const std::string file = chara.World().Database().m_Pictures.At(static_cast<std::int16_t>(number)).m_strFile;
     const int zoom = p.At(7);
     DDSURFACEDATA* surface = screen.LoadPictureSurface(position, file.c_str(), DDDevice().PictureMemoryType(zoom));
     if (!surface) {

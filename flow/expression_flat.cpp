@@ -57,7 +57,7 @@ void MakeSystemToken(CODETOKEN& token, cStageWorld& world, int index)
     int* field = SystemValueField(world, index);
     token.lpTarget = field;
     SystemRange(index, token.nMin, token.nMax);
-    if (index == SYSTEM_LIVES && LivesUnlimited()) {
+    if (index == SYSTEM_LIVES && LivesUnlimited(world.SaveData())) {
         // Reads 0, and an assignment keeps the lives unlimited.
         token.nMin = token.nMax = kUnlimitedLives;
         return;

@@ -30,7 +30,7 @@ bool IsWaiting(const cFlowCommandEntry& entry)
 void SetUpEntry(cFlowCommandEntry& entry, cCommandData& command, cChara& chara, int direction)
 {
     const int copy = chara.m_sCopyIndex;
-    const int steps = g_StageData.m_nSubSteps;
+    const int steps = chara.World().StageData().m_nSubSteps;
     entry.Bind(&command);
     const int tenths = WrapAdd(WrapMul(command.m_nTimePerFactor, copy), command.m_nTime);
     entry.m_nDuration = WrapMul(WrapMul(tenths, steps), 6);
@@ -45,7 +45,7 @@ void SetUpEntry(cFlowCommandEntry& entry, cCommandData& command, cChara& chara, 
 
 }  // namespace
 
-void BuildAnimeSchedule(cRunningFlow& flow, int subSteps)
+void BuildAnimeSchedule(cRunningFlow& flow, const cSafeVector<cAnimeData>& animes, int subSteps)
 {
     flow.m_AnimeSchedule.clear();
     int start = 0;   // the step at which entry j starts: the waiting entries before it
@@ -53,7 +53,7 @@ void BuildAnimeSchedule(cRunningFlow& flow, int subSteps)
         const cFlowCommandEntry& entry = flow.m_Entries[j];
         const cCommandData* command = entry.Command();
         if (command && command->m_nAnime != 0) {
-            const int leadIn = LeadInFrames(g_Database.m_Animes.At(command->m_nAnime));
+            const int leadIn = LeadInFrames(animes.At(command->m_nAnime));
             const int leadInSteps = WrapMul(leadIn, subSteps);
             FLOWANIME anime;
             anime.nAnime = command->m_nAnime;
@@ -98,7 +98,7 @@ int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int m
     }
     cSafeVector<cFlowData>& records = (merge == 0) ? flows : chara.m_Def.m_Flows;
 
-    const int subSteps = g_StageData.m_nSubSteps;
+    const int subSteps = chara.World().StageData().m_nSubSteps;
     for (int i = 0; i < count; ++i) {
         cRunningFlow& running = chara.RunningFlowAt(i + offset);
         cFlowData& record = records.At(i + (merge == 0 ? 0 : offset));
@@ -112,7 +112,7 @@ int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int m
             SetUpEntry(running.m_Entries[j], record.m_Commands[j], chara, direction);
         // Keys held when an item brings the flow must first be let go.
         if (merge != 0 && record.m_bKeyRepeat == 0) running.m_bKeyMatched = 1;
-        BuildAnimeSchedule(running, subSteps);
+        BuildAnimeSchedule(running, chara.World().Database().m_Animes, subSteps);
     }
     if (merge != 0) chara.RebindRunningFlows();
     NoteFlowListChange();

@@ -62,9 +62,9 @@ int ItemActionPlaySound(cFlowContext&, cHero& hero, cCommandData& action)
     return 0;
 }
 
-int ItemActionPlayBgm(cFlowContext&, cHero&, cCommandData& action)
+int ItemActionPlayBgm(cFlowContext&, cHero& hero, cCommandData& action)
 {
-    ExecCmdPlayBgm(action);
+    ExecCmdPlayBgm(action, hero);
     return 0;
 }
 
@@ -154,9 +154,9 @@ void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandD
     }
 }
 
-int AcquireItem(cFlowContext& context, const cItemData& item)
+int AcquireItem(cFlowContext& context, cSafeVector<cHero>& heroes, const cItemData& item)
 {
-    if (Player.empty()) return 0;
+    if (heroes.empty()) return 0;
     if (std::find(s_ItemsBeingGiven.begin(), s_ItemsBeingGiven.end(), &item) != s_ItemsBeingGiven.end()) return 0;
     if (s_ItemsBeingGiven.size() >= static_cast<std::size_t>(kMaxItemNesting)) {
         if (!s_bNestingReported) {
@@ -166,7 +166,7 @@ int AcquireItem(cFlowContext& context, const cItemData& item)
         return 0;
     }
     s_ItemsBeingGiven.push_back(&item);
-    const int result = RunItemActions(context, Player.At(0), item.m_Actions);
+    const int result = RunItemActions(context, heroes.At(0), item.m_Actions);
     s_ItemsBeingGiven.pop_back();
     return result;
 }

@@ -32,7 +32,7 @@ void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandD
 // Runs an item's actions on player 1 for the get-item command: the result of its run, or 0
 // when there is no player 1 or the item is already being given further up (an item that
 // gives itself is applied once per acquisition). Nesting stops at kMaxItemNesting.
-int AcquireItem(cFlowContext& context, const cItemData& item);
+int AcquireItem(cFlowContext& context, cSafeVector<cHero>& heroes, const cItemData& item);
 constexpr int kMaxItemNesting = 64;
 
 // Tests watch the actions that reach the table (null: none).

@@ -165,7 +165,7 @@ bool MatchKeyConditions(const cInput& input, const cChara& chara, const cSafeVec
         int earlier = 0;
         if (!matches(i - 1, cursors, earlier)) return false;
         int later = duration;
-        if (!LenientKeySwitch() && matches(i, cursors, later)) return false;
+        if (!LenientKeySwitch(chara.World().SystemData()) && matches(i, cursors, later)) return false;
         duration = earlier;
     }
     return true;

@@ -43,8 +43,8 @@ constexpr int kNoFlowSerial = -1;
 // Selector 0 or 1 of the system subject: the stage's horizontal or vertical auto-scroll.
 void SetStageAutoScroll(cStageWorld& scene, int axis, int on)
 {
-    if (axis == 0) g_StageData.m_bAutoScrollX = on;
-    else g_StageData.m_bAutoScrollY = on;
+    if (axis == 0) scene.StageData().m_bAutoScrollX = on;
+    else scene.StageData().m_bAutoScrollY = on;
     AfterScrollSpeedChange(scene, axis);
 }
 
@@ -76,13 +76,13 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     case STATUS2_INVISIBLE: SetCharaInvisible(def, v); break;
     case STATUS2_FIXED_FACING: SetCharaFixedFacing(def, v); break;
     case STATUS2_FLYING:
-        if (hero && !Player.empty()) Player.At(0).SetMoveType(v, 1);
+        if (hero && !chara.World().Heroes().empty()) chara.World().Heroes().At(0).SetMoveType(v, 1);
         break;
     case STATUS2_INVINCIBLE: SetCharaInvincibility(def, v); break;
     case STATUS2_SCALE:
         target->SetScale(v, CharaStoredScale(def));
         SetCharaStoredScale(def, v);
-        if (hero && !Player.empty()) Player.At(0).RebuildBoxList();
+        if (hero && !chara.World().Heroes().empty()) chara.World().Heroes().At(0).RebuildBoxList();
         break;
     case STATUS2_SCROLL_SYNC:
         SetCharaScrollRelative(def, v);
@@ -92,14 +92,14 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
     }
 }
 
-void ExecCmdGetItem(cFlowContext& context, cChara&, cCommandData& command)
+void ExecCmdGetItem(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     // Source 0 is the common palette's item list, 1 the stage palette's.
     const TEMPLATESOURCES sources = PlayTemplateSources();
     const int source = command.m_Params.At(0);
     const cSafeVector<cItemData>* items = (source == 0) ? sources.common.items : (source == 1) ? sources.stage.items : nullptr;
     int result = 0;
-    if (items) result = AcquireItem(context, items->At(command.m_Params.At(1)));
+    if (items) result = AcquireItem(context, chara.World().Heroes(), items->At(command.m_Params.At(1)));
     context.Control().SetResult(result);
 }
 
@@ -138,9 +138,9 @@ void ExecCmdChangeScreenColor(cFlowContext& context, cChara&, cCommandData& comm
     context.Screen().SetScreenColor(p.At(0), p.At(1), p.At(2), p.At(3), p.At(4), p.At(5), p.At(6), p.At(7));
 }
 
-void ExecCmdChangeBackground(cChara&, cCommandData& command)
+void ExecCmdChangeBackground(cChara& chara, cCommandData& command)
 {
-    cSafeVector<cBackgroundData>& list = g_StageData.m_Backgrounds;
+    cSafeVector<cBackgroundData>& list = chara.World().StageData().m_Backgrounds;
     // Counted from 1; a number below 1 names no background (a negative one would index
     // before the list).
     const int number = command.m_Params.At(0);
@@ -160,9 +160,9 @@ void ExecCmdPlaySound(cCommandData& command, cChara& chara)
     PlayDbSe(static_cast<WORD>(command.m_Params.At(0)));
 }
 
-void ExecCmdPlayBgm(cCommandData& command)
+void ExecCmdPlayBgm(cCommandData& command, cChara& chara)
 {
-    RequestStageBgm(command.m_Params.At(0), command.m_Params.At(1));
+    RequestStageBgm(chara.World().SaveData(), command.m_Params.At(0), command.m_Params.At(1));
 }
 
 void ExecCmdRunCode(cFlowContext& context, cChara& chara, cCommandData& command)

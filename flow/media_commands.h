@@ -17,5 +17,5 @@ void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& comm
 void ExecCmdChangeScreenColor(cFlowContext& context, cChara& chara, cCommandData& command);
 void ExecCmdChangeBackground(cChara& chara, cCommandData& command);
 void ExecCmdPlaySound(cCommandData& command, cChara& chara);
-void ExecCmdPlayBgm(cCommandData& command);
+void ExecCmdPlayBgm(cCommandData& command, cChara& chara);
 void ExecCmdRunCode(cFlowContext& context, cChara& chara, cCommandData& command);

@@ -218,7 +218,7 @@ void ApplyMovementStep(cChara& chara, cFlowCommandEntry& entry, int force)
         else if (entry.m_nFacingRequest == 2) chara.m_nDirection = 1;
     }
     if (const cEdMove* move = entry.HasInertia() ? MoveOf(entry) : nullptr) {
-        const STAGESPEED speed = CurrentStageSpeed();
+        const STAGESPEED speed = CurrentStageSpeed(chara.World().StageData());
         auto push = [&](double& inertia, double v, int& decel) {
             if ((inertia < 0 && 0 < v) || (v < 0 && 0 < inertia)) {
                 inertia += DotsPerSecondToStep(v, speed) * move->m_dTurnFactor;
@@ -305,7 +305,7 @@ void InitMoveCircle(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
     const cEdMove* move = MoveOf(entry);
     if (!move) return;
     const int k = chara.m_sCopyIndex;
-    const int n = CurrentStageSpeed().nSteps;
+    const int n = CurrentStageSpeed(chara.World().StageData()).nSteps;
     int c = 0;
     if (chara.m_nDirection != 0) {
         auto flip = [&] {
@@ -345,13 +345,13 @@ void InitMoveHoming(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
     if (!move) return;
     SetTargetOffsets(entry, chara, *move);
     const int delay = WrapAdd(WrapMul(move->m_nRadiusPerFactor, chara.m_sCopyIndex), move->m_nRadius);
-    entry.m_nRadius = WrapMul(delay, CurrentStageSpeed().nSteps);
+    entry.m_nRadius = WrapMul(delay, CurrentStageSpeed(chara.World().StageData()).nSteps);
     ResolveMoveTiming(entry, chara.m_sCopyIndex);
 }
 void InitJump(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
 {
     const std::int8_t height = static_cast<std::int8_t>(entry.Command() ? entry.Command()->m_Params.At(2) : 0);
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(chara.World().StageData());
     entry.m_dSpeed = JumpSpeedForHeightHbl(height, chara.m_nKind, speed);
     // The jump lasts until the apex.
     entry.m_nDuration = WrapMul(WrapMul(JumpDurationForHeight(height, chara.m_nKind, speed), speed.nSteps), 6);
@@ -411,11 +411,12 @@ void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
 // Turns the walker back from the edge of the ground under its feet.
 void TurnBackAtTheLedge(const cChara& chara, cFlowCommandEntry& entry)
 {
+    const cBlockGrid& blocks = chara.World().BlockGrid();
     int row = TruncToInt(chara.m_dBottom + 1.1) >> 5;
-    if (row > g_BlockGrid.m_nRows - 1) row = g_BlockGrid.m_nRows - 1;
+    if (row > blocks.m_nRows - 1) row = blocks.m_nRows - 1;
     auto solid = [&](double edge) {
-        const int cell = BlockCellIndex(TruncToInt(edge) >> 5, row, g_BlockGrid.m_nShift);
-        return g_BlockGrid.HitModeAt(cell, chara.m_nPassLayer) != 0;
+        const int cell = BlockCellIndex(TruncToInt(edge) >> 5, row, blocks.m_nShift);
+        return blocks.HitModeAt(cell, chara.m_nPassLayer) != 0;
     };
     const bool left = solid(chara.m_dX);
     const bool right = solid(chara.m_dRight);
@@ -452,7 +453,7 @@ void FlowCmdMoveCircle(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
     int sense = entry.m_nDirectionChoice;
     if (sense == 2) sense = (chara.m_nDirection != 0) ? 1 : 0;
     else if (sense == 3) sense = (chara.m_nDirection == 0) ? 1 : 0;
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(chara.World().StageData());
     const double s = entry.m_dSpeed;
     const double w = speed.nSteps * s;
     entry.m_dVX = entry.m_dVY = 0;
@@ -581,7 +582,7 @@ void FlowCmdTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& en
         default: break;
         }
     }
-    CountTenthSecondStep(entry);
+    CountTenthSecondStep(chara, entry);
 }
 
 void FlowCmdJump(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)

@@ -3,6 +3,9 @@
 // running one command entry, which the command table dispatches. Their state is the chara's
 // (objects/running_flow.h).
 #include "objects/running_flow.h"
+#include "shell/safe_container.h"
+
+class cAnimeData;
 
 class cFlowContext;
 class cFlowData;
@@ -16,7 +19,7 @@ int LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int m
 // The animations the flow's commands name, each timed so that its lead-in (the frames before
 // its first locked frame) ends as its command starts; a lead-in longer than the time before
 // the command starts with the flow, its first frames skipped.
-void BuildAnimeSchedule(cRunningFlow& flow, int subSteps);
+void BuildAnimeSchedule(cRunningFlow& flow, const cSafeVector<cAnimeData>& animes, int subSteps);
 
 // Starts or restarts the flow from its first entry. A flow of the stage-start trigger runs its
 // parallel entries of kind 16 and above once, then stops.

@@ -40,7 +40,7 @@ void OncePerTenth(cChara& chara, cFlowCommandEntry& entry, Work work)
         PlayCommandSound(chara, entry);
         if (cEdShot* part = ShotPart(entry)) work(*part);
     }
-    CountTenthSecondStep(entry);
+    CountTenthSecondStep(chara, entry);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void FlowCmdSword(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& e
     if (entry.m_nStepCounter == 0) {
         PlayCommandSound(chara, entry);
         if (part) {
-            const cSwordTypeData& type = g_Database.m_SwordTypes.At(part->m_nTrajectory);
+            const cSwordTypeData& type = chara.World().Database().m_SwordTypes.At(part->m_nTrajectory);
             const cSwordFrameData& first = type.m_Frames.At(0);
             SPAWNPARAM spawn;
             spawn.width = first.m_nWidth;

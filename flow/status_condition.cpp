@@ -54,7 +54,7 @@ bool EvalStatusCondition(cConditionData& condition, cChara& chara)
     }
 
     if (condition.m_nHolder == 2) {
-        if (condition.m_nItem == SYSTEM_LIVES && LivesUnlimited()) return false;
+        if (condition.m_nItem == SYSTEM_LIVES && LivesUnlimited(chara.World().SaveData())) return false;
         // The time is compared as it stands, with or without a time limit.
         const int* value = SystemValueField(chara.World(), condition.m_nItem);
         if (!value) return false;

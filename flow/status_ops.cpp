@@ -222,7 +222,7 @@ int ExecCmdStatusOperation(cFlowContext& context, cChara& chara, cCommandData& c
         const int index = p.At(4);
         int* value = SystemValueField(chara.World(), index);
         if (!value) return 0;
-        if (index == SYSTEM_LIVES && LivesUnlimited()) return 0;
+        if (index == SYSTEM_LIVES && LivesUnlimited(chara.World().SaveData())) return 0;
         if (percentMode != 0) a = PercentRound(*value, a);
         int low = 0;
         int high = 0;

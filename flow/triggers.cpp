@@ -44,7 +44,7 @@ void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafe
         cRunningFlow& flow = chara.RunningFlows()[i];
         if (flow.Trigger() != trigger) continue;
         // Marked before any other test, so a flow is tested at most once a frame.
-        if (!FlowRetestSwitch()) {
+        if (!FlowRetestSwitch(chara.World().SystemData())) {
             if (flow.m_bTriedThisFrame) continue;
             flow.m_bTriedThisFrame = 1;
         }

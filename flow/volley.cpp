@@ -82,7 +82,7 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
     const bool screenMoves = scroll.dSx != 0 || scroll.dSy != 0;
     double angle = 0;
     if (screenMoves && def.m_bScrollFollow == 0 && target->m_bScrollRelative != 0) {
-        const STAGESPEED speed = CurrentStageSpeed();
+        const STAGESPEED speed = CurrentStageSpeed(scene.StageData());
         cEdShot copy = def;
         cShot probe;
         probe.InitFromTemplate(0, owner, kShotObjectShot, copy, spawn);
@@ -136,8 +136,8 @@ void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, 
 
 void SummonCharaVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow)
 {
-    const cCharaData* chara = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, g_CommonPalette.m_Charas,
-                                           g_StageData.m_PaletteCharas);
+    const cCharaData* chara = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, owner.World().CommonPalette().m_Charas,
+                                           owner.World().StageData().m_PaletteCharas);
     if (!chara || CharaKind(*chara) != 1) return;
     SPAWNPARAM spawn = SummonRecord(owner, def, WrapMul(CharaStoredScale(*chara), 32), flow);
     RunFormation(nullptr, owner, entry, def, spawn);
@@ -145,8 +145,8 @@ void SummonCharaVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, co
 
 void SummonItemVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow)
 {
-    const cItemData* item = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, g_CommonPalette.m_Items,
-                                         g_StageData.m_PaletteItems);
+    const cItemData* item = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, owner.World().CommonPalette().m_Items,
+                                         owner.World().StageData().m_PaletteItems);
     if (!item) return;
     SPAWNPARAM spawn = SummonRecord(owner, def, WrapMul(item->m_nGiantScale, 32), flow);
     RunFormation(nullptr, owner, entry, def, spawn);
@@ -154,8 +154,8 @@ void SummonItemVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, con
 
 void SummonBlockVolley(cChara& owner, cFlowCommandEntry& entry, cEdShot& def, const cRunningFlow* flow)
 {
-    const cBlockData* block = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, g_CommonPalette.m_Blocks,
-                                           g_StageData.m_PaletteBlocks);
+    const cBlockData* block = PaletteEntry(def.m_nSummonPalette, def.m_nSummonIndex, owner.World().CommonPalette().m_Blocks,
+                                           owner.World().StageData().m_PaletteBlocks);
     if (!block) return;
     SPAWNPARAM spawn = SummonRecord(owner, def, 32, flow);
     // Each toggle summon may switch every cell once.
@@ -183,13 +183,13 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
     }
     case COMMAND_BLOCK_SUMMON: {
         const cSafeVector<cBlockData>& list =
-            (def.m_nSummonPalette == 0) ? g_CommonPalette.m_Blocks : g_StageData.m_PaletteBlocks;
+            (def.m_nSummonPalette == 0) ? scene.CommonPalette().m_Blocks : scene.StageData().m_PaletteBlocks;
         scene.SummonBlock(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
         return;
     }
     case COMMAND_CHARA_SUMMON: {
         const cSafeVector<cCharaData>& list =
-            (def.m_nSummonPalette == 0) ? g_CommonPalette.m_Charas : g_StageData.m_PaletteCharas;
+            (def.m_nSummonPalette == 0) ? scene.CommonPalette().m_Charas : scene.StageData().m_PaletteCharas;
         const cCharaData& chara = list.At(def.m_nSummonIndex);
         int facing = owner.m_nDirection;
         if (def.m_bSummonReversed) facing = (facing == 1) ? 0 : 1;
@@ -203,7 +203,7 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
     }
     case COMMAND_ITEM_SUMMON: {
         const cSafeVector<cItemData>& list =
-            (def.m_nSummonPalette == 0) ? g_CommonPalette.m_Items : g_StageData.m_PaletteItems;
+            (def.m_nSummonPalette == 0) ? scene.CommonPalette().m_Items : scene.StageData().m_PaletteItems;
         scene.SummonItem(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
         return;
     }

@@ -367,7 +367,7 @@ void FormationLightning(cShotLists* shots, cChara& owner, cFlowCommandEntry& ent
     }
 
     // Along the flight the objects trail each other back toward the edge they enter from.
-    const int gap = LightningSpacingSwitch() ? 0 : WrapMul(def.m_nFormationParams[0], 16);
+    const int gap = LightningSpacingSwitch(owner.World().SystemData()) ? 0 : WrapMul(def.m_nFormationParams[0], 16);
     double vx = 0;
     double vy = 0;
     TableVelocity(p.direction, 1.0, vx, vy);

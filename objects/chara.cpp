@@ -197,7 +197,7 @@ void cChara::AdjustYForScale(int newScale, int oldScale)
 {
     if (newScale == oldScale) return;
     const int d = WrapSub(newScale, oldScale);
-    if (ScaleByBoundsSwitch()) {
+    if (ScaleByBoundsSwitch(World().SystemData())) {
         m_dY -= WrapMul(d, m_nBaseHeight);
     } else {
         m_dY -= WrapSub(WrapMul(d, m_nBaseDrawHeight), WrapMul(d, m_nBaseDrawOffsetY));

@@ -29,13 +29,13 @@ int ClampPoints(int value)
 }
 
 // The stage's invincibility settings in frames: the hero's side (kind 0) or the others.
-int InvincibleFrames(int kind)
+int InvincibleFrames(const cStageData& stage, int kind)
 {
-    return (kind != 0) ? g_StageData.m_nCharaInvincible : g_StageData.m_nHeroInvincible;
+    return (kind != 0) ? stage.m_nCharaInvincible : stage.m_nHeroInvincible;
 }
-int ImmunityFrames(int kind)
+int ImmunityFrames(const cStageData& stage, int kind)
 {
-    return (kind != 0) ? g_StageData.m_nCharaImmunity : g_StageData.m_nHeroImmunity;
+    return (kind != 0) ? stage.m_nCharaImmunity : stage.m_nHeroImmunity;
 }
 
 // The hit effect on the overlap of the two boxes, over the stage.
@@ -50,13 +50,13 @@ void StartHitEffect(cStageWorld& world, int id, const HITBOX& box, const HITBOX&
 
 void cChara::StartInvincibility()
 {
-    m_nInvincibleTimer = WrapMul(CurrentStageSpeed().nSteps, InvincibleFrames(m_nKind));
+    m_nInvincibleTimer = WrapMul(CurrentStageSpeed(World().StageData()).nSteps, InvincibleFrames(World().StageData(), m_nKind));
 }
 
 void cChara::StartInvincibilityFrom(int attackerSerial)
 {
     StartInvincibility();
-    m_Immunity.Add(attackerSerial, WrapMul(CurrentStageSpeed().nSteps, ImmunityFrames(m_nKind)));
+    m_Immunity.Add(attackerSerial, WrapMul(CurrentStageSpeed(World().StageData()).nSteps, ImmunityFrames(World().StageData(), m_nKind)));
 }
 
 void cChara::TickInvincibility()
@@ -96,7 +96,7 @@ int cChara::TakeCharaHit(const cChara& attacker)
     const int power = CharaPower(attacker.m_Def);
     const int result = TakeDamage(power, CharaHitEffect(attacker.m_Def), m_BodyBox, attacker.m_BodyBox,
                                   CharaHitEffectScale(attacker.m_Def));
-    KnockbackFromChara(attacker, CurrentStageSpeed());
+    KnockbackFromChara(attacker, CurrentStageSpeed(World().StageData()));
     RaiseHitTriggers(power, CharaImpact(attacker.m_Def));
     return result;
 }
@@ -106,7 +106,7 @@ int cChara::TakeShotHit(const cShot& shot)
     const int power = shot.Power();
     const int result = TakeDamage(power, shot.HitEffect(), m_ShotBox, shot.HitBox(), shot.Scale());
     // A sword pushes the way it faces, a shot the way it flies.
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     if (shot.IsShot()) StartKnockback(shot.Impact(), shot.m_dVX, shot.m_dVY, speed);
     else StartKnockback(shot.Impact(), shot.FacingSign(), 0, speed);
     RaiseHitTriggers(power, shot.Impact());
@@ -117,10 +117,11 @@ int cChara::Defeat(const cStageControl& stage)
 {
     RaiseTrigger(TRIGGER_DEATH);
     Update(1);
-    g_SaveData.m_nScore = ClampPoints(WrapAdd(g_SaveData.m_nScore, CharaScore(m_Def)));
+    cSaveData& progress = World().SaveData();
+    progress.m_nScore = ClampPoints(WrapAdd(progress.m_nScore, CharaScore(m_Def)));
 
     int itemResult = 0;
-    if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, Player.At(0));
+    if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, World().Heroes().At(0));
     if (stage.m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();

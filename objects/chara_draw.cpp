@@ -40,7 +40,7 @@ void cChara::RunHiddenEffect(int paused) { m_DrawEffect.Run(*this, nullptr, null
 
 int cChara::ImageRow(cImageSource& source)
 {
-    const cAnimeSetData& set = g_Database.m_AnimeSets.At(CharaAnimeSet(m_Def));
+    const cAnimeSetData& set = World().Database().m_AnimeSets.At(CharaAnimeSet(m_Def));
     int row = CharaBaseImage(m_Def);
     if (CharaRowFlag1(m_Def)) row = WrapAdd(row, set.m_nRowOffsetC);
     if (CharaRowFlag3(m_Def)) row = WrapAdd(row, set.m_nRowOffsetB);
@@ -49,7 +49,7 @@ int cChara::ImageRow(cImageSource& source)
     row = WrapAdd(row, set.m_nRowOffsetA);
     // Only the table's entries are colours: any other index changes no colour.
     const int colour = CharaColourAnimation(m_Def);
-    if (DDDevice().ColourAnimation() == eColourAnimation::FlashColours && g_SystemData.m_bColorAnim && colour >= 1 &&
+    if (DDDevice().ColourAnimation() == eColourAnimation::FlashColours && World().SystemData().m_bColorAnim && colour >= 1 &&
         colour <= kFlashColours) {
         source.m_bColorChange = 1;
         source.m_ColorState[0] = static_cast<int>(g_FlashColors[colour].dwColor);

@@ -16,7 +16,7 @@ void cChara::SetAnimeSet(int set, int force)
     SetCharaAnimeSet(m_Def, set);
     // A number with its top bit set is negative as the 16-bit value it is: the checked access
     // reports it, as it does a number past the end, and takes entry 0.
-    const cAnimeSetData& entry = g_Database.m_AnimeSets.At(static_cast<std::int16_t>(set));
+    const cAnimeSetData& entry = World().Database().m_AnimeSets.At(static_cast<std::int16_t>(set));
     cSafeVector<cSafeVector<ANIMEFRAME>> patterns;
     for (const cAnimeData& animation : entry.m_Slots) {
         cSafeVector<ANIMEFRAME> pattern;

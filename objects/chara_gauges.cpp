@@ -35,7 +35,7 @@ void cCharaGauges::DrawGauge(DDSURFACEDATA* target, const cChara& chara, int isS
 
     const int value = isSp ? chara.Sp() : chara.Hp();
     const int max = isSp ? CharaMaxSp(chara.m_Def) : CharaMaxHp(chara.m_Def);
-    const int low = IsGaugeLow(isSp ? 3 : 2, value, max);
+    const int low = IsGaugeLow(chara.World().SystemData().m_StatusItems, isSp ? 3 : 2, value, max);
     const int length = std::clamp(gauge.nLength, 0, kGaugeBarPixels);
     DDBltFast(target, gx, gy, length, 2, sheet, sx, base + (low ? 2 : 1) * step, DDBLTFAST_SRCCOLORKEY);
 

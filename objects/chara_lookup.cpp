@@ -7,7 +7,7 @@
 
 cChara* FindCharaBySerial(cStageWorld& world, int serial)
 {
-    for (cHero& hero : Player) {
+    for (cHero& hero : world.Heroes()) {
         if (hero.m_nSerial == serial) return &hero;
     }
     for (cStageChara& chara : world.Charas()) {

@@ -83,20 +83,20 @@ APPROACHSCROLL CurrentApproachScroll(const cStageWorld& scene)
     APPROACHSCROLL scroll;
     scroll.dSx = scene.m_ScrollX.CarrySpeed();
     scroll.dSy = scene.m_ScrollY.CarrySpeed();
-    scroll.bCarry = ScrollCarrySwitch();
+    scroll.bCarry = ScrollCarrySwitch(scene.SystemData());
     return scroll;
 }
 
-STAGESPEED CurrentStageSpeed()
+STAGESPEED CurrentStageSpeed(const cStageData& stage)
 {
     STAGESPEED speed;
-    speed.nSteps = g_StageData.m_nSubSteps;
-    speed.dSteps = g_StageData.m_dSubSteps;
-    speed.dSteps2 = g_StageData.m_dSubStepsSquared;
-    speed.dBaseGravity = g_StageData.m_dGravity;
-    speed.dGravity = g_StageData.m_dGravityPerStep;
-    speed.dSpeedLimit = g_StageData.m_dSpeedLimitPerStep;
-    speed.nFallLimit = g_StageData.m_nSubSteps8;
+    speed.nSteps = stage.m_nSubSteps;
+    speed.dSteps = stage.m_dSubSteps;
+    speed.dSteps2 = stage.m_dSubStepsSquared;
+    speed.dBaseGravity = stage.m_dGravity;
+    speed.dGravity = stage.m_dGravityPerStep;
+    speed.dSpeedLimit = stage.m_dSpeedLimitPerStep;
+    speed.nFallLimit = stage.m_nSubSteps8;
     return speed;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class cGameObject;
+class cStageData;
 class cStageWorld;
 
 // The stage's speed settings, derived from its speed level.
@@ -29,7 +30,7 @@ struct APPROACHSCROLL {
 // The running stage's auto-scroll and the system's carry switch.
 APPROACHSCROLL CurrentApproachScroll(const cStageWorld& scene);
 // The speed settings the stage record derived from its speed level.
-STAGESPEED CurrentStageSpeed();
+STAGESPEED CurrentStageSpeed(const cStageData& stage);
 
 int HblToDot(std::int8_t halfBlocks);
 double HundredthsToStepSpeed(std::int16_t hundredths, const STAGESPEED& speed);

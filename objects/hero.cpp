@@ -52,9 +52,9 @@ void cHero::Spawn(cStageWorld& world, int serial, const cCharaData& placement, d
                   cSafeVector<cInput>& inputs)
 {
     PlaceIn(world);
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     // Every chara aims at player 1 first, player 1 included: its flows' target is itself.
-    cChara* playerOne = Player.empty() ? this : &Player.At(0);
+    cChara* playerOne = world.Heroes().empty() ? this : &world.Heroes().At(0);
     InitFromDefinition(&placement, homeX, homeY, 0, playerOne, speed);
     if (CharaStoredScale(m_Def) == 0) SetCharaStoredScale(m_Def, 1);
 
@@ -91,7 +91,7 @@ void cHero::Spawn(cStageWorld& world, int serial, const cCharaData& placement, d
 
 void cHero::GetBodySize(int& drawOffsetX, int& drawOffsetY, int& width, int& height) const
 {
-    const CHARASIZE bounds = HeroBounds(g_StageData, m_bFlying != 0);
+    const CHARASIZE bounds = HeroBounds(World().StageData(), m_bFlying != 0);
     width = bounds.nWidth;
     height = bounds.nHeight;
     drawOffsetX = WrapSub(kCell, width) / 2;
@@ -121,10 +121,10 @@ void cHero::SetMoveType(int type, int applyScale)
     m_nDrawOffsetY = m_nBaseDrawOffsetY = drawOffsetY;
 
     const bool flying = m_bFlying != 0;
-    SetBodyBoxByMode(CharaBodyBoxMode(m_Def), HeroBody(g_StageData, flying), HeroShotBox(g_StageData),
-                     ShotHitBox(g_StageData, true));
-    SetCentredBox(m_ShotBox, HeroShotBox(g_StageData), drawOffsetX, drawOffsetY);
-    SetCentredBox(m_ItemBox, HeroItemBox(g_StageData), drawOffsetX, drawOffsetY);
+    SetBodyBoxByMode(CharaBodyBoxMode(m_Def), HeroBody(World().StageData(), flying), HeroShotBox(World().StageData()),
+                     ShotHitBox(World().StageData(), true));
+    SetCentredBox(m_ShotBox, HeroShotBox(World().StageData()), drawOffsetX, drawOffsetY);
+    SetCentredBox(m_ItemBox, HeroItemBox(World().StageData()), drawOffsetX, drawOffsetY);
 
     if (applyScale != 0) {
         const int scale = CharaScale(m_Def);
@@ -145,8 +145,8 @@ void cHero::RebuildBoxList()
     auto add = [this](int kind, int width, int height) {
         HEROOVERLAY overlay;
         overlay.nKind = kind;
-        overlay.nMode = HeroOverlayMode(g_StageData, kind);
-        overlay.nColor = kOverlayColors[std::clamp(HeroOverlayColor(g_StageData, kind), 0, 7)];
+        overlay.nMode = HeroOverlayMode(World().StageData(), kind);
+        overlay.nColor = kOverlayColors[std::clamp(HeroOverlayColor(World().StageData(), kind), 0, 7)];
         overlay.nWidth = width;
         overlay.nHeight = height;
         m_Overlays.push_back(overlay);
@@ -210,7 +210,7 @@ void cHero::Draw(DDSURFACEDATA* target, int paused)
 {
     cChara::Draw(target, paused);
     // In 8-bit colour the palette animation, when on, shades the overlay colours itself.
-    const bool paletteShades = g_nBpp == 8 && g_SystemData.m_bColorAnim != 0;
+    const bool paletteShades = g_nBpp == 8 && World().SystemData().m_bColorAnim != 0;
     for (HEROOVERLAY& overlay : m_Overlays) {
         if (overlay.nMode == 0) continue;
         const HITBOX* box = OverlayBox(overlay.nKind);
@@ -301,7 +301,7 @@ int cHero::OnMovedY()
 
 int cHero::MoveX()
 {
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     if (m_Knockback.dSpeedX != 0) {
         m_dVX = m_Knockback.dSpeedX;
     } else if (m_dInertiaX != 0) {
@@ -335,7 +335,7 @@ int cHero::MoveY()
         Decelerate(m_dInertiaY, m_bDecelY);
         m_dVY += m_dInertiaY;
     }
-    const int r = LimitSpeedY(m_bFlying ? 0 : 2, CurrentStageSpeed().dSpeedLimit);
+    const int r = LimitSpeedY(m_bFlying ? 0 : 2, CurrentStageSpeed(World().StageData()).dSpeedLimit);
     OnMovedY();
     if (m_bFlying == 0 && (r == kEdgeBelowPlayfield || r == kEdgeStageBottom)) return kMoveFellOut;
     return r;

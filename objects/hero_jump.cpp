@@ -56,7 +56,7 @@ int TestJumpKeys(const cInput& input, const cKeyConditionData& condition)
 void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow)
 {
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     const bool keyConditions = flow && !flow->m_KeyConditions.empty() && flow->m_KeyConditions.back() != nullptr;
     const int mode = Param(entry, 0);
 

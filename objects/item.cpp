@@ -14,12 +14,12 @@ int cItem::Scale() const
     return EffectiveScale(m_Def.m_nGiantScale);
 }
 
-void cItem::InitFromDefinition(int serial, cItemData& definition, int active)
+void cItem::InitFromDefinition(int serial, cItemData& definition, int active, const cStageData& stage)
 {
     if (definition.m_nGiantScale == 0) definition.m_nGiantScale = 1;
     m_Def = definition;
-    const int width = g_StageData.m_nItemBoxW;
-    const int height = g_StageData.m_nItemBoxH;
+    const int width = stage.m_nItemBoxW;
+    const int height = stage.m_nItemBoxH;
     InitCommon(serial, 0, 0, 0, m_Def.m_nImageNumber, g_ItemAnimePatterns, 0, WrapSub(16, width / 2),
                WrapSub(16, height / 2), width, height, kCell, kCell, 0, 1, 0);
     m_bScrollRelative = 0;

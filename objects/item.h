@@ -6,6 +6,7 @@
 #include "objects/object_base.h"
 
 struct DDSURFACEDATA;
+class cStageData;
 
 class cItem : public cGameObject {
 public:
@@ -14,8 +15,8 @@ public:
     // Sets the item up from its template. A template scale of 0 is written back as 1 first.
     // An inactive item takes the template's scale and waits for the stage's activation; an
     // active one (a carried item) is active at once and keeps scale 1. The hit box is the
-    // stage's item box, centred in the 32 x 32 picture.
-    void InitFromDefinition(int serial, cItemData& definition, int active);
+    // item box of `stage`, centred in the 32 x 32 picture.
+    void InitFromDefinition(int serial, cItemData& definition, int active, const cStageData& stage);
     // Puts the item on stage block (column, row), margins excluded.
     void PlaceAtBlock(int column, int row);
     // The item grows upward from the floor of its cell.

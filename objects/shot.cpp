@@ -43,7 +43,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
 {
     // A shot lives in the stage of the chara that fires it.
     m_lpWorld = owner.m_lpWorld;
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     const double k = speed.dSteps;
     if (def.m_nSize == 0) def.m_nSize = 1;
     m_Def = def;
@@ -53,7 +53,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     int width = kShotCell;
     int height = kShotCell;
     if (sword) {
-        const cSwordFrameData& first = g_Database.m_SwordTypes.At(m_Def.m_nTrajectory).m_Frames.At(0);
+        const cSwordFrameData& first = World().Database().m_SwordTypes.At(m_Def.m_nTrajectory).m_Frames.At(0);
         width = first.m_nWidth;
         height = first.m_nHeight;
     }
@@ -75,7 +75,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
         m_nBaseHitWidth = width;
         m_nBaseHitHeight = height;
     } else {
-        const CHARASIZE box = ShotHitBox(g_StageData, owner.m_nKind == 0);
+        const CHARASIZE box = ShotHitBox(World().StageData(), owner.m_nKind == 0);
         m_nBaseHitLeft = 8 - box.nWidth / 2;
         m_nBaseHitTop = 8 - box.nHeight / 2;
         m_nBaseHitWidth = box.nWidth;
@@ -132,7 +132,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
 
 void cShot::VelocityToward(double& ix, double& iy, double dx, double dy) const
 {
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     ix = iy = 0;
     if (dx == 0 && dy == 0) return;
     const double whole = DotsPerSecondToStep(m_dAcceleration, speed);
@@ -151,7 +151,7 @@ int cShot::Update()
 {
     if (!IsShot()) return FollowOwner();
     // 1. The base velocity: the scroll's, for a shot that moves with the screen.
-    if (ShotScrollModelSwitch() == 0 && m_bScrollRelative) {
+    if (ShotScrollModelSwitch(World().SystemData()) == 0 && m_bScrollRelative) {
         m_dVX = AxisCarry(ShotAxis(World(), 0));
         if (m_bFlying) m_dVY = AxisCarry(ShotAxis(World(), 1));
     } else {
@@ -194,7 +194,7 @@ int cShot::MoveX()
     // The acceleration is added here as well as in Update: a shot speeds up twice per sub-step.
     if (m_dInertiaX != 0) m_dVX += m_dInertiaX;
     if (m_dVX != 0) {
-        const double limit = CurrentStageSpeed().dSpeedLimit;
+        const double limit = CurrentStageSpeed(World().StageData()).dSpeedLimit;
         m_dVX = std::clamp(m_dVX, -limit, limit);
         m_dX += m_dVX;
         ClampX();
@@ -205,7 +205,7 @@ int cShot::MoveX()
 int cShot::MoveY()
 {
     if (m_dInertiaY != 0) m_dVY += m_dInertiaY;
-    if (m_dVY != 0) LimitSpeedY(2, CurrentStageSpeed().dSpeedLimit);
+    if (m_dVY != 0) LimitSpeedY(2, CurrentStageSpeed(World().StageData()).dSpeedLimit);
     return 0;
 }
 
@@ -229,7 +229,7 @@ int cShot::ClampX()
 
 int cShot::HitsBlock()
 {
-    return HitsBlockIn(g_BlockGrid);
+    return HitsBlockIn(World().BlockGrid());
 }
 
 int cShot::HitsBlockIn(const cBlockHitSource& grid)

@@ -30,7 +30,7 @@ int cShot::FollowOwner()
     if (!owner) return 1;
     owner->UpdateScreenRect();
     m_nDirection = owner->m_nDirection;
-    const cSwordTypeData& type = g_Database.m_SwordTypes.At(m_Def.m_nTrajectory);
+    const cSwordTypeData& type = World().Database().m_SwordTypes.At(m_Def.m_nTrajectory);
     const cSwordFrameData& frame = type.m_Frames.At(m_nSwordFrame);
     const int scale = Scale();
     if (m_nSteps == 0) {
@@ -79,7 +79,7 @@ int cShot::FollowOwner()
     ClampY(2);
 
     m_nSteps = WrapAdd(m_nSteps, 1);
-    const int duration = WrapMul(WrapMul(frame.m_nDuration, CurrentStageSpeed().nSteps), 6);
+    const int duration = WrapMul(WrapMul(frame.m_nDuration, CurrentStageSpeed(World().StageData()).nSteps), 6);
     if (m_nSteps > duration) {
         m_nSteps = 0;
         m_nSwordFrame = WrapAdd(m_nSwordFrame, 1);
@@ -113,7 +113,7 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
         return;
     }
     // A sword draws from its type's pictures; a type whose pictures are missing draws nothing.
-    const cSwordTypeData& type = g_Database.m_SwordTypes.At(m_Def.m_nTrajectory);
+    const cSwordTypeData& type = World().Database().m_SwordTypes.At(m_Def.m_nTrajectory);
     const cSwordFrameData& frame = type.m_Frames.At(m_nSwordFrame);
     int index = WrapAdd(WrapMul(m_Def.m_nTrajectory, kSwordSurfacesPerType), m_nDirection);
     if (stretch && !(fromCopies && sheets.bVideoStretch)) index = WrapAdd(index, kSwordStretchCopy);

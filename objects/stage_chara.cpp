@@ -25,7 +25,7 @@ void cStageChara::Spawn(cStageWorld& world, int serial, cCharaData& definition, 
 {
     if (CharaStoredScale(definition) == 0) SetCharaStoredScale(definition, 1);
     PlaceIn(world);
-    InitFromDefinition(&definition, homeX, homeY, copyIndex, world.PlayerOne(), CurrentStageSpeed());
+    InitFromDefinition(&definition, homeX, homeY, copyIndex, world.PlayerOne(), CurrentStageSpeed(world.StageData()));
 
     const bool block = CharaIsBlock(m_Def) != 0;
     const bool flying = CharaMoveType(m_Def) != 0;
@@ -34,7 +34,7 @@ void cStageChara::Spawn(cStageWorld& world, int serial, cCharaData& definition, 
     int drawOffsetX = 0;
     int drawOffsetY = 0;
     if (!block) {
-        const CHARASIZE bounds = StageCharaBounds(g_StageData, flying);
+        const CHARASIZE bounds = StageCharaBounds(world.StageData(), flying);
         width = bounds.nWidth;
         height = bounds.nHeight;
         drawOffsetX = WrapSub(kCell, width) / 2;
@@ -49,9 +49,9 @@ void cStageChara::Spawn(cStageWorld& world, int serial, cCharaData& definition, 
     if (block) {
         SetBox(m_ShotBox, 0, 0, kCell, kCell);
     } else {
-        const CHARASIZE shot = StageCharaShotBox(g_StageData);
-        SetBodyBoxByMode(CharaBodyBoxMode(m_Def), StageCharaBody(g_StageData, flying), shot,
-                         ShotHitBox(g_StageData, false));
+        const CHARASIZE shot = StageCharaShotBox(world.StageData());
+        SetBodyBoxByMode(CharaBodyBoxMode(m_Def), StageCharaBody(world.StageData(), flying), shot,
+                         ShotHitBox(world.StageData(), false));
         SetBox(m_ShotBox, WrapSub(WrapSub(16, shot.nWidth / 2), drawOffsetX),
                WrapSub(WrapSub(16, shot.nHeight / 2), drawOffsetY), shot.nWidth, shot.nHeight);
     }
@@ -149,7 +149,7 @@ int cStageChara::MoveX()
     } else {
         m_dVX = m_Knockback.dSpeedX;
     }
-    const int r = LimitSpeedX(2, CurrentStageSpeed().dSpeedLimit);
+    const int r = LimitSpeedX(2, CurrentStageSpeed(World().StageData()).dSpeedLimit);
     OnMovedX();
     return (r == kEdgeStage) ? kMoveOffStageX : r;
 }
@@ -167,7 +167,7 @@ int cStageChara::MoveY()
         Decelerate(m_dInertiaY, m_bDecelY);
         m_dVY += m_dInertiaY;
     }
-    const int r = LimitSpeedY(2, CurrentStageSpeed().dSpeedLimit);
+    const int r = LimitSpeedY(2, CurrentStageSpeed(World().StageData()).dSpeedLimit);
     OnMovedY();
     if (m_bFlying == 0) {
         if (r == kEdgeBelowPlayfield || r == kEdgeStageBottom) return kMoveFellOut;

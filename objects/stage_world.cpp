@@ -7,9 +7,9 @@
 #include "data/save_data.h"
 #include "shell/game_requests.h"
 
-void RequestStageBgm(int n, int loop)
+void RequestStageBgm(cSaveData& progress, int n, int loop)
 {
-    g_SaveData.m_bStageBgmLoop = loop;
+    progress.m_bStageBgmLoop = loop;
     PlayBgm(4, n);
 }
 
@@ -21,7 +21,8 @@ std::vector<const cStageWorld*> s_LiveStages;
 
 }  // namespace
 
-cStageWorld::cStageWorld(cFlowRunner& flows, const cStageSurfaces& surfaces) : m_FlowRunner(flows), m_Surfaces(surfaces)
+cStageWorld::cStageWorld(cFlowRunner& flows, const cStageState& state, const cStageSurfaces& surfaces)
+    : cStageState(state), m_FlowRunner(flows), m_Surfaces(surfaces)
 {
     const std::lock_guard<std::mutex> lock(s_LiveStagesLock);
     s_LiveStages.push_back(this);

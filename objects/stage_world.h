@@ -16,6 +16,7 @@
 #include "objects/object_lists.h"
 #include "objects/scroll_axis.h"
 #include "objects/shot_lists.h"
+#include "objects/stage_state.h"
 #include "objects/stage_surfaces.h"
 #include "shell/safe_container.h"
 
@@ -27,12 +28,13 @@ class cEdShot;
 class cFlowRunner;
 class cHero;
 class cItemData;
+class cSaveData;
 class cTimeLimit;
 
 constexpr int kObjectLayers = 8;
 constexpr int kStageVars = 255;
 
-class cStageWorld {
+class cStageWorld : public cStageState {
 public:
     // The stage's charas, and those of each hit layer (0 to 7; not owned).
     virtual cCharaList& Charas() = 0;
@@ -91,8 +93,9 @@ public:
     static bool IsLive(const cStageWorld* world);
 
 protected:
-    // `flows` and the lists of `surfaces` outlive the stage's objects.
-    cStageWorld(cFlowRunner& flows, const cStageSurfaces& surfaces);
+    // `flows` and the lists of `surfaces` outlive the stage's objects; `state` is what the stage is
+    // played with.
+    cStageWorld(cFlowRunner& flows, const cStageState& state, const cStageSurfaces& surfaces);
     // Only the stage-play scene is one, and it is never destroyed through this interface.
     ~cStageWorld();
 
@@ -105,4 +108,4 @@ private:
 
 // The stage BGM request: the loop option into the progress record, then WM_GAME_PLAYBGM for
 // screen 4 with number n.
-void RequestStageBgm(int n, int loop);
+void RequestStageBgm(cSaveData& progress, int n, int loop);

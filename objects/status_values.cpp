@@ -100,10 +100,10 @@ int* SystemValueField(cStageWorld& world, int index)
 {
     switch (index) {
     case SYSTEM_TIME: return &world.TimeLimit().m_nTimeLeft;
-    case SYSTEM_SCROLLX: return &g_StageData.m_nAutoScrollSpeedX;
-    case SYSTEM_SCROLLY: return &g_StageData.m_nAutoScrollSpeedY;
-    case SYSTEM_SCORE: return &g_SaveData.m_nScore;
-    case SYSTEM_LIVES: return &g_SaveData.m_nLives;
+    case SYSTEM_SCROLLX: return &world.StageData().m_nAutoScrollSpeedX;
+    case SYSTEM_SCROLLY: return &world.StageData().m_nAutoScrollSpeedY;
+    case SYSTEM_SCORE: return &world.SaveData().m_nScore;
+    case SYSTEM_LIVES: return &world.SaveData().m_nLives;
     default: return nullptr;
     }
 }
@@ -115,9 +115,9 @@ void SystemRange(int index, int& low, int& high)
     high = kSystemHigh[index];
 }
 
-bool LivesUnlimited()
+bool LivesUnlimited(const cSaveData& progress)
 {
-    return g_SaveData.m_nLives == kUnlimitedLives;
+    return progress.m_nLives == kUnlimitedLives;
 }
 
 bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& value)
@@ -128,7 +128,8 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
             const cTimeLimit& limit = chara.World().TimeLimit();
             if (limit.m_bNoTimeLimit == 0) value = limit.m_nTimeLeft;
         } else if (index == SYSTEM_LIVES) {
-            if (!LivesUnlimited()) value = g_SaveData.m_nLives;
+            const cSaveData& progress = chara.World().SaveData();
+            if (!LivesUnlimited(progress)) value = progress.m_nLives;
         } else if (const int* field = SystemValueField(chara.World(), index)) {
             value = *field;
         }
@@ -143,7 +144,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 
 int* VariableField(cStageWorld& world, int kind, int index)
 {
-    if (kind == 0) return &g_SaveData.m_Variables.At(index);
+    if (kind == 0) return &world.SaveData().m_Variables.At(index);
     if (kind == 1) return &world.m_StageVars.At(index);
     return nullptr;
 }
@@ -162,13 +163,14 @@ void AfterSightChange(cChara& chara, cStageScreen& screen)
 
 void AfterStopChange(cChara& chara)
 {
-    chara.m_dDecel = HundredthsToStepSpeed(CharaDeceleration(chara.m_Def), CurrentStageSpeed());
+    chara.m_dDecel = HundredthsToStepSpeed(CharaDeceleration(chara.m_Def), CurrentStageSpeed(chara.World().StageData()));
 }
 
 void AfterScrollSpeedChange(cStageWorld& scene, int axis)
 {
-    if (axis == 0) scene.m_ScrollX.SetAutoScroll(g_StageData.m_bAutoScrollX, g_StageData.m_nAutoScrollSpeedX, g_StageData.m_dSubSteps);
-    else scene.m_ScrollY.SetAutoScroll(g_StageData.m_bAutoScrollY, g_StageData.m_nAutoScrollSpeedY, g_StageData.m_dSubSteps);
+    const cStageData& stage = scene.StageData();
+    if (axis == 0) scene.m_ScrollX.SetAutoScroll(stage.m_bAutoScrollX, stage.m_nAutoScrollSpeedX, stage.m_dSubSteps);
+    else scene.m_ScrollY.SetAutoScroll(stage.m_bAutoScrollY, stage.m_nAutoScrollSpeedY, stage.m_dSubSteps);
 }
 
 void NoteHpChange(const cChara& changed, const cChara& running)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class cChara;
+class cSaveData;
 class cStageScreen;
 class cStageWorld;
 
@@ -53,7 +54,7 @@ void StatusRange(int status, int& low, int& high);
 // The field of a system value; null outside the list.
 int* SystemValueField(cStageWorld& world, int index);
 void SystemRange(int index, int& low, int& high);
-bool LivesUnlimited();
+bool LivesUnlimited(const cSaveData& progress);
 
 // A status or system value as an operand. Object 2: system value `index` (the time reads 0
 // without a time limit, the lives 0 while unlimited, another index 0); otherwise a status of

@@ -23,7 +23,7 @@ void FirstUpdate(cShot& shot, bool homing)
 {
     if (shot.m_nSteps != 0) return;
     const cEdShot& def = shot.m_Def;
-    shot.m_dTrajectorySpeed = (def.m_nSpeed + def.m_nSpeedStep * shot.m_sCopyIndex) * 0.1 / CurrentStageSpeed().dSteps;
+    shot.m_dTrajectorySpeed = (def.m_nSpeed + def.m_nSpeedStep * shot.m_sCopyIndex) * 0.1 / CurrentStageSpeed(shot.World().StageData()).dSteps;
     if (def.m_nTrajectoryParams[0] != 0)
         shot.m_nTrajectoryStart = UpdatesFor(def.m_nTrajectoryParams[0], shot.m_dTrajectorySpeed);
     if (homing && def.m_nTrajectoryParams[1] != 0)
@@ -42,7 +42,7 @@ cChara* NearestOfLayer(const cShot& shot, int layer)
     cStageWorld& scene = shot.World();
     if (layer < 0 || layer >= static_cast<int>(scene.CharaLayers().size())) return nullptr;
     return FindNearestCharaToPoint(ScreenCentreX(shot), ScreenCentreY(shot), scene.CharaLayers().At(layer),
-                                   g_StageData.m_bOnScreenOnly);
+                                   scene.StageData().m_bOnScreenOnly);
 }
 
 // The approach toward a chara's screen centre at the trajectory speed: the shot is the mover,
@@ -168,7 +168,7 @@ void cShot::SteerToward(const cChara& chara)
 
 void TrajectoryWave(cShot& shot)
 {
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(shot.World().StageData());
     std::int16_t* params = shot.m_Def.m_nTrajectoryParams;
     const int angleSpeed = params[1];
     if (shot.m_nSteps == 0) {

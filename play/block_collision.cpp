@@ -10,6 +10,7 @@
 #include "objects/hero.h"
 #include "objects/scroll_axis.h"
 #include "objects/stage_result.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 // Charas that fly through blocks are never tested against them.
@@ -31,7 +32,7 @@ bool DiesOnBlocks(const cChara& chara)
 // Whether a chara lands on the floor it touches: not while it rises, unless the system says so.
 bool MayLand(const cChara& chara)
 {
-    return LandWhileRisingSwitch() != 0 || chara.m_bFlying != 0 || chara.m_dVY >= 0;
+    return LandWhileRisingSwitch(chara.World().SystemData()) != 0 || chara.m_bFlying != 0 || chara.m_dVY >= 0;
 }
 
 int CellOf(int column, int row)
@@ -210,7 +211,7 @@ int cBlockCollision::ProbeDown(cChara& chara)
         if (MayLand(chara)) chara.LandOnFloor();
         return kPlayGoesOn;
     }
-    if (chara.LeaveFloor() >= CurrentStageSpeed().nFallLimit) {
+    if (chara.LeaveFloor() >= CurrentStageSpeed(chara.World().StageData()).nFallLimit) {
         if (chara.m_nKind == 0) {
             // A riding hero stands on its ride, not in the air.
             if (chara.Riding() == 0) {

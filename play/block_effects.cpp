@@ -73,7 +73,7 @@ int cRidingAndBlockEffects::ApplyBlockEffect(cChara& player)
 {
     auto* hero = dynamic_cast<cHero*>(&player);
     if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(player.World().StageData());
     if (hero->FloorCell() && hero->m_nBlockEffectSteps == 0 && BlockFxFloorHitMode(*hero) != 0)
         StartBlockEffect(*hero, *hero->FloorCell(), speed);
     if (hero->m_nBlockEffectSteps != 0) {
@@ -106,10 +106,10 @@ int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
             // A short-lived item that carries the template's effect; it never joins the stage.
             cItemData definition = *found;
             cItem item;
-            item.InitFromDefinition(0, definition, 1);
+            item.InitFromDefinition(0, definition, 1, player.World().StageData());
             const int result = ApplyItemEffect(&item, Player.At(0));
             if (result != kPlayGoesOn) return result;
-            hero->m_nBlockItemCooldown = WrapMul(kBlockItemRepeatFrames, CurrentStageSpeed().nSteps);
+            hero->m_nBlockItemCooldown = WrapMul(kBlockItemRepeatFrames, CurrentStageSpeed(player.World().StageData()).nSteps);
             applied = true;
         }
     }

@@ -17,7 +17,7 @@ bool ShowsBlock(cBlockCell& cell)
 
 bool IsProtected(cBlockCell& cell)
 {
-    if (StrictBlockProtectionSwitch() != 0) return cell.m_bFixed != 0;
+    if (StrictBlockProtectionSwitch(g_SystemData) != 0) return cell.m_bFixed != 0;
     return cell.m_bFixed != 0 && ShowsBlock(cell);
 }
 

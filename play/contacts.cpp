@@ -15,6 +15,7 @@
 #include "objects/item_touch.h"
 #include "objects/shot_lists.h"
 #include "objects/stage_result.h"
+#include "objects/stage_world.h"
 #include "play/contact_sweep.h"
 #include "play/stage_objects.h"
 #include "shell/game_requests.h"
@@ -63,7 +64,7 @@ int GiveShotItem(const cShot& shot)
     if (!found) return 0;
     cItemData definition = *found;
     cItem item;
-    item.InitFromDefinition(0, definition, 1);
+    item.InitFromDefinition(0, definition, 1, shot.World().StageData());
     return ApplyItemEffect(&item, Player.At(0));
 }
 

@@ -64,12 +64,12 @@ int cPlayScene::CheckPlayerHp()
         }
         if (chara.Dead() != 0) {
             // Its death is already on show (or it goes now): no second defeat, no second sound.
-            if (DefeatDisplaySwitch() == 0) it = UnlinkChara(it);
+            if (DefeatDisplaySwitch(SystemData()) == 0) it = UnlinkChara(it);
             else ++it;
             continue;
         }
         const int result = OnCharaDefeated(chara);
-        if (DefeatDisplaySwitch() == 0) {
+        if (DefeatDisplaySwitch(SystemData()) == 0) {
             it = UnlinkChara(it);
         } else if (result == kStageCleared) {
             UnlinkChara(it);

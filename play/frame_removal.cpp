@@ -45,7 +45,7 @@ void RemoveOutOfAreaCharas(cPlayScene& scene, bool blockLike, int rule)
 
 void MoveShots(cPlayScene& scene, int subStep)
 {
-    const double gravity = CurrentStageSpeed().dGravity;
+    const double gravity = CurrentStageSpeed(g_StageData).dGravity;
     cShotList& shots = scene.m_ShotLists.m_Shots;
     for (auto it = shots.begin(); it != shots.end();) {
         cShot& shot = *it;

@@ -45,7 +45,7 @@ bool TakesPart(const cStageChara& chara, bool blockLike)
 bool EndChara(cPlayScene& scene, cCharaList::iterator& it)
 {
     const int r = scene.OnCharaDefeated(*it);
-    if (DefeatDisplaySwitch() == 0) {
+    if (DefeatDisplaySwitch(scene.SystemData()) == 0) {
         it = scene.UnlinkChara(it);
     } else if (r == kStageCleared) {
         it = scene.UnlinkChara(it);
@@ -64,7 +64,7 @@ eFate MoveChara(cPlayScene& scene, cStageChara& chara)
     eFate fate = eFate::Stays;
     if (chara.MoveX() == kMoveOffStageX) fate = eFate::Erased;
     if (scene.CollideX(chara) == kKilled) fate = eFate::Killed;
-    chara.cChara::ApplyGravity(CurrentStageSpeed().dGravity);
+    chara.cChara::ApplyGravity(CurrentStageSpeed(g_StageData).dGravity);
     const int y = chara.MoveY();
     if (y == kMoveFellOut) fate = eFate::Killed;
     else if (y == kMoveOffStageY && fate == eFate::Stays) fate = eFate::Erased;
@@ -89,7 +89,7 @@ bool SettleChara(cPlayScene& scene, cCharaList::iterator& it, eFate fate)
         it = scene.UnlinkChara(it);
         return false;
     } else {
-        const STAGESPEED speed = CurrentStageSpeed();
+        const STAGESPEED speed = CurrentStageSpeed(g_StageData);
         chara.DecayKnockbackX(speed);
         chara.DecayKnockbackY(speed);
     }

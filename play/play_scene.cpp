@@ -22,9 +22,9 @@
 #include "shell/game_requests.h"
 #include "shell/shared_flags.h"
 
-cPlayScene::cPlayScene(cSafeVector<cInput>& inputs)
+cPlayScene::cPlayScene(cSafeVector<cInput>& inputs, const cStageState& state)
     : cScene(inputs),
-      cPlayStageAccess(inputs),
+      cPlayStageAccess(inputs, state),
       cContacts(*this, m_ShotLists, m_nSubStep, FlowContext(), *this),
       cRidingAndBlockEffects(*this, *this),
       cStageDraw(*this),

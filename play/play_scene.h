@@ -49,7 +49,8 @@ class cPlayScene : public cScene,
                    public cStageDraw {
 public:
     // The players' inputs: the states read player 1's, the heroes and the flows are handed them.
-    explicit cPlayScene(cSafeVector<cInput>& inputs);
+    // The stage is played with `state`: the records, heroes, block grid and tables it hands down.
+    cPlayScene(cSafeVector<cInput>& inputs, const cStageState& state);
     ~cPlayScene() override;
 
     void Run() override;

@@ -36,9 +36,10 @@ class cPlayStageAccess : public cStageControl,
                          public cStageObjects,
                          public cStageConditions {
 public:
-    // The flows read the players' inputs the scene is handed.
-    explicit cPlayStageAccess(const cSafeVector<cInput>& inputs)
-        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows, ProgramStageSurfaces()), cStageObjects(*this, *this),
+    // The flows read the players' inputs the scene is handed; the stage is played with `state`.
+    cPlayStageAccess(const cSafeVector<cInput>& inputs, const cStageState& state)
+        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows, state, ProgramStageSurfaces()),
+          cStageObjects(*this, *this),
           cStageConditions(static_cast<const cStageObjects&>(*this))
     {
     }

@@ -33,7 +33,7 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
     };
     auto crushedNow = [&hero](int result) { return result == kKilled && !hero.Dead() && hero.CrushGrace() == 0; };
 
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(hero.World().StageData());
     hero.MoveX();
     scene.ClampToScreenX(hero, scene.m_ScrollX);
     // A wall that kills still lets the clamp, gravity and the vertical move run first.

@@ -387,7 +387,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
         return ProcessFlyerHits(*this, chara, from);
     }
 
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(chara.World().StageData());
     const double fast = 2.0 / speed.dSteps;
     const double slack = 0.4 / speed.dSteps;
     const DBLRECT entry = RideBoundsOf(chara);

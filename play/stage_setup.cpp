@@ -129,11 +129,11 @@ void cPlayScene::SetStage(int reload, int entry)
     // 5. The stage BGM: a retry never restarts the one playing.
     const int bgm = stage.m_nBgm;
     if (entry) {
-        if (!stage.m_bBgmKeep) RequestStageBgm(bgm, stage.m_bBgmLoop);
-        else if (bgm != save.m_nStageBgm) RequestStageBgm(bgm, stage.m_bBgmLoop);
-        else if (bgm == 0) RequestStageBgm(0, stage.m_bBgmLoop);
+        if (!stage.m_bBgmKeep) RequestStageBgm(save, bgm, stage.m_bBgmLoop);
+        else if (bgm != save.m_nStageBgm) RequestStageBgm(save, bgm, stage.m_bBgmLoop);
+        else if (bgm == 0) RequestStageBgm(save, 0, stage.m_bBgmLoop);
     } else if (bgm != save.m_nStageBgm) {
-        RequestStageBgm(bgm, stage.m_bBgmLoop);
+        RequestStageBgm(save, bgm, stage.m_bBgmLoop);
     }
     g_GameManager.m_nBgm = 0;
 

@@ -38,7 +38,7 @@ void cStageObjects::PlaceStageObjects()
         }
         cItemData definition = g_StageData.m_Items.At(index);
         cItem item;
-        item.InitFromDefinition(m_nItemSerial, definition, 1);
+        item.InitFromDefinition(m_nItemSerial, definition, 1, m_World.StageData());
         m_nItemSerial = WrapAdd(m_nItemSerial, 1);
         PlaceChara(placement.m_nColumn, placement.m_nRow, placement, &item);
         carried.At(index) = 1;
@@ -76,7 +76,7 @@ void cStageObjects::PlaceItem(int column, int row, const cItemData& placement)
     cItemList node;
     cItem& item = node.emplace_back();
     item.PlaceIn(m_World);
-    item.InitFromDefinition(m_nItemSerial, definition, 0);
+    item.InitFromDefinition(m_nItemSerial, definition, 0, m_World.StageData());
     item.PlaceAtBlock(column, row);
     item.MoveBounds(ItemOffsetX(definition), ItemOffsetY(definition));
     if (!item.IsInsideStage(1)) return;
@@ -126,7 +126,7 @@ void cStageObjects::SummonItem(double x, double y, int /*facing*/, const cEdShot
     cItemList node;
     cItem& item = node.emplace_back();
     item.PlaceIn(m_World);
-    item.InitFromDefinition(m_nItemSerial, summoned, 0);
+    item.InitFromDefinition(m_nItemSerial, summoned, 0, m_World.StageData());
     item.PlaceBounds(x + item.m_nDrawOffsetX, y + item.m_nDrawOffsetY);
     item.MoveBounds(ItemOffsetX(summoned), ItemOffsetY(summoned));
     if (!item.IsInsideStage(1)) return;

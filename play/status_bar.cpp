@@ -79,7 +79,7 @@ void DrawGauge(DDSURFACEDATA* target, const cStageSurfaces& surfaces, int x, int
     DDSURFACEDATA* sheet = surfaces.Standard(kAccessoryPicture);
     const int sx = item == ITEM_HP ? 0 : 64;
     DDBltFast(target, x + e, 3, kGaugeWidth, 16, sheet, sx, 128, DDBLTFAST_SRCCOLORKEY);
-    const int row = IsGaugeLow(item, value, max) ? 160 : 144;
+    const int row = IsGaugeLow(g_SystemData.m_StatusItems, item, value, max) ? 160 : 144;
     DDBltFast(target, x + e, 3, GaugeFill(value, max), 16, sheet, sx, row, DDBLTFAST_SRCCOLORKEY);
     if (status.m_bGaugeNumber) g_Font[0].Printf(target, x + e, 6, "%d", value);
 }

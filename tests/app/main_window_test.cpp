@@ -578,7 +578,7 @@ TEST_F(MainWindow, CloseWhileTheStagesModalLoopRunsEndsOnlyThatLoop)
 {
     SetEcLogFile(1, "EC_Game.txt");
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     g_lpPlayScene.store(&scene);
     ASSERT_TRUE(thPause.Start(PauseBody, nullptr));
     ASSERT_TRUE(thPause.PostStartUntilReceived(false));

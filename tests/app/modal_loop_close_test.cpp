@@ -74,7 +74,7 @@ public:
 
 cScene* MakeLoopingStage(int type, cSafeVector<cInput>& inputs)
 {
-    return type == SCENE_PLAY ? new cLoopingStage(inputs) : MakeScene(type, inputs);
+    return type == SCENE_PLAY ? new cLoopingStage(inputs, g_GameStageState) : MakeScene(type, inputs);
 }
 
 struct RUN {

@@ -68,7 +68,7 @@ TEST_F(NameEntryDialog, OnTheOptionsScreenTheRegisteredNameIsSelectedAndTypingRe
 TEST_F(NameEntryDialog, AfterAStageTheRankingNameIsCutToThreeCharactersAndOnlyOkWritesIt)
 {
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     scene.m_StageClear.m_strRankingName = "アイウエ";
     g_lpPlayScene.store(&scene);
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
@@ -89,7 +89,7 @@ TEST_F(NameEntryDialog, AfterAStageTheRankingNameIsCutToThreeCharactersAndOnlyOk
 TEST_F(NameEntryDialog, ASceneThatGoesAwayWhileTheDialogIsOpenIsNotWrittenTo)
 {
     cSafeVector<cInput> inputs(1);
-    auto scene = std::make_unique<cPlayScene>(inputs);
+    auto scene = std::make_unique<cPlayScene>(inputs, g_GameStageState);
     scene->m_StageClear.m_strRankingName = "old";
     g_lpPlayScene.store(scene.get());
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
@@ -148,7 +148,7 @@ TEST_F(NameEntryDialog, TheDialogAndTheCursorGoWhereTheScreenModeSays)
 TEST_F(NameEntryDialog, TheRankingNameDialogHidesNeitherClearNorTheResultRowsNorTheHint)
 {
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     g_lpPlayScene.store(&scene);
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
     g_MainWindow.m_hWnd = m_Driver.MainWindow();

@@ -279,7 +279,7 @@ TEST_F(DialogWindow, TheRankingNameDialogLeavesClearTheResultRowsAndTheHintInSig
             for (int x = r.left; x < r.right; ++x) frame[static_cast<std::size_t>(y) * 640 + x] = kMark;
     plat::PresentFrame(reinterpret_cast<const BYTE*>(frame.data()), 640, 480, 640 * 4, D3DFMT_A8R8G8B8);
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     g_lpPlayScene.store(&scene);
     g_GameManager.m_nGameMode = GAMEMODE_FREEPLAY;
     g_bWindowed = 1;

@@ -20,6 +20,7 @@ protected:
         LoadPicture(kBackgroundSlot + 1, 8, 8, [](int, int) { return kSecondAreaRgb; });
         g_StageData.m_Backgrounds.assign(2, cBackgroundData{});
         g_StageData.m_Backgrounds[1].m_bShow = 0;
+        m_Chara.PlaceIn(*m_Scene);
     }
     void Change(int number, int action)
     {

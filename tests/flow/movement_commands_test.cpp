@@ -234,7 +234,7 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
 {
     qbtest::cRestore<cStageData> stage(g_StageData);
     g_StageData.SetSpeedLevel(2);
-    const STAGESPEED speed = CurrentStageSpeed();
+    const STAGESPEED speed = CurrentStageSpeed(g_StageData);
     MoveCommand move(20, 2);
     move.Move().m_nRadius = 30;       // more than 20 hbl
     move.Move().m_nAngle = 0;

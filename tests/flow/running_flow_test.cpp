@@ -163,7 +163,7 @@ TEST(RunningFlow, CommandAnimationsAreScheduledSoThatTheirLeadInEndsAsTheCommand
         stage.SetFlows({flow});
         cRunningFlow& running = stage.Chara().RunningFlows()[0];
         for (std::size_t j = 0; j < c.before.size(); ++j) running.m_Entries[j].m_nDuration = c.before[j].duration;
-        BuildAnimeSchedule(running, c.subSteps);
+        BuildAnimeSchedule(running, g_Database.m_Animes, c.subSteps);
 
         ASSERT_EQ(running.m_AnimeSchedule.size(), 1u);
         const FLOWANIME& anime = running.m_AnimeSchedule[0];

@@ -256,6 +256,7 @@ TEST(CharaTargets, ACharaInItsListNodeLeavesNoAddressBehind)
     std::list<cChara> charas;
     for (int i = 0; i < 3; ++i) {
         charas.emplace_back();
+        qbtest::PlaceInRunningStage(charas.back());
         charas.back().InitFromDefinition(&definition, 0, 0, i, hero.get(), speed);
     }
     EXPECT_EQ(hero->m_TargetedBy.size(), 3u);
@@ -268,6 +269,7 @@ TEST(CharaTargets, ACharaInItsListNodeLeavesNoAddressBehind)
     // The other way round: the hero goes first and the charas lose their target.
     hero = std::make_unique<cChara>();
     charas.emplace_back();
+    qbtest::PlaceInRunningStage(charas.back());
     charas.back().InitFromDefinition(&definition, 0, 0, 0, hero.get(), speed);
     hero.reset();
     EXPECT_EQ(charas.back().m_lpTarget, nullptr);
@@ -281,6 +283,7 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     cChara hero;
     qbtest::PlaceInRunningStage(hero);
     auto source = std::make_unique<cChara>();
+    qbtest::PlaceInRunningStage(*source);
     source->InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
     {
         cChara copy(*source);

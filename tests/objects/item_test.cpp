@@ -34,7 +34,7 @@ TEST_F(ItemTest, APlacedItemIsCentredInItsCellAndGrowsUpwardFromItsFloor)
         cItemData definition = Template(c.scale);
         cItem item;
         qbtest::PlaceInRunningStage(item);
-        item.InitFromDefinition(5, definition, 0);
+        item.InitFromDefinition(5, definition, 0, g_StageData);
         item.PlaceAtBlock(5, 6);
         EXPECT_EQ(definition.m_nGiantScale, c.scale == 0 ? 1 : c.scale);
         EXPECT_EQ(item.m_nSerial, 5);
@@ -52,7 +52,7 @@ TEST_F(ItemTest, ACarriedItemIsActiveAtOnceAndKeepsScaleOne)
     cItemData definition = Template(3);
     cItem item;
     qbtest::PlaceInRunningStage(item);
-    item.InitFromDefinition(0, definition, 1);
+    item.InitFromDefinition(0, definition, 1, g_StageData);
     EXPECT_EQ(item.m_bActive, 1);
     EXPECT_EQ(item.m_nWidth, 28);
     EXPECT_EQ(item.m_nDrawWidth, 32);

@@ -183,7 +183,7 @@ TEST_F(ShotTrajectory, TheWaveFollowsItsDerivativeFormFromItsStartAngleBothWays)
     };
     for (const auto& c : cases) {
         g_StageData.SetSpeedLevel(c.k);
-        const STAGESPEED speed = CurrentStageSpeed();
+        const STAGESPEED speed = CurrentStageSpeed(g_StageData);
         const double dir = c.facing ? 4.0 : -4.0;
         cEdShot def;
         def.m_nTrajectory = kTrajectoryWave;

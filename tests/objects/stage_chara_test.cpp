@@ -211,7 +211,7 @@ TEST_F(StageCharaTest, TheItemIconShowsOnCounts64To96OfEvery96Frames)
     cItemData itemDefinition;
     itemDefinition.Reset();
     cItem item;
-    item.InitFromDefinition(0, itemDefinition, 1);
+    item.InitFromDefinition(0, itemDefinition, 1, g_StageData);
     cCharaData definition = Template();
     cStageChara carrier;
     carrier.Spawn(m_View.Scene(), 0, definition, &item, 0, 0, 0);

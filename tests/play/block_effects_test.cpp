@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/stage_data.h"
 #include "objects/hero.h"
 #include "shell/input.h"
 #include "tests/play/block_stage.h"
@@ -90,7 +91,7 @@ TEST(BlockEffects, ASpringJumpsItsHeightOnceWithItsSound)
         cHero& hero = stand.hero;
         cRequestLog requests;
         ASSERT_EQ(stand.stage.Scene().ApplyBlockEffect(hero), 0);
-        const STAGESPEED speed = CurrentStageSpeed();
+        const STAGESPEED speed = CurrentStageSpeed(g_StageData);
         const double jump = JumpSpeedForHeightHbl(4, 0, speed);
         EXPECT_LT(jump, 0) << subSteps;
         EXPECT_DOUBLE_EQ(hero.m_dVY, jump) << subSteps;

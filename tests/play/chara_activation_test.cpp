@@ -375,7 +375,7 @@ TEST(BlockConditionTest, BlockRecordsTestTheirConditionsOnlyWhileAStageSceneLive
     {
         cChara player;
         cSafeVector<cInput> inputs(1);
-        auto scene = std::make_unique<cPlayScene>(inputs);
+        auto scene = std::make_unique<cPlayScene>(inputs, g_GameStageState);
         player.PlaceIn(*scene);
         scene->m_lpPlayerOne = &player;
         scene->m_StageVars.assign(kStageVars, 0);

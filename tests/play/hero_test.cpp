@@ -39,7 +39,7 @@ void SpawnHero(cHero& hero, int column, int row)
 void FallStep(cPlayScene& scene, cHero& hero)
 {
     hero.ClearContactFlags();
-    hero.ApplyGravity(CurrentStageSpeed().dGravity);
+    hero.ApplyGravity(CurrentStageSpeed(g_StageData).dGravity);
     hero.MoveY();
     scene.CollideY(hero);
 }
@@ -155,7 +155,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         cFlowCommandEntry entry;
         entry.Bind(&command);
         entry.m_nDuration = 8;
-        entry.m_dSpeed = JumpSpeedForHeightHbl(2, 0, CurrentStageSpeed());
+        entry.m_dSpeed = JumpSpeedForHeightHbl(2, 0, CurrentStageSpeed(g_StageData));
         const double v0 = ReferenceJumpSpeed(32, 1, 0.4);
         ASSERT_DOUBLE_EQ(entry.m_dSpeed, v0);
 

@@ -257,7 +257,7 @@ TEST_F(ModalLoop, TheRankingLoopPagesOnlyWithTwoKindsAndEndsOnDecide)
 TEST(WaitState, ANewStageWaitsForNothing)
 {
     cSafeVector<cInput> inputs(1);
-    const cPlayScene scene(inputs);
+    const cPlayScene scene(inputs, g_GameStageState);
     const WAITSTATE& wait = scene.m_Wait;
     EXPECT_EQ(wait.nMode, 0);
     EXPECT_EQ(wait.nDelay, 0);

@@ -88,7 +88,7 @@ TEST_F(ScreenColour, Direct3DThroughTheVirtualBackBufferLaysTheColourOverTheScre
     ASSERT_TRUE(DDCreateSurface(&g_StdSurface[kWorkPicture], 640, 480, FALSE, 0, 0, nullptr, FALSE));
     DDSetVirBackBuffer(TRUE);
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     scene.m_ScreenColor.Set(255, 0, 0, 100, 0, 1, 0, 0);
     const qbtest::cImage white{640, 480, std::vector<std::uint32_t>(640 * 480, 0xFFFFFFFFu)};
     // Red of opacity 255 − level over white: green and blue keep the level.
@@ -110,7 +110,7 @@ TEST_F(ScreenColour, PausedTheColourIsDrawnButItsTimeStands)
 {
     ASSERT_TRUE(Init({TRUE, 32, 1}));
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     scene.m_ScreenColor.Set(255, 0, 0, 100, 0, 1, 1, 0);
     scene.DrawScreenColor(0);
     scene.DrawScreenColor(0);
@@ -124,7 +124,7 @@ TEST_F(ScreenColour, EightBitDirectDrawBlendsThePaletteAndShowsItUnblendedAtAFla
     ASSERT_TRUE(Init({FALSE, 8, 0}));
     for (int i = 0; i < 256; ++i) g_Palette[i] = PALETTEENTRY{static_cast<BYTE>(i), 100, 200, 0};
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     scene.m_ScreenColor.Set(0, 0, 0, 100, 0, 1, 1, 0);
     scene.DrawScreenColor(1);
     EXPECT_EQ(scene.m_ScreenColor.m_nCounter, 0) << "nothing while paused";
@@ -142,7 +142,7 @@ TEST_F(ScreenColour, DirectDrawAtOtherDepthsDropsTheColourAtOnce)
 {
     ASSERT_TRUE(Init({FALSE, 16, 0}));
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     scene.m_ScreenColor.Set(255, 0, 0, 100, 0, 1, 0, 0);
     scene.DrawScreenColor(0);
     EXPECT_EQ(scene.m_ScreenColor.m_bActive, 0);

@@ -199,6 +199,7 @@ TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeave
     std::vector<int> all;
     for (int serial = 0; serial < kShots; ++serial) {
         cShot shot;
+        shot.PlaceIn(Scene());
         shot.m_nSerial = serial;
         shot.m_nPassLayer = (serial * 5 / 3) % kLayers;
         shot.m_bFlying = 1;

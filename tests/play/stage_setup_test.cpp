@@ -442,7 +442,7 @@ TEST(UseLife, TakesOneLifeUnlessUnlimitedOrDirectPlay)
         {1, 0, 1, 0}, {0, 999999, 1, 999999}, {0, 3, 1, 2}, {0, 1, 1, 0}, {0, 0, 0, 0}, {0, -1, 0, -1},
     };
     cSafeVector<cInput> inputs(1);
-    cPlayScene scene(inputs);
+    cPlayScene scene(inputs, g_GameStageState);
     for (const Case& c : cases) {
         g_bTestPlay.store(c.testPlay);
         g_SaveData.m_nLives = c.lives;

@@ -347,9 +347,9 @@ TEST(GaugeWarning, AGaugeIsLowAtOrBelowItsItemsLevelInPercentOrInPoints)
     for (const Case& c : cases) {
         hp.m_nLowLevel = c.level;
         hp.m_bLowPercent = c.percent;
-        EXPECT_EQ(IsGaugeLow(2, c.value, c.max), c.low) << c.level << " " << c.percent << " " << c.value << "/" << c.max;
+        EXPECT_EQ(IsGaugeLow(g_SystemData.m_StatusItems, 2, c.value, c.max), c.low) << c.level << " " << c.percent << " " << c.value << "/" << c.max;
     }
-    EXPECT_EQ(IsGaugeLow(7, 0, 100), 0) << "an item the settings do not have";
+    EXPECT_EQ(IsGaugeLow(g_SystemData.m_StatusItems, 7, 0, 100), 0) << "an item the settings do not have";
 }
 
 }  // namespace

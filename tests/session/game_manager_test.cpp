@@ -41,7 +41,7 @@ public:
 
 class cFakePlayScene : public cPlayScene {
 public:
-    explicit cFakePlayScene(cSafeVector<cInput>& inputs) : cPlayScene(inputs) { g_strEvents += "new4 "; }
+    explicit cFakePlayScene(cSafeVector<cInput>& inputs) : cPlayScene(inputs, g_GameStageState) { g_strEvents += "new4 "; }
     ~cFakePlayScene() override { g_strEvents += "del4 "; }
 };
 

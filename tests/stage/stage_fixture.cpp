@@ -104,7 +104,7 @@ cPlayScene& cStageFixture::NewScene()
 {
     // The old scene goes first: its destructor clears the hooks the new one sets.
     m_Scene.reset();
-    m_Scene = std::make_unique<cPlayScene>(m_Inputs);
+    m_Scene = std::make_unique<cPlayScene>(m_Inputs, g_GameStageState);
     g_lpPlayScene = m_Scene.get();
     return *m_Scene;
 }

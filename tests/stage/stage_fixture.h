@@ -24,42 +24,18 @@
 #include "shell/game_requests.h"
 #include "shell/input.h"
 #include "shell/shared_flags.h"
+#include "tests/stage/small_world.h"
 #include "tests/support/restore.h"
 
 namespace qbtest {
 
-// An object made by a test, placed in the stage-play scene published at the time (none: left
-// unplaced), as the stage places the objects it makes.
+// An object made by a test, placed in the stage-play scene published at the time (none: in the
+// small world of no stage), as the stage places the objects it makes.
 inline void PlaceInRunningStage(cGameObject& object)
 {
     if (cPlayScene* scene = g_lpPlayScene.load()) object.PlaceIn(*scene);
+    else object.PlaceIn(UnstagedWorld());
 }
-
-// The control of no stage, for flows a test runs without one: a command that asks for the next
-// stage or a modal wait gets nothing done.
-class cNoStageControl final : public cStageControl {
-public:
-    void RequestNextStage(int) override {}
-    void WaitInModalLoop() override {}
-};
-
-// The screen of no stage: a picture cannot be loaded, and what is asked of the sight mask, the
-// screen effect and colour changes nothing that is drawn.
-class cNoStageScreen final : public cStageScreen {
-public:
-    void ClearPictures() override {}
-    int FindPicture(int) const override { return -1; }
-    void RemovePicture(int) override {}
-    DDSURFACEDATA* LoadPictureSurface(int, const char*, int) override { return nullptr; }
-    int InsertPicture(int, cPicture) override { return 0; }
-    void RemovePictureBySerial(int) override {}
-    void BuildSightMask() override {}
-    cEffectPlayback& ScreenEffect() override { return m_Effect; }
-    void SetScreenColor(int, int, int, int, int, int, int, int) override {}
-
-private:
-    cEffectPlayback m_Effect;
-};
 
 // The context the flows of the stage-play scene published at the time are run with, which a
 // test hands to the commands it runs itself; none published: one that runs nothing.

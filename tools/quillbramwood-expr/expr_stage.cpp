@@ -57,7 +57,7 @@ std::string GaugeText(const GAUGE& gauge)
 }  // namespace
 
 cExprStage::cExprStage()
-    : m_lpScene(std::make_unique<cPlayScene>(m_Inputs)), m_lpMy(MakeChara()), m_lpTarget(MakeChara()), m_lpPlayer(MakeChara())
+    : m_lpScene(std::make_unique<cPlayScene>(m_Inputs, g_GameStageState)), m_lpMy(MakeChara()), m_lpTarget(MakeChara()), m_lpPlayer(MakeChara())
 {
     g_lpPlayScene = m_lpScene.get();
     m_lpScene->m_StageVars.assign(kStageVariables, 0);
