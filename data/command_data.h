@@ -60,8 +60,4 @@ public:
     BYTE m_bSoundOnScreenOnly = 1;
     std::int16_t m_nAnime = 0;          // Anime database entry, 0 none
     cSafeVector<cFlowData> m_Flows;
-
-private:
-    // The upgrades of a file older than the current version, in the order the format grew.
-    void Upgrade(DWORD version);
 };

@@ -1,10 +1,11 @@
 #pragma once
-// The kinds of flow commands and item actions with their parameter counts, and the flow
+// The kinds of flow commands and item actions with what the data layer knows of each (its
+// label, parameter count, upgrades, repairs and the references the load checks), and the flow
 // triggers. A command record's m_bItemAction selects which numbering its kind uses; item
 // action k from 2 to 21 is flow command k + 15 with the same parameters.
 #include <array>
+#include <climits>
 #include <cstdint>
-#include <string>
 
 enum COMMANDKIND {
     COMMAND_NONE,
@@ -82,14 +83,49 @@ enum FLOWTRIGGER {
 // The number of groups a chara keeps busy flags for: 0 no group, 1..26 "A".."Z".
 constexpr int kFlowGroups = 27;
 
-struct COMMANDINFO {
-    COMMANDINFO(const char* text, int n) : label(text ? text : ""), count(n) {}
+class cCommandData;
 
-    std::string label;
-    std::int32_t count;   // the number of integer parameters
+// The template of a palette that a command names, checked against the palettes loaded.
+enum NAMEDTEMPLATE {
+    NAMEDTEMPLATE_NONE,
+    NAMEDTEMPLATE_LEFT_ITEM,         // the item a shot or swing leaves
+    NAMEDTEMPLATE_SUMMONED_BLOCK,
+    NAMEDTEMPLATE_SUMMONED_CHARA,
+    NAMEDTEMPLATE_SUMMONED_ITEM,
+    NAMEDTEMPLATE_GOTTEN_ITEM,       // parameter 1 in the palette parameter 0 names
 };
 
-extern const COMMANDINFO g_CommandInfo[COMMAND_KINDS];
+// A list the running game indexes with a value of a command that the load checks, so that a
+// damaged file is refused at load (data/index_checks.h).
+enum CHECKEDLIST {
+    CHECKEDLIST_NONE,
+    CHECKEDLIST_ANIMESET,          // an animation set with its 4 slots
+    CHECKEDLIST_SWORDTYPE,         // a sword type with a frame
+    CHECKEDLIST_LAYER,             // the 8 chara layers
+    CHECKEDLIST_PICTURE,           // a picture whose file can be read
+};
+
+// The value a command of the kind takes from its list; kNoCheckedIndex when it takes none.
+constexpr std::int64_t kNoCheckedIndex = INT64_MIN;
+struct CHECKEDINDEX {
+    CHECKEDLIST list = CHECKEDLIST_NONE;
+    std::int64_t (*of)(const cCommandData& command) = nullptr;
+};
+
+// What the data layer knows of one kind: one row per kind in g_CommandInfo.
+struct COMMANDINFO {
+    const char* label;
+    std::int32_t count;   // the number of integer parameters
+    // The upgrades of a record read from a file older than the current version, in the order
+    // the format grew; null: none.
+    void (*upgrade)(cCommandData& command, std::uint32_t version) = nullptr;
+    // The repair at read of the database entries its parameters name; null: none.
+    void (*repair)(cCommandData& command) = nullptr;
+    NAMEDTEMPLATE namedTemplate = NAMEDTEMPLATE_NONE;
+    CHECKEDINDEX checkedIndex = {};
+};
+
+extern const std::array<COMMANDINFO, COMMAND_KINDS> g_CommandInfo;
 extern const std::array<COMMANDINFO, ITEMACTION_KINDS> g_ItemActionInfo;
 
 // The table entry of a kind in the numbering bItemAction selects; null for a kind outside the

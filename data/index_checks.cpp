@@ -33,9 +33,6 @@ constexpr std::int64_t kSystemSounds = 17;
 constexpr std::int64_t kFrontEndScreens = 4;
 constexpr std::int64_t kLivesModes = PLAYMODE_FREEPLAY + 1;
 
-// A command that takes no index from the field.
-constexpr std::int64_t kNoIndex = INT64_MIN;
-
 bool InList(std::int64_t index, std::size_t size) { return index >= 0 && static_cast<std::uint64_t>(index) < size; }
 
 // A chara or an item the game sets up from the data, and where it is held.
@@ -85,12 +82,19 @@ void ForEachCommandOf(const cSafeVector<cCharaData>* charas, const cSafeVector<c
     if (items) ForEachAction(*items, visit);
 }
 
+// The palette template a command names by its kind's row.
+NAMEDTEMPLATE NamedTemplateOf(const cCommandData& command)
+{
+    const COMMANDINFO* info = FindCommandInfo(command.m_bItemAction, command.m_nKind);
+    return info ? info->namedTemplate : NAMEDTEMPLATE_NONE;
+}
+
 // The chara summons of the charas and items given, as the templates they name.
 void CollectSummons(const cSafeVector<cCharaData>* charas, const cSafeVector<cItemData>* items,
                     std::vector<TEMPLATEREF>& summons)
 {
     ForEachCommandOf(charas, items, [&summons](const cCommandData& command) {
-        if (command.m_pShot && CommandKindOf(command.m_bItemAction, command.m_nKind) == COMMAND_CHARA_SUMMON)
+        if (command.m_pShot && NamedTemplateOf(command) == NAMEDTEMPLATE_SUMMONED_CHARA)
             summons.emplace_back(command.m_pShot->m_nSummonPalette == 0 ? 0 : 1, command.m_pShot->m_nSummonIndex);
         return true;
     });
@@ -108,12 +112,12 @@ void CollectItemReferences(const cSafeVector<cCharaData>* charas, const cSafeVec
             refs.emplace_back(source == TEMPLATESOURCE_COMMON ? 0 : 1, index);
     };
     ForEachCommandOf(charas, items, [&](const cCommandData& command) {
-        const int kind = CommandKindOf(command.m_bItemAction, command.m_nKind);
-        if (kind == COMMAND_ITEM_SUMMON && command.m_pShot)
+        const NAMEDTEMPLATE named = NamedTemplateOf(command);
+        if (named == NAMEDTEMPLATE_SUMMONED_ITEM && command.m_pShot)
             refs.emplace_back(command.m_pShot->m_nSummonPalette == 0 ? 0 : 1, command.m_pShot->m_nSummonIndex);
-        if ((kind == COMMAND_SHOT || kind == COMMAND_SWORD) && command.m_pShot)
+        if (named == NAMEDTEMPLATE_LEFT_ITEM && command.m_pShot)
             bySource(command.m_pShot->m_nItemSource, command.m_pShot->m_nItemIndex);
-        if (kind == COMMAND_GET_ITEM && command.m_Params.size() >= 2)
+        if (named == NAMEDTEMPLATE_GOTTEN_ITEM && command.m_Params.size() >= 2)
             refs.emplace_back(command.m_Params[0] == 0 ? 0 : 1, command.m_Params[1]);
         return true;
     });
@@ -190,15 +194,25 @@ bool WalkSetUpCharas(const INDEXSOURCES& sources, cIndexVisitor& visit)
     return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) { return visit(VALUE(c.entry), c.where, c.position); });
 }
 
-// A walk over the commands of kind KIND of each chara the game sets up, one value each.
-template <int KIND, std::int64_t (*VALUE)(const cCommandData&)>
+// The value a command takes from LIST, by its kind's row; kNoCheckedIndex for another list.
+template <CHECKEDLIST LIST>
+std::int64_t CheckedIndexOf(const cCommandData& command)
+{
+    const COMMANDINFO* info = FindCommandInfo(command.m_bItemAction, command.m_nKind);
+    if (!info || info->checkedIndex.list != LIST) return kNoCheckedIndex;
+    return info->checkedIndex.of(command);
+}
+
+// A walk over the flow commands of each chara the game sets up whose kind takes a value from
+// LIST, one value each.
+template <CHECKEDLIST LIST>
 bool WalkSetUpCommands(const INDEXSOURCES& sources, cIndexVisitor& visit)
 {
     return ForEachSetUpChara(sources, [&visit](const SETUPCHARA& c) {
         return ForEachCommand(c.entry.m_Flows, [&](const cCommandData& command) {
-            if (command.m_bItemAction || CommandKindOf(0, command.m_nKind) != KIND) return true;
-            const std::int64_t value = VALUE(command);
-            return value == kNoIndex || visit(value, c.where, c.position);
+            if (command.m_bItemAction) return true;
+            const std::int64_t value = CheckedIndexOf<LIST>(command);
+            return value == kNoCheckedIndex || visit(value, c.where, c.position);
         });
     });
 }
@@ -207,22 +221,6 @@ std::int64_t LayerOf(const cCharaData& chara) { return CharaLayer(chara); }
 std::int64_t AnimeSetOf(const cCharaData& chara) { return CharaAnimeSet(chara); }
 // Only a hero reads input by its player number; another chara's is never used.
 std::int64_t PlayerOf(const cCharaData& chara) { return CharaKind(chara) == 0 ? CharaClass(chara) : 0; }
-std::int64_t SwordTypeOf(const cCommandData& command) { return command.m_pShot ? command.m_pShot->m_nTrajectory : kNoIndex; }
-std::int64_t AnimeSetChangeOf(const cCommandData& command)
-{
-    return command.m_Params.empty() ? kNoIndex : static_cast<std::int16_t>(command.m_Params[0]);
-}
-// A summon that gives the summoned chara the layer by number; any other takes a chara's.
-std::int64_t SummonLayerOf(const cCommandData& command)
-{
-    return command.m_pShot && command.m_pShot->m_nForceRule == 2 ? command.m_pShot->m_nForce : kNoIndex;
-}
-
-// Number 0 shows nothing: it clears the pictures, or removes the one with the command's ID.
-std::int64_t PictureOf(const cCommandData& command)
-{
-    return command.m_Params.empty() || command.m_Params[0] == 0 ? kNoIndex : static_cast<std::int16_t>(command.m_Params[0]);
-}
 
 // The pictures whose files were checked by this thread's check of a file so far: a stage whose
 // charas show one picture many times reads its file once.
@@ -264,9 +262,8 @@ bool WalkItemPictures(const INDEXSOURCES& s, cIndexVisitor& visit)
 {
     return ForEachUsableItem(s, [&visit](const SETUPITEM& item) {
         auto onePicture = [&](const cCommandData& command) {
-            if (CommandKindOf(command.m_bItemAction, command.m_nKind) != COMMAND_PICTURE) return true;
-            const std::int64_t picture = PictureOf(command);
-            return picture == kNoIndex || visit(picture, item.where, item.position);
+            const std::int64_t picture = CheckedIndexOf<CHECKEDLIST_PICTURE>(command);
+            return picture == kNoCheckedIndex || visit(picture, item.where, item.position);
         };
         for (const cCommandData& action : item.entry.m_Actions)
             if (!onePicture(action) || !ForEachCommand(action.m_Flows, onePicture)) return false;
@@ -395,13 +392,13 @@ static const INDEXRULE kRules[] = {
     {kCharaHolders, -1, "its animation set", "the animation sets with their 4 slots", WalkSetUpCharas<AnimeSetOf>,
      HoldsAnimeSet},
     {kCharaHolders, -1, "the animation set of a change command", "the animation sets with their 4 slots",
-     WalkSetUpCommands<COMMAND_CHANGE_ANIMESET, AnimeSetChangeOf>, HoldsAnimeSet},
+     WalkSetUpCommands<CHECKEDLIST_ANIMESET>, HoldsAnimeSet},
     {kCharaHolders, -1, "the sword type of a swing", "the sword types with a frame",
-     WalkSetUpCommands<COMMAND_SWORD, SwordTypeOf>, HoldsSwordType},
+     WalkSetUpCommands<CHECKEDLIST_SWORDTYPE>, HoldsSwordType},
     {kCharaHolders, -1, "the layer a summon gives by number", "the 8 chara layers",
-     WalkSetUpCommands<COMMAND_CHARA_SUMMON, SummonLayerOf>, HoldsLayer},
+     WalkSetUpCommands<CHECKEDLIST_LAYER>, HoldsLayer},
     {kCharaHolders, -1, "the picture a picture command shows", "the pictures whose file can be read",
-     WalkSetUpCommands<COMMAND_PICTURE, PictureOf>, HoldsReadablePicture},
+     WalkSetUpCommands<CHECKEDLIST_PICTURE>, HoldsReadablePicture},
     {kCharaHolders, -1, "the picture a picture action shows", "the pictures whose file can be read", WalkItemPictures,
      HoldsReadablePicture},
     {kStageHolder, -1, "its cell", "the block grid", WalkBlockCells, HoldsBlockCell},

@@ -311,7 +311,7 @@ TEST(CommandInfo, ItemActionsHaveTheLabelAndCountOfTheirKind)
     for (const auto& c : cases) {
         const COMMANDINFO* info = FindCommandInfo(1, c.kind);
         ASSERT_NE(info, nullptr) << c.kind;
-        EXPECT_EQ(info->label, c.label) << c.kind;
+        EXPECT_STREQ(info->label, c.label) << c.kind;
         EXPECT_EQ(info->count, c.count) << c.kind;
     }
 }
