@@ -1,20 +1,16 @@
 #include "flow/item_actions.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 #include "data/command_data.h"
 #include "data/item_data.h"
-#include "flow/control_commands.h"
+#include "flow/command_table.h"
 #include "flow/flow_context.h"
-#include "flow/media_commands.h"
 #include "flow/running_flow.h"
-#include "flow/status_ops.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
 #include "objects/stage_world.h"
-#include "shell/kind_table.h"
 #include "shell/log.h"
 
 namespace {
@@ -27,59 +23,6 @@ enum FLOWCHANGEMODE { FLOWCHANGE_ADD = 0, FLOWCHANGE_REPLACE = 1, FLOWCHANGE_REM
 std::vector<const cItemData*> s_ItemsBeingGiven;
 bool s_bNestingReported = false;
 
-int ItemActionNone(cFlowContext&, cHero&, cCommandData&) { return 0; }
-
-int ItemActionChangeFlows(cFlowContext& context, cHero& hero, cCommandData& action)
-{
-    ChangeFlowsByItem(context, hero, action, 0);
-    return 0;
-}
-
-int ItemActionStageClear(cFlowContext& context, cHero& hero, cCommandData& action)
-{
-    ExecCmdStageClear(context, hero, action);
-    return kStageCleared;
-}
-
-int ItemActionMessage(cFlowContext& context, cHero& hero, cCommandData& action)
-{
-    // Only the first message of a list is shown without waiting for the one before.
-    cStageWorld& scene = hero.World();
-    ExecCmdMessage(context, hero, action, scene.ItemActionOnce());
-    scene.MarkItemActionShown();
-    return 0;
-}
-
-int ItemActionStatusOperation(cFlowContext& context, cHero& hero, cCommandData& action)
-{
-    ExecCmdStatusOperation(context, hero, action);
-    return 0;
-}
-
-int ItemActionPlaySound(cFlowContext&, cHero& hero, cCommandData& action)
-{
-    ExecCmdPlaySound(action, hero);
-    return 0;
-}
-
-int ItemActionPlayBgm(cFlowContext&, cHero& hero, cCommandData& action)
-{
-    ExecCmdPlayBgm(action, hero);
-    return 0;
-}
-
-// The flow command of kind k + 15 with the hero as its chara; those that ask the context take
-// it first.
-template <auto Command>
-int ItemActionCommand(cFlowContext& context, cHero& hero, cCommandData& action)
-{
-    if constexpr (std::is_invocable_v<decltype(Command), cFlowContext&, cChara&, cCommandData&>)
-        Command(context, hero, action);
-    else
-        Command(hero, action);
-    return 0;
-}
-
 // The index of the first running flow of the group (0: all, so the first), or -1.
 int FirstFlowOfGroup(const cHero& hero, int group)
 {
@@ -90,44 +33,20 @@ int FirstFlowOfGroup(const cHero& hero, int group)
     return -1;
 }
 
-// The item action that runs the flow command of that kind.
-constexpr int ActionOf(COMMANDKIND command) { return command - kItemActionCommandOffset; }
-
 }  // namespace
-
-// One row per item-action kind, named by its kind: a kind without its row does not compile.
-const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable =
-    KindTable<ItemActionFunc, ITEMACTION_KINDS>({
-    {ITEMACTION_NONE, ItemActionNone},
-    {ITEMACTION_CHANGE_FLOWS, ItemActionChangeFlows},
-    {ActionOf(COMMAND_STAGE_CLEAR), ItemActionStageClear},
-    {ActionOf(COMMAND_GAME_WAIT), ItemActionCommand<ExecCmdGameWait>},
-    {ActionOf(COMMAND_MESSAGE), ItemActionMessage},
-    {ActionOf(COMMAND_WARP), ItemActionCommand<ExecCmdWarp>},
-    {ActionOf(COMMAND_SET_TARGET), ItemActionCommand<ExecCmdSetTarget>},
-    {ActionOf(COMMAND_STATUS), ItemActionStatusOperation},
-    {ActionOf(COMMAND_STATUS2), ItemActionCommand<ExecCmdStatusOperation2>},
-    {ActionOf(COMMAND_GET_ITEM), ItemActionCommand<ExecCmdGetItem>},
-    {ActionOf(COMMAND_CHANGE_GRAPHIC), ItemActionCommand<ExecCmdChangeGraphic>},
-    {ActionOf(COMMAND_CHANGE_ANIMESET), ItemActionCommand<ExecCmdChangeAnimeSet>},
-    {ActionOf(COMMAND_ANIME), ItemActionCommand<ExecCmdRunAnime>},
-    {ActionOf(COMMAND_EFFECT), ItemActionCommand<ExecCmdRunEffect>},
-    {ActionOf(COMMAND_CHARA_EFFECT), ItemActionCommand<ExecCmdRunCharaEffect>},
-    {ActionOf(COMMAND_SCREEN_EFFECT), ItemActionCommand<ExecCmdRunScreenEffect>},
-    {ActionOf(COMMAND_PICTURE), ItemActionCommand<ExecCmdShowPicture>},
-    {ActionOf(COMMAND_SCREEN_COLOR), ItemActionCommand<ExecCmdChangeScreenColor>},
-    {ActionOf(COMMAND_BACKGROUND), ItemActionCommand<ExecCmdChangeBackground>},
-    {ActionOf(COMMAND_SOUND), ItemActionPlaySound},   // the record first
-    {ActionOf(COMMAND_BGM), ItemActionPlayBgm},       // the record alone
-    {ActionOf(COMMAND_CODE), ItemActionCommand<ExecCmdRunCode>},
-});
 
 int RunItemAction(cFlowContext& context, cHero& hero, cCommandData& action)
 {
     const int kind = action.m_nKind;
     if (kind < 0 || kind >= ITEMACTION_KINDS) return 0;
     if (s_ItemActionRecorder) s_ItemActionRecorder(hero, action);
-    return ItemActionTable[static_cast<std::size_t>(kind)](context, hero, action);
+    if (kind == ITEMACTION_CHANGE_FLOWS) {
+        ChangeFlowsByItem(context, hero, action, 0);
+        return kPlayGoesOn;
+    }
+    // From 2 on, the action runs the flow command of its kind by that kind's row; 0 does nothing.
+    const ItemActionFunc run = ItemActionOf(CommandKindOf(1, kind));
+    return run ? run(context, hero, action) : kPlayGoesOn;
 }
 
 void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandData& action, int runNow)

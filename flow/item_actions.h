@@ -1,9 +1,7 @@
 #pragma once
-// What a taken item does: its list of item actions run on the hero through the item-action
-// table, the flow change that is the only action of its own, and the acquisition of an item by
-// the get-item command.
-#include <array>
-
+// What a taken item does: its list of item actions run on the hero, each by the row of the flow
+// command kind it runs (flow/command_table.h); the flow change that is the only action of its
+// own; and the acquisition of an item by the get-item command.
 #include "data/command_info.h"
 #include "shell/safe_container.h"
 
@@ -12,12 +10,9 @@ class cFlowContext;
 class cHero;
 class cItemData;
 
-// One entry per item-action kind: non-zero stops the rest of the list. Actions are run with the
-// context of the interpreter that runs them, as flow commands are.
-using ItemActionFunc = int (*)(cFlowContext& context, cHero& hero, cCommandData& action);
-extern const std::array<ItemActionFunc, ITEMACTION_KINDS> ItemActionTable;
-
-// The entry of the action's kind; a kind outside the table does nothing and gives 0.
+// Runs the action of its kind (non-zero stops the rest of the list), with the context of the
+// interpreter that runs it, as flow commands are; a kind outside the table does nothing and
+// gives 0.
 int RunItemAction(cFlowContext& context, cHero& hero, cCommandData& action);
 // An item's actions on the hero, in order, until one clears the stage or the hero's HP is gone
 // (kStageCleared, kKilled; else kPlayGoesOn). The item's message shows once in the list.
@@ -35,5 +30,5 @@ void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandD
 int AcquireItem(cFlowContext& context, cSafeVector<cHero>& heroes, const cItemData& item);
 constexpr int kMaxItemNesting = 64;
 
-// Tests watch the actions that reach the table (null: none).
+// Tests watch the actions that are run (null: none).
 void SetItemActionRecorder(void (*recorder)(cHero& hero, const cCommandData& action));

@@ -7,6 +7,7 @@
 #include "data/command_data.h"
 #include "data/command_info.h"
 #include "data/palette_data.h"
+#include "flow/command_table.h"
 #include "flow/item_actions.h"
 #include "flow/media_commands.h"
 #include "objects/hero.h"
@@ -248,12 +249,12 @@ TEST(ItemActions, ItemsGivingEachOtherStopAtTheNestingLimit)
 TEST(ItemActionKinds, TwentyTwoKindsOfWhichTwoToTwentyOneAreFlowCommandsFifteenOn)
 {
     EXPECT_EQ(g_ItemActionInfo.size(), 22u);
-    EXPECT_EQ(ItemActionTable.size(), 22u);
     EXPECT_EQ(CommandKindOf(1, ITEMACTION_CHANGE_FLOWS), -1);
     EXPECT_EQ(g_ItemActionInfo[ITEMACTION_CHANGE_FLOWS].count, 2);
     for (int kind = ITEMACTION_FIRST_COMMAND; kind < ITEMACTION_KINDS; ++kind) {
         EXPECT_EQ(CommandKindOf(1, kind), kind + 15) << kind;
         EXPECT_EQ(g_ItemActionInfo[kind].count, g_CommandInfo[kind + 15].count) << kind;
+        EXPECT_NE(ItemActionOf(kind + 15), nullptr) << kind;
     }
     EXPECT_EQ(g_ItemActionInfo[7].count, 18);
     EXPECT_EQ(g_ItemActionInfo[5].count, 0);
