@@ -17,6 +17,8 @@ Prints:
 - with a build folder, the program-wide objects of app/*_wide_objects.cpp that each floor
   library (objects/, flow/, play/) takes: the symbols its archive leaves undefined that one of
   those units defines, read with nm.
+- command kinds named in data/ outside its table of kinds (data/command_info.*), and the tables
+  of command kinds in flow/: a kind's facts sit in one row of each layer's table.
 
 The writes are found by their text: a field of another struct with the same name counts too, so
 the figures compare one tree with another rather than name every write exactly.
@@ -253,6 +255,19 @@ def wide_objects_taken(build, floors=("objects", "flow", "play")):
     return taken
 
 
+def command_kind_places():
+    """Command kinds named by their constant in data/ outside data/command_info.*, and the kind
+    tables (KindTable) of flow/."""
+    kind = re.compile(r"\bCOMMAND_(?!KINDS\b)[A-Z0-9_]+\b")
+    named = 0
+    for path in source_files({"data"}):
+        if os.path.basename(path).startswith("command_info."):
+            continue
+        named += len(kind.findall(strip_comments(read(path))))
+    tables = sum(len(re.findall(r"\bKindTable\s*<", strip_comments(read(path)))) for path in source_files({"flow"}))
+    return named, tables
+
+
 def main():
     listing = "--list" in sys.argv
     build = next((a for a in sys.argv[1:] if not a.startswith("--")), None)
@@ -313,6 +328,9 @@ def main():
         print("  %-8s %d / %d" % (folder + "/", named({folder}, "g_StdSurface"), named({folder}, GLOBAL_SURFACES)))
     print("asks of ScalesAndMirrorsWhileDrawing or TintsWhileDrawing: %d" %
           named({"objects", "flow", "play"}, BACK_END_QUESTIONS))
+    kinds_named, kind_tables = command_kind_places()
+    print("command kinds named in data/ outside its kind table: %d" % kinds_named)
+    print("command kind tables in flow/: %d" % kind_tables)
     if build:
         print("program-wide objects a floor takes:")
         for floor, names in wide_objects_taken(build).items():

@@ -190,6 +190,23 @@ TEST(LayerCheck, FailsBelowPlayOnAProgramWideSurfaceOrFont)
     });
 }
 
+TEST(OnePlaceCheck, FailsOnACommandKindNamedInDataOutsideItsTableAndPassesOtherwise)
+{
+    ExpectTreeVerdicts("check-one-place", {
+        {"a switch by kind in a data record", "data/command_data.cpp", "void F(int k) { if (k == COMMAND_SWORD) {} }\n", 1},
+        {"a fix-up by kind", "data/command_fixups.cpp", "bool b = kind == COMMAND_MESSAGE;\n", 1},
+        {"the table of kinds", "data/command_info.cpp", "{COMMAND_SWORD, {\"x\", 0}},\n", 0},
+        {"the count of kinds", "data/index_checks.cpp", "int n = COMMAND_KINDS;\n", 0},
+        {"a plain data file", "data/stage_data.cpp", "void F() {}\n", 0},
+    });
+}
+
+TEST(OnePlaceCheck, TheRepositoryKeepsEachFactInItsPlace)
+{
+    const CHECKRUN run = RunCiCheck("check-one-place", {Repository().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(CiChecks, FindingNothingToCheckFails)
 {
     qbtest::cTempFolder tree;
@@ -197,6 +214,7 @@ TEST(CiChecks, FindingNothingToCheckFails)
     tree.WriteFile("tests/play/old_test.cpp", "// only tests\n");
     EXPECT_NE(RunCiCheck("check-layers", {(tree.Path() / "docs").string()}).status, 0);
     EXPECT_NE(RunCiCheck("check-stand-ins", {tree.Path().string()}).status, 0);
+    EXPECT_NE(RunCiCheck("check-one-place", {tree.Path().string()}).status, 0);
 }
 
 TEST(CiChecks, EachPassesOnlyHavingReadEveryFileItChecksWhicheverToolIsMissing)
@@ -208,6 +226,8 @@ TEST(CiChecks, EachPassesOnlyHavingReadEveryFileItChecksWhicheverToolIsMissing)
     struct Check { const char* script; int files; } checks[] = {
         {"check-layers", CountSources([&](const std::string& top) { return layerFolders.count(top) != 0; })},
         {"check-stand-ins", CountSources([](const std::string& top) { return top != "tests"; })},
+        // data/ but its table of command kinds, the source and the header
+        {"check-one-place", CountSources([](const std::string& top) { return top == "data"; }) - 2},
     };
     const std::vector<std::string> tools = {"awk", "dirname", "find", "git", "grep", "sed", "wc"};
     for (const Check& check : checks) {
