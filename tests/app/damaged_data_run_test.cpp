@@ -105,6 +105,12 @@ std::string ExpectBoxAndReportLine(const fs::path& game, const char* box, const 
 
 class DamagedDataRun : public ::testing::Test {
 protected:
+    // Each test writes its game into a working folder of its own: ctest runs the tests of this
+    // suite at once, and a shared folder would have one test's game written or its user_data
+    // removed under another's run.
+    DamagedDataRun() { m_Game.ChangeInto(); }
+
+    qbtest::cTempFolder m_Game;
     qbtest::cTempFolder m_Runtime;
     qbtest::cTempFolder m_Work;
 };
