@@ -7,6 +7,7 @@
 #include "flow/command_table.h"
 #include "objects/chara.h"
 #include "objects/running_flow.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "data/flow_data.h"
 #include "data/role_accessors.h"
 #include "objects/chara.h"
+#include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
 #include "shell/input.h"
 

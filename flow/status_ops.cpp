@@ -9,6 +9,7 @@
 #include "data/role_accessors.h"
 #include "flow/flow_context.h"
 #include "objects/chara.h"
+#include "objects/stage_world.h"
 #include "objects/status_values.h"
 #include "shell/game_arithmetic.h"
 

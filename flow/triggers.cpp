@@ -11,6 +11,7 @@
 #include "flow/key_conditions.h"
 #include "flow/running_flow.h"
 #include "objects/chara.h"
+#include "objects/stage_world.h"
 #include "shell/input.h"
 
 namespace {

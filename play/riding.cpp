@@ -8,6 +8,7 @@
 #include "objects/block_grid.h"
 #include "objects/hero.h"
 #include "objects/stage_result.h"
+#include "objects/stage_world.h"
 #include "play/block_collision.h"
 #include "play/contact_sweep.h"
 #include "play/stage_objects.h"
