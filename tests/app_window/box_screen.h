@@ -342,23 +342,13 @@ protected:
 
     // Waits for a box or dialog that the process raises on the screen; the picture stays in
     // m_Screen.
-    cRect WaitForDialog(pid_t pid)
-    {
-        cRect box;
-        qbtest::WaitOnProcess(
-            pid,
-            [&] {
-                m_Screen.Shoot();
-                box = m_Screen.Dialog();
-                return box.right > 0;
-            },
-            kChildBound);
-        return box;
-    }
+    cRect WaitForDialog(pid_t pid) { return WaitForDialogWhere(pid, false); }
 
     // Waits for a box or dialog of the process on the screen (a window of its own is there): an
     // earlier box's picture may linger on another game's window that does not repaint.
-    cRect WaitForDialogOf(pid_t pid)
+    cRect WaitForDialogOf(pid_t pid) { return WaitForDialogWhere(pid, true); }
+
+    cRect WaitForDialogWhere(pid_t pid, bool withItsOwnWindow)
     {
         cRect box;
         qbtest::WaitOnProcess(
@@ -366,7 +356,7 @@ protected:
             [&] {
                 m_Screen.Shoot();
                 box = m_Screen.Dialog();
-                return box.right > 0 && m_Screen.WindowOf(pid).right > 0;
+                return box.right > 0 && (!withItsOwnWindow || m_Screen.WindowOf(pid).right > 0);
             },
             kChildBound);
         return box;
