@@ -23,7 +23,9 @@ Prints:
 The writes are found by their text: a field of another struct with the same name counts too, so
 the figures compare one tree with another rather than name every write exactly.
 
-Run from the top of a checkout: python3 tools/house_counts.py [--list] [BUILD_FOLDER]
+Run from the top of a checkout: python3 tools/house_counts.py [--list | --values] [BUILD_FOLDER]
+(--list names what each count counts; --values prints each count as its key and value, which
+.ci/check-counts holds under its ceiling in .ci/count-ceilings: a new count needs a key there).
 """
 import os
 import glob
@@ -268,8 +270,25 @@ def command_kind_places():
     return named, tables
 
 
+VALUES = "--values" in sys.argv
+
+
+def heading(text):
+    if not VALUES:
+        print(text)
+
+
+def count(key, line, value):
+    """Prints a count: its line (none when another line shows it), or with --values its key and
+    value alone, the form .ci/check-counts compares with the ceilings of .ci/count-ceilings."""
+    if VALUES:
+        print("%s %d" % (key, value))
+    elif line is not None:
+        print(line)
+
+
 def main():
-    listing = "--list" in sys.argv
+    listing = "--list" in sys.argv and not VALUES
     build = next((a for a in sys.argv[1:] if not a.startswith("--")), None)
     chara_h = strip_comments(read("objects/chara.h"))
     base_h = strip_comments(read("objects/object_base.h"))
@@ -297,7 +316,7 @@ def main():
                 public_members += [n for n, p in data_members(body, is_struct) if p]
                 break
 
-    print("writes into another object's chara fields:")
+    heading("writes into another object's chara fields:")
     for folder in ("play", "flow", "objects"):
         total = 0
         for path in source_files({folder}):
@@ -306,38 +325,44 @@ def main():
             if listing:
                 for number, field in writes:
                     print("    %s:%d %s" % (path, number, field))
-        print("  %-8s %d" % (folder + "/", total))
-    print("public data members of cChara: %d" % len(public_members))
+        count("chara-field-writes." + folder, "  %-8s %d" % (folder + "/", total), total)
+    count("public-members.cChara", "public data members of cChara: %d" % len(public_members), len(public_members))
     if listing:
         print("    " + " ".join(public_members))
     for name, header in OWN_MEMBER_CLASSES:
         members = own_members(name, header)
         public = [n for n, p in members if p]
-        print("public data members of %s: %d of %d" % (name, len(public), len(members)))
+        count("public-members." + name, "public data members of %s: %d of %d" % (name, len(public), len(members)),
+              len(public))
         if listing:
             print("    " + " ".join(public))
     for header in ("play/play_scene.h", "play/play_stage_access.h"):
-        print("direct includers of %s: %d" % (header, len(includers(header))))
+        found = len(includers(header))
+        count("includers." + header, "direct includers of %s: %d" % (header, found), found)
     decisions = data_decisions()
-    print("box, thread and message calls in data/: %d" % len(decisions))
+    count("data-box-thread-message-calls", "box, thread and message calls in data/: %d" % len(decisions),
+          len(decisions))
     if listing:
         for path, number, name in decisions:
             print("    %s:%d %s" % (path, number, name))
-    print("names of g_StdSurface / of the other program-wide surfaces and fonts:")
+    heading("names of g_StdSurface / of the other program-wide surfaces and fonts:")
     for folder in ("objects", "flow", "play", "scenes"):
-        print("  %-8s %d / %d" % (folder + "/", named({folder}, "g_StdSurface"), named({folder}, GLOBAL_SURFACES)))
-    print("asks of ScalesAndMirrorsWhileDrawing or TintsWhileDrawing: %d" %
-          named({"objects", "flow", "play"}, BACK_END_QUESTIONS))
+        standard, other = named({folder}, "g_StdSurface"), named({folder}, GLOBAL_SURFACES)
+        line = "  %-8s %d / %d" % (folder + "/", standard, other)
+        count("std-surface-names." + folder, line, standard)
+        count("other-surface-names." + folder, None, other)
+    asks = named({"objects", "flow", "play"}, BACK_END_QUESTIONS)
+    count("back-end-question-asks", "asks of ScalesAndMirrorsWhileDrawing or TintsWhileDrawing: %d" % asks, asks)
     kinds_named, kind_tables = command_kind_places()
-    print("command kinds named in data/ outside its kind table: %d" % kinds_named)
-    print("command kind tables in flow/: %d" % kind_tables)
+    count("command-kinds-in-data-outside-table",
+          "command kinds named in data/ outside its kind table: %d" % kinds_named, kinds_named)
+    count("command-kind-tables.flow", "command kind tables in flow/: %d" % kind_tables, kind_tables)
     if build:
-        print("program-wide objects a floor takes:")
+        heading("program-wide objects a floor takes:")
         for floor, names in wide_objects_taken(build).items():
-            print("  %-8s %d" % (floor + "/", len(names)))
+            count("wide-objects-taken." + floor, "  %-8s %d" % (floor + "/", len(names)), len(names))
             if listing and names:
                 print("    " + " ".join(names))
-
 
 if __name__ == "__main__":
     main()

@@ -207,6 +207,68 @@ TEST(OnePlaceCheck, TheRepositoryKeepsEachFactInItsPlace)
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(CountCheck, FailsOnACountAboveOrBelowItsCeilingOrWithoutOneAndPassesOnlyAtIt)
+{
+    struct Case {
+        const char* name;
+        const char* counts;    // what the counting tool prints with --values
+        const char* ceilings;  // .ci/count-ceilings
+        int status;
+        const char* named;     // in the output
+    } cases[] = {
+        {"every count at its ceiling", "public-members.cChara 50\nwide-objects-taken.play 0\n",
+         "# comment\npublic-members.cChara 50\n\nwide-objects-taken.play 0\n", 0, "passed (2 counts"},
+        {"a count that rises", "public-members.cChara 51\nwide-objects-taken.play 0\n",
+         "public-members.cChara 50\nwide-objects-taken.play 0\n", 1,
+         "public-members.cChara is 51, above its ceiling 50"},
+        {"a count held at 0 that rises", "public-members.cChara 50\nwide-objects-taken.play 1\n",
+         "public-members.cChara 50\nwide-objects-taken.play 0\n", 1, "wide-objects-taken.play is 1, above its ceiling 0"},
+        {"a count that falls", "public-members.cChara 48\nwide-objects-taken.play 0\n",
+         "public-members.cChara 50\nwide-objects-taken.play 0\n", 1, "lower the ceiling to 48"},
+        {"a count without a ceiling", "public-members.cChara 50\nwide-objects-taken.play 0\n",
+         "public-members.cChara 50\n", 1, "wide-objects-taken.play is 0 and has no ceiling"},
+        {"a ceiling whose count is gone", "public-members.cChara 50\n",
+         "public-members.cChara 50\nwide-objects-taken.play 0\n", 1, "wide-objects-taken.play has a ceiling"},
+        {"a ceiling that is no number", "public-members.cChara 50\n", "public-members.cChara fifty\n", 1,
+         "not a key and a whole number"},
+        {"a tool that counts nothing", "", "public-members.cChara 50\n", 1, "counted nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::cTempFolder tree;
+        // A counting tool that prints the case's counts, only when asked for its values of a build.
+        tree.WriteFile("tools/house_counts.py",
+                       std::string("import os, sys\n"
+                                   "if sys.argv[1] != '--values' or not os.path.isdir(sys.argv[2]): sys.exit(2)\n"
+                                   "sys.stdout.write(\"\"\"") + c.counts + "\"\"\")\n");
+        tree.WriteFile(".ci/count-ceilings", c.ceilings);
+        const CHECKRUN run = RunCiCheck("check-counts", {tree.Path().string(), tree.Path().string()});
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+    }
+}
+
+TEST(CountCheck, FailsWhenTheToolFailsOrTheCeilingsAreMissing)
+{
+    qbtest::cTempFolder tree;
+    tree.WriteFile("tools/house_counts.py", "import sys\nsys.exit('not found: objects/chara.h')\n");
+    tree.WriteFile(".ci/count-ceilings", "public-members.cChara 50\n");
+    EXPECT_NE(RunCiCheck("check-counts", {tree.Path().string(), tree.Path().string()}).status, 0);
+    qbtest::cTempFolder bare;
+    bare.WriteFile("tools/house_counts.py", "print('public-members.cChara 50')\n");
+    const CHECKRUN run = RunCiCheck("check-counts", {bare.Path().string(), bare.Path().string()});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("cannot read .ci/count-ceilings"), std::string::npos) << run.output;
+}
+
+TEST(CountCheck, TheRepositoryHoldsEachCountAtItsCeiling)
+{
+    // The counts of the archives this suite was built with, by the repository's tool.
+    const CHECKRUN run = RunCiCheck("check-counts", {QB_BUILD_DIR, Repository().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("counts at their ceilings"), std::string::npos) << run.output;
+}
+
 TEST(CiChecks, FindingNothingToCheckFails)
 {
     qbtest::cTempFolder tree;
