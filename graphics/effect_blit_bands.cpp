@@ -2,79 +2,13 @@
 #include <cstdint>
 #include "graphics/blit.h"
 #include "graphics/device.h"
-#include "graphics/draw_device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/effect_blit_math.h"
-#include "graphics/sprite_batch.h"
-#include "graphics/surface_lock.h"
+#include "graphics/effect_pieces.h"
 
 namespace {
 
-using i64 = std::int64_t;
-
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-// Whether a keyed quad at the picture's own size would draw each opaque texel of the source
-// unchanged and leave the rest: Direct3D at 32 bits with the plain draw state (white, modulated,
-// the texture's alpha, blended by it), onto the back buffer itself, from a picture that is no
-// render target and no mirror record, with no batch waiting to be drawn first.
-bool QuadsCopyTexels(DDSURFACEDATA* lpDst, const DDSURFACEDATA* lpSrc, DWORD dwFlags)
-{
-    return lpDTCon && g_nBpp == 32 && dwFlags == DDBLTFAST_SRCCOLORKEY && lpDst == &g_BackBuffer && !DDVirBackBufferOn() &&
-           !lpDTCon->bCopyVirBack && lpSrc && !lpSrc->lpMirrorSD && lpSrc->lpDT && !lpSrc->lpDT->bRenderTarget &&
-           lpDTCon->dwDrawColor == 0xFFFFFFFFu && lpDTCon->nColorOp == D3DTOP_MODULATE && lpDTCon->nAlphaOp == D3DTOP_SELECTARG1 &&
-           !g_SpriteBatch.bActive;
-}
-
-// The pieces of an effect at the picture's own size (bands, quarters): collected in the sprite
-// batch (grouping off), or, where the quads would copy texels as they are, copied under one
-// lock of each surface, the same pixels without a quad's set-up for each piece of a chara.
-class cEffectPieces {
-public:
-    cEffectPieces(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, DWORD dwFlags) : m_lpDst(lpDst), m_lpSrc(lpSrc), m_dwFlags(dwFlags)
-    {
-        m_bCopy = QuadsCopyTexels(lpDst, lpSrc, dwFlags) && m_Dst.Lock(lpDst) && m_Src.LockToRead(lpSrc);
-        if (m_bCopy) return;
-        m_Dst.Unlock();
-        DDBeginSpriteBatch(FALSE);
-    }
-    ~cEffectPieces()
-    {
-        if (!m_bCopy) DDEndSpriteBatch();
-    }
-    cEffectPieces(const cEffectPieces&) = delete;
-    cEffectPieces& operator=(const cEffectPieces&) = delete;
-
-    // The source's w x h at (sx, sy) drawn at (x, y), keyed.
-    void Draw(int x, int y, int w, int h, int sx, int sy)
-    {
-        if (!m_bCopy) {
-            DDBltFast(m_lpDst, x, y, w, h, m_lpSrc, sx, sy, m_dwFlags);
-            return;
-        }
-        // The pixels whose destination and source both lie inside their surfaces, as the
-        // quad's clip leaves them.
-        const DDSURFACEDATA* d = m_Dst.Locked();
-        const DDSURFACEDATA* s = m_Src.Locked();
-        const i64 j0 = std::max<i64>({0, -static_cast<i64>(x), -static_cast<i64>(sx)});
-        const i64 j1 = std::min<i64>({w, static_cast<i64>(d->nWidth) - x, static_cast<i64>(s->nWidth) - sx});
-        const i64 i0 = std::max<i64>({0, -static_cast<i64>(y), -static_cast<i64>(sy)});
-        const i64 i1 = std::min<i64>({h, static_cast<i64>(d->nHeight) - y, static_cast<i64>(s->nHeight) - sy});
-        for (i64 i = i0; i < i1; ++i) {
-            DWORD* out = reinterpret_cast<DWORD*>(m_Dst.PixelAddress(0, static_cast<int>(y + i)));
-            const DWORD* in = reinterpret_cast<const DWORD*>(m_Src.PixelAddress(0, static_cast<int>(sy + i)));
-            for (i64 j = j0; j < j1; ++j)
-                if (const DWORD p = in[sx + j]; (p >> 24) != 0) out[x + j] = p;
-        }
-    }
-
-private:
-    DDSURFACEDATA* m_lpDst;
-    DDSURFACEDATA* m_lpSrc;
-    DWORD m_dwFlags;
-    cSurfaceLock m_Dst, m_Src;
-    bool m_bCopy = false;
-};
 
 }  // namespace
 

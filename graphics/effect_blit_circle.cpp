@@ -4,16 +4,15 @@
 #include "graphics/device.h"
 #include "graphics/effect_blit.h"
 #include "graphics/effect_blit_math.h"
-#include "graphics/sprite_batch.h"
+#include "graphics/effect_pieces.h"
 
 namespace {
 
 struct cCircle {
     DDSURFACEDATA* lpDst;
-    DDSURFACEDATA* lpSrc;
+    cEffectPieces& pieces;
     long long cx, cy, scx, scy, r;
     long long left, right;  // usable source columns
-    DWORD dwFlags;
 
     // A span of rows waiting to be drawn: rows d .. d + rows - 1 of the circle, width pixels from
     // source column `source` to destination column `dest`.
@@ -55,12 +54,7 @@ struct cCircle {
     {
         if (pending.rows <= 0) return;
         const cSpan& p = pending;
-        if (lpDTCon)
-            DDBlt(lpDst, Sat(p.dest), Sat(cy + p.d), Sat(p.width), Sat(p.rows), lpSrc, Sat(p.source), Sat(scy + p.d),
-                  Sat(p.width), Sat(p.rows), dwFlags);
-        else
-            DDBltFast(lpDst, Sat(p.dest), Sat(cy + p.d), Sat(p.width), Sat(p.rows), lpSrc, Sat(p.source), Sat(scy + p.d),
-                      dwFlags);
+        pieces.Draw(Sat(p.dest), Sat(cy + p.d), Sat(p.width), Sat(p.rows), Sat(p.source), Sat(scy + p.d));
         pending = cSpan{};
     }
 };
@@ -73,13 +67,13 @@ int DDBltCircle(DDSURFACEDATA* lpDst, int cx, int cy, int hw, int hh, int r, int
     if (r <= 0 || nBand <= 0 || !lpDst || !lpSrc) return 1;
     DDResolveMirror(&lpDst);
     DDResolveMirror(&lpSrc);
-    cCircle circle{lpDst, lpSrc, cx, cy, scx, scy, r, std::max<long long>(0, static_cast<long long>(scx) - hw),
-                   std::min<long long>(static_cast<long long>(scx) + hw, lpSrc->nWidth), dwFlags, {}};
+    cEffectPieces pieces(lpDst, lpSrc, dwFlags);
+    cCircle circle{lpDst, pieces, cx, cy, scx, scy, r, std::max<long long>(0, static_cast<long long>(scx) - hw),
+                   std::min<long long>(static_cast<long long>(scx) + hw, lpSrc->nWidth), {}};
     // Rows outside the destination draw nothing: the walk is kept to them, so that a huge
     // radius or half height costs no more than the screen.
     const long long top = -static_cast<long long>(cy), bottom = static_cast<long long>(lpDst->nHeight) - cy;
     const long long halfH = hh;
-    DDBeginSpriteBatch(FALSE);
     if (nBand == 1) {
         const long long first = std::min({static_cast<long long>(r) - 1, halfH - 1, bottom - 1});
         const long long last = std::max({-static_cast<long long>(r), -halfH, top});
@@ -101,6 +95,5 @@ int DDBltCircle(DDSURFACEDATA* lpDst, int cx, int cy, int hw, int hh, int r, int
         }
     }
     circle.Flush();
-    DDEndSpriteBatch();
     return 1;
 }

@@ -131,6 +131,7 @@ struct D3DRECT {
 
 namespace plat {
 struct cD3DDeviceState;
+struct cPlainRectangle;
 }
 
 class IDirect3DSurface9 : public IUnknown {
@@ -215,6 +216,11 @@ public:
     HRESULT SetDialogBoxMode(BOOL enable);
 
     // Internals of our device.
+    // Rectangles of the texture drawn unscaled with the vertex colour `diffuse`, the pixels of
+    // a quad of each at its own size without each quad's set-up, where the states copy texels
+    // (as they are, or made opaque): D3DERR_INVALIDCALL, nothing drawn, where they do not or a
+    // rectangle leaves the texture or the target.
+    HRESULT DrawPlainRectangles(const plat::cPlainRectangle* rects, UINT n, D3DCOLOR diffuse);
     explicit IDirect3DDevice9(const D3DPRESENT_PARAMETERS& params);
     ~IDirect3DDevice9() override;
     std::shared_ptr<plat::cD3DDeviceState> m_State;

@@ -628,6 +628,14 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVe
     return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::DrawPlainRectangles(const plat::cPlainRectangle* rects, UINT n, D3DCOLOR diffuse)
+{
+    auto& s = *m_State;
+    if (!s.bInScene || !s.lpRenderTarget || (n > 0 && !rects)) return D3DERR_INVALIDCALL;
+    if (s.bLost || n == 0) return D3D_OK;
+    return plat::DrawPlainRectangles(RasterState(s), diffuse, rects, n) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
 HRESULT IDirect3DDevice9::SetDialogBoxMode(BOOL)
 {
     return plat::DeviceCallFails("IDirect3DDevice9::SetDialogBoxMode") ? D3DERR_INVALIDCALL : D3D_OK;

@@ -2,6 +2,7 @@
 // The pixel pipeline of our Direct3D device: triangles of pre-transformed vertices with one
 // colour and one texture coordinate pair, sampled at integer pixel centres with point
 // sampling and wrap addressing, combined by texture stage 0 and blended into the target.
+#include <cstddef>
 #include "platform/video/d3d9_base.h"
 
 namespace plat {
@@ -35,6 +36,15 @@ void DrawTriangle(const cRasterState& state, const cD3DVertex& a, const cD3DVert
 // The same pixels found and sampled one by one over the bounding box: the general path that the
 // span path must match.
 void DrawTrianglePerPixel(const cRasterState& state, const cD3DVertex& a, const cD3DVertex& b, const cD3DVertex& c);
+
+// A rectangle of the texture drawn unscaled: w × h texels from (sx, sy) to (x, y).
+struct cPlainRectangle {
+    int x, y, w, h, sx, sy;
+};
+// Draws each rectangle as the quad of it at its own size would (DrawTriangleStrip), without a
+// quad's set-up for each, where the state copies texels as they are or made opaque. False,
+// having drawn nothing, where it does not, or where a rectangle leaves the texture or the target.
+bool DrawPlainRectangles(const cRasterState& state, DWORD diffuse, const cPlainRectangle* rects, std::size_t n);
 
 // Whether texture stage 0 takes the texture as an argument of an operation it performs: when
 // it does not, the pixels do not depend on the texture, which then need not be read at all.

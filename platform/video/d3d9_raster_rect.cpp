@@ -335,7 +335,70 @@ template <D3DFORMAT F>
     }
 }
 
+// How the state draws unscaled rows copied straight from the texture, at the target's depth, by
+// what their alphas are: a picture drawn as it is (blended by the texels' own alphas), or one
+// whose texels the stage makes opaque with their colour kept (the screen effects draw their
+// captured picture with the texture's alpha disabled), which needs no look at the alphas at all.
+enum class ePlainRows { kNone, kAsItIs, kMadeOpaque };
+ePlainRows PlainRows(const cRasterState& s, const cShadeTables& shade)
+{
+    if (!s.texture) return ePlainRows::kNone;
+    const bool fastBlend = !s.blend || (s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha);
+    const D3DFORMAT format = s.target->format, texFormat = s.texture->format;
+    const bool rows32 = texFormat == D3DFMT_A8R8G8B8 && (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8);
+    const bool rows16 = texFormat == D3DFMT_A1R5G5B5 && IsFormat16(format);
+    if (!fastBlend || (!rows32 && !rows16)) return ePlainRows::kNone;
+    if ((shade.bAlphaIdentity || shade.dwAlphaFactor) && shade.bIdentity && s.blend) return ePlainRows::kAsItIs;
+    if (shade.bColorIdentity && shade.bAlphaConstant && shade.byConstantAlpha == 255) return ePlainRows::kMadeOpaque;
+    return ePlainRows::kNone;
+}
+
+// Rows top to bottom − 1 of n pixels from `left`, from the texels at (firstColumn, firstRow) on,
+// all inside the texture, the way PlainRows gave.
+void DrawPlainRows(const cRasterState& s, ePlainRows plain, std::int64_t firstColumn, std::int64_t firstRow, int left,
+                   int top, int bottom, int n)
+{
+    const bool asItIs = plain == ePlainRows::kAsItIs;
+    const BYTE* kinds = asItIs ? RectangleAlphaKinds(*s.texture, n, firstRow, bottom - top) : nullptr;
+    const BYTE everyRow = asItIs ? 0 : kRowMadeOpaque;
+    const cPixelStore& t = *s.texture;
+    cPixelStore& d = *s.target;
+    switch (d.format) {
+    case D3DFMT_X8R8G8B8: DrawKnownRows<true>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow); break;
+    case D3DFMT_A8R8G8B8: DrawKnownRows<false>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow); break;
+    case D3DFMT_R5G6B5:
+        DrawKnownRows16<D3DFMT_R5G6B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        break;
+    case D3DFMT_X1R5G5B5:
+        DrawKnownRows16<D3DFMT_X1R5G5B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+        break;
+    default: DrawKnownRows16<D3DFMT_A1R5G5B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+    }
+}
+
 }  // namespace
+
+bool DrawPlainRectangles(const cRasterState& s, DWORD diffuse, const cPlainRectangle* rects, std::size_t n)
+{
+    if (!s.target || !s.texture || s.texture == s.target) return false;
+    const cPixelStore& t = *s.texture;
+    const cPixelStore& d = *s.target;
+    for (std::size_t i = 0; i < n; ++i) {
+        const cPlainRectangle& r = rects[i];
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.sx < 0 || r.sy < 0 || r.w > d.nWidth - r.x ||
+            r.h > d.nHeight - r.y || r.w > t.nWidth - r.sx || r.h > t.nHeight - r.sy)
+            return false;
+    }
+    cShadeTables shade;
+    shade.Build(s, diffuse);
+    const ePlainRows plain = PlainRows(s, shade);
+    if (plain == ePlainRows::kNone) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const cPlainRectangle& r = rects[i];
+        DrawPlainRows(s, plain, r.sx, r.sy, r.x, r.y, r.y + r.h, r.w);
+    }
+    return true;
+}
 
 bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
 {
@@ -386,27 +449,11 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     const int targetBpp = BytesPerPixel(format);
 
     const bool alphaKnown = s.texture && (shade.bAlphaIdentity || shade.dwAlphaFactor);
-    // Unscaled rows copied straight from the texture, at the target's depth, by what their alphas
-    // are: a picture drawn as it is (blended by the texels' own alphas), or one whose texels the
-    // stage makes opaque with their colour kept (the screen effects draw their captured picture
-    // with the texture's alpha disabled), which needs no look at the alphas at all.
-    const bool asItIs = alphaKnown && shade.bIdentity && s.blend;
-    const bool madeOpaque = s.texture && shade.bColorIdentity && shade.bAlphaConstant && shade.byConstantAlpha == 255;
-    const bool rows32 = inPlace && fast32 && (asItIs || madeOpaque);
-    const bool rows16 = run16 && texFormat == D3DFMT_A1R5G5B5 && fast16 && (asItIs || madeOpaque);
+    const ePlainRows plain = PlainRows(s, shade);
     const std::int64_t firstRow = sv0 + (top - Y0);
-    if ((rows32 || rows16) && sv1 - sv0 == Y1 - Y0 && firstRow >= 0 && firstRow + (bottom - top) <= s.texture->nHeight) {
-        const BYTE* kinds = asItIs ? RectangleAlphaKinds(*s.texture, n, firstRow, bottom - top) : nullptr;
-        const BYTE everyRow = asItIs ? 0 : kRowMadeOpaque;
-        const cPixelStore& t = *s.texture;
-        cPixelStore& d = *s.target;
-        if (rows32 && x8) DrawKnownRows<true>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
-        else if (rows32) DrawKnownRows<false>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
-        else if (format == D3DFMT_R5G6B5)
-            DrawKnownRows16<D3DFMT_R5G6B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
-        else if (format == D3DFMT_X1R5G5B5)
-            DrawKnownRows16<D3DFMT_X1R5G5B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
-        else DrawKnownRows16<D3DFMT_A1R5G5B5>(t, firstColumn, firstRow, d, left, top, bottom, n, kinds, everyRow);
+    if (plain != ePlainRows::kNone && (inPlace || run16) && sv1 - sv0 == Y1 - Y0 && firstRow >= 0 &&
+        firstRow + (bottom - top) <= s.texture->nHeight) {
+        DrawPlainRows(s, plain, firstColumn, firstRow, left, top, bottom, n);
         return true;
     }
 

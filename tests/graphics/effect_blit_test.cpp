@@ -9,6 +9,8 @@
 #include <string>
 #include "graphics/effect_blit.h"
 #include "graphics/fill.h"
+#include "graphics/sprite_batch.h"
+#include "platform/video/d3d9_faults.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/graphics/graphics_fixture.h"
 
@@ -167,6 +169,47 @@ TEST_F(EffectBlit, CircleDrawsSpansOfTheSourceInsideTheRadius)
             EXPECT_EQ(Actual(), m_Expected) << "r " << c.r << " band " << c.band;
             Finish();
         }
+}
+
+// Under Direct3D the pieces of an effect copied from a picture at its own size (a screen
+// effect's bands from its captured picture, with the texture's alpha or without) are drawn by
+// the device as plain rectangles, without a quad each: they draw with no vertex buffer to be
+// had, and leave what their quads leave (drawn here inside an open batch, which keeps them quads).
+TEST_F(EffectBlit, PiecesUnderDirect3DAreDrawnWithoutAQuadEachAsTheirQuadsDraw)
+{
+    struct cEffect {
+        const char* name;
+        std::function<void(DDSURFACEDATA*, DDSURFACEDATA*)> draw;
+    } effects[] = {
+        {"wave", [](DDSURFACEDATA* d, DDSURFACEDATA* s) { DDBltWave(d, 2, 3, 30, 28, 2, 5.5, 20, 2, s, 1, 2, 0, FALSE); }},
+        {"vertical wave", [](DDSURFACEDATA* d, DDSURFACEDATA* s) { DDBltWave(d, -3, 0, 32, 32, 1, 4.0, 0, 3, s, 0, 0, 0, TRUE); }},
+        {"stripes", [](DDSURFACEDATA* d, DDSURFACEDATA* s) { DDBltStripeShift(d, 0, 0, 32, 32, 4, 3, s, 0, 0, 0, FALSE); }},
+        {"quarters", [](DDSURFACEDATA* d, DDSURFACEDATA* s) { DDBltSplitQuarters(d, 4, 4, 24, 24, s, 0, 0, 2, 0); }},
+        {"circle", [](DDSURFACEDATA* d, DDSURFACEDATA* s) { DDBltCircle(d, 16, 15, 16, 12, 13, 2, s, 16, 16, 0); }},
+        {"keyed circle", [](DDSURFACEDATA* d, DDSURFACEDATA* s) { DDBltCircle(d, 14, 16, 16, 16, 11, 1, s, 16, 16, 1); }},
+    };
+    const cDisplayMode modes[] = {{TRUE, 32, 1}, {TRUE, 16, 1}};
+    for (const cDisplayMode& mode : modes)
+        for (const int alphaOp : {0, static_cast<int>(D3DTOP_DISABLE)})
+            for (const cEffect& effect : effects) {
+                const std::string what = std::string(effect.name) + " at " + std::to_string(mode.nBpp) + " bits" +
+                                         (alphaOp ? ", alpha disabled" : "");
+                Start(mode, 32, 32, 32, 32);
+                const cImage background = Actual();
+                if (alphaOp) DDSetAlphaOp(alphaOp);
+                DDBeginSpriteBatch(FALSE);
+                effect.draw(&m_Dst, &m_Src);
+                DDEndSpriteBatch();
+                const cImage byQuads = Actual();
+                EXPECT_NE(byQuads, background) << what;
+                qbtest::WriteImage(&m_Dst, background);
+                plat::FailDeviceCall("IDirect3DDevice9::CreateVertexBuffer", 1000);
+                effect.draw(&m_Dst, &m_Src);
+                plat::ClearDeviceFaults();
+                EXPECT_EQ(Actual(), byQuads) << what;
+                DDResetAlphaOp();
+                Finish();
+            }
 }
 
 // Twenty rows are walked (offsets 9 down to -10); the last lies on the circle and is 0 wide.
