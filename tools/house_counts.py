@@ -19,6 +19,10 @@ Prints:
   those units defines, read with nm.
 - command kinds named in data/ outside its table of kinds (data/command_info.*), and the tables
   of command kinds in flow/: a kind's facts sit in one row of each layer's table.
+- the test files of tests/objects and tests/flow that build a stage-play scene: that construct
+  a cPlayScene, or a test fixture (a class of tests/) that builds one, or derive from one;
+- with a build folder, the libraries that test_objects and test_flow link (read from the
+  build's ninja file), with those of the floors above flow/ (play/, scenes/, app/) apart.
 
 The writes are found by their text: a field of another struct with the same name counts too, so
 the figures compare one tree with another rather than name every write exactly.
@@ -108,7 +112,9 @@ def data_members(body, struct):
 def source_files(folders=None):
     for top, dirs, files in os.walk(ROOT):
         rel_top = os.path.relpath(top, ROOT)
-        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not (rel_top == "." and d.startswith(".")))
+        # build folders of other configurations (build-alone, build-asan) hold generated units
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and
+                         not (rel_top == "." and (d.startswith(".") or d.startswith("build"))))
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 rel = os.path.normpath(os.path.join(rel_top, name))
@@ -287,6 +293,52 @@ def count(key, line, value):
         print(line)
 
 
+def builds_pattern(names):
+    """A text that constructs one of the classes (a variable, member or pointer target of it) or
+    derives from one; a reference, a pointer or a scope does not count."""
+    alternatives = "|".join(sorted(names))
+    return re.compile(r"\b(?:" + alternatives + r")\b\s*(?:>|[A-Za-z_]\w*\s*[;{(=,)])|"
+                      r"(?:public|private|protected)\s+(?:\w+::)*(?:" + alternatives + r")\b")
+
+
+def play_scene_builders():
+    """cPlayScene and every class of tests/ that builds one: one that holds one (or a fixture
+    holding one) or derives from one."""
+    builders = {"cPlayScene"}
+    classes = []
+    for path in source_files({"tests"}):
+        text = strip_comments(read(path))
+        for match in re.finditer(r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?(:[^{;]*)?\{", text):
+            classes.append((match.group(1), (match.group(2) or "") + class_body(text, re.escape(match.group(0)))))
+    grown = True
+    while grown:
+        pattern = builds_pattern(builders)
+        found = {name for name, text in classes if name not in builders and pattern.search(text)}
+        builders |= found
+        grown = bool(found)
+    return builders
+
+
+def play_scene_test_files():
+    """The files of tests/objects and tests/flow that build a stage-play scene."""
+    pattern = builds_pattern(play_scene_builders())
+    return [path for path in source_files({"tests"})
+            if path.split(os.sep)[1] in ("objects", "flow") and pattern.search(strip_comments(read(path)))]
+
+
+ABOVE_FLOW = ("qb_play", "qb_scenes", "qb_app", "qb_app_objects")
+
+
+def test_libraries(build, binary):
+    """The libraries of ours (qb_*) that a test binary links, from the build's ninja file."""
+    with open(os.path.join(build, "build.ninja"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("build tests/%s " % binary) or line.startswith("build tests/%s:" % binary):
+                return sorted(set(re.findall(r"\blib(qb_\w+)\.a\b", line)) |
+                              set(re.findall(r"\bCMakeFiles/(qb_\w+)\.dir/", line)))
+    sys.exit("no link of tests/%s in %s/build.ninja" % (binary, build))
+
+
 def main():
     listing = "--list" in sys.argv and not VALUES
     build = next((a for a in sys.argv[1:] if not a.startswith("--")), None)
@@ -357,7 +409,21 @@ def main():
     count("command-kinds-in-data-outside-table",
           "command kinds named in data/ outside its kind table: %d" % kinds_named, kinds_named)
     count("command-kind-tables.flow", "command kind tables in flow/: %d" % kind_tables, kind_tables)
+    scene_tests = play_scene_test_files()
+    count("play-scene-test-files",
+          "files of tests/objects and tests/flow that build a cPlayScene: %d" % len(scene_tests), len(scene_tests))
+    if listing:
+        for path in scene_tests:
+            print("    " + path)
     if build:
+        heading("libraries of ours a test binary links (of them above flow/):")
+        for binary in ("test_objects", "test_flow"):
+            libraries = test_libraries(build, binary)
+            above = [name for name in libraries if name in ABOVE_FLOW]
+            count("test-libraries-above-flow." + binary, "  %-13s %d (%d)" % (binary, len(libraries), len(above)),
+                  len(above))
+            if listing:
+                print("    " + " ".join(libraries))
         heading("program-wide objects a floor takes:")
         for floor, names in wide_objects_taken(build).items():
             count("wide-objects-taken." + floor, "  %-8s %d" % (floor + "/", len(names)), len(names))

@@ -9,13 +9,13 @@
 #include "objects/chara_lookup.h"
 #include "objects/hero.h"
 #include "shell/input.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
 // Two sub-steps per frame; the hero's side is invincible 10 frames after a hit and immune to
 // the same attacker for 30, the others 5 and 20.
-class CharaDamage : public qbtest::cStageTest {
+class CharaDamage : public qbtest::cSmallStageTest {
 protected:
     CharaDamage()
     {
@@ -32,8 +32,7 @@ protected:
     {
         cCharaData definition = CharaTemplate();
         definition.m_nMaxHp = hp;
-        Scene().PlaceChara(1, 1, definition, nullptr);
-        return Scene().m_Charas.back();
+        return m_Stage.AddChara(1, 1, definition);
     }
     static void AimAt(cChara& aimer, cChara& target)
     {
@@ -145,7 +144,7 @@ TEST_F(CharaDamage, ImmunityFollowsTheSerialNotTheAddressOfAnAttackerThatWentAwa
     cStageChara& attacker = Add();
     const int gone = attacker.m_nSerial;
     victim.StartInvincibilityFrom(gone);
-    Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
+    World().Charas().pop_back();
     // A new chara may be built where the old one was; it is a different attacker.
     cStageChara& next = Add();
     EXPECT_NE(next.m_nSerial, gone);
@@ -204,14 +203,14 @@ TEST_F(CharaDamage, ABodyHitKnocksTheCharaBackAlongTheAttackersMotion)
 TEST_F(CharaDamage, DefeatRaisesDiedThenUpdatesOnceRestrictedThenScores)
 {
     cRecordingChara chara;
-    chara.PlaceIn(Scene());
+    chara.PlaceIn(World());
     chara.m_nSerial = 42;
     chara.m_Def.m_nScore = 150;
     chara.m_Def.m_nDefeatEffect = 9;
     chara.m_Def.m_nDefeatEffectMode = 2;
     WatchTriggers(chara);
     g_SaveData.m_nScore = 1000;
-    EXPECT_EQ(chara.Defeat(Scene()), 0);
+    EXPECT_EQ(chara.Defeat(World()), 0);
     EXPECT_EQ(chara.m_Updates, std::vector<int>{1});
     EXPECT_EQ(chara.m_TriggersAtUpdate, std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(chara.m_nScoreAtUpdate, 1000);
@@ -237,10 +236,10 @@ TEST_F(CharaDamage, DefeatScoreSumsWrapThenClamp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cRecordingChara chara;
-        chara.PlaceIn(Scene());
+        chara.PlaceIn(World());
         chara.m_Def.m_nScore = c.defeatScore;
         g_SaveData.m_nScore = c.score;
-        chara.Defeat(Scene());
+        chara.Defeat(World());
         EXPECT_EQ(g_SaveData.m_nScore, c.expected);
     }
 }
@@ -252,7 +251,7 @@ TEST_F(CharaDamage, DefeatDropsEveryLinkToAndFromTheChara)
     AimAt(aimer, defeated);
     ASSERT_EQ(defeated.m_lpTarget, &m_Player);
 
-    EXPECT_EQ(defeated.Defeat(Scene()), 0);
+    EXPECT_EQ(defeated.Defeat(World()), 0);
     EXPECT_EQ(aimer.m_lpTarget, nullptr);
     EXPECT_TRUE(defeated.m_TargetedBy.empty());
     EXPECT_EQ(defeated.m_lpTarget, nullptr);
@@ -268,10 +267,10 @@ TEST_F(CharaDamage, ADefeatOnAClearedStageReturnsAtOnceAndKeepsTheLinks)
     AimAt(aimer, defeated);
     defeated.m_Def.m_nScore = 70;
     defeated.m_Def.m_nDefeatEffect = 9;
-    Scene().m_nResult = 1;
+    World().m_nResult = 1;
     WatchTriggers(defeated);
 
-    EXPECT_EQ(defeated.Defeat(Scene()), 1);
+    EXPECT_EQ(defeated.Defeat(World()), 1);
     EXPECT_EQ(RaisedTriggers(defeated), std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(g_SaveData.m_nScore, 70);
     EXPECT_EQ(defeated.Dead(), 0);
@@ -288,9 +287,9 @@ TEST_F(CharaDamage, FindCharaBySerialLooksAtThePlayersFirst)
     cStageChara& first = Add();
     cStageChara& second = Add();
     Player.At(0).m_nSerial = second.m_nSerial;
-    EXPECT_EQ(FindCharaBySerial(Scene(), second.m_nSerial), &Player.At(0));
-    EXPECT_EQ(FindCharaBySerial(Scene(), first.m_nSerial), &first);
-    EXPECT_EQ(FindCharaBySerial(Scene(), 99999), nullptr);
+    EXPECT_EQ(FindCharaBySerial(World(), second.m_nSerial), &Player.At(0));
+    EXPECT_EQ(FindCharaBySerial(World(), first.m_nSerial), &first);
+    EXPECT_EQ(FindCharaBySerial(World(), 99999), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "tests/objects/chara_fixture.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 std::unique_ptr<cChara> CharaWithFlows()
 {
     auto chara = std::make_unique<cChara>();
-    qbtest::PlaceInRunningStage(*chara);
+    qbtest::PlaceInSmallWorld(*chara);
     for (int group : {1, 2, 1, 0}) AddFlow(chara->m_Def, group, group + 1);
     MirrorFlows(*chara);
     return chara;
@@ -32,25 +32,25 @@ std::vector<int> Serials(const cChara& chara)
 
 TEST(CharaFlows, ACopyRunsItsOwnFlowsAfterTheSourceIsGone)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     auto source = CharaWithFlows();
-    source->PlaceIn(stage.Scene());
+    source->PlaceIn(stage.World());
     source->RunningFlows()[1].m_bRunning = 1;
     cChara copy(*source);
-    qbtest::PlaceInRunningStage(copy);
+    qbtest::PlaceInSmallWorld(copy);
     cChara assigned;
-    qbtest::PlaceInRunningStage(assigned);
+    qbtest::PlaceInSmallWorld(assigned);
     assigned = *source;
     cChara copied;
-    qbtest::PlaceInRunningStage(copied);
-    copied.PlaceIn(stage.Scene());
+    qbtest::PlaceInSmallWorld(copied);
+    copied.PlaceIn(stage.World());
     copied.m_Def = source->m_Def;
     copied.CopyRunningFlows(std::as_const(*source).RunningFlows());
     source.reset();
     for (cChara* chara : {&copy, &assigned, &copied}) {
         EXPECT_TRUE(FlowsPointIntoOwnDefinition(*chara));
         for (cRunningFlow& flow : chara->RunningFlows()) {
-            EXPECT_EQ(StepFlow(qbtest::StageFlows(), flow, *chara), flow.m_Entries.size() == 1);
+            EXPECT_EQ(StepFlow(qbtest::SmallWorldFlows(), flow, *chara), flow.m_Entries.size() == 1);
             for (cFlowCommandEntry& entry : flow.m_Entries) EXPECT_EQ(entry.Command()->m_nKind, 0);
             EXPECT_EQ(flow.Flow()->m_Commands.size(), flow.m_Entries.size());
         }
@@ -83,18 +83,18 @@ TEST(CharaFlows, RemovingFlowsKeepsTheOthersBoundAndMarksEndedGroups)
 
 TEST(CharaFlows, RemovingAFlowForgetsTheSceneEntriesItMoves)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     auto chara = CharaWithFlows();
-    view.Scene().FlowContext().RunFlow(&chara->RunningFlows()[2]);
-    view.Scene().FlowContext().RunEntry(&chara->RunningFlows()[2].m_Entries[0]);
+    view.World().FlowContext().RunFlow(&chara->RunningFlows()[2]);
+    view.World().FlowContext().RunEntry(&chara->RunningFlows()[2].m_Entries[0]);
     chara->RemoveFlow(1);
-    EXPECT_EQ(view.Scene().FlowContext().CurFlow(), nullptr);
-    EXPECT_EQ(view.Scene().FlowContext().CurEntry(), nullptr);
+    EXPECT_EQ(view.World().FlowContext().CurFlow(), nullptr);
+    EXPECT_EQ(view.World().FlowContext().CurEntry(), nullptr);
 }
 
 TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     auto chara = CharaWithFlows();
     const int* const patterns[] = {g_ItemAnimePatterns[0], g_ItemAnimePatterns[0], g_ItemAnimePatterns[0], nullptr};
     chara->m_Animator.Build(patterns);
@@ -121,7 +121,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     EXPECT_EQ(chara->AnyGroupEnded(), 0);
     EXPECT_EQ(chara->CrushGrace(), 1);
     EXPECT_EQ(chara->m_Animator.m_nPattern, 0);   // walking
-    EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
+    EXPECT_EQ(view.World().FlowContext().CurChara(), nullptr);
 
     chara->m_bFlying = 1;
     chara->NoteMoved();   // cleared by the update itself, so the pattern still changes
@@ -138,7 +138,7 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
 
 TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     struct Case { const char* name; int carry; bool hero; int scrollRelative; int flying; double vx, vy; } cases[] = {
         {"off, scroll-relative walker", 0, false, 1, 0, 0.5, 9},
         {"off, scroll-relative flyer", 0, false, 1, 1, 0.5, 0.25},
@@ -150,7 +150,7 @@ TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
     };
     for (const auto& c : cases) {
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.SetHp(1);
         chara.m_bScrollRelative = c.scrollRelative;
         chara.m_bFlying = c.flying;
@@ -165,9 +165,9 @@ TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
 
 TEST(CharaUpdate, FlowsWithoutEntriesStopAndEndTheirGroup)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     auto chara = std::make_unique<cChara>();
-    chara->PlaceIn(stage.Scene());
+    chara->PlaceIn(stage.World());
     AddFlow(chara->m_Def, 3, 0);
     MirrorFlows(*chara);
     chara->RunningFlows()[0].m_bRunning = 1;

@@ -8,7 +8,7 @@
 #include "objects/chara_movement.h"
 #include "objects/object_base.h"
 #include "tests/objects/stage_speed_fixture.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 TEST(CharaJump, EachLevelRisesStepByStepToTheApex)
 {
@@ -133,7 +133,7 @@ TEST(CharaKnockback, StartClearsOpposedMotionAndKeepsSpeedsWhenResisted)
     };
     for (const auto& c : cases) {
         cGameObject chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_dInertiaX = c.inertiaX;
         chara.m_dInertiaY = c.inertiaY;
         chara.m_dVY = c.vy;
@@ -162,7 +162,7 @@ TEST(CharaKnockback, VerticalKnockbackReplacesTheLastOneOrStopsOnTheGround)
     };
     for (const auto& c : cases) {
         cGameObject chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_bFlying = c.flying;
         chara.m_dVY = c.vy;
         KNOCKBACK knockback;
@@ -178,7 +178,7 @@ TEST(CharaKnockback, VerticalKnockbackReplacesTheLastOneOrStopsOnTheGround)
 TEST(CharaMotion, DecelerationAndDecayStopExactlyAtZero)
 {
     cGameObject object;
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     object.m_dDecel = 0.1;
     struct Case { double speed; int enabled; double expected; } cases[] = {
         {0.05, 1, 0}, {-0.05, 1, 0}, {0.25, 1, 0.25 - 0.1}, {-0.25, 1, -0.25 + 0.1}, {0, 1, 0}, {0.05, 0, 0.05},
@@ -202,9 +202,9 @@ TEST(CharaMotion, DecelerationAndDecayStopExactlyAtZero)
 
 TEST(CharaMotion, SpeedLimitKeepsBoundsAndMovesBeforeTheClamp)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     cGameObject object;
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     struct Case { double vx; double limit; double expectedVx; } cases[] = {
         {7, 6, 6}, {-7, 6, -6}, {6, 6, 6}, {-6, 6, -6}, {2.5, 6, 2.5},
     };

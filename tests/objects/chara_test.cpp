@@ -10,7 +10,7 @@
 #include "objects/chara.h"
 #include "tests/objects/chara_fixture.h"
 #include "tests/objects/stage_speed_fixture.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     definition.m_nEaseOfStopping = 40;
 
     cChara hero;
-    qbtest::PlaceInRunningStage(hero);
+    qbtest::PlaceInSmallWorld(hero);
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.SetHp(7);
     chara.InitFromDefinition(&definition, 100.5, 200, 2, &hero, speed);
     EXPECT_EQ(chara.Hp(), 120);
@@ -70,7 +70,7 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     EXPECT_EQ(chara.m_lpTarget, &hero);
 
     cChara bare;
-    qbtest::PlaceInRunningStage(bare);
+    qbtest::PlaceInSmallWorld(bare);
     bare.m_Def.m_nMaxHp = 55;
     bare.InitFromDefinition(nullptr, 0, 0, 0, &hero, speed);
     EXPECT_EQ(bare.Hp(), 0);
@@ -86,7 +86,7 @@ TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
 {
     SetUpAnimeSets(3);
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.SetAnimeSet(1, 1);
     ASSERT_EQ(chara.m_Animator.Patterns().size(), 2u);
     const cSafeVector<ANIMEFRAME>& pattern = chara.m_Animator.Patterns()[1];
@@ -102,7 +102,7 @@ TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
 
     // Charas of one set play one copy of its patterns.
     cChara other;
-    qbtest::PlaceInRunningStage(other);
+    qbtest::PlaceInSmallWorld(other);
     other.SetAnimeSet(1, 1);
     EXPECT_EQ(&other.m_Animator.Patterns(), &chara.m_Animator.Patterns());
 
@@ -130,7 +130,7 @@ TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
 
 TEST(CharaPlacement, BlockCellsAndCentres)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     struct Case { int scale; int column; int row; double x; double y; } cases[] = {
         {1, 0, 0, 320 + 4 + 0.5, 320 + 6},
         {1, 5, 2, 480 + 4 + 0.5, 384 + 6},
@@ -139,7 +139,7 @@ TEST(CharaPlacement, BlockCellsAndCentres)
     };
     for (const auto& c : cases) {
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_Def.m_nGiantScale = static_cast<BYTE>(c.scale);
         chara.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 6, 20, 32, 32, 32, 1, 0, 0);
         chara.PlaceAtBlock(c.column, c.row);
@@ -148,7 +148,7 @@ TEST(CharaPlacement, BlockCellsAndCentres)
     }
 
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.m_ScreenRect.left = 100;
     chara.m_ScreenRect.top = 50;
     chara.m_nDrawWidth = 32;
@@ -168,7 +168,7 @@ TEST(CharaPlacement, BlockCellsAndCentres)
 TEST(CharaPlacement, BodyBoxIsCentredOrStandsOnTheCell)
 {
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.m_nDrawOffsetX = 4;
     chara.m_nDrawOffsetY = 6;
     chara.SetBodyBox(1, 20, 24);
@@ -181,9 +181,9 @@ TEST(CharaPlacement, BodyBoxIsCentredOrStandsOnTheCell)
 
 TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.m_nSerial = 7;
     // One flow for each block trigger; a trigger raised starts its flow.
     const int triggers[] = {9, 13, 14, 15};
@@ -225,7 +225,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     EXPECT_EQ(running(), (std::vector<int>{1, 1, 1, 1}));
 
     cChara hero;
-    qbtest::PlaceInRunningStage(hero);
+    qbtest::PlaceInSmallWorld(hero);
     hero.m_nKind = 0;
     hero.StopJumpAtCeiling();
     hero.LandOnFloor();
@@ -239,7 +239,7 @@ TEST(CharaHpOfTemplate, InvincibilityComesFromTheDefinition)
     };
     for (const auto& c : cases) {
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_Def.m_nMaxHp = 100;
         chara.m_Def.m_nInvincible = static_cast<BYTE>(c.invincible);
         chara.SetHp(100);
@@ -256,7 +256,7 @@ TEST(CharaTargets, ACharaInItsListNodeLeavesNoAddressBehind)
     std::list<cChara> charas;
     for (int i = 0; i < 3; ++i) {
         charas.emplace_back();
-        qbtest::PlaceInRunningStage(charas.back());
+        qbtest::PlaceInSmallWorld(charas.back());
         charas.back().InitFromDefinition(&definition, 0, 0, i, hero.get(), speed);
     }
     EXPECT_EQ(hero->m_TargetedBy.size(), 3u);
@@ -269,7 +269,7 @@ TEST(CharaTargets, ACharaInItsListNodeLeavesNoAddressBehind)
     // The other way round: the hero goes first and the charas lose their target.
     hero = std::make_unique<cChara>();
     charas.emplace_back();
-    qbtest::PlaceInRunningStage(charas.back());
+    qbtest::PlaceInSmallWorld(charas.back());
     charas.back().InitFromDefinition(&definition, 0, 0, 0, hero.get(), speed);
     hero.reset();
     EXPECT_EQ(charas.back().m_lpTarget, nullptr);
@@ -281,13 +281,13 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     const STAGESPEED speed = SpeedOfLevel(1);
     const cCharaData definition = CharaTemplate();
     cChara hero;
-    qbtest::PlaceInRunningStage(hero);
+    qbtest::PlaceInSmallWorld(hero);
     auto source = std::make_unique<cChara>();
-    qbtest::PlaceInRunningStage(*source);
+    qbtest::PlaceInSmallWorld(*source);
     source->InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
     {
         cChara copy(*source);
-        qbtest::PlaceInRunningStage(copy);
+        qbtest::PlaceInSmallWorld(copy);
         EXPECT_EQ(copy.m_lpTarget, &hero);
         EXPECT_EQ(hero.m_TargetedBy.size(), 2u);
         EXPECT_TRUE(copy.m_TargetedBy.empty());
@@ -298,10 +298,10 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
 
     // A copy of the hero has nobody aiming at it yet.
     cChara other;
-    qbtest::PlaceInRunningStage(other);
+    qbtest::PlaceInSmallWorld(other);
     other.InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
     cChara heroCopy(hero);
-    qbtest::PlaceInRunningStage(heroCopy);
+    qbtest::PlaceInSmallWorld(heroCopy);
     EXPECT_TRUE(heroCopy.m_TargetedBy.empty());
 }
 
@@ -315,7 +315,7 @@ TEST(CharaContacts, CopiesCarryTheContactRideAndPinStateAndASetUpResetsIt)
     const cBlockData floor;
     const DBLRECT ride{10, 20, 41, 35};
     cChara source;
-    qbtest::PlaceInRunningStage(source);
+    qbtest::PlaceInSmallWorld(source);
     source.InitFromDefinition(&definition, 0, 0, 0, nullptr, speed);
     source.TouchWall(1);
     source.Touch(CONTACT_DOWN);
@@ -340,7 +340,7 @@ TEST(CharaContacts, CopiesCarryTheContactRideAndPinStateAndASetUpResetsIt)
     const cChara copy(source);
     expectCarried(copy, "copy");
     cChara assigned;
-    qbtest::PlaceInRunningStage(assigned);
+    qbtest::PlaceInSmallWorld(assigned);
     assigned = source;
     expectCarried(assigned, "assignment");
 
@@ -354,27 +354,27 @@ TEST(CharaContacts, CopiesCarryTheContactRideAndPinStateAndASetUpResetsIt)
 
 TEST(CharaErase, AnErasedCharaIsNoLongerTheSceneCurrentOne)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     cCharaData definition = CharaTemplate();
     AddFlow(definition, 1, 2);
     auto chara = std::make_unique<cChara>();
-    chara->PlaceIn(view.Scene());
+    chara->PlaceIn(view.World());
     chara->m_Def = definition;
     MirrorFlows(*chara);
-    view.Scene().FlowContext().RunChara(chara.get());
-    view.Scene().FlowContext().RunFlow(&chara->RunningFlows()[0]);
-    view.Scene().FlowContext().RunEntry(&chara->RunningFlows()[0].m_Entries[1]);
+    view.World().FlowContext().RunChara(chara.get());
+    view.World().FlowContext().RunFlow(&chara->RunningFlows()[0]);
+    view.World().FlowContext().RunEntry(&chara->RunningFlows()[0].m_Entries[1]);
     chara.reset();
-    EXPECT_EQ(view.Scene().FlowContext().CurChara(), nullptr);
-    EXPECT_EQ(view.Scene().FlowContext().CurFlow(), nullptr);
-    EXPECT_EQ(view.Scene().FlowContext().CurEntry(), nullptr);
+    EXPECT_EQ(view.World().FlowContext().CurChara(), nullptr);
+    EXPECT_EQ(view.World().FlowContext().CurFlow(), nullptr);
+    EXPECT_EQ(view.World().FlowContext().CurEntry(), nullptr);
 }
 
 TEST(CharaMoveToward, TargetPointAxesAndArrivalSnap)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.m_ScreenRect.left = 100;
     chara.m_ScreenRect.top = 200;
     chara.m_nDrawWidth = 32;

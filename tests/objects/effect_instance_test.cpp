@@ -9,7 +9,7 @@
 #include "objects/effect_instance.h"
 #include "objects/object_types.h"
 #include "platform/os/random.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 #include "tests/support/restore.h"
 
 namespace {
@@ -23,7 +23,7 @@ HITBOX Box(double left, double top, double right, double bottom)
 
 // Effect 1: 16 x 12 frames that scale with charas, two frames; effect 2 the same without
 // scaling.
-class EffectInstances : public qbtest::cStageTest {
+class EffectInstances : public qbtest::cSmallStageTest {
 protected:
     EffectInstances()
     {
@@ -99,18 +99,16 @@ TEST_F(EffectInstances, ARecordIsScaledWhenItsWidthDiffersFromTheFrameWidth)
 TEST_F(EffectInstances, ACharaWithAHitEffectPlacesItOnTheStageWhenHit)
 {
     cCharaData definition = CharaTemplate();
-    Scene().PlaceChara(1, 1, definition, nullptr);
-    cStageChara& victim = Scene().m_Charas.back();
-    Scene().PlaceChara(2, 1, definition, nullptr);
-    cStageChara& attacker = Scene().m_Charas.back();
+    cStageChara& victim = m_Stage.AddChara(1, 1, definition);
+    cStageChara& attacker = m_Stage.AddChara(2, 1, definition);
     attacker.m_Def.m_nBodyAttack = 1;
     attacker.m_Def.m_nHitEffect = 2;
     victim.TakeCharaHit(attacker);
-    ASSERT_EQ(Scene().m_EffectList.m_Effects.size(), 1u);
-    EXPECT_EQ(Scene().m_EffectList.m_Effects.front().m_nId, 2);
+    ASSERT_EQ(World().m_EffectList.m_Effects.size(), 1u);
+    EXPECT_EQ(World().m_EffectList.m_Effects.front().m_nId, 2);
     attacker.m_Def.m_nHitEffect = 0;
     victim.TakeCharaHit(attacker);
-    EXPECT_EQ(Scene().m_EffectList.m_Effects.size(), 1u) << "no hit effect, nothing placed";
+    EXPECT_EQ(World().m_EffectList.m_Effects.size(), 1u) << "no hit effect, nothing placed";
 }
 
 }  // namespace

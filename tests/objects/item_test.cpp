@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/stage_data.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         return definition;
     }
 
-    qbtest::cViewStage m_View;
+    qbtest::cSmallViewStage m_View;
 };
 
 TEST_F(ItemTest, APlacedItemIsCentredInItsCellAndGrowsUpwardFromItsFloor)
@@ -33,7 +33,7 @@ TEST_F(ItemTest, APlacedItemIsCentredInItsCellAndGrowsUpwardFromItsFloor)
     for (const auto& c : cases) {
         cItemData definition = Template(c.scale);
         cItem item;
-        qbtest::PlaceInRunningStage(item);
+        qbtest::PlaceInSmallWorld(item);
         item.InitFromDefinition(5, definition, 0, g_StageData);
         item.PlaceAtBlock(5, 6);
         EXPECT_EQ(definition.m_nGiantScale, c.scale == 0 ? 1 : c.scale);
@@ -51,7 +51,7 @@ TEST_F(ItemTest, ACarriedItemIsActiveAtOnceAndKeepsScaleOne)
 {
     cItemData definition = Template(3);
     cItem item;
-    qbtest::PlaceInRunningStage(item);
+    qbtest::PlaceInSmallWorld(item);
     item.InitFromDefinition(0, definition, 1, g_StageData);
     EXPECT_EQ(item.m_bActive, 1);
     EXPECT_EQ(item.m_nWidth, 28);

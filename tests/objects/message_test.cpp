@@ -10,8 +10,7 @@
 #include "objects/message.h"
 #include "objects/message_list.h"
 #include "objects/status_values.h"
-#include "play/play_scene.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -21,9 +20,9 @@ protected:
     MessageStage()
     {
         m_Stage.SetUpCamera();
-        Scene().m_ScrollX.m_dPos = 320;
-        Scene().m_ScrollY.m_dPos = 320;
-        Scene().m_StageVars.assign(kStageVars, 0);
+        World().m_ScrollX.m_dPos = 320;
+        World().m_ScrollY.m_dPos = 320;
+        World().m_StageVars.assign(kStageVars, 0);
         g_SaveData.m_Variables.assign(kCommonVariables, 0);
         cHero& hero = m_Stage.AddPlayerOne();
         hero.m_dX = 400;
@@ -33,26 +32,26 @@ protected:
         hero.m_nDrawWidth = 32;
         hero.m_nDrawHeight = 48;
     }
-    cPlayScene& Scene() { return m_Stage.Scene(); }
+    qbtest::cSmallWorld& World() { return m_Stage.World(); }
 
     // A timer message of 40 x 20 placed by `setup`.
     cMessage Box(MESSAGESETUP setup)
     {
         setup.nKind = kMessageTimer;
-        setup.lpWorld = &Scene();
+        setup.lpWorld = &World();
         cMessage message(setup);
         message.m_nWidth = 40;
         message.m_nHeight = 20;
         return message;
     }
 
-    qbtest::cStageFixture m_Stage{40, 20};
+    qbtest::cSmallStage m_Stage{40, 20};
 };
 
 std::string Expanded(const char* text)
 {
     std::string s = text;
-    ExpandMessageVariables(s, *Scene());
+    ExpandMessageVariables(s, qbtest::CurrentSmallWorld());
     return s;
 }
 
@@ -65,8 +64,8 @@ TEST_F(MessageStage, EscapesExpandToTheVariablesValues)
     g_SaveData.m_Variables[7] = -7;
     g_SaveData.m_Variables[8] = INT_MIN;
     g_SaveData.m_Variables[9] = INT_MAX;
-    Scene().m_StageVars[12] = 6;
-    Scene().m_StageVars[3] = 99;
+    World().m_StageVars[12] = 6;
+    World().m_StageVars[3] = 99;
     struct Case { const char* text; const char* shown; } cases[] = {
         {"#C5.", "42"},
         {"#C5_4.", "  42"},
@@ -102,8 +101,8 @@ TEST_F(MessageStage, EscapesExpandToTheVariablesValues)
 
 TEST_F(MessageStage, AStageVariableBeyondTheTableReadsAsTheExpressionsDo)
 {
-    Scene().m_StageVars[0] = 77;
-    const int* code = VariableField(Scene(), 1, 255);
+    World().m_StageVars[0] = 77;
+    const int* code = VariableField(World(), 1, 255);
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(Expanded("#S255."), std::to_string(*code));
     EXPECT_EQ(Expanded("#S255."), "77") << "the checked access hands out the first variable";
@@ -111,7 +110,7 @@ TEST_F(MessageStage, AStageVariableBeyondTheTableReadsAsTheExpressionsDo)
 
 TEST_F(MessageStage, APositionFollowsItsModeItsPinningAndItsClamp)
 {
-    const int serial = qbtest::cStageFixture::kPlayerOneSerial;
+    const int serial = qbtest::cSmallStage::kPlayerOneSerial;
     struct Case {
         const char* what;
         MESSAGESETUP setup;
@@ -144,15 +143,15 @@ TEST_F(MessageStage, APositionFollowsItsModeItsPinningAndItsClamp)
         {"unknown mode, clamped", {.nPosMode = 9, .bClamp = 1}, 0, 20, 0, 20},
     };
     for (const auto& c : cases) {
-        Scene().m_ScrollX.m_dPos = 320;
-        Scene().m_ScrollY.m_dPos = 320;
+        World().m_ScrollX.m_dPos = 320;
+        World().m_ScrollY.m_dPos = 320;
         cMessage message = Box(c.setup);
         int x = -1, y = -1;
         ASSERT_TRUE(message.Locate(x, y)) << c.what;
         EXPECT_EQ(x, c.x0) << c.what;
         EXPECT_EQ(y, c.y0) << c.what;
-        Scene().m_ScrollX.m_dPos = 352.5;
-        Scene().m_ScrollY.m_dPos = 336;
+        World().m_ScrollX.m_dPos = 352.5;
+        World().m_ScrollY.m_dPos = 336;
         ASSERT_TRUE(message.Locate(x, y)) << c.what;
         EXPECT_EQ(x, c.x1) << c.what << " after the camera moved";
         EXPECT_EQ(y, c.y1) << c.what << " after the camera moved";
@@ -162,11 +161,11 @@ TEST_F(MessageStage, APositionFollowsItsModeItsPinningAndItsClamp)
 TEST_F(MessageStage, EveryKindEndsWhenTheCharaItFollowsHasGone)
 {
     for (int kind : {kMessageTimer, kMessageItem, kMessageExtraLife}) {
-        cMessage message(MESSAGESETUP{.nKind = kind, .nPosMode = 4, .nCharaSerial = 4242, .lpWorld = &Scene()});
+        cMessage message(MESSAGESETUP{.nKind = kind, .nPosMode = 4, .nCharaSerial = 4242, .lpWorld = &World()});
         EXPECT_EQ(message.Update(nullptr, 0), 1) << "kind " << kind;
     }
     cMessage following(MESSAGESETUP{.nKind = kMessageTimer, .nPosMode = 4,
-                                    .nCharaSerial = qbtest::cStageFixture::kPlayerOneSerial, .lpWorld = &Scene()});
+                                    .nCharaSerial = qbtest::cSmallStage::kPlayerOneSerial, .lpWorld = &World()});
     EXPECT_EQ(following.Update(nullptr, 0), 0);
 }
 
@@ -178,13 +177,13 @@ TEST_F(MessageStage, ATimedMessageCountsItsFramesByThePauseRules)
     };
     for (const auto& c : cases) {
         cMessage message(MESSAGESETUP{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 3,
-                                      .bTimerWhilePaused = c.whilePaused, .lpWorld = &Scene()});
+                                      .bTimerWhilePaused = c.whilePaused, .lpWorld = &World()});
         int shown = 0;
         while (shown < 50 && message.Update(nullptr, c.paused) == 0) ++shown;
         EXPECT_EQ(shown, c.updatesShown < 0 ? 50 : c.updatesShown) << c.whilePaused << " " << c.paused;
     }
     for (int mode : {0, 1}) {
-        cMessage untimed(MESSAGESETUP{.nKind = kMessageTimer, .nDisplayMode = mode, .nFrames = 0, .lpWorld = &Scene()});
+        cMessage untimed(MESSAGESETUP{.nKind = kMessageTimer, .nDisplayMode = mode, .nFrames = 0, .lpWorld = &World()});
         for (int i = 0; i < 5; ++i) EXPECT_EQ(untimed.Update(nullptr, 0), 0) << "display mode " << mode;
     }
 }
@@ -226,9 +225,9 @@ TEST_F(MessageStage, OnlyAMessagePlacedWithAnIdIsFoundByIt)
 
 TEST_F(MessageStage, TheListErasesEndedMessagesButNotTheOneACommandHolds)
 {
-    cMessageList& list = Scene().m_MessageList;
-    const MESSAGESETUP ending{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 0, .lpWorld = &Scene()};
-    const MESSAGESETUP staying{.nKind = kMessageTimer, .nDisplayMode = 1, .lpWorld = &Scene()};
+    cMessageList& list = World().m_MessageList;
+    const MESSAGESETUP ending{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 0, .lpWorld = &World()};
+    const MESSAGESETUP staying{.nKind = kMessageTimer, .nDisplayMode = 1, .lpWorld = &World()};
     list.m_Messages.emplace_back(ending);
     list.m_Messages.emplace_back(staying);
     list.m_Messages.emplace_back(ending);
@@ -244,10 +243,10 @@ TEST_F(MessageStage, TheListErasesEndedMessagesButNotTheOneACommandHolds)
 
 TEST_F(MessageStage, TheItemPickupShowsTheItemsIconAboveTheHeroForHalfASecond)
 {
-    cHero& hero = qbtest::cStageFixture::PlayerOne();
+    cHero& hero = qbtest::cSmallStage::PlayerOne();
     hero.ShowItemMessage(2, 14, 3);
-    ASSERT_EQ(Scene().m_MessageList.m_Messages.size(), 1u);
-    const cMessage& m = Scene().m_MessageList.m_Messages.front();
+    ASSERT_EQ(World().m_MessageList.m_Messages.size(), 1u);
+    const cMessage& m = World().m_MessageList.m_Messages.front();
     EXPECT_EQ((std::vector<int>{m.m_nKind, m.m_nIconKind, m.m_nIconIndex, m.m_nIconFrame, m.m_nPosMode, m.m_bFixed,
                                 m.m_nDisplayMode, m.m_nFramesLeft, m.m_bTimerWhilePaused, m.m_nCharaSerial, m.m_bHasId,
                                 m.m_bGrowIn}),

@@ -5,14 +5,14 @@
 #include "data/stage_elements.h"
 #include "objects/object_base.h"
 #include "shell/safe_container.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
 cGameObject Box(int width, int height)
 {
     cGameObject object;
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 0, 0, width, height, width, height, 1, 0, 0);
     return object;
 }
@@ -21,7 +21,7 @@ cGameObject Box(int width, int height)
 
 TEST(ObjectClamp, HorizontalModesClampAndReportEachLimit)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     struct Case { int mode; double x; double expectedX; int code; } cases[] = {
         {0, 383, 384, 0}, {0, 384, 384, 0}, {0, 1248, 1248, 0}, {0, 1249, 1248, 0},
         {1, 319, 320, 0},                  // clamped to the playfield: 0, not 1
@@ -35,7 +35,7 @@ TEST(ObjectClamp, HorizontalModesClampAndReportEachLimit)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
-        qbtest::PlaceInRunningStage(object);
+        qbtest::PlaceInSmallWorld(object);
         object.m_dX = c.x;
         EXPECT_EQ(object.ClampX(c.mode), c.code) << c.mode << " " << c.x;
         EXPECT_EQ(object.m_dX, c.expectedX) << c.mode << " " << c.x;
@@ -45,7 +45,7 @@ TEST(ObjectClamp, HorizontalModesClampAndReportEachLimit)
 
 TEST(ObjectClamp, VerticalModesReportTopAndBottomApart)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     struct Case { int mode; double y; double expectedY; int code; } cases[] = {
         {0, 300, 352, 0}, {0, 400, 400, 0}, {0, 769, 768, 0},
         {1, 319, 320, 0}, {1, 929, 928, 0}, {1, 340, 340, 1}, {1, 768, 768, 0}, {1, 769, 769, 4},
@@ -55,7 +55,7 @@ TEST(ObjectClamp, VerticalModesReportTopAndBottomApart)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
-        qbtest::PlaceInRunningStage(object);
+        qbtest::PlaceInSmallWorld(object);
         object.m_dY = c.y;
         EXPECT_EQ(object.ClampY(c.mode), c.code) << c.mode << " " << c.y;
         EXPECT_EQ(object.m_dY, c.expectedY) << c.mode << " " << c.y;
@@ -65,7 +65,7 @@ TEST(ObjectClamp, VerticalModesReportTopAndBottomApart)
 
 TEST(ObjectClamp, BlockSpanTruncatesThenShiftsArithmetically)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     struct Case { double x; int left; int right; } cases[] = {
         {-33, -2, -1},   // trunc(-33) >> 5 = -2; right -2 >> 5 = -1
         {-0.5, 0, 0},    // trunc toward zero first
@@ -73,7 +73,7 @@ TEST(ObjectClamp, BlockSpanTruncatesThenShiftsArithmetically)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
-        qbtest::PlaceInRunningStage(object);
+        qbtest::PlaceInSmallWorld(object);
         object.m_dX = c.x;
         object.ClampX(3);
         EXPECT_EQ(object.m_BlockSpan.left, c.left) << c.x;
@@ -83,7 +83,7 @@ TEST(ObjectClamp, BlockSpanTruncatesThenShiftsArithmetically)
 
 TEST(ObjectScale, SetScaleResizesAndKeepsTheHorizontalCentre)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     struct Case { int from; int to; double x; int width; int drawOffsetX; int drawWidth; } cases[] = {
         {1, 2, 490, 40, 8, 64},    // x moves left by (2 - 1) * (20 / 2)
         {1, 1, 500, 20, 4, 32},    // no change at all
@@ -94,7 +94,7 @@ TEST(ObjectScale, SetScaleResizesAndKeepsTheHorizontalCentre)
     };
     for (const auto& c : cases) {
         cGameObject object;
-        qbtest::PlaceInRunningStage(object);
+        qbtest::PlaceInSmallWorld(object);
         object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 6, 20, 10, 32, 32, 1, 0, 0);
         object.SetScale(c.from, 1);   // start from the scaled state
         object.m_dX = 500;
@@ -113,11 +113,11 @@ TEST(ObjectScale, SetScaleResizesAndKeepsTheHorizontalCentre)
 
 TEST(ObjectScreen, ScreenRectangleAndViewTests)
 {
-    qbtest::cViewStage view;
-    view.Scene().m_ScrollX.m_dPos = 400.75;   // truncated to 400 for the rectangle
-    view.Scene().m_ScrollY.m_dPos = 352;
+    qbtest::cSmallViewStage view;
+    view.World().m_ScrollX.m_dPos = 400.75;   // truncated to 400 for the rectangle
+    view.World().m_ScrollY.m_dPos = 352;
     cGameObject object;
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 8, 32, 32, 40, 48, 1, 0, 0);
     object.m_dX = 410.5;
     object.m_dY = 360;
@@ -154,9 +154,9 @@ TEST(ObjectScreen, ScreenRectangleAndViewTests)
 
 TEST(ObjectScreen, InsideStageAndOverlapTestsIncludeTheirEdges)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     cGameObject object = Box(32, 32);
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     struct Case { double x; double y; int inStage; int inField; } cases[] = {
         {0, 0, 1, 0}, {-0.5, 0, 0, 0}, {1888, 1248, 1, 0}, {1889, 0, 0, 0},
         {320, 320, 1, 1}, {1568, 928, 1, 1}, {1568.5, 928, 1, 1}, {1569, 928, 1, 0}, {319.9, 500, 1, 0},
@@ -190,7 +190,7 @@ TEST(ObjectBase, MoveTypesFacingAndCommonSetUp)
         {0, 0, 1}, {1, 1, 0}, {2, 1, 1}, {3, 1, 2}, {4, 1, 2}, {-1, 1, 2},   // others keep the last
     };
     cGameObject object;
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     for (const auto& c : cases) {
         object.SetMoveType(c.type);
         EXPECT_EQ(object.m_bFlying, c.flying) << c.type;
@@ -235,9 +235,9 @@ public:
 
 TEST(ObjectBlocks, CornersAreLookedUpInOrderAndAnIndexInsideTheGridReadsThatCell)
 {
-    qbtest::cViewStage view;
+    qbtest::cSmallViewStage view;
     cGameObject object = Box(40, 40);
-    qbtest::PlaceInRunningStage(object);
+    qbtest::PlaceInSmallWorld(object);
     object.m_dX = 32;   // columns 1..2
     object.m_dY = 32;   // rows 1..2
     object.ClampX(3);
@@ -260,9 +260,9 @@ TEST(ObjectBlocks, CornersAreLookedUpInOrderAndAnIndexInsideTheGridReadsThatCell
 
 TEST(ObjectArea, OutOfRangeRuleTestsEachEnabledSideThenTheStageEdge)
 {
-    qbtest::cViewStage view;
-    view.Scene().m_ScrollX.m_dPos = 640;   // the screen shows x 640 .. 1279, y 400 .. 879
-    view.Scene().m_ScrollY.m_dPos = 400;
+    qbtest::cSmallViewStage view;
+    view.World().m_ScrollX.m_dPos = 640;   // the screen shows x 640 .. 1279, y 400 .. 879
+    view.World().m_ScrollY.m_dPos = 400;
     cOutOfRangeData all;
     all.m_bLeft = all.m_bRight = all.m_bTop = all.m_bBottom = 1;
     all.m_nLeftMargin = 2;     // out once right <= 640 - 64
@@ -284,7 +284,7 @@ TEST(ObjectArea, OutOfRangeRuleTestsEachEnabledSideThenTheStageEdge)
     };
     for (const auto& c : cases) {
         cGameObject object = Box(32, 32);
-        qbtest::PlaceInRunningStage(object);
+        qbtest::PlaceInSmallWorld(object);
         object.m_dX = c.x;
         object.m_dY = c.y;
         object.ClampX(3);

@@ -8,7 +8,7 @@
 #include "objects/spawn_param.h"
 #include "objects/trajectory.h"
 #include "shell/game_arithmetic.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ bool SameBits(double a, double b)
 }
 
 // A shot fired by a stage chara on a stage of k sub-steps per frame, well inside the stage.
-class ShotFlight : public qbtest::cStageTest {
+class ShotFlight : public qbtest::cSmallStageTest {
 protected:
     void UseSubSteps(int k) { g_StageData.SetSpeedLevel(k); }
 
     cStageChara& Owner()
     {
-        if (Scene().m_Charas.empty()) Scene().PlaceChara(1, 1, CharaTemplate(), nullptr);
-        return Scene().m_Charas.back();
+        if (World().Charas().empty()) m_Stage.AddChara(1, 1, CharaTemplate());
+        return World().Charas().back();
     }
 
     static SPAWNPARAM Spawn(double vx, double vy, double speed)

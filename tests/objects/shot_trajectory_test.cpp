@@ -8,7 +8,7 @@
 #include "objects/spawn_param.h"
 #include "objects/trajectory.h"
 #include "shell/game_arithmetic.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -19,18 +19,17 @@ bool BitsAlike(double a, double b)
 
 // Shots on a trajectory, fired rightward at 4 dots a frame from stage (400, 400); the camera
 // shows the stage from (320, 320), so the shot's screen centre starts at (88, 88).
-class ShotTrajectory : public qbtest::cStageTest {
+class ShotTrajectory : public qbtest::cSmallStageTest {
 protected:
     ShotTrajectory() { g_StageData.SetSpeedLevel(1); }
 
     cStageChara& AddChara(int layer, int screenX, int screenY)
     {
-        Scene().PlaceChara(1, 1, CharaTemplate(), nullptr);
-        cStageChara& chara = Scene().m_Charas.back();
+        cStageChara& chara = m_Stage.AddChara(1, 1, CharaTemplate());
         Park(chara, screenX, screenY);
         chara.m_bActive = 1;
         chara.m_bOnScreen = 1;
-        Scene().m_CharaLayers.At(layer).push_back(&chara);
+        World().CharaLayers().At(layer).push_back(&chara);
         return chara;
     }
     // A chara's screen rectangle 32 x 32 at (x, y), as the stage draw leaves it.
@@ -42,7 +41,7 @@ protected:
 
     cShot Fire(int trajectory, int p1, int p2, int p3, double speed = 4)
     {
-        if (Scene().m_Charas.empty()) AddChara(7, 0, 0);
+        if (World().Charas().empty()) AddChara(7, 0, 0);
         cEdShot def;
         def.m_nTrajectory = static_cast<BYTE>(trajectory);
         def.m_nTrajectoryParams[0] = static_cast<std::int16_t>(p1);
@@ -54,7 +53,7 @@ protected:
         spawn.vx = speed;
         spawn.x = spawn.y = 400;
         cShot shot;
-        shot.InitFromTemplate(1, Scene().m_Charas.front(), kShotObjectShot, def, spawn);
+        shot.InitFromTemplate(1, World().Charas().front(), kShotObjectShot, def, spawn);
         return shot;
     }
 
@@ -89,8 +88,8 @@ TEST_F(ShotTrajectory, AimingOnceTurnsAfterItsDistanceInTheRightUpdate)
         if (c.speed > 0) {
             EXPECT_LT(shot.m_dOwnVY, 0) << "kind " << c.kind;
         }
-        Scene().m_Charas.clear();
-        for (auto& layer : Scene().m_CharaLayers) layer.clear();
+        World().Charas().clear();
+        for (auto& layer : World().CharaLayers()) layer.clear();
     }
 }
 
@@ -155,8 +154,8 @@ TEST_F(ShotTrajectory, HomingOnTheNearestSwitchesAsSoonAsAnotherIsNearer)
         Park(above, 100, 60);
         Fly(shot);
         EXPECT_LT(shot.m_dOwnVY, 0) << kind;
-        Scene().m_Charas.clear();
-        for (auto& layer : Scene().m_CharaLayers) layer.clear();
+        World().Charas().clear();
+        for (auto& layer : World().CharaLayers()) layer.clear();
     }
 }
 
@@ -194,9 +193,9 @@ TEST_F(ShotTrajectory, TheWaveFollowsItsDerivativeFormFromItsStartAngleBothWays)
         spawn.vx = dir;
         spawn.speed = 4;
         spawn.x = spawn.y = 400;
-        if (Scene().m_Charas.empty()) AddChara(7, 0, 0);
+        if (World().Charas().empty()) AddChara(7, 0, 0);
         cShot shot;
-        shot.InitFromTemplate(1, Scene().m_Charas.front(), kShotObjectShot, def, spawn);
+        shot.InitFromTemplate(1, World().Charas().front(), kShotObjectShot, def, spawn);
 
         // The reference, as the trajectory is written.
         double vx = dir / c.k;

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "data/stage_data.h"
-#include "tests/stage/stage_fixture.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ protected:
     // drawing offsets are (8, 8).
     static cCharaData Template() { return qbtest::StageCharaTemplate(); }
 
-    qbtest::cViewStage m_View;
+    qbtest::cSmallViewStage m_View;
 };
 
 TEST_F(StageCharaTest, ATemplateWithScaleZeroSpawnsAtScaleOneAndNowHoldsOne)
@@ -30,7 +29,7 @@ TEST_F(StageCharaTest, ATemplateWithScaleZeroSpawnsAtScaleOneAndNowHoldsOne)
     cCharaData definition = Template();
     definition.m_nGiantScale = 0;
     cStageChara chara;
-    chara.Spawn(m_View.Scene(), 7, definition, nullptr, 0, 0, 0);
+    chara.Spawn(m_View.World(), 7, definition, nullptr, 0, 0, 0);
     EXPECT_EQ(definition.m_nGiantScale, 1);
     EXPECT_EQ(chara.m_nSerial, 7);
     EXPECT_EQ(chara.m_nWidth, 16);
@@ -53,7 +52,7 @@ TEST_F(StageCharaTest, TheBodyBoxFollowsItsModeAndTheShotBoxIsCentred)
         cCharaData definition = Template();
         definition.m_nContactRange = static_cast<std::int8_t>(c.mode);
         cStageChara chara;
-        chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+        chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         const HITBOX& b = chara.m_BodyBox;
         EXPECT_EQ((std::vector<int>{b.nOffsetX, b.nOffsetY, b.nWidth, b.nHeight, b.nBaseOffsetX, b.nBaseOffsetY,
                                     b.nBaseWidth, b.nBaseHeight}),
@@ -82,7 +81,7 @@ TEST_F(StageCharaTest, ContactRangeTwoTakesTheStagesBoxOfTheOtherCharasShots)
         definition.m_nContactRange = 2;
         definition.m_nFlying = static_cast<BYTE>(flying);
         cStageChara chara;
-        chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+        chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         // Drawn 8 dots in on both axes either way: centred, 16 - 8 - 10 and 16 - 8 - 4.
         const HITBOX& b = chara.m_BodyBox;
         EXPECT_EQ((std::vector<int>{b.nOffsetX, b.nOffsetY, b.nWidth, b.nHeight}), (std::vector<int>{-2, 4, 20, 8}))
@@ -97,7 +96,7 @@ TEST_F(StageCharaTest, ABlockCharaIsOneWholeCellWithNoBodyBox)
     definition.m_bWholeCellBoxes = 1;
     definition.m_nContactRange = 3;
     cStageChara chara;
-    chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+    chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
     EXPECT_EQ(chara.m_nWidth, 32);
     EXPECT_EQ(chara.m_nHeight, 32);
     EXPECT_EQ(chara.m_nDrawOffsetX, 0);
@@ -115,7 +114,7 @@ TEST_F(StageCharaTest, TheActivationModeChoosesTheAxesOfTheViewTest)
         cCharaData definition = Template();
         definition.m_nScreenRange = static_cast<std::int8_t>(c.mode);
         cStageChara chara;
-        chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+        chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         chara.m_dX = 1000;
         chara.m_dRight = 1015;
         chara.m_dY = 100;
@@ -140,7 +139,7 @@ TEST_F(StageCharaTest, MovesReportTheEdgesAStageCharaStopsAt)
         cCharaData definition = Template();
         definition.m_nFlying = static_cast<BYTE>(c.flying);
         cStageChara chara;
-        chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+        chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         chara.m_dX = c.x;
         chara.m_dVX = c.vx;
         chara.m_dY = c.y;
@@ -160,7 +159,7 @@ TEST_F(StageCharaTest, ADownwardKnockBackEndsOnAFloorBlockThatIsSolidForTheChara
         cCharaData definition = Template();
         definition.m_nOperator = static_cast<BYTE>(c.kind);
         cStageChara chara;
-        chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+        chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         chara.m_dX = 500;
         chara.m_dY = 500;
         cBlockData floor;
@@ -190,7 +189,7 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
     for (const auto& c : cases) {
         cCharaData definition = Template();
         cStageChara chara;
-        chara.Spawn(m_View.Scene(), 0, definition, nullptr, 0, 0, 0);
+        chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         // A landing keeps a ceiling stop, as the hero's does.
         if (c.ceiling != 0) chara.StopJumpAtCeiling();
         chara.Land(false);
@@ -214,11 +213,11 @@ TEST_F(StageCharaTest, TheItemIconShowsOnCounts64To96OfEvery96Frames)
     item.InitFromDefinition(0, itemDefinition, 1, g_StageData);
     cCharaData definition = Template();
     cStageChara carrier;
-    carrier.Spawn(m_View.Scene(), 0, definition, &item, 0, 0, 0);
+    carrier.Spawn(m_View.World(), 0, definition, &item, 0, 0, 0);
     carrier.m_bOnScreen = 1;
     carrier.m_ScreenRect = INTRECT{100, 200, 131, 231};
     cStageChara empty;
-    empty.Spawn(m_View.Scene(), 1, definition, nullptr, 0, 0, 0);
+    empty.Spawn(m_View.World(), 1, definition, nullptr, 0, 0, 0);
     empty.m_bOnScreen = 1;
 
     std::vector<int> shown;

@@ -1,12 +1,27 @@
 #include "tests/stage/small_world.h"
 
+#include "graphics/font.h"
+#include "graphics/stage_picture_surfaces.h"
+#include "graphics/standard_surfaces.h"
 #include "objects/stage_chara.h"
-#include "play/stage_pictures.h"
 
 namespace qbtest {
 
+namespace {
+
+// The program's surfaces, which the stage-play scene loads its pictures into, and the font of
+// its message windows.
+cStageSurfaces ProgramSurfaces()
+{
+    constexpr int kMessageFont = 1;
+    return cStageSurfaces(g_StdSurface, g_CharaSurface, g_SwordSurface, g_EffectSurface, Off_Msg, Off_MsgInfo,
+                          g_Font[kMessageFont]);
+}
+
+}  // namespace
+
 cSmallWorld::cSmallWorld(const cStageState& state)
-    : cSmallWorldFlows(*this, *this), cStageWorld(m_Flows, state, ProgramStageSurfaces())
+    : cSmallWorldFlows(*this, *this), cStageWorld(m_Flows, state, ProgramSurfaces())
 {
     m_StageVars.assign(kStageVars, 0);
 }

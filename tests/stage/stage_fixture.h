@@ -1,8 +1,7 @@
 #pragma once
-// The one stage of the game-layer tests (play, objects, flow): a stage record built in code,
-// the stage-play scene published as g_lpPlayScene, player 1 when a test asks for it, and scope
-// guards that put back every program-wide value the fixture or its test changes, however the
-// test ends. Each test changes what it needs on top.
+// The one stage of the play tests: the stage's records (tests/stage/stage_records.h), the
+// stage-play scene published as g_lpPlayScene, and player 1 when a test asks for it. Each test
+// changes what it needs on top.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +24,7 @@
 #include "shell/input.h"
 #include "shell/shared_flags.h"
 #include "tests/stage/small_world.h"
+#include "tests/stage/stage_records.h"
 #include "tests/support/restore.h"
 
 namespace qbtest {
@@ -49,33 +49,13 @@ inline cFlowContext& StageFlows()
     return unstaged;
 }
 
-// A placed block at (column, row) of the stage, margins excluded.
-cBlockData PlacedBlock(int column, int row, int image);
-// A placed chara: the hero (operator 0) or another chara, with an image.
-cCharaData PlacedChara(int column, int row, bool hero);
-// A placed chara without HP whose start flow clears the stage: its defeat in the set-up begins
-// the clear, and the first play frame finds the clear asked for again.
-cCharaData ClearingChara(int column, int row);
-// A stage chara template (kind 1, with a picture).
-cCharaData StageCharaTemplate();
-
-class cStageFixture {
+// The stage's records (tests/stage/stage_records.h) played by a stage-play scene.
+class cStageFixture : public cStageRecords {
 public:
-    static constexpr int kPlayerOneSerial = 1000;
-
-    // A stage of width x height blocks (margins excluded), speed level 4, no time limit, its
-    // hero placed at block (2, 5); progress reset, no replay recorded, free play entered from
-    // the title, not a test play. A new scene is published.
+    // The stage's records, and a new scene published.
     explicit cStageFixture(int width = 13, int height = 15);
     ~cStageFixture();
-    cStageFixture(const cStageFixture&) = delete;
-    cStageFixture& operator=(const cStageFixture&) = delete;
 
-    int Width() const { return m_nWidth; }
-    int Height() const { return m_nHeight; }
-
-    // The stage record as the loader would leave it: the backup takes its settings.
-    void Commit() { g_StageBackup = g_StageData; }
     // A new scene published as g_lpPlayScene in place of the one before, its set-up not run.
     cPlayScene& NewScene();
     // A new scene over the committed stage record, its set-up run as a stage entered, in the
@@ -87,40 +67,12 @@ public:
     cSafeVector<cInput>& Inputs() { return m_Inputs; }
 
     // The camera over the whole stage with its margins, as the set-up gives it.
-    void SetUpCamera();
-    // An empty block grid of the stage's size.
-    void BuildBlockGrid() { g_BlockGrid.Build(m_nWidth, m_nHeight); }
-    // The cell of stage block (column, row), margins included.
-    static cBlockCell& CellAt(int column, int row)
-    {
-        return g_BlockGrid.At(static_cast<int>(g_BlockGrid.CellIndex(column, row)));
-    }
+    void SetUpCamera() { cStageRecords::SetUpCamera(*m_Scene); }
     // Player 1: a hero with its definition reset and serial kPlayerOneSerial, the scene's player one.
     cHero& AddPlayerOne();
-    static cHero& PlayerOne() { return Player.At(0); }
 
 private:
-    int m_nWidth;
-    int m_nHeight;
-    cRestore<cStageData> m_Stage{g_StageData};
-    cRestore<cStageData> m_Backup{g_StageBackup};
-    cRestore<cSaveData> m_Save{g_SaveData};
-    cRestore<cSystemData> m_System{g_SystemData};
-    cRestore<cPaletteData> m_Palette{g_CommonPalette};
-    cRestore<cDatabase> m_Database{g_Database};
-    cRestore<int> m_GameMode{g_GameManager.m_nGameMode};
-    cRestore<int> m_PlayMode{g_GameManager.m_nPlayMode};
-    cRestore<int> m_SceneNumber{g_GameManager.m_nScene};
-    cRestore<int> m_NextScene{g_GameManager.m_nNextScene};
-    cRestore<int> m_PrevScene{g_GameManager.m_nPrevScene};
-    cRestore<int> m_Fps{g_GameManager.m_nFps};
-    cRestore<std::atomic<int>> m_TestPlay{g_bTestPlay};
-    // A set-up that fails marks the run as failed, as the program's exit status reports it.
-    cRestore<std::atomic<int>> m_RunFailed{g_bRunFailed};
     cSafeVector<cInput> m_Inputs = cSafeVector<cInput>(1);
-    cRestore<cBlockGrid> m_Grid{g_BlockGrid};
-    // Player 1 outlives the scene's charas, which aim at it.
-    cRestore<cSafeVector<cHero>> m_Players{Player};
     std::unique_ptr<cPlayScene> m_Scene;
 };
 
@@ -145,9 +97,8 @@ protected:
     cPlayScene& Scene() { return m_Stage.Scene(); }
 
     static cCharaData CharaTemplate() { return StageCharaTemplate(); }
-    static cItemData ItemTemplate();
-    // A solid block with a picture.
-    static cBlockData SolidBlock(int number = 1);
+    static cItemData ItemTemplate() { return StageItemTemplate(); }
+    static cBlockData SolidBlock(int number = 1) { return SolidBlockTemplate(number); }
     static cBlockCell& CellAt(int column, int row) { return cStageFixture::CellAt(column, row); }
 
     cStageFixture m_Stage{kWidth, kHeight};
