@@ -6,6 +6,7 @@
 #include <vector>
 #include "graphics/device.h"
 #include "graphics/effect_pixels.h"
+#include "graphics/source_bounds.h"
 #include "graphics/surface_lock.h"
 #include "shell/log.h"
 
@@ -337,8 +338,10 @@ void Blur(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int rx, int ry, in
 
 }  // namespace
 
-BOOL DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, DDSURFACEDATA* lpSrc, int sx, int sy,
-               DWORD dwFlags)
+namespace {
+
+BOOL BltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, DDSURFACEDATA* lpSrc, const RECT* within, int sx,
+             int sy, DWORD dwFlags)
 {
     // Radii below 1 have no box to take.
     if (rx <= 0 || ry <= 0) return TRUE;
@@ -349,12 +352,12 @@ BOOL DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry,
         return TRUE;
     }
     if (g_nBpp != 16 && g_nBpp != 32) return TRUE;
-    // The samples: the rectangle's pixels that lie inside the source.
-    const DDSURFACEDATA* s = src.Locked();
-    const int c0 = static_cast<int>(std::clamp<i64>(-static_cast<i64>(sx), 0, std::max(w, 0)));
-    const int c1 = static_cast<int>(std::clamp<i64>(static_cast<i64>(s->nWidth) - sx, c0, std::max(w, 0)));
-    const int r0 = static_cast<int>(std::clamp<i64>(-static_cast<i64>(sy), 0, std::max(h, 0)));
-    const int r1 = static_cast<int>(std::clamp<i64>(static_cast<i64>(s->nHeight) - sy, r0, std::max(h, 0)));
+    // The samples: the rectangle's pixels that lie inside the source (and the part asked for).
+    const SOURCEBOUNDS b = SourceBounds(src.Locked(), within);
+    const int c0 = static_cast<int>(std::clamp<i64>(b.left - sx, 0, std::max(w, 0)));
+    const int c1 = static_cast<int>(std::clamp<i64>(b.right - sx, c0, std::max(w, 0)));
+    const int r0 = static_cast<int>(std::clamp<i64>(b.top - sy, 0, std::max(h, 0)));
+    const int r1 = static_cast<int>(std::clamp<i64>(b.bottom - sy, r0, std::max(h, 0)));
     if (c0 >= c1 || r0 >= r1) return TRUE;
     const bool keyed = dwFlags == 1;
     // Boxes no larger than the region: the largest sum is 255 × its area.
@@ -362,4 +365,18 @@ BOOL DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry,
     if (boxArea * 255 < (i64{1} << 32)) Blur<std::uint32_t>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
     else Blur<std::uint64_t>(dst, src, x, y, rx, ry, sx, sy, c0, c1, r0, r1, keyed);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, DDSURFACEDATA* lpSrc, int sx, int sy,
+               DWORD dwFlags)
+{
+    return BltBlur(lpDst, x, y, w, h, rx, ry, lpSrc, nullptr, sx, sy, dwFlags);
+}
+
+BOOL DDBltBlurWithin(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, DDSURFACEDATA* lpSrc, const RECT& within,
+                     int sx, int sy, DWORD dwFlags)
+{
+    return BltBlur(lpDst, x, y, w, h, rx, ry, lpSrc, &within, sx, sy, dwFlags);
 }

@@ -9,3 +9,7 @@
 // y + row). TRUE when drawn or nothing to do; FALSE when a lock failed.
 BOOL DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, DDSURFACEDATA* lpSrc, int sx, int sy,
                DWORD dwFlags);
+// The same with the source read only inside `within` (source coordinates), as if the surface
+// ended there.
+BOOL DDBltBlurWithin(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, DDSURFACEDATA* lpSrc, const RECT& within,
+                     int sx, int sy, DWORD dwFlags);

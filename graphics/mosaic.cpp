@@ -7,6 +7,7 @@
 #include <vector>
 #include "graphics/device.h"
 #include "graphics/effect_pixels.h"
+#include "graphics/source_bounds.h"
 #include "graphics/surface_lock.h"
 #include "platform/video/vector_way.h"
 #include "platform/video/widened_sums16.h"
@@ -366,18 +367,21 @@ void DrawMean32(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h
 
 }  // namespace
 
-BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, int sx, int sy,
-                 DWORD dwFlags)
+namespace {
+
+BOOL BltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, const RECT* within, int sx,
+               int sy, DWORD dwFlags)
 {
     // A cell size below 1 has no cells (a negative one would never step forward).
     if (nCell <= 0) return TRUE;
     cSurfaceLock dst, src;
     if (!dst.Lock(lpDst) || !src.LockToRead(lpSrc)) return FALSE;
     if (w <= 0 || h <= 0) return TRUE;
-    // The rectangle's pixels that lie inside the source.
+    // The rectangle's pixels that lie inside the source (and the part of it asked for).
     const DDSURFACEDATA* s = src.Locked();
-    const i64 c0 = std::clamp<i64>(-static_cast<i64>(sx), 0, w), c1 = std::clamp<i64>(static_cast<i64>(s->nWidth) - sx, c0, w);
-    const i64 r0 = std::clamp<i64>(-static_cast<i64>(sy), 0, h), r1 = std::clamp<i64>(static_cast<i64>(s->nHeight) - sy, r0, h);
+    const SOURCEBOUNDS b = SourceBounds(s, within);
+    const i64 c0 = std::clamp<i64>(b.left - sx, 0, w), c1 = std::clamp<i64>(b.right - sx, c0, w);
+    const i64 r0 = std::clamp<i64>(b.top - sy, 0, h), r1 = std::clamp<i64>(b.bottom - sy, r0, h);
     // No source pixel in the rectangle: no cell is drawn (the bands need one column at least).
     if (c0 >= c1 || r0 >= r1) return TRUE;
     if (g_nBpp == 32 && src.m_nBytesPerPixel == 4 && dst.m_nBytesPerPixel == 4) {
@@ -406,4 +410,18 @@ BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DD
         }
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, int sx, int sy,
+                 DWORD dwFlags)
+{
+    return BltMosaic(lpDst, x, y, w, h, nCell, lpSrc, nullptr, sx, sy, dwFlags);
+}
+
+BOOL DDBltMosaicWithin(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, const RECT& within,
+                       int sx, int sy, DWORD dwFlags)
+{
+    return BltMosaic(lpDst, x, y, w, h, nCell, lpSrc, &within, sx, sy, dwFlags);
 }

@@ -10,3 +10,7 @@
 // (a cell size below 1); FALSE when a lock failed.
 BOOL DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, int sx, int sy,
                  DWORD dwFlags);
+// The same with the source read only inside `within` (source coordinates), as if the surface
+// ended there: a picture copied into part of a work surface, the rest of which is not its own.
+BOOL DDBltMosaicWithin(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURFACEDATA* lpSrc, const RECT& within,
+                       int sx, int sy, DWORD dwFlags);

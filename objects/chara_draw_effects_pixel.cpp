@@ -146,26 +146,46 @@ void DrawHalf(const CHARAEFFECTFRAME& f)
     DDBltHalf(f.target, f.x, f.y, f.w, f.h, work, 0, 0, kEffectKeyed, g_BlendTable);
 }
 
-// The mosaic's or the blur's filter of a w x h rectangle from (sx, sy) of src to (x, y) of dst.
-using FRAMEFILTER = void (*)(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int value);
+// The mosaic's or the blur's filter of a w x h rectangle from (sx, sy) of src to (x, y) of dst,
+// reading src only inside `within` when one is given.
+using FRAMEFILTER = void (*)(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const RECT* within, int sx,
+                             int sy, int value);
 
-void MosaicFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int value)
+void MosaicFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const RECT* within, int sx, int sy,
+                  int value)
 {
-    DDBltMosaic(dst, x, y, w, h, value, src, sx, sy, kEffectKeyed);
+    if (within) DDBltMosaicWithin(dst, x, y, w, h, value, src, *within, sx, sy, kEffectKeyed);
+    else DDBltMosaic(dst, x, y, w, h, value, src, sx, sy, kEffectKeyed);
 }
 
-void BlurFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int value)
+void BlurFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const RECT* within, int sx, int sy,
+                int value)
 {
-    DDBltBlur(dst, x, y, w, h, value, value, src, sx, sy, kEffectKeyed);
+    if (within) DDBltBlurWithin(dst, x, y, w, h, value, value, src, *within, sx, sy, kEffectKeyed);
+    else DDBltBlur(dst, x, y, w, h, value, value, src, sx, sy, kEffectKeyed);
+}
+
+// Where the frame's copy from its sheet into the corner of a work surface lands: the cell's
+// part inside the sheet, which is all of it unless the cell runs past the sheet's edge. The
+// rest of the rectangle there holds what earlier draws left, which the frame has no pixel of.
+RECT CopiedPart(const CHARAEFFECTFRAME& f)
+{
+    const DDSURFACEDATA* sheet = f.Surface();
+    const std::int64_t w = std::max(f.w, 0), h = std::max(f.h, 0);
+    const std::int64_t c0 = std::clamp<std::int64_t>(-std::int64_t{f.sx}, 0, w);
+    const std::int64_t r0 = std::clamp<std::int64_t>(-std::int64_t{f.sy}, 0, h);
+    const std::int64_t c1 = sheet ? std::clamp<std::int64_t>(std::int64_t{sheet->nWidth} - f.sx, c0, w) : c0;
+    const std::int64_t r1 = sheet ? std::clamp<std::int64_t>(std::int64_t{sheet->nHeight} - f.sy, r0, h) : r0;
+    return RECT{static_cast<LONG>(c0), static_cast<LONG>(r0), static_cast<LONG>(c1), static_cast<LONG>(r1)};
 }
 
 // The filtered frame through the staging surface, copied to the target with the colour change.
-void FilterThroughStaging(const CHARAEFFECTFRAME& f, FRAMEFILTER filter, DDSURFACEDATA* from)
+void FilterThroughStaging(const CHARAEFFECTFRAME& f, FRAMEFILTER filter, DDSURFACEDATA* from, const RECT* within)
 {
     DDSURFACEDATA* staging = StagingSurface(f.surfaces);
     // The copy below reads the frame's rectangle at the corner alone.
     DDFillRectPal(staging, 0, 0, f.w, f.h, 0);
-    filter(staging, 0, 0, f.w, f.h, from, 0, 0, f.IntValue());
+    filter(staging, 0, 0, f.w, f.h, from, within, 0, 0, f.IntValue());
     DDBltFastEx(f.target, f.x, f.y, f.w, f.h, staging, 0, 0, kEffectKeyed, ColourStateOf(f.source));
 }
 
@@ -174,31 +194,34 @@ void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
     DDSURFACEDATA* large = LargeWork(f.surfaces);
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
-        if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) FilterThroughStaging(f, filter, large);
-        else filter(f.target, f.x, f.y, f.w, f.h, large, 0, 0, f.IntValue());
+        if (DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) FilterThroughStaging(f, filter, large, nullptr);
+        else filter(f.target, f.x, f.y, f.w, f.h, large, nullptr, 0, 0, f.IntValue());
         return;
     }
     if (DDDevice().PictureLayout().bFromCopies) {
-        filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), f.sx, f.sy, f.IntValue());
+        filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), nullptr, f.sx, f.sy, f.IntValue());
         return;
     }
     // At 32 bits the filter's pixels are what the staging surface's keyed copy would draw (opaque,
     // unchanged, nothing where it writes none): without a colour change to apply, they go
     // straight onto the target, as a scaled frame's do. The frame's copy into the large work
     // surface is then its sheet's own pixels, which the filter reads in place where the sheet
-    // holds the whole cell and is no mirror record (whose cell lies elsewhere).
+    // holds the whole cell and is no mirror record (whose cell lies elsewhere). Read from the
+    // large work surface, the filter takes the part the copy wrote alone, as it takes the part of
+    // the cell inside the sheet where it reads the sheet.
+    const RECT copied = CopiedPart(f);
     if (g_nBpp == 32 && !DDDevice().EffectsThroughStaging(f.source.m_bColorChange != 0)) {
         DDSURFACEDATA* sheet = f.Surface();
         if (CopyCoversFrame(f) && !sheet->lpMirrorSD) {
-            filter(f.target, f.x, f.y, f.w, f.h, sheet, f.sx, f.sy, f.IntValue());
+            filter(f.target, f.x, f.y, f.w, f.h, sheet, nullptr, f.sx, f.sy, f.IntValue());
             return;
         }
         f.chara.DrawEffectSurfaceRaw(large, f.source);
-        filter(f.target, f.x, f.y, f.w, f.h, large, 0, 0, f.IntValue());
+        filter(f.target, f.x, f.y, f.w, f.h, large, &copied, 0, 0, f.IntValue());
         return;
     }
     f.chara.DrawEffectSurfaceRaw(large, f.source);
-    FilterThroughStaging(f, filter, large);
+    FilterThroughStaging(f, filter, large, &copied);
 }
 
 void DrawBlur(const CHARAEFFECTFRAME& f)

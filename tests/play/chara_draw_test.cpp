@@ -308,7 +308,7 @@ TEST_F(CharaDraw, UnderDirect3D32TheMosaicAndBlurReadTheSheetAndDrawOnTheScreen)
         }
     }
     // A cell past the end of its sheet (16 of its 32 rows there): copied into the large work
-    // surface, whose rest of the rectangle is what the filter reads as before.
+    // surface, whose part it wrote is what the filter reads.
     MakeSurface(kFirstCharaSheet, 4 * kCell, kCell + 16, [](int x, int y) { return (y >= kCell && x < kCell) ? kDrawBody : 0u; });
     DDFillRect(&g_StdSurface[kLarge], 0, 0, 1024, 1024, kMarker);
     cStageChara& chara = MakeChara(100, 60);
@@ -364,6 +364,47 @@ TEST_F(CharaDraw, ALensOfACellPastTheEndOfItsSheetDrawsNothingLeftInTheWorkSurfa
     const cImage screen = DrawOn(chara, kDrawBackdrop);
     EXPECT_EQ(BoxOf(screen, kMarker), PIXELBOX{});
     EXPECT_NE(BoxOf(screen, kDrawBody, 0xFFFFFF), PIXELBOX{});
+}
+
+// The mosaic and the blur of a cell that runs past the end of its sheet take the pixels that
+// are there and nothing else, in every mode: what an earlier draw left in the large work surface
+// beside the part copied there is neither counted nor drawn. The body is one colour, so each
+// mode draws it over the sheet's rows of the cell alone (its green at the most that each depth
+// holds, which DirectDraw 16's widened means keep).
+TEST_F(CharaDraw, TheMosaicAndBlurOfACellPastTheEndOfItsSheetTakeOnlyItsPixels)
+{
+    struct MODE {
+        int mode;
+        BOOL virtualBack;   // under Direct3D: through the staging surface
+    } modes[] = {{0, FALSE}, {0, TRUE}, {1, FALSE}, {3, FALSE}, {4, FALSE}};
+    struct EFFECT {
+        const char* name;
+        int kind;
+        std::vector<int> params;
+    } effects[] = {{"mosaic", 15, {10, 8, 8}}, {"blur", 16, {10, 2, 4}}};
+    for (const MODE& m : modes) {
+        SetUpMode(qbtest::kEffectModes[m.mode]);
+        DDSetVirBackBuffer(m.virtualBack);
+        const std::uint32_t body = Colour(0, 0xFC, 0), backdrop = Colour(0x10, 0x20, 0x30);
+        const std::uint32_t marker = Colour(0xF8, 0, 0xF8) == Transparent() ? Colour(0xF8, 0xF8, 0) : Colour(0xF8, 0, 0xF8);
+        // The chara's cell is row 1 (y 32 to 63) of a sheet 48 rows high: 16 of its rows are there.
+        const auto sheet = [&](int x, int y) { return (y >= kCell && x < kCell) ? body : Transparent(); };
+        MakeSurface(kFirstCharaSheet, 4 * kCell, kCell + 16, sheet);
+        MakeSurface(kFirstCharaSheet + kEffectCopyOffset, 4 * kCell, kCell + 16, sheet);
+        for (const EFFECT& e : effects) {
+            SCOPED_TRACE(testing::Message() << qbtest::kEffectModes[m.mode].name << (m.virtualBack ? ", virtual back buffer" : "")
+                                            << ", " << e.name);
+            DDFillRect(&g_StdSurface[kWorkPicture + 3], 0, 0, 1024, 1024, marker);
+            cStageChara& chara = MakeChara(100, 60);
+            StartEffect(chara, e.kind, e.params);
+            const cImage screen = DrawOn(chara, backdrop);
+            EXPECT_EQ(BoxOf(screen, body), (PIXELBOX{100, 60, 32, 16}));
+            int other = 0;
+            for (std::uint32_t p : screen.px) other += p != body && p != backdrop;
+            EXPECT_EQ(other, 0);
+        }
+    }
+    DDSetVirBackBuffer(FALSE);
 }
 
 TEST_F(CharaDraw, TheGaugesBarsStayInsideTheGauge)
