@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include "graphics/blit.h"
 #include "graphics/blit_quad.h"
 #include "graphics/device.h"
@@ -21,6 +22,40 @@ double s_dFadeOutAngleD3D = 90.0;
 double s_dFadeOutAngleDD = 90.0;
 double s_dFadeInAngleD3D = 0.0;
 double s_dFadeInAngleDD = 0.0;
+
+// The DirectDraw fade's saved picture and the back buffer while only the fade has written them
+// since the picture was saved: each step keeps the target's fourth bytes, which are the saved
+// picture's, so that a step at 32 bits takes them from the picture and never reads the target.
+// Noted as the two pixel stores and their generations after the save or the last step; any
+// other write to either changes a generation, and a store let go ends the note.
+struct cSameFourthBytes {
+    std::weak_ptr<const plat::cPixelStore> target, saved;
+    std::uint64_t nTargetGeneration = 0, nSavedGeneration = 0;
+};
+cSameFourthBytes s_SameFourthBytes;
+
+// The pixel store of a DirectDraw record, if it has one.
+std::shared_ptr<const plat::cPixelStore> StoreOf(const DDSURFACEDATA* lpSD)
+{
+    if (!lpSD || !lpSD->lpDDraw || !lpSD->lpDDraw->lpDDS) return nullptr;
+    return lpSD->lpDDraw->lpDDS->m_Store;
+}
+
+// The note of two records as they are now (none where they are not two stores of one format).
+cSameFourthBytes NoteNow(const DDSURFACEDATA* lpTarget, const DDSURFACEDATA* lpSaved)
+{
+    const auto target = StoreOf(lpTarget), saved = StoreOf(lpSaved);
+    if (!target || !saved || target == saved || target->format != saved->format) return {};
+    return {target, saved, target->nGeneration, saved->nGeneration};
+}
+
+// Whether the note holds for these records: the same stores, unchanged since.
+bool NoteHolds(const DDSURFACEDATA* lpTarget, const DDSURFACEDATA* lpSaved)
+{
+    const auto target = s_SameFourthBytes.target.lock(), saved = s_SameFourthBytes.saved.lock();
+    return target && saved && target == StoreOf(lpTarget) && saved == StoreOf(lpSaved) &&
+           target->nGeneration == s_SameFourthBytes.nTargetGeneration && saved->nGeneration == s_SameFourthBytes.nSavedGeneration;
+}
 
 // The 16-bit fade on R5G6B5 pixels, what the per-channel tables give: each component widened
 // to 0..255 (v × 255 / max), pulled toward the colour ((colour × (256 − w) + v × w) >> 8;
@@ -112,7 +147,10 @@ void FadeDirectDraw(double angle, PALETTEENTRY* lpWorkPal, int nFirst, int nLast
 
 void SaveBackBufferForFade()
 {
-    if (g_nBpp != 8) DDBltFast(&g_DDWork, 0, 0, g_DDWork.nWidth, g_DDWork.nHeight, &g_BackBuffer, 0, 0, 0);
+    if (g_nBpp == 8) return;
+    // DirectDraw's copy answers DD_OK (0) when it copied.
+    const bool saved = DDBltFast(&g_DDWork, 0, 0, g_DDWork.nWidth, g_DDWork.nHeight, &g_BackBuffer, 0, 0, 0) == DD_OK;
+    s_SameFourthBytes = saved && g_nBpp == 32 ? NoteNow(&g_BackBuffer, &g_DDWork) : cSameFourthBytes{};
 }
 
 // One call of a fade: angles run from `from` to `to` (90 → 0 out, 0 → 90 in).
@@ -150,12 +188,10 @@ BYTE Fade(double& angleD3D, double& angleDD, double from, double to, PALETTEENTR
 
 }  // namespace
 
-int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE bBlue, DDSURFACEDATA* lpWork)
+namespace {
+
+int FadeStep(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE bBlue, DDSURFACEDATA* lpWork, bool sameFourthBytes)
 {
-    if (lpDTCon) {
-        EcLog("D3DではDDFade_UnPalは未対応");
-        return 1;
-    }
     cSurfaceLock dst, work;
     if (!dst.Lock(lpSD) || !work.Lock(lpWork)) return 0;
     const int w = std::clamp(nWeight, 0, 256);
@@ -165,9 +201,16 @@ int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE 
     if (width <= 0 || height <= 0) return 1;
     if (g_nBpp == 32) {
         const DWORD colour = static_cast<DWORD>(bRed) << 16 | static_cast<DWORD>(bGreen) << 8 | bBlue;
-        for (int y = 0; y < height; ++y)
-            plat::PullRow32(effect::Row<DWORD>(work.m_lpBits, work.Pitch(), y),
-                            effect::Row<DWORD>(dst.m_lpBits, dst.Pitch(), y), width, static_cast<DWORD>(w), colour);
+        const auto pull = sameFourthBytes ? plat::PullRow32Over : plat::PullRow32;
+        // The two pictures together pass the second-level cache: rows taken in the order
+        // opposite to the last step's begin with those the cache still holds from it.
+        static bool s_bUpward = false;
+        s_bUpward = !s_bUpward;
+        for (int k = 0; k < height; ++k) {
+            const int y = s_bUpward ? height - 1 - k : k;
+            pull(effect::Row<DWORD>(work.m_lpBits, work.Pitch(), y), effect::Row<DWORD>(dst.m_lpBits, dst.Pitch(), y), width,
+                 static_cast<DWORD>(w), colour);
+        }
     } else if (g_nBpp == 16 && g_PixelFormat[PF_SHIFT_R] == 11 && g_PixelFormat[PF_SHIFT_G] == 5 &&
                g_PixelFormat[PF_SHIFT_B] == 0 && g_PixelFormat[PF_MAX_R] == 31 && g_PixelFormat[PF_MAX_G] == 63 &&
                g_PixelFormat[PF_MAX_B] == 31) {
@@ -197,6 +240,22 @@ int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE 
         }
     }
     return 1;
+}
+
+}  // namespace
+
+int DDFade_UnPal(DDSURFACEDATA* lpSD, int nWeight, BYTE bRed, BYTE bGreen, BYTE bBlue, DDSURFACEDATA* lpWork)
+{
+    if (lpDTCon) {
+        EcLog("D3DではDDFade_UnPalは未対応");
+        return 1;
+    }
+    const bool same = g_nBpp == 32 && NoteHolds(lpSD, lpWork);
+    s_SameFourthBytes = {};
+    const int result = FadeStep(lpSD, nWeight, bRed, bGreen, bBlue, lpWork, same);
+    // The step kept the target's fourth bytes: the same as the picture's where they were.
+    if (same && result) s_SameFourthBytes = NoteNow(lpSD, lpWork);
+    return result;
 }
 
 BYTE DDFadeOut(PALETTEENTRY* lpWorkPal, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue, double dStep,

@@ -8,5 +8,8 @@ namespace plat {
 
 // n pixels of `from` pulled toward `colour` (0x00RRGGBB) by `weight` (0 to 256) into `to`.
 void PullRow32(const std::uint32_t* from, std::uint32_t* to, int n, std::uint32_t weight, std::uint32_t colour);
+// The same with the fourth byte of `from`, where the caller knows the target's to be the same:
+// the target is only written, never read.
+void PullRow32Over(const std::uint32_t* from, std::uint32_t* to, int n, std::uint32_t weight, std::uint32_t colour);
 
 }  // namespace plat

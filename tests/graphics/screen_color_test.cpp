@@ -367,6 +367,69 @@ TEST_F(ScreenColor, ThirtyTwoBitFadeOfEveryByteValueKeepsTheTargetsFourthByte)
     DDUninit();
 }
 
+// The steps of a DirectDraw fade at 32 bits keep the back buffer's fourth bytes, the saved
+// picture's while nothing else writes either (the steps then take them from the picture), and
+// whatever a write between two steps left in the back buffer, or the picture, otherwise.
+TEST_F(ScreenColor, DirectDrawFadeStepsKeepTheBackBuffersFourthBytesWhateverWritesBetweenThem)
+{
+    ASSERT_TRUE(Init({FALSE, 32, 0}));
+    EndFades();
+    const BYTE r = 40, g = 200, b = 90;
+    auto image = [](std::uint32_t seed) {
+        cImage out{640, 480, std::vector<std::uint32_t>(640 * 480)};
+        for (std::size_t i = 0; i < out.px.size(); ++i) out.px[i] = static_cast<std::uint32_t>((i + seed) * 2654435761u);
+        return out;
+    };
+    enum eWrite { kNothing, kBackBuffer, kSavedPicture };
+    // Each fade saves a fresh picture at its first step; what is written before each later one.
+    struct cFade {
+        const char* what;
+        eWrite before[4];
+    } fades[] = {
+        {"nothing written", {kNothing, kNothing, kNothing, kNothing}},
+        {"the back buffer drawn between steps", {kNothing, kBackBuffer, kNothing, kNothing}},
+        {"the saved picture written between steps", {kNothing, kSavedPicture, kNothing, kNothing}},
+    };
+    PALETTEENTRY work[256] = {};
+    std::uint32_t seed = 1;
+    for (const cFade& fade : fades) {
+        SCOPED_TRACE(fade.what);
+        EndFades();
+        // Nothing is read until the fade's last step: a read locks the surface as a write would.
+        cImage back = image(seed++), saved = back;
+        qbtest::WriteImage(&g_BackBuffer, back);
+        DDFadeOut(work, 0, 255, r, g, b, 10, g_Palette, 0);
+        double angle = 90.0;
+        for (const eWrite before : fade.before) {
+            if (before == kBackBuffer) {
+                back = image(seed++);
+                qbtest::WriteImage(&g_BackBuffer, back);
+            }
+            if (before == kSavedPicture) {
+                saved = image(seed++);
+                qbtest::WriteImage(&g_DDWork, saved);
+            }
+            angle -= 10.0;
+            DDFadeOut(work, 0, 255, r, g, b, 10, g_Palette, 0);
+        }
+        const int w = DDWeight(angle);
+        const cImage after = qbtest::ReadImage(&g_BackBuffer);
+        int wrong = 0;
+        for (std::size_t i = 0; i < after.px.size() && wrong < 5; i += 97) {
+            std::uint32_t expected = back.px[i] & 0xFF000000u;
+            const int colour[3] = {b, g, r};
+            for (int c = 0; c < 3; ++c)
+                expected |= static_cast<std::uint32_t>((colour[c] * (256 - w) + w * static_cast<int>((saved.px[i] >> (8 * c)) & 0xFF)) >> 8)
+                            << (8 * c);
+            if (after.px[i] == expected) continue;
+            ++wrong;
+            ADD_FAILURE() << "pixel " << i << ": " << std::hex << after.px[i] << " instead of " << expected;
+        }
+    }
+    EndFades();
+    DDUninit();
+}
+
 TEST_F(ScreenColor, EightBitFadeBlendsThePaletteAndShowsIt)
 {
     ASSERT_TRUE(Init({FALSE, 8, 0}));

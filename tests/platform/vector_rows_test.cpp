@@ -239,6 +239,11 @@ std::vector<cPath> Paths()
                                          Colour(seed) & 0xFFFFFF);
                          return u64{0};
                      }});
+    paths.push_back({"PullRow32Over", 4, 4, 0, false, false, [](const cRows& r, int n, u64 seed) {
+                         plat::PullRow32Over(Pixels32(r.in), Pixels32(r.out), n, static_cast<std::uint32_t>(seed % 257),
+                                             Colour(seed) & 0xFFFFFF);
+                         return u64{0};
+                     }});
     return paths;
 }
 
