@@ -153,12 +153,6 @@ DWORD BlendPixel(const cRasterState& s, DWORD src, DWORD dst) { return BlendImpl
 DWORD TexelAt(const cPixelStore* texture, std::int64_t tx, std::int64_t ty) { return Texel(texture, tx, ty); }
 int WrapCoordinate(std::int64_t t, int size) { return Wrap(t, size); }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 std::int64_t SpanTexel(std::int64_t start, std::int64_t extent, std::int64_t size, std::int64_t k)
 {
     return FloorDiv(4096 * (2 * start * size + (2 * k + 1) * extent) + 2 * size, 4096 * 2 * size);

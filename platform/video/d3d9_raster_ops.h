@@ -23,7 +23,12 @@ DWORD BlendPixel(const cRasterState& s, DWORD src, DWORD dst);
 DWORD TexelAt(const cPixelStore* texture, std::int64_t tx, std::int64_t ty);
 int WrapCoordinate(std::int64_t t, int size);
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b);
+// Inline: the span path takes three a row of every triangle.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
 // Texel index of pixel k of a span of `size` pixels drawn from texels [start, start + extent):
 // floor(start + (k + 1/2) × extent / size + bias), in integers.
 std::int64_t SpanTexel(std::int64_t start, std::int64_t extent, std::int64_t size, std::int64_t k);

@@ -29,6 +29,17 @@ constexpr i64 kGuard = kFixedOne >> 16;
 constexpr double kCoordinateBound = 4194304.0;  // 2^22 texels
 constexpr double kStepBound = 2097152.0;        // 2^21 texels a pixel
 
+// std::llround's value (halves away from zero) for |v| below 2^63, in registers: the library's
+// is a call, and the span path rounds two coordinates a row. v − trunc(v) is exact.
+inline i64 RoundHalfAway(double v)
+{
+    i64 t = static_cast<i64>(v);
+    const double f = v - static_cast<double>(t);
+    if (f >= 0.5) ++t;
+    else if (f <= -0.5) --t;
+    return t;
+}
+
 // Whether a biased fixed coordinate lies within the guard band of a texel edge.
 inline bool NearTexelEdge(i64 g) { return ((g + kGuard) & kFractionMask) < 2 * kGuard; }
 
@@ -150,13 +161,21 @@ int NearInFours(std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_
 }
 
 // Gathers the texels of n pixels of a span (the coordinates wrapped where they leave the
-// texture).
+// texture). The coordinates are affine along the span: when its ends are inside the texture,
+// so is every pixel between, and none is looked at for wrapping.
 template <D3DFORMAT F>
 [[gnu::noinline]] void GatherSpan(const cPixelStore& texture, cSpanCoordinates c, int n, DWORD* __restrict out)
 {
     const BYTE* bits = texture.bytes.data();
     const std::size_t pitch = static_cast<std::size_t>(texture.nPitch);
     const unsigned w = static_cast<unsigned>(texture.nWidth), h = static_cast<unsigned>(texture.nHeight);
+    if (n > 0 && static_cast<std::uint64_t>(c.u >> kFraction) < w && static_cast<std::uint64_t>(c.U(n - 1) >> kFraction) < w &&
+        static_cast<std::uint64_t>(c.v >> kFraction) < h && static_cast<std::uint64_t>(c.V(n - 1) >> kFraction) < h) {
+        for (int k = 0; k < n; ++k, c.u += c.du, c.v += c.dv)
+            out[k] = ReadTexel<F>(bits + static_cast<std::size_t>(c.v >> kFraction) * pitch +
+                                  static_cast<std::size_t>(c.u >> kFraction) * BytesOf(F));
+        return;
+    }
     for (int k = 0; k < n; ++k, c.u += c.du, c.v += c.dv) {
         i64 tx = c.u >> kFraction, ty = c.v >> kFraction;
         if (static_cast<std::uint64_t>(tx) >= w) tx = WrapCoordinate(tx, texture.nWidth);
@@ -279,8 +298,8 @@ public:
         const double du = Affine(m_dU, m_nStep), dv = Affine(m_dV, m_nStep);
         m_bStepped = bounded && std::fabs(du) <= kStepBound && std::fabs(dv) <= kStepBound;
         if (!m_bStepped) return;
-        m_nStepU = std::llround(du * static_cast<double>(kFixedOne));
-        m_nStepV = std::llround(dv * static_cast<double>(kFixedOne));
+        m_nStepU = RoundHalfAway(du * static_cast<double>(kFixedOne));
+        m_nStepV = RoundHalfAway(dv * static_cast<double>(kFixedOne));
         m_Gather = GatherFor(s.texture->format);
         m_bStepped = m_Gather != nullptr;
         if (t.oneColor && WritesTexelsWhole(s, m_Shade)) m_Copy = CopyFor(s.texture->format, format);
@@ -327,7 +346,7 @@ private:
     cSpanCoordinates Coordinates(const i64 w[3]) const
     {
         const double one = static_cast<double>(kFixedOne);
-        return {std::llround(Affine(m_dU, w) * one) + kFixedTexelBias, std::llround(Affine(m_dV, w) * one) + kFixedTexelBias,
+        return {RoundHalfAway(Affine(m_dU, w) * one) + kFixedTexelBias, RoundHalfAway(Affine(m_dV, w) * one) + kFixedTexelBias,
                 m_nStepU, m_nStepV};
     }
 
