@@ -310,7 +310,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 int CountAwake(cPlayScene& scene)
 {
     int awake = 0;
-    for (cStageChara& chara : scene.m_Charas) awake += !chara.Dead() && chara.m_bActive && chara.m_bAwake;
+    for (cStageChara& chara : scene.m_Charas) awake += !chara.Dead() && chara.Active() && chara.m_bAwake;
     return awake;
 }
 

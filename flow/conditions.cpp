@@ -138,12 +138,12 @@ bool TestStateCondition(cChara& chara, const cConditionData& condition)
     if (!subject) return false;
     bool result = false;
     switch (condition.m_nItem) {
-        case 0: result = subject->m_nDirection == 0; break;
-        case 1: result = subject->m_nDirection == 1; break;
+        case 0: result = subject->Direction() == 0; break;
+        case 1: result = subject->Direction() == 1; break;
         case 2:
-            result = !subject->m_bFlying && (subject->Riding() || (!subject->Falling() && !subject->JumpRise()));
+            result = !subject->Flying() && (subject->Riding() || (!subject->Falling() && !subject->JumpRise()));
             break;
-        case 3: result = (subject->m_nKind == 0) ? subject->IsOnScreen() != 0 : subject->m_bOnScreen != 0; break;
+        case 3: result = (subject->m_nKind == 0) ? subject->IsOnScreen() != 0 : subject->OnScreen() != 0; break;
         default: return false;
     }
     return (condition.m_nOperator == 1) ? !result : result;
@@ -158,7 +158,7 @@ bool TestPositionCondition(cChara& chara, const cConditionData& condition)
     chara.UpdateScreenRect();
     const INTRECT& own = chara.m_ScreenRect;
     const INTRECT& other = reference->m_ScreenRect;
-    const bool left = chara.m_nDirection == 0;
+    const bool left = chara.Direction() == 0;
     bool result = false;
     switch (condition.m_nArea) {
         case 0:

@@ -129,7 +129,7 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
 {
     int X = WrapAdd(WrapMul(move.m_nTargetBlockX, 32), move.m_nTargetDotX);
     int Y = WrapAdd(WrapMul(move.m_nTargetBlockY, 32), move.m_nTargetDotY);
-    if (chara.m_nDirection != 0) {
+    if (chara.Direction() != 0) {
         if (move.m_bMirrorTargetX) X = WrapSub(0, X);
         if (move.m_bMirrorTargetY) Y = WrapSub(0, Y);
     }
@@ -237,7 +237,7 @@ int ExecCmdStageClear(cFlowContext& context, cChara& chara, cCommandData& comman
         int facing = params.At(8);
         if (facing == 2) {
             const cChara* player = chara.World().PlayerOne();
-            facing = player ? player->m_nDirection : 0;
+            facing = player ? player->Direction() : 0;
         }
         progress.m_nFollowUpC = facing;
     } else {
@@ -274,8 +274,8 @@ void ExecCmdWarp(cFlowContext& context, cChara& chara, cCommandData& command)
         chara.OnMovedY();
         chara.OnMovedX();
         chara.UpdateScreenRect();
-    } else if (chara.m_bFlying == 0) {
-        chara.m_dVY = 0;
+    } else if (chara.Flying() == 0) {
+        chara.SetVelocityY(0);
     }
     if (move->m_nMode == 2 && move->m_nCoordinates == 2) {
         // Drawn at that screen point for the rest of the frame, even where it could not go.

@@ -61,11 +61,11 @@ void ChangeFlowsByItem(const cFlowContext& context, cHero& hero, const cCommandD
     // The hero's flows take copies, so the action's own list is never handed over.
     cSafeVector<cFlowData> flows = action.m_Flows;
     switch (mode) {
-    case FLOWCHANGE_ADD: LoadFlows(hero, flows, hero.m_nDirection, 1, -1); break;
+    case FLOWCHANGE_ADD: LoadFlows(hero, flows, hero.Direction(), 1, -1); break;
     case FLOWCHANGE_REPLACE: {
         const int at = FirstFlowOfGroup(hero, group);
         hero.RemoveFlowsByGroup(group);
-        LoadFlows(hero, flows, hero.m_nDirection, 1, at);
+        LoadFlows(hero, flows, hero.Direction(), 1, at);
         break;
     }
     case FLOWCHANGE_REMOVE: hero.RemoveFlowsByGroup(group); break;

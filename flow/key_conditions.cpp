@@ -135,7 +135,7 @@ bool MatchKeyConditions(const cInput& input, const cChara& chara, const cSafeVec
 {
     const int count = static_cast<int>(keys.size());
     if (count == 0) return true;
-    const bool facingLeft = chara.m_nDirection == 0;
+    const bool facingLeft = chara.Direction() == 0;
     const auto matches = [&](int i, const KEYCURSORS& at, int& duration) {
         const cKeyConditionData* condition = keys.At(i);
         return condition && TestKeyConditionKeys(input, *condition, at, facingLeft, duration);

@@ -86,7 +86,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
         break;
     case STATUS2_SCROLL_SYNC:
         SetCharaScrollRelative(def, v);
-        target->m_bScrollRelative = static_cast<std::uint8_t>(v);
+        target->SetScrollRelative(static_cast<std::uint8_t>(v));
         break;
     default: break;
     }
@@ -110,8 +110,7 @@ void ExecCmdChangeGraphic(cChara& chara, cCommandData& command)
     const auto kind = static_cast<std::int8_t>(p.At(0));
     const auto number = static_cast<std::int16_t>(p.At(1));
     const auto baseRow = static_cast<std::int16_t>(p.At(2));
-    chara.m_nImageExtra = kind;
-    chara.m_nImage = number;
+    chara.ChangeImage(kind, number);
     SetCharaImage(chara.m_Def, kind, number, baseRow);
 }
 
@@ -156,7 +155,7 @@ void ExecCmdChangeBackground(cChara& chara, cCommandData& command)
 
 void ExecCmdPlaySound(cCommandData& command, cChara& chara)
 {
-    if (command.m_bSoundOnScreenOnly && chara.m_bOnScreen == 0) return;
+    if (command.m_bSoundOnScreenOnly && chara.OnScreen() == 0) return;
     PlayDbSe(static_cast<WORD>(command.m_Params.At(0)));
 }
 

@@ -28,7 +28,7 @@ const cEdMove* MoveOf(const cFlowCommandEntry& entry)
 
 int ResolveMoveDirection(const cChara& chara, int choice, const cRunningFlow* flow)
 {
-    const bool right = chara.m_nDirection != 0;
+    const bool right = chara.Direction() != 0;
     switch (choice) {
     case DIRECTION_FORWARD: return right ? DIRECTION_RIGHT : DIRECTION_LEFT;
     case DIRECTION_BACK: return right ? DIRECTION_LEFT : DIRECTION_RIGHT;
@@ -41,7 +41,7 @@ int ResolveMoveDirection(const cChara& chara, int choice, const cRunningFlow* fl
             DIRECTION_UP_LEFT, DIRECTION_DOWN_LEFT, DIRECTION_UP_RIGHT, DIRECTION_DOWN_RIGHT};
         const int key = flow ? flow->m_nStartKey : 0;
         int code = (key >= 1 && key <= 8) ? kKeyDirections[key] : (right ? DIRECTION_RIGHT : DIRECTION_LEFT);
-        if (chara.m_bFlying == 0) {
+        if (chara.Flying() == 0) {
             if (code == DIRECTION_UP_LEFT || code == DIRECTION_DOWN_LEFT) code = DIRECTION_LEFT;
             if (code == DIRECTION_UP_RIGHT || code == DIRECTION_DOWN_RIGHT) code = DIRECTION_RIGHT;
         }
@@ -88,7 +88,7 @@ void VelocityByDirection(const cChara& chara, cFlowCommandEntry& entry, int code
     default: break;
     }
     entry.m_dVX = vx;
-    entry.m_dVY = (chara.m_bFlying != 0) ? vy : 0;
+    entry.m_dVY = (chara.Flying() != 0) ? vy : 0;
     entry.m_nFacingRequest = FacingRequestOf(chara, code);
 }
 
@@ -99,7 +99,7 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
     const int base = (code >= 0 && code < DIRECTION_INPUT) ? kBase[code] : 0;
     const double a = DegToRad(entry.m_nAngle + base);
     entry.m_dVX = -GameCos(a) * entry.m_dSpeed;
-    entry.m_dVY = (chara.m_bFlying != 0) ? -GameSin(a) * entry.m_dSpeed : 0;
+    entry.m_dVY = (chara.Flying() != 0) ? -GameSin(a) * entry.m_dSpeed : 0;
     entry.m_nFacingRequest = FacingRequestOf(chara, code);
 }
 
@@ -163,7 +163,7 @@ void VelocityToPoint(const cChara& chara, cFlowCommandEntry& entry, const cEdMov
 void ApproachByAxes(cChara& chara, cFlowCommandEntry& entry, const cChara* target, double x, double y, int noX,
                     int noY, int arrival)
 {
-    const int relative = chara.m_bScrollRelative;
+    const int relative = chara.ScrollRelative();
     if (noX == 0 && noY == 0) chara.MoveToward(entry, target, x, y, relative, arrival);
     else if (noX == 0) chara.MoveTowardX(entry, target, x, relative, arrival);
     else if (noY == 0) chara.MoveTowardY(entry, target, y, relative, arrival);
@@ -214,31 +214,19 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
 void ApplyMovementStep(cChara& chara, cFlowCommandEntry& entry, int force)
 {
     if (!entry.KeepsFacing() && (CharaFixedFacing(chara.m_Def) == 0 || force == 1)) {
-        if (entry.m_nFacingRequest == 1) chara.m_nDirection = 0;
-        else if (entry.m_nFacingRequest == 2) chara.m_nDirection = 1;
+        if (entry.m_nFacingRequest == 1) chara.Face(0);
+        else if (entry.m_nFacingRequest == 2) chara.Face(1);
     }
     if (const cEdMove* move = entry.HasInertia() ? MoveOf(entry) : nullptr) {
         const STAGESPEED speed = CurrentStageSpeed(chara.World().StageData());
-        auto push = [&](double& inertia, double v, int& decel) {
-            if ((inertia < 0 && 0 < v) || (v < 0 && 0 < inertia)) {
-                inertia += DotsPerSecondToStep(v, speed) * move->m_dTurnFactor;
-            } else {
-                decel = 0;
-                inertia += DotsPerSecondToStep(v, speed);
-            }
-            const double limit = entry.m_dMaxInertia;
-            if (inertia > limit) inertia = limit;
-            else if (inertia < -limit) inertia = -limit;
-        };
-        push(chara.m_dInertiaX, entry.m_dVX, chara.m_bDecelX);
-        push(chara.m_dInertiaY, entry.m_dVY, chara.m_bDecelY);
+        chara.PushInertia(DotsPerSecondToStep(entry.m_dVX, speed), DotsPerSecondToStep(entry.m_dVY, speed),
+                          move->m_dTurnFactor, entry.m_dMaxInertia);
     } else {
-        chara.m_dVX += entry.m_dVX;
-        chara.m_dVY += entry.m_dVY;
+        chara.AddVelocity(entry.m_dVX, entry.m_dVY);
     }
     if (!entry.KeepsAnime()) {
         chara.NoteMoved();
-        chara.m_Animator.ChangePattern(chara.m_bFlying ? 3 : 1, 1);
+        chara.m_Animator.ChangePattern(chara.Flying() ? 3 : 1, 1);
     }
 }
 
@@ -266,7 +254,7 @@ namespace {
 void SetMoveAngle(cFlowCommandEntry& entry, const cChara& chara, const cEdMove& move)
 {
     int angle = WrapAdd(WrapMul(move.m_nAnglePerFactor, chara.m_sCopyIndex), move.m_nAngle);
-    if (move.m_bMirrorAngle && chara.m_nDirection != 0) angle = WrapSub(360, angle);
+    if (move.m_bMirrorAngle && chara.Direction() != 0) angle = WrapSub(360, angle);
     while (angle >= 360) angle -= 360;
     entry.m_nAngle = angle;
 }
@@ -275,7 +263,7 @@ void SetTargetOffsets(cFlowCommandEntry& entry, const cChara& chara, const cEdMo
 {
     int x = WrapAdd(WrapMul(move.m_nTargetBlockX, 32), move.m_nTargetDotX);
     int y = WrapAdd(WrapMul(move.m_nTargetBlockY, 32), move.m_nTargetDotY);
-    if (chara.m_nDirection != 0) {
+    if (chara.Direction() != 0) {
         if (move.m_bMirrorTargetX) x = WrapSub(0, x);
         if (move.m_bMirrorTargetY) y = WrapSub(0, y);
     }
@@ -307,7 +295,7 @@ void InitMoveCircle(cFlowCommandEntry& entry, cChara& chara, int /*direction*/)
     const int k = chara.m_sCopyIndex;
     const int n = CurrentStageSpeed(chara.World().StageData()).nSteps;
     int c = 0;
-    if (chara.m_nDirection != 0) {
+    if (chara.Direction() != 0) {
         auto flip = [&] {
             if (entry.m_nDirectionChoice <= 1) entry.m_nDirectionChoice ^= 1;
         };
@@ -372,17 +360,17 @@ void FlowCmdMoveStraight(cFlowContext& context, cChara& chara, cFlowCommandEntry
         } else if (move && move->m_nMode == 1) {
             VelocityToPoint(chara, entry, *move);
         }
-        if (chara.m_bFlying == 0) entry.m_dVY = 0;
+        if (chara.Flying() == 0) entry.m_dVY = 0;
     } else {
-        if (chara.m_bFlying == 0) entry.m_dVY = 0;
+        if (chara.Flying() == 0) entry.m_dVY = 0;
         if (entry.ReversesOnTurn() && CharaFixedFacing(chara.m_Def) == 1 &&
-            chara.m_nDirection != entry.m_nLastFacing) {
+            chara.Direction() != entry.m_nLastFacing) {
             entry.m_dVX = -entry.m_dVX;
             entry.m_dVY = -entry.m_dVY;
         }
     }
     ApplyMovementStep(chara, entry, 0);
-    entry.m_nLastFacing = chara.m_nDirection;
+    entry.m_nLastFacing = chara.Direction();
 }
 
 namespace {
@@ -391,7 +379,7 @@ namespace {
 // moved since the ride last saw it (twice as far when that was against its old facing).
 void TurnBackOffTheRide(cChara& chara, cFlowCommandEntry& entry)
 {
-    const bool facingRight = chara.m_nDirection != 0;
+    const bool facingRight = chara.Direction() != 0;
     entry.m_nFacingRequest = facingRight ? 1 : 2;
     entry.m_dVX = -entry.m_dVX;
     const cStageChara* ridden = nullptr;
@@ -429,9 +417,9 @@ void TurnBackAtTheLedge(const cChara& chara, cFlowCommandEntry& entry)
 void FlowCmdMoveGroundTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& entry)
 {
     chara.ReleaseScreenPin();
-    if (chara.m_bFlying != 0) return;
+    if (chara.Flying() != 0) return;
     const double s = entry.m_dSpeed;
-    entry.m_dVX = (chara.m_nDirection != 0) ? s : -s;
+    entry.m_dVX = (chara.Direction() != 0) ? s : -s;
     entry.m_dVY = 0;
     entry.m_nFacingRequest = 0;
     if (chara.Knockback().dSpeedX == 0 && chara.Knockback().dSpeedY == 0) {
@@ -451,8 +439,8 @@ void FlowCmdMoveCircle(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
         entry.m_dAccumulator1 = entry.m_dAccumulator2 = entry.m_nStartAngle;
     }
     int sense = entry.m_nDirectionChoice;
-    if (sense == 2) sense = (chara.m_nDirection != 0) ? 1 : 0;
-    else if (sense == 3) sense = (chara.m_nDirection == 0) ? 1 : 0;
+    if (sense == 2) sense = (chara.Direction() != 0) ? 1 : 0;
+    else if (sense == 3) sense = (chara.Direction() == 0) ? 1 : 0;
     const STAGESPEED speed = CurrentStageSpeed(chara.World().StageData());
     const double s = entry.m_dSpeed;
     const double w = speed.nSteps * s;
@@ -460,7 +448,7 @@ void FlowCmdMoveCircle(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
     entry.m_nFacingRequest = 0;
     if (!(move && MoveNoX(*move)))
         entry.m_dVX = -WaveVelocityCos(entry.m_nRadius, 1, entry.m_dAccumulator1, w, 0, speed) * s;
-    if (chara.m_bFlying != 0 && !(move && MoveNoY(*move))) {
+    if (chara.Flying() != 0 && !(move && MoveNoY(*move))) {
         const double start = (sense == 0) ? 270 : 90;
         entry.m_dVY = -WaveVelocityCos(entry.m_nRadius, 1, entry.m_dAccumulator2, w, start, speed) * s;
     }
@@ -485,22 +473,22 @@ void FlowCmdMoveCharge(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
         double x = 0;
         double y = 0;
         target->MoveTargetPoint(x, y, entry);
-        if (chara.m_bFlying != 0) {
+        if (chara.Flying() != 0) {
             ApproachByAxes(chara, entry, target, x, y, noX, noY, move ? move->m_bStopAtTarget : 0);
         } else if (noX != 0) {
             entry.m_dVX = 0;
         } else {
-            chara.MoveTowardX(entry, target, x, chara.m_bScrollRelative, 0);
+            chara.MoveTowardX(entry, target, x, chara.ScrollRelative(), 0);
         }
         if (entry.m_nAngle != 0) {
             const double s = entry.m_dSpeed;
             const int heading = TruncToInt(GameAtan2(entry.m_dVX, entry.m_dVY) * 180.0 / kGamePi + 90);
             const double a = DegToRad(static_cast<std::int16_t>(WrapAdd(heading, entry.m_nAngle)));
             entry.m_dVX = GameCos(a) * s;
-            if (chara.m_bFlying != 0) entry.m_dVY = -GameSin(a) * s;
+            if (chara.Flying() != 0) entry.m_dVY = -GameSin(a) * s;
         }
     }
-    if (chara.m_bFlying == 0) entry.m_dVY = 0;
+    if (chara.Flying() == 0) entry.m_dVY = 0;
     ApplyMovementStep(chara, entry, 0);
 }
 
@@ -514,14 +502,14 @@ void FlowCmdMoveHoming(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
     if (!target || target->Dead() != 0) return;
     const int noX = move ? MoveNoX(*move) : 0;
     const int noY = move ? MoveNoY(*move) : 0;
-    const int flying = chara.m_bFlying != 0;
+    const int flying = chara.Flying() != 0;
     if (!flying && noX != 0) return;
     const int arrival = move ? move->m_bStopAtTarget : 0;
     MOVEPOINT now;
     target->MoveTargetPoint(now.dX, now.dY, entry);
     auto approach = [&](const MOVEPOINT& p) {
         if (flying) ApproachByAxes(chara, entry, target, p.dX, p.dY, noX, noY, arrival);
-        else chara.MoveTowardX(entry, target, p.dX, chara.m_bScrollRelative, arrival);
+        else chara.MoveTowardX(entry, target, p.dX, chara.ScrollRelative(), arrival);
     };
     const int d = entry.m_nRadius;
     const int c = entry.m_nStepCounter;
@@ -546,7 +534,7 @@ void FlowCmdMoveAvoidOffscreen(cFlowContext& /*context*/, cChara& chara, cFlowCo
 {
     chara.ReleaseScreenPin();
     OffscreenReturnVelocity(chara, entry);
-    if (chara.m_bFlying == 0) entry.m_dVY = 0;
+    if (chara.Flying() == 0) entry.m_dVY = 0;
     ApplyMovementStep(chara, entry, 0);
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }
@@ -567,17 +555,17 @@ void FlowCmdTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& en
         const cChara* target = chara.m_lpTarget;
         auto centreX = [](const cChara& c) { return c.m_dX + c.m_nWidth / 2; };
         switch (mode) {
-        case 0: chara.m_nDirection = 0; break;
-        case 1: chara.m_nDirection = 1; break;
+        case 0: chara.Face(0); break;
+        case 1: chara.Face(1); break;
         case 2:
         case 3:
             if (!target) return;
-            chara.m_nDirection = ((centreX(*target) > centreX(chara)) == (mode == 2)) ? 1 : 0;
+            chara.Face(((centreX(*target) > centreX(chara)) == (mode == 2)) ? 1 : 0);
             break;
         case 4:
         case 5:
             if (chara.WallSide() == 0 || chara.WallSide() == 1)
-                chara.m_nDirection = (mode == 4) ? chara.WallSide() : 1 - chara.WallSide();
+                chara.Face((mode == 4) ? chara.WallSide() : 1 - chara.WallSide());
             break;
         default: break;
         }

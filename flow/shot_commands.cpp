@@ -23,7 +23,7 @@ void PlayCommandSound(const cChara& chara, const cFlowCommandEntry& entry)
 {
     const cCommandData* command = entry.Command();
     if (!command) return;
-    if (command->m_bSoundOnScreenOnly && chara.m_bOnScreen == 0) return;
+    if (command->m_bSoundOnScreenOnly && chara.OnScreen() == 0) return;
     PlayDbSe(static_cast<WORD>(command->m_nSound));
 }
 

@@ -39,8 +39,8 @@ SPAWNPARAM SummonRecord(cChara& owner, const cEdShot& def, int size, const cRunn
     spawn.speed = 1.0;
     spawn.width = spawn.height = size;
     spawn.direction = VolleyDirectionCode(owner, def, flow);
-    spawn.offsetX = def.OffsetX(0, owner.m_nDirection);
-    spawn.offsetY = def.OffsetY(0, owner.m_nDirection);
+    spawn.offsetX = def.OffsetX(0, owner.Direction());
+    spawn.offsetY = def.OffsetY(0, owner.Direction());
     owner.UpdateScreenRect();
     return spawn;
 }
@@ -49,7 +49,7 @@ SPAWNPARAM SummonRecord(cChara& owner, const cEdShot& def, int size, const cRunn
 
 int VolleyDirectionCode(const cChara& owner, const cEdShot& def, const cRunningFlow* flow)
 {
-    const bool right = owner.m_nDirection == 1;
+    const bool right = owner.Direction() == 1;
     switch (def.m_nDirection) {
     case 0: return right ? 3 : 2;
     case 1: return right ? 2 : 3;
@@ -74,14 +74,14 @@ int VolleyBaseAngle(int code)
 int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNPARAM& spawn)
 {
     const cChara* target = owner.m_lpTarget;
-    if (!target) return owner.m_nDirection == 1 ? 180 : 0;
+    if (!target) return owner.Direction() == 1 ? 180 : 0;
     const cStageWorld& scene = owner.World();
     const double sx = scene.m_ScrollX.m_dPos;
     const double sy = scene.m_ScrollY.m_dPos;
     const APPROACHSCROLL scroll = CurrentApproachScroll(scene);
     const bool screenMoves = scroll.dSx != 0 || scroll.dSy != 0;
     double angle = 0;
-    if (screenMoves && def.m_bScrollFollow == 0 && target->m_bScrollRelative != 0) {
+    if (screenMoves && def.m_bScrollFollow == 0 && target->ScrollRelative() != 0) {
         const STAGESPEED speed = CurrentStageSpeed(scene.StageData());
         cEdShot copy = def;
         cShot probe;
@@ -91,7 +91,7 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
         double vy = 0;
         int direction = 0;
         SolveApproachVelocity(vx, vy, direction, &probe, WrapSub(x, TruncToInt(sx)), WrapSub(y, TruncToInt(sy)),
-                              ScreenCentreX(*target), ScreenCentreY(*target), v, probe.m_bScrollRelative, 1, 0, scroll);
+                              ScreenCentreX(*target), ScreenCentreY(*target), v, probe.ScrollRelative(), 1, 0, scroll);
         angle = GameAtan2(vy, vx) * kDegreesPerRadian + 180;
         spawn.speed = GameSqrt(vx * vx + vy * vy) * speed.dSteps;
     } else {
@@ -120,7 +120,7 @@ void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, 
         if (i == 0) spawn.speed = def.m_nSpeed * 0.1;
         else spawn.speed += def.m_nSpeedStep * 0.1;
         int angle = WrapAdd(def.m_nAngle, WrapMul(def.m_nAngleStep, i));
-        if (def.m_bMirrorAngle && owner.m_nDirection == 1) angle = WrapSub(360, angle);
+        if (def.m_bMirrorAngle && owner.Direction() == 1) angle = WrapSub(360, angle);
         if (def.m_nSpread != 0) {
             const int s = def.m_nSpread;
             angle = WrapAdd(angle, WrapSub(WrapMod(rand(), WrapAdd(WrapMul(2, s), 1)), s));
@@ -128,8 +128,8 @@ void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, 
         spawn.angle = angle;
         spawn.range = WrapAdd(def.m_nRange, WrapMul(def.m_nRangeStep, i));
         spawn.life = WrapAdd(def.m_nLife, WrapMul(def.m_nLifeStep, i));
-        spawn.offsetX = def.OffsetX(i, owner.m_nDirection);
-        spawn.offsetY = def.OffsetY(i, owner.m_nDirection);
+        spawn.offsetX = def.OffsetX(i, owner.Direction());
+        spawn.offsetY = def.OffsetY(i, owner.Direction());
         RunFormation(&shots, owner, entry, def, spawn);
     }
 }
@@ -184,14 +184,14 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
     case COMMAND_BLOCK_SUMMON: {
         const cSafeVector<cBlockData>& list =
             (def.m_nSummonPalette == 0) ? scene.CommonPalette().m_Blocks : scene.StageData().m_PaletteBlocks;
-        scene.SummonBlock(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
+        scene.SummonBlock(spawn.x, spawn.y, owner.Direction(), def, list.At(def.m_nSummonIndex));
         return;
     }
     case COMMAND_CHARA_SUMMON: {
         const cSafeVector<cCharaData>& list =
             (def.m_nSummonPalette == 0) ? scene.CommonPalette().m_Charas : scene.StageData().m_PaletteCharas;
         const cCharaData& chara = list.At(def.m_nSummonIndex);
-        int facing = owner.m_nDirection;
+        int facing = owner.Direction();
         if (def.m_bSummonReversed) facing = (facing == 1) ? 0 : 1;
         // "使用者と同じ" the owner's layer, "番号で指定" the part's number; any other choice
         // takes the chara template's, as choice 0 does.
@@ -204,7 +204,7 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
     case COMMAND_ITEM_SUMMON: {
         const cSafeVector<cItemData>& list =
             (def.m_nSummonPalette == 0) ? scene.CommonPalette().m_Items : scene.StageData().m_PaletteItems;
-        scene.SummonItem(spawn.x, spawn.y, owner.m_nDirection, def, list.At(def.m_nSummonIndex));
+        scene.SummonItem(spawn.x, spawn.y, owner.Direction(), def, list.At(def.m_nSummonIndex));
         return;
     }
     default:

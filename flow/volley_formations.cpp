@@ -160,7 +160,7 @@ void PlaceStraightB(const OWNERFRAME& f, const cChara& owner, const cEdShot& def
     switch (p.direction) {
     case 2: case 8: case 9: p.startX = leftX; break;
     case 3: case 10: case 11: p.startX = rightX; break;
-    case 6: case 7: p.startX = (owner.m_nDirection == 1) ? rightX : leftX; break;
+    case 6: case 7: p.startX = (owner.Direction() == 1) ? rightX : leftX; break;
     default: break;
     }
 }

@@ -141,7 +141,7 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
     m_bRemoveRequest = 0;
     m_bHidden = 0;
     UpdateSightRadius();
-    m_dDecel = HundredthsToStepSpeed(CharaDeceleration(m_Def), speed);
+    UpdateDeceleration(speed);
 
     m_DrawEffect.Reset();
     if (CharaInitialEffect(m_Def) != 0)
@@ -239,6 +239,11 @@ void cChara::SnapCenterY(int y, cFlowCommandEntry& state)
 {
     SetCenterY(y);
     StopMovement(state);
+}
+
+void cChara::UpdateDeceleration(const STAGESPEED& speed)
+{
+    m_dDecel = HundredthsToStepSpeed(CharaDeceleration(m_Def), speed);
 }
 
 void cChara::ApplyGravity(double gravity)

@@ -253,6 +253,8 @@ public:
     // The knock-back as a script or a test leaves it.
     void SetKnockback(const KNOCKBACK& knockback) { m_Knockback = knockback; }
     void ApplyGravity(double gravity);
+    // The inertia's deceleration from the template's, at the stage's speed settings.
+    void UpdateDeceleration(const STAGESPEED& speed);
     void StartKnockback(int strength, double dx, double dy, const STAGESPEED& speed);
     void KnockbackFromChara(const cChara& attacker, const STAGESPEED& speed);
     void ApplyKnockbackY(bool floorSolid);

@@ -107,7 +107,7 @@ int cChara::TakeShotHit(const cShot& shot)
     const int result = TakeDamage(power, shot.HitEffect(), m_ShotBox, shot.HitBox(), shot.Scale());
     // A sword pushes the way it faces, a shot the way it flies.
     const STAGESPEED speed = CurrentStageSpeed(World().StageData());
-    if (shot.IsShot()) StartKnockback(shot.Impact(), shot.m_dVX, shot.m_dVY, speed);
+    if (shot.IsShot()) StartKnockback(shot.Impact(), shot.VX(), shot.VY(), speed);
     else StartKnockback(shot.Impact(), shot.FacingSign(), 0, speed);
     RaiseHitTriggers(power, shot.Impact());
     return result;
@@ -121,7 +121,7 @@ int cChara::Defeat(const cStageControl& stage)
     progress.m_nScore = ClampPoints(WrapAdd(progress.m_nScore, CharaScore(m_Def)));
 
     int itemResult = 0;
-    if (const cItem* item = HeldItem(); item && item->m_bActive != 0) itemResult = ApplyItemEffect(item, World().Heroes().At(0));
+    if (const cItem* item = HeldItem(); item && item->Active() != 0) itemResult = ApplyItemEffect(item, World().Heroes().At(0));
     if (stage.m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();

@@ -25,7 +25,7 @@ constexpr int kFlashColours = 9;   // entries 1..9 of the flash colours
 void SetImageSource(cChara& chara, cImageSource& source, int frame)
 {
     const int row = chara.ImageRow(source);
-    source.Set(1, static_cast<std::int8_t>(CharaImageKind(chara.m_Def)), chara.m_nImage, row, &chara, frame,
+    source.Set(1, static_cast<std::int8_t>(CharaImageKind(chara.m_Def)), chara.Image(), row, &chara, frame,
                StageImageSheets(chara.World().Surfaces()));
 }
 

@@ -7,11 +7,10 @@ namespace {
 
 constexpr double kOpposedBeyond = 0.00000001;
 
-// Clears `value` when it points against `push`, both clearly away from 0.
-void DropIfOpposed(double& value, double push)
+// Whether `value` points against `push`, both clearly away from 0.
+bool Opposed(double value, double push)
 {
-    if (Magnitude(value) > kOpposedBeyond && Magnitude(push) > kOpposedBeyond && (value < 0) != (push < 0))
-        value = 0;
+    return Magnitude(value) > kOpposedBeyond && Magnitude(push) > kOpposedBeyond && (value < 0) != (push < 0);
 }
 
 }  // namespace
@@ -31,23 +30,23 @@ void StartKnockback(cGameObject& chara, KNOCKBACK& knockback, int strength, int 
             knockback.dSpeedY = KnockbackSpeed(s * dy / sum, speed);
         }
     }
-    DropIfOpposed(chara.m_dInertiaX, knockback.dSpeedX);
-    DropIfOpposed(chara.m_dInertiaY, knockback.dSpeedY);
-    DropIfOpposed(chara.m_dVY, knockback.dSpeedY);
+    if (Opposed(chara.InertiaX(), knockback.dSpeedX)) chara.StopInertiaX();
+    if (Opposed(chara.InertiaY(), knockback.dSpeedY)) chara.StopInertiaY();
+    if (Opposed(chara.VY(), knockback.dSpeedY)) chara.SetVelocityY(0);
     knockback.bKnocked = 1;
 }
 
 void ApplyKnockbackY(cGameObject& chara, KNOCKBACK& knockback, bool onGround)
 {
     if (knockback.dSpeedY == 0) return;
-    if (chara.m_bFlying == 0) {
+    if (chara.Flying() == 0) {
         if (knockback.dSpeedY > 0 && onGround) {
             knockback.dSpeedY = 0;
         } else {
-            chara.m_dVY = chara.m_dVY - knockback.dPrevY + knockback.dSpeedY;
+            chara.SetVelocityY(chara.VY() - knockback.dPrevY + knockback.dSpeedY);
         }
     } else {
-        chara.m_dVY += knockback.dSpeedY;
+        chara.AddVelocity(0, knockback.dSpeedY);
     }
     knockback.dPrevY = knockback.dSpeedY;
 }

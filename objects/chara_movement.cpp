@@ -194,7 +194,7 @@ int SolveApproachVelocity(double& vx, double& vy, int& direction, const cGameObj
     const double dy = toY - fromY;
     vx = 0;
     vy = 0;
-    const bool scrollRelative = mover && mover->m_bScrollRelative != 0;
+    const bool scrollRelative = mover && mover->ScrollRelative() != 0;
     if (mode == 0 && speed < 0) {
         const double v = -speed * kOneOverSqrt2;
         vx = (fromX >= toX) ? v : -v;
@@ -240,7 +240,7 @@ int ApproachX(double& vx, double& vy, int& direction, const cGameObject* mover, 
         direction = 2;
     }
     vy = 0;
-    if (relative == 0 && mover && mover->m_bScrollRelative != 0 && scroll.bCarry) vx += scroll.dSx;
+    if (relative == 0 && mover && mover->ScrollRelative() != 0 && scroll.bCarry) vx += scroll.dSx;
     return (arrival && Magnitude(from - to) < Magnitude(speed)) ? 1 : 0;
 }
 
@@ -250,7 +250,7 @@ int ApproachY(double& vx, double& vy, int& direction, const cGameObject* mover, 
     vy = (to <= from) ? -speed : speed;
     vx = 0;
     direction = 0;
-    if (relative == 0 && mover && mover->m_bScrollRelative != 0 && scroll.bCarry) vy += scroll.dSy;
+    if (relative == 0 && mover && mover->ScrollRelative() != 0 && scroll.bCarry) vy += scroll.dSy;
     return (arrival && Magnitude(from - to) < Magnitude(speed)) ? 1 : 0;
 }
 

@@ -51,9 +51,9 @@ template <class List>
 cChara* FindNearestChara(int x, int y, List& list, int mode, const CHARAFILTER& filter)
 {
     using chara_search_detail::Nearest;
-    auto active = [](const cChara& c) { return c.m_bActive != 0; };
-    auto onScreen = [](const cChara& c) { return c.m_bActive != 0 && c.m_bOnScreen != 0; };
-    auto offScreen = [](const cChara& c) { return c.m_bActive != 0 && c.m_bOnScreen == 0; };
+    auto active = [](const cChara& c) { return c.Active() != 0; };
+    auto onScreen = [](const cChara& c) { return c.Active() != 0 && c.OnScreen() != 0; };
+    auto offScreen = [](const cChara& c) { return c.Active() != 0 && c.OnScreen() == 0; };
     switch (mode) {
     case 0:
         if (cChara* found = Nearest(x, y, list, filter, onScreen)) return found;

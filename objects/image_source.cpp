@@ -24,7 +24,7 @@ SURFACEREF Own(int index)
 
 int Facing(const cGameObject* object)
 {
-    return (object && object->m_nDirection != 0) ? 1 : 0;
+    return (object && object->Direction() != 0) ? 1 : 0;
 }
 
 // Whether (x, y) lies inside standard sheet `sheet`; a sheet outside the table has no pixels.

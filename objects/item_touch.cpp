@@ -8,7 +8,7 @@
 
 int ApplyItemEffect(const cItem* item, cChara& chara)
 {
-    if (!item || item->m_nImage == 0 || item->m_Def.m_nPickupMode == kNeverTaken || item->m_bActive == 0) return 0;
+    if (!item || item->Image() == 0 || item->m_Def.m_nPickupMode == kNeverTaken || item->Active() == 0) return 0;
     // Messages and item actions act on a hero; another chara gets the sound alone.
     auto* hero = dynamic_cast<cHero*>(&chara);
     if (hero && item->m_Def.m_bPickupMessage != 0)

@@ -144,7 +144,7 @@ void cGameObject::InitCommon(int serial, int kind, int classification, int passL
     m_nDrawHeight = m_nBaseDrawHeight = drawHeight;
     m_nDirection = direction;
     m_sCopyIndex = static_cast<std::int16_t>(copyIndex);
-    m_nLife = 2147483647;
+    m_nLife = kUnlimitedLife;
     if (patterns) {
         m_Animator.Build(patterns);
         m_Animator.SetPattern(pattern, 1);
@@ -283,6 +283,22 @@ int cGameObject::LimitSpeedY(int mode, double limit)
 void cGameObject::Decelerate(double& speed, int enabled) const
 {
     if (enabled != 0) StepTowardZero(speed, m_dDecel);
+}
+
+void cGameObject::PushInertia(double dx, double dy, double turnFactor, double limit)
+{
+    auto push = [turnFactor, limit](double& inertia, double v, int& decel) {
+        if ((inertia < 0 && 0 < v) || (v < 0 && 0 < inertia)) {
+            inertia += v * turnFactor;
+        } else {
+            decel = 0;
+            inertia += v;
+        }
+        if (inertia > limit) inertia = limit;
+        else if (inertia < -limit) inertia = -limit;
+    };
+    push(m_dInertiaX, dx, m_bDecelX);
+    push(m_dInertiaY, dy, m_bDecelY);
 }
 
 void StepTowardZero(double& value, double step)

@@ -55,6 +55,9 @@ constexpr int kMoveOffStageY = 8;
 enum MOVEKIND : std::uint8_t { MOVEKIND_NONE, MOVEKIND_CHARA, MOVEKIND_BLOCK_CHARA, MOVEKINDS };
 extern thread_local std::uint64_t t_nBoundsMoves[MOVEKINDS];
 
+// The lifetime of an object that does not run out.
+constexpr int kUnlimitedLife = 2147483647;
+
 class cGameObject {
 public:
     cGameObject() = default;
@@ -181,6 +184,86 @@ public:
     int LimitSpeedY(int mode, double limit);
     void Decelerate(double& speed, int enabled) const;
 
+    // Motion: the velocity in pixels per sub-step, the inertia that drifts on after a push and
+    // the deceleration that wears it down, the flight and how a flyer meets blocks.
+    double VX() const { return m_dVX; }
+    double VY() const { return m_dVY; }
+    void SetVelocity(double vx, double vy)
+    {
+        m_dVX = vx;
+        m_dVY = vy;
+    }
+    void SetVelocityX(double vx) { m_dVX = vx; }
+    void SetVelocityY(double vy) { m_dVY = vy; }
+    void AddVelocity(double dx, double dy)
+    {
+        m_dVX += dx;
+        m_dVY += dy;
+    }
+    double InertiaX() const { return m_dInertiaX; }
+    double InertiaY() const { return m_dInertiaY; }
+    void SetInertia(double ix, double iy)
+    {
+        m_dInertiaX = ix;
+        m_dInertiaY = iy;
+    }
+    // A wall, a floor or a ceiling ends the drift along its axis.
+    void StopInertiaX() { m_dInertiaX = 0; }
+    void StopInertiaY() { m_dInertiaY = 0; }
+    // A push on the inertia (dx, dy, pixels per sub-step): against the drift it counts
+    // `turnFactor` times, along it it stops that axis's deceleration; the inertia stays within
+    // -limit..limit.
+    void PushInertia(double dx, double dy, double turnFactor, double limit);
+    // The step the inertia loses each sub-step, and on which axes it does.
+    double Deceleration() const { return m_dDecel; }
+    int DeceleratesX() const { return m_bDecelX; }
+    int DeceleratesY() const { return m_bDecelY; }
+    void SetDeceleration(double step) { m_dDecel = step; }
+    int Flying() const { return m_bFlying; }
+    // A flyer ignores gravity (a falling trajectory gives a shot to it once it turns).
+    void SetFlying(int flying) { m_bFlying = flying; }
+    // 0 through blocks, 1 normal, 2 solid blocks kill flyers.
+    int Collision() const { return m_byCollision; }
+
+    // Activity: whether the object takes part in this sub-step, and whether it is on the screen.
+    int Active() const { return m_bActive; }
+    int OnScreen() const { return m_bOnScreen; }
+    void Activate(int onScreen)
+    {
+        m_bActive = 1;
+        m_bOnScreen = onScreen;
+    }
+    void Deactivate()
+    {
+        m_bActive = 0;
+        m_bOnScreen = 0;
+    }
+    // The lifetime in sub-steps (kUnlimitedLife: none).
+    int Life() const { return m_nLife; }
+    void LimitLife(int steps) { m_nLife = steps; }
+    // One sub-step of a limited lifetime gone: true when it has run out.
+    bool LifeRunsOut() { return m_nLife != kUnlimitedLife && --m_nLife < 0; }
+
+    // The facing: 1 right, 0 left.
+    int Direction() const { return m_nDirection; }
+    void Face(int direction) { m_nDirection = direction; }
+
+    // The picture the object is drawn from: its number and kind.
+    int Image() const { return m_nImage; }
+    int ImageKind() const { return m_nImageExtra; }
+    void ChangeImage(int kind, int number)
+    {
+        m_nImageExtra = kind;
+        m_nImage = number;
+    }
+    // Drawn where the screen is rather than where the stage is.
+    int ScrollRelative() const { return m_bScrollRelative; }
+    void SetScrollRelative(int relative) { m_bScrollRelative = relative; }
+    // The riding index files a block-like chara's moves apart.
+    void CountMovesAs(MOVEKIND kind) { m_byMoveKind = kind; }
+    // The stage that placed the object is gone (the heroes outlive it).
+    void LeaveWorld() { m_lpWorld = nullptr; }
+
     // What the passes of every sub-step read (moves, block collision, activation, contacts)
     // first, in the fewest cache lines: a pass over a crowd reads only these lines of each
     // object. The drawing geometry and the sizes at scale 1 follow.
@@ -190,35 +273,47 @@ public:
     double m_dY = 0;
     double m_dRight = 0;             // x + width - 1 after a clamp
     double m_dBottom = 0;
+protected:
     int m_bActive = 0;
     int m_bOnScreen = 0;
     double m_dVX = 0;                // pixels per sub-step
     double m_dVY = 0;
+public:
     int m_nSerial = 0;
-    int m_nLife = 0;                 // sub-steps left; 2147483647 is unlimited
+protected:
+    int m_nLife = 0;                 // sub-steps left; kUnlimitedLife is unlimited
     double m_dInertiaX = 0;
     double m_dInertiaY = 0;
+public:
     INTRECT m_BlockSpan;             // cells under x, y, right, bottom
     int m_nWidth = 0;                // scaled bounds
     int m_nHeight = 0;
+protected:
     int m_nDirection = 0;            // 1 right, 0 left
+public:
     int m_nKind = 0;                 // 0 the hero's side, 1 the others
     int m_nPassLayer = 0;
+protected:
     int m_bFlying = 0;
     std::uint8_t m_byCollision = 0;  // 0 through blocks, 1 normal, 2 solid blocks kill flyers
     // Which count of moves the object's own go to (charas; block-like ones apart, once the
     // riding index has filed them).
     MOVEKIND m_byMoveKind = MOVEKIND_NONE;
+public:
     std::int16_t m_sCopyIndex = 0;
+protected:
     int m_bScrollRelative = 0;
     // Every clamp asks the stage for its scroll axes: kept with the hot fields, not the drawing's.
     cStageWorld* m_lpWorld = nullptr;   // not owned
     double m_dDecel = 0;
     int m_bDecelX = 0;
     int m_bDecelY = 0;
+public:
     int m_nClass = 0;
+protected:
     int m_nImage = 0;
     int m_nImageExtra = 0;
+public:
     cFrameAnimator m_Animator;
     INTRECT m_ScreenRect;            // screen pixels, inclusive
     int m_nDrawOffsetX = 0;          // scaled drawing geometry

@@ -42,13 +42,13 @@ cShot::cShot()
 void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot& def, const SPAWNPARAM& spawn)
 {
     // A shot lives in the stage of the chara that fires it.
-    m_lpWorld = owner.m_lpWorld;
+    PlaceIn(owner.World());
     const STAGESPEED speed = CurrentStageSpeed(World().StageData());
     const double k = speed.dSteps;
     if (def.m_nSize == 0) def.m_nSize = 1;
     m_Def = def;
 
-    const int direction = (spawn.vx > 0) ? 1 : (spawn.vx == 0) ? owner.m_nDirection : 0;
+    const int direction = (spawn.vx > 0) ? 1 : (spawn.vx == 0) ? owner.Direction() : 0;
     const bool sword = (kind == kShotObjectSword);
     int width = kShotCell;
     int height = kShotCell;

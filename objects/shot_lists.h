@@ -42,8 +42,7 @@ public:
     {
         if (m_nToActivate == 0) return;
         --m_nToActivate;
-        shot.m_bActive = 1;
-        shot.m_bOnScreen = shot.IsOnScreenAt(m_dActivationX, m_dActivationY);
+        shot.Activate(shot.IsOnScreenAt(m_dActivationX, m_dActivationY));
     }
     // The shots the flight has not reached: a sub-step that ends before its flight leaves
     // them activated all the same.

@@ -29,7 +29,7 @@ int cShot::FollowOwner()
     cChara* owner = FindCharaBySerial(World(), m_nOwnerSerial);
     if (!owner) return 1;
     owner->UpdateScreenRect();
-    m_nDirection = owner->m_nDirection;
+    m_nDirection = owner->Direction();
     const cSwordTypeData& type = World().Database().m_SwordTypes.At(m_Def.m_nTrajectory);
     const cSwordFrameData& frame = type.m_Frames.At(m_nSwordFrame);
     const int scale = Scale();
@@ -47,7 +47,7 @@ int cShot::FollowOwner()
     const int ownerH = WrapAdd(WrapSub(r.bottom, r.top), 1);
     const int w = m_nWidth;
     const int h = m_nHeight;
-    const bool right = owner->m_nDirection == 1;
+    const bool right = owner->Direction() == 1;
     const double besideY = sy + r.top + ownerH / 2 - h / 2;
     const double acrossX = sx + r.left + ownerW / 2 - w / 2;
     switch (frame.m_nPlacement) {

@@ -62,7 +62,7 @@ void cStageChara::Spawn(cStageWorld& world, int serial, cCharaData& definition, 
     if (item) {
         m_HeldItem = *item;
     } else {
-        m_HeldItem.m_nImage = 0;
+        m_HeldItem.ChangeImage(m_HeldItem.ImageKind(), 0);
     }
     const int mode = CharaActivationMode(m_Def);
     m_bIgnoreX = (mode == 2 || mode == 3) ? 1 : 0;
@@ -193,7 +193,7 @@ void cStageChara::StartJump(cFlowCommandEntry& jump, const cRunningFlow*)
 
 int cStageChara::StepMarkIcon(int& x, int& y)
 {
-    if (m_HeldItem.m_bActive == 0 || m_bOnScreen == 0 || CharaInvisible(m_Def) != 0 || m_HeldItem.m_Def.m_bHidden != 0)
+    if (m_HeldItem.Active() == 0 || m_bOnScreen == 0 || CharaInvisible(m_Def) != 0 || m_HeldItem.m_Def.m_bHidden != 0)
         return 0;
     ++m_nIconCounter;
     int shown = 0;
@@ -212,5 +212,5 @@ void cStageChara::DrawMarkIcon(DDSURFACEDATA* target)
     int y = 0;
     if (!StepMarkIcon(x, y)) return;
     const cItemData& item = m_HeldItem.m_Def;
-    cImageSource::SetSimple(target, World().Surfaces(), x, y, static_cast<std::int8_t>(item.m_nImageKind), m_HeldItem.m_nImage, item.m_nImageFrame);
+    cImageSource::SetSimple(target, World().Surfaces(), x, y, static_cast<std::int8_t>(item.m_nImageKind), m_HeldItem.Image(), item.m_nImageFrame);
 }

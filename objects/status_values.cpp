@@ -163,7 +163,7 @@ void AfterSightChange(cChara& chara, cStageScreen& screen)
 
 void AfterStopChange(cChara& chara)
 {
-    chara.m_dDecel = HundredthsToStepSpeed(CharaDeceleration(chara.m_Def), CurrentStageSpeed(chara.World().StageData()));
+    chara.UpdateDeceleration(CurrentStageSpeed(chara.World().StageData()));
 }
 
 void AfterScrollSpeedChange(cStageWorld& scene, int axis)

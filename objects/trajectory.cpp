@@ -10,6 +10,15 @@
 
 namespace {
 
+// The acceleration turned along the shot's own velocity.
+void AccelerateAlongOwnVelocity(cShot& shot)
+{
+    double ix = shot.InertiaX();
+    double iy = shot.InertiaY();
+    shot.VelocityToward(ix, iy, shot.m_dOwnVX, shot.m_dOwnVY);
+    shot.SetInertia(ix, iy);
+}
+
 // The hbl a parameter counts, turned into updates of v dots; a speed of 0 gives 0, so that
 // the turn or the homing window comes at the first update.
 int UpdatesFor(int halfBlocks, double v)
@@ -52,7 +61,7 @@ void SolveToward(const cShot& shot, const cChara& chara, double& vx, double& vy)
     int direction = 0;
     vx = vy = 0;
     SolveApproachVelocity(vx, vy, direction, &shot, ScreenCentreX(shot), ScreenCentreY(shot), ScreenCentreX(chara),
-                          ScreenCentreY(chara), shot.m_dTrajectorySpeed, shot.m_bScrollRelative, 1, 0,
+                          ScreenCentreY(chara), shot.m_dTrajectorySpeed, shot.ScrollRelative(), 1, 0,
                           CurrentApproachScroll(shot.World()));
 }
 
@@ -66,7 +75,7 @@ void AimOnce(cShot& shot, Choose choose)
         if (const cChara* target = choose()) {
             SolveToward(shot, *target, shot.m_dOwnVX, shot.m_dOwnVY);
             if (shot.m_bAccelerating)
-                shot.VelocityToward(shot.m_dInertiaX, shot.m_dInertiaY, shot.m_dOwnVX, shot.m_dOwnVY);
+                AccelerateAlongOwnVelocity(shot);
         }
         // Done whether or not a target was there: the shot turns once or never.
         shot.m_bTrajectoryDone = 1;
@@ -176,7 +185,7 @@ void TrajectoryWave(cShot& shot)
         shot.m_nSteps = 1;
         // A wave speed of 0 has no phase (θ0 / 0): the shot flies straight instead.
         if (angleSpeed == 0) return;
-        const double start = (shot.m_nDirection == 0) ? params[2] + 180.0 : static_cast<double>(params[2]);
+        const double start = (shot.Direction() == 0) ? params[2] + 180.0 : static_cast<double>(params[2]);
         shot.m_dWavePhase = start / angleSpeed * speed.dSteps;
         const double g = WaveVelocityCos(params[0], angleSpeed, shot.m_dWavePhase, 1.0, 0.0, speed);
         double heading = GameAtan2(shot.m_dOwnVY, shot.m_dOwnVX);
@@ -194,7 +203,7 @@ void TrajectoryWave(cShot& shot)
         shot.m_dOwnVX = Flipped(shot.m_dOwnVX, vx) ? 0.0 : vx;
         shot.m_dOwnVY = Flipped(shot.m_dOwnVY, vy) ? 0.0 : vy;
     }
-    if (shot.m_bAccelerating) shot.VelocityToward(shot.m_dInertiaX, shot.m_dInertiaY, shot.m_dOwnVX, shot.m_dOwnVY);
+    if (shot.m_bAccelerating) AccelerateAlongOwnVelocity(shot);
 }
 
 void TrajectoryFall(cShot& shot)
@@ -202,8 +211,8 @@ void TrajectoryFall(cShot& shot)
     FirstUpdate(shot, false);
     if (shot.m_bTrajectoryDone) return;
     if (shot.m_nSteps >= shot.m_nTrajectoryStart) {
-        shot.m_dVY = shot.m_dOwnVY;
-        shot.m_bFlying = 0;
+        shot.SetVelocityY(shot.m_dOwnVY);
+        shot.SetFlying(0);
         shot.m_bTrajectoryDone = 1;
     }
     shot.m_nSteps = WrapAdd(shot.m_nSteps, 1);

@@ -23,7 +23,7 @@ void cBlockCharaIndex::Build(cCharaList& charas, std::uint64_t listStamp)
         // Whether a chara is block-like is fixed when it is set up, before it joins the list;
         // from now on its moves are counted apart.
         if (CharaIsBlock(x.m_Def) == 0) continue;
-        x.m_byMoveKind = MOVEKIND_BLOCK_CHARA;
+        x.CountMovesAs(MOVEKIND_BLOCK_CHARA);
         m_BlockCharas.push_back(&x);
     }
     std::sort(m_Serials.begin(), m_Serials.end(), [](const SERIAL& a, const SERIAL& b) {

@@ -16,7 +16,7 @@
 // Charas that fly through blocks are never tested against them.
 bool SkipsBlocks(const cChara& chara)
 {
-    return chara.m_bFlying != 0 && chara.m_byCollision == 0;
+    return chara.Flying() != 0 && chara.Collision() == 0;
 }
 
 namespace {
@@ -26,13 +26,13 @@ constexpr int kNoMode = -1;
 // A flying chara of collision mode 2 dies on any solid or deadly block.
 bool DiesOnBlocks(const cChara& chara)
 {
-    return chara.m_bFlying != 0 && chara.m_byCollision == 2;
+    return chara.Flying() != 0 && chara.Collision() == 2;
 }
 
 // Whether a chara lands on the floor it touches: not while it rises, unless the system says so.
 bool MayLand(const cChara& chara)
 {
-    return LandWhileRisingSwitch(chara.World().SystemData()) != 0 || chara.m_bFlying != 0 || chara.m_dVY >= 0;
+    return LandWhileRisingSwitch(chara.World().SystemData()) != 0 || chara.Flying() != 0 || chara.VY() >= 0;
 }
 
 int CellOf(int column, int row)
@@ -162,7 +162,7 @@ int ProbeWall(cBlockCollision& collision, cChara& chara, int side)
     const int cell = collision.FindBlockOnLine(chara, edge, TruncToInt(chara.m_dY), edge, TruncToInt(chara.m_dBottom));
     const int verdict = WallVerdict(chara, ModeOf(cell, chara));
     if (verdict != kPlayGoesOn) return (verdict == kKilled) ? kKilled : kPlayGoesOn;
-    chara.m_dInertiaX = 0;
+    chara.StopInertiaX();
     chara.TouchWall(side);
     // A left edge on a block line moves a whole block.
     if (side == 0) chara.MoveToX(chara.m_dX + WrapSub(kCell, WrapMod(edge, kCell)));
@@ -228,8 +228,8 @@ int cBlockCollision::ProbeDown(cChara& chara)
 int cBlockCollision::CollideX(cChara& chara)
 {
     if (SkipsBlocks(chara)) return kPlayGoesOn;
-    if (chara.m_bFlying != 0 && chara.m_byCollision == 1) return CollideXBoth(chara);
-    if (chara.m_dVX > 0) {
+    if (chara.Flying() != 0 && chara.Collision() == 1) return CollideXBoth(chara);
+    if (chara.VX() > 0) {
         if (ProbeRight(chara) == kKilled) return kKilled;
         return ProbeLeft(chara);
     }
@@ -248,11 +248,11 @@ int cBlockCollision::CollideY(cChara& chara)
 {
     if (SkipsBlocks(chara)) return kPlayGoesOn;
     chara.SetFloorCell(nullptr);
-    if (chara.m_bFlying != 0 && chara.m_byCollision == 1) {
+    if (chara.Flying() != 0 && chara.Collision() == 1) {
         if (ProbeDown(chara) == kKilled) return kKilled;
         return ProbeUp(chara);
     }
-    if (chara.m_dVY > 0) {
+    if (chara.VY() > 0) {
         if (ProbeDown(chara) == kKilled) return kKilled;
         return ProbeUp(chara);
     }
@@ -290,7 +290,7 @@ int cBlockCollision::CollideYBoth(cChara& chara)
 
 void cBlockCollision::ClampToScreenX(cHero& player, const cScrollAxis& scrollX)
 {
-    if (scrollX.m_bAuto == 0 && player.m_bFlying == 0) return;
+    if (scrollX.m_bAuto == 0 && player.Flying() == 0) return;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.left, player.m_nDrawOffsetX) < 0) {
         player.Touch(CONTACT_LEFT);
@@ -303,7 +303,7 @@ void cBlockCollision::ClampToScreenX(cHero& player, const cScrollAxis& scrollX)
 
 int cBlockCollision::ClampToScreenY(cHero& player, const cScrollAxis& scrollY)
 {
-    if (scrollY.m_bAuto == 0 && player.m_bFlying == 0) return kPlayGoesOn;
+    if (scrollY.m_bAuto == 0 && player.Flying() == 0) return kPlayGoesOn;
     player.UpdateScreenRect();
     if (WrapAdd(player.m_ScreenRect.top, player.m_nDrawOffsetY) < 0) {
         player.Touch(CONTACT_UP);
@@ -312,7 +312,7 @@ int cBlockCollision::ClampToScreenY(cHero& player, const cScrollAxis& scrollY)
         player.Touch(CONTACT_DOWN);
         player.MoveToY(scrollY.m_dPos + 480 - player.m_nHeight - 1);
         // Pushed out at the bottom of the screen: only a flyer survives that.
-        if (player.m_bFlying == 0) return kKilled;
+        if (player.Flying() == 0) return kKilled;
     }
     return kPlayGoesOn;
 }

@@ -38,7 +38,7 @@ void StartBlockEffect(cHero& hero, const cBlockData& cell, const STAGESPEED& spe
     case BLOCKEFFECT_SPRING: {
         PlaySe(kSoundSpring);
         const double jump = JumpSpeedForHeightHbl(static_cast<std::int8_t>(cell.m_nEffectValue & 0xFF), hero.m_nKind, speed);
-        hero.m_dVY = jump;
+        hero.SetVelocityY(jump);
         hero.StartJumpRise();
         hero.m_bJumpReady = 0;
         hero.m_nJumpHold = StepsToApex(jump, speed);
@@ -64,7 +64,7 @@ void StartBlockEffect(cHero& hero, const cBlockData& cell, const STAGESPEED& spe
 // At the end of an effect the hero is nudged down, so that the floor under it is found again.
 void BlockFxNudgeDown(cHero& hero)
 {
-    if (hero.m_dVY >= 0) hero.m_dVY += 1;
+    if (hero.VY() >= 0) hero.AddVelocity(0, 1);
 }
 
 }  // namespace
@@ -72,20 +72,20 @@ void BlockFxNudgeDown(cHero& hero)
 int cRidingAndBlockEffects::ApplyBlockEffect(cChara& player)
 {
     auto* hero = dynamic_cast<cHero*>(&player);
-    if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
+    if (!hero || hero->Flying() != 0) return kPlayGoesOn;
     const STAGESPEED speed = CurrentStageSpeed(player.World().StageData());
     if (hero->FloorCell() && hero->m_nBlockEffectSteps == 0 && BlockFxFloorHitMode(*hero) != 0)
         StartBlockEffect(*hero, *hero->FloorCell(), speed);
     if (hero->m_nBlockEffectSteps != 0) {
         switch (hero->m_nBlockEffectKind) {
-        case BLOCKEFFECT_SPEED: hero->m_dVX = hero->m_dVX * hero->m_dBlockEffectValue; break;
+        case BLOCKEFFECT_SPEED: hero->SetVelocityX(hero->VX() * hero->m_dBlockEffectValue); break;
         case BLOCKEFFECT_PUSH_LEFT:
-            hero->m_dVX -= hero->m_dBlockEffectValue;
-            if (hero->m_dInertiaX > 0) hero->m_dInertiaX = 0;
+            hero->SetVelocityX(hero->VX() - hero->m_dBlockEffectValue);
+            if (hero->InertiaX() > 0) hero->StopInertiaX();
             break;
         case BLOCKEFFECT_PUSH_RIGHT:
-            hero->m_dVX += hero->m_dBlockEffectValue;
-            if (hero->m_dInertiaX < 0) hero->m_dInertiaX = 0;
+            hero->AddVelocity(hero->m_dBlockEffectValue, 0);
+            if (hero->InertiaX() < 0) hero->StopInertiaX();
             break;
         default: break;
         }
@@ -98,7 +98,7 @@ int cRidingAndBlockEffects::ApplyBlockEffect(cChara& player)
 int cRidingAndBlockEffects::ApplyBlockItemEffect(cChara& player)
 {
     auto* hero = dynamic_cast<cHero*>(&player);
-    if (!hero || hero->m_bFlying != 0) return kPlayGoesOn;
+    if (!hero || hero->Flying() != 0) return kPlayGoesOn;
     bool applied = false;
     if (hero->FloorCell() && hero->m_nBlockItemCooldown == 0 && BlockFxFloorHitMode(*hero) != 0 &&
         hero->FloorCell()->m_nItemSource != 0) {

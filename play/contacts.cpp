@@ -29,19 +29,19 @@ using cShotLayer = std::list<cShot*>;
 // With the on-screen-only switch on, what is off the screen takes no part.
 bool TakesPart(const cGameObject& object)
 {
-    return g_StageData.m_bOnScreenOnly == 0 || object.m_bOnScreen != 0;
+    return g_StageData.m_bOnScreenOnly == 0 || object.OnScreen() != 0;
 }
 
 bool CanBeShot(const cChara& chara, const cShot& shot)
 {
-    return TakesPart(chara) && chara.m_bActive != 0 && chara.Dead() == 0 &&
+    return TakesPart(chara) && chara.Active() != 0 && chara.Dead() == 0 &&
            CharaInvincibility(chara.m_Def) != kShotsPass && chara.m_ShotBox.rect.Intersects(shot.m_HitRect) &&
            (shot.HasHitNone() || !shot.HasHit(chara.m_nSerial));   // most have hit nothing
 }
 
 bool CanTouch(const cChara& chara)
 {
-    return TakesPart(chara) && CharaIsBlock(chara.m_Def) == 0 && chara.m_bActive != 0 && chara.Dead() == 0;
+    return TakesPart(chara) && CharaIsBlock(chara.m_Def) == 0 && chara.Active() != 0 && chara.Dead() == 0;
 }
 
 bool Hurts(const cChara& attacker, const cChara& target)

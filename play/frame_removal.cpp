@@ -32,7 +32,7 @@ void RemoveOutOfAreaCharas(cPlayScene& scene, bool blockLike, int rule)
     const cOutOfRangeData& area = g_StageData.m_OutOfRange[rule];
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
         const cStageChara& chara = *it;
-        if ((CharaIsBlock(chara.m_Def) != 0) == blockLike && !chara.Dead() && chara.m_bActive &&
+        if ((CharaIsBlock(chara.m_Def) != 0) == blockLike && !chara.Dead() && chara.Active() &&
             chara.IsOutOfArea(area)) {
             it = scene.UnlinkChara(it);
         } else {

@@ -9,8 +9,8 @@ void TraceHeroMotion(cTraceLine& line, const TRACEFRAME& frame)
     const cHero& hero = *frame.hero;
     line.AddBits("x", hero.m_dX);
     line.AddBits("y", hero.m_dY);
-    line.AddBits("vx", hero.m_dVX);
-    line.AddBits("vy", hero.m_dVY);
+    line.AddBits("vx", hero.VX());
+    line.AddBits("vy", hero.VY());
 }
 
 void TraceHeroStatus(cTraceLine& line, const TRACEFRAME& frame)

@@ -22,7 +22,7 @@ int cContacts::TouchItems(cHero& player)
     for (auto it = items.begin(); it != items.end();) {
         cItem& item = *it;
         const int mode = item.m_Def.m_nPickupMode;
-        if (item.m_bActive == 0 || mode == kNeverTaken) {
+        if (item.Active() == 0 || mode == kNeverTaken) {
             ++it;
             continue;
         }

@@ -60,7 +60,7 @@ int cStageDraw::DrawChara(cStageChara& chara, int paused)
         chara.UpdateScreenRect();
         return chara.DrawDefeated(&g_BackBuffer, paused) ? 1 : 0;
     }
-    if (!chara.m_bOnScreen) {
+    if (!chara.OnScreen()) {
         if (chara.m_bAwake) {
             chara.UpdateScreenRect();
             chara.CurrentFrame(paused);

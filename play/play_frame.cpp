@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kUnlimitedLife = 2147483647;
-
 // A chara's fate after its moves in a sub-step.
 enum class eFate { Stays, Killed, Erased };
 
@@ -36,7 +34,7 @@ bool IsBlockLike(const cChara& chara) { return CharaIsBlock(chara.m_Def) != 0; }
 // Whether the per-chara steps visit a chara in the pass over block-like charas or the other.
 bool TakesPart(const cStageChara& chara, bool blockLike)
 {
-    return IsBlockLike(chara) == blockLike && !chara.Dead() && chara.m_bActive && chara.m_bAwake;
+    return IsBlockLike(chara) == blockLike && !chara.Dead() && chara.Active() && chara.m_bAwake;
 }
 
 // A chara whose update reported its end: its defeat, then it leaves, or stays to show its
@@ -200,7 +198,7 @@ void StartCharasSubStep(cPlayScene& scene, bool lifetimes)
 {
     for (auto it = scene.m_Charas.begin(); it != scene.m_Charas.end();) {
         cStageChara& chara = *it;
-        if (lifetimes && !chara.Dead() && chara.m_nLife != kUnlimitedLife && --chara.m_nLife < 0) {
+        if (lifetimes && !chara.Dead() && chara.LifeRunsOut()) {
             it = scene.UnlinkChara(it);
             continue;
         }
@@ -211,7 +209,7 @@ void StartCharasSubStep(cPlayScene& scene, bool lifetimes)
     }
     if (!lifetimes) return;
     for (auto it = scene.m_Items.begin(); it != scene.m_Items.end();) {
-        if (it->m_nLife != kUnlimitedLife && --it->m_nLife < 0) it = scene.m_Items.erase(it);
+        if (it->LifeRunsOut()) it = scene.m_Items.erase(it);
         else ++it;
     }
 }

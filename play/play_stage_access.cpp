@@ -6,7 +6,7 @@ cPlayStageAccess::~cPlayStageAccess()
 {
     for (cHero& hero : Player) {
         if (!hero.HasWorld() || &hero.World() != this) continue;
-        hero.m_lpWorld = nullptr;
+        hero.LeaveWorld();
         // The inputs came with the stage, and may go with it.
         hero.m_lpInput = nullptr;
     }

@@ -37,7 +37,7 @@ void DrawWord(const cStageWorld& scene, int x, int y, int w, int h, int sx, int 
 void RestartHeroPattern()
 {
     cHero& hero = Player.At(0);
-    hero.m_Animator.SetPattern(hero.m_bFlying ? 2 : 0, 1);
+    hero.m_Animator.SetPattern(hero.Flying() ? 2 : 0, 1);
 }
 
 bool DirectPlay() { return g_bTestPlay.load() != 0; }

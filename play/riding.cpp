@@ -57,7 +57,7 @@ struct RIDECANDIDATES {
 
 bool RideTakesPart(const cChara& other, const cChara& chara)
 {
-    return CharaIsBlock(other.m_Def) != 0 && other.m_bActive != 0 && other.Dead() == 0 &&
+    return CharaIsBlock(other.m_Def) != 0 && other.Active() != 0 && other.Dead() == 0 &&
            other.m_nSerial != chara.m_nSerial;
 }
 
@@ -136,25 +136,25 @@ void RaiseRiddenTriggers(cChara& ridden, const cChara& rider)
 void OfferPushRight(cChara& chara, RIDECANDIDATES& c, cChara& x, double extra)
 {
     chara.Touch(CONTACT_LEFT);
-    c.pushRight.Offer(x.m_dRight + 1 + extra, x, x.m_dVX, true);
+    c.pushRight.Offer(x.m_dRight + 1 + extra, x, x.VX(), true);
 }
 
 void OfferPushLeft(cChara& chara, RIDECANDIDATES& c, cChara& x, double extra)
 {
     chara.Touch(CONTACT_RIGHT);
-    c.pushLeft.Offer(x.m_dX - chara.m_nWidth - extra, x, x.m_dVX, false);
+    c.pushLeft.Offer(x.m_dX - chara.m_nWidth - extra, x, x.VX(), false);
 }
 
 void OfferCeiling(cChara& chara, RIDECANDIDATES& c, cChara& x)
 {
     chara.Touch(CONTACT_UP);
-    c.ceiling.Offer(x.m_dBottom + 1, x, x.m_dVY, true);
+    c.ceiling.Offer(x.m_dBottom + 1, x, x.VY(), true);
 }
 
 void OfferLanding(cChara& chara, RIDECANDIDATES& c, cChara& x)
 {
     chara.Touch(CONTACT_DOWN);
-    c.landing.Offer(x.m_dY - chara.m_nHeight, x, x.m_dVY, false);
+    c.landing.Offer(x.m_dY - chara.m_nHeight, x, x.VY(), false);
 }
 
 // The edges of a rectangle tested against one block-like chara, as a flyer meets it or as a
@@ -199,15 +199,16 @@ int ProcessFlyerHits(cRidingAndBlockEffects& riding, cChara& chara, const RIDELO
         return false;
     });
     if (any) chara.RaiseTrigger(TRIGGER_HIT_BLOCK_CHARA);
-    if (chara.m_byCollision == 2) {
+    if (chara.Collision() == 2) {
         return (c.pushRight.IsSet() || c.pushLeft.IsSet() || c.ceiling.IsSet() || c.landing.IsSet()) ? kKilled : kPlayGoesOn;
     }
     // A block-like chara moving away from the flyer does not drag it along: the flyer is only
     // pushed out across the other axis. `sign` is the direction in which the candidate pushes.
     auto correct = [&](const RIDECANDIDATE& edge, double sign, bool horizontal, CONTACTSIDE side) {
         if (!edge.IsSet()) return;
-        (horizontal ? chara.m_dInertiaX : chara.m_dInertiaY) = 0;
-        const double own = horizontal ? chara.m_dVX : chara.m_dVY;
+        if (horizontal) chara.StopInertiaX();
+        else chara.StopInertiaY();
+        const double own = horizontal ? chara.VX() : chara.VY();
         if (edge.dVelocity * sign < 0 && own * sign >= 0) {
             chara.Untouch(side);
             riding.PushOutOfBlockCharas(chara, from.charas, horizontal ? 1 : 0);
@@ -230,8 +231,8 @@ int ProcessFlyerHits(cRidingAndBlockEffects& riding, cChara& chara, const RIDELO
 // The landing offer of a block-like chara under the feet; the one that wins is the ride.
 void OfferFeetLanding(cChara& chara, RIDECANDIDATES& c, cChara& x)
 {
-    if (x.m_dVY < 0) chara.Touch(CONTACT_DOWN);
-    if (c.landing.Offer(x.m_dY - chara.m_nHeight, x, x.m_dVY, false)) TakeRide(chara, x);
+    if (x.VY() < 0) chara.Touch(CONTACT_DOWN);
+    if (c.landing.Offer(x.m_dY - chara.m_nHeight, x, x.VY(), false)) TakeRide(chara, x);
 }
 
 // One block-like chara overlapping a walking chara: the contacts it makes and what it offers.
@@ -250,20 +251,20 @@ void TestWalkerAgainst(cChara& chara, RIDECANDIDATES& c, cChara& x, double fast,
     if (RideOverlaps(x, upperHalf)) {
         RideOverlapSize(upperHalf, xBounds, w, h);
         const bool probeMeetsSaved = RideRectsOverlap(probe, x.SavedBounds());
-        if (chara.m_dVY > fast && probeMeetsSaved && chara.SavedBounds().top < x.SavedBounds().top) {
+        if (chara.VY() > fast && probeMeetsSaved && chara.SavedBounds().top < x.SavedBounds().top) {
             // Fallen through the platform's top within one sub-step: it still lands.
             EcLog("D Hit");
             OfferFeetLanding(chara, c, x);
         } else if ((w - h > slack && bottom > x.m_dBottom) ||
                    (probeMeetsSaved && chara.SavedBounds().top > x.SavedBounds().top &&
                     !RideRectsOverlap(chara.SavedBounds(), xBounds))) {
-            if (x.m_dVY <= 0) chara.Touch(CONTACT_UP);
-            c.ceiling.Offer(x.m_dBottom + 1, x, x.m_dVY, true);
-            if (chara.Riding() && chara.m_dVY < 0) chara.Touch(CONTACT_DOWN);
+            if (x.VY() <= 0) chara.Touch(CONTACT_UP);
+            c.ceiling.Offer(x.m_dBottom + 1, x, x.VY(), true);
+            if (chara.Riding() && chara.VY() < 0) chara.Touch(CONTACT_DOWN);
         } else {
             const bool leftHit = RideTouches(x, left, top, left, top + halfHeight);
             const bool rightHit = RideTouches(x, right, top, right, top + halfHeight);
-            if (chara.m_dVX < 0) {
+            if (chara.VX() < 0) {
                 if (leftHit) OfferPushRight(chara, c, x, 0.5);
                 else if (rightHit) OfferPushLeft(chara, c, x, 0.5);
             } else {
@@ -288,10 +289,10 @@ void SqueezeDown(cChara& chara, const RIDELOOKUP& from)
 {
     const DBLRECT upperHalf{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dY + chara.m_nHeight / 2};
     VisitBlockCharas(from, chara, upperHalf, [&chara](const cChara& x) {
-        if (x.m_dVY <= 0) chara.Touch(CONTACT_UP);
-        chara.m_dInertiaY = 0;
+        if (x.VY() <= 0) chara.Touch(CONTACT_UP);
+        chara.StopInertiaY();
         chara.StopJumpAtCeiling();
-        chara.m_dVY = x.m_dVY;
+        chara.SetVelocityY(x.VY());
         chara.MoveToY(x.m_dBottom + 1);
         return true;
     });
@@ -314,14 +315,14 @@ void Unstick(cChara& chara, int contact, double dx, double dy)
 
 void LandOnBlockChara(cChara& chara, const RIDECANDIDATE& landing, bool& landed)
 {
-    chara.m_dInertiaY = 0;
+    chara.StopInertiaY();
     landed = true;
     if (chara.Riding() == 0) {
         chara.Mount();
         RaiseRiddenTriggers(*landing.lpBy, chara);
     }
     chara.MoveToY(landing.dValue);
-    chara.m_dVY = 0;
+    chara.SetVelocityY(0);
     chara.Land(chara.m_nKind == 1);
     chara.ClearKnocked();
     if (RideIsHero(chara) && !Player.empty()) Player.At(0).m_bNoJump = 0;
@@ -383,8 +384,8 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     const RIDELOOKUP from = LookUpIn(charas);
     // The enclosure and the platform under the feet are the stage's, whatever list was given.
     const RIDELOOKUP stage = LookUpIn(m_Objects.m_Charas);
-    if (chara.m_bFlying != 0) {
-        if (chara.m_byCollision == 0) return kPlayGoesOn;
+    if (chara.Flying() != 0) {
+        if (chara.Collision() == 0) return kPlayGoesOn;
         return ProcessFlyerHits(*this, chara, from);
     }
 
@@ -416,8 +417,8 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
         }
         if (!refused) {
             chara.StopJumpAtCeiling();
-            chara.m_dInertiaY = 0;
-            chara.m_dVY = c.ceiling.dVelocity;
+            chara.StopInertiaY();
+            chara.SetVelocityY(c.ceiling.dVelocity);
             chara.MoveToY(c.ceiling.dValue);
             m_Blocks.CollideYBoth(chara);
         }
@@ -431,7 +432,7 @@ int cRidingAndBlockEffects::ProcessHits(cChara& chara, cCharaList& charas)
     if (pushes) {
         for (const RIDECANDIDATE* push : {&c.pushRight, &c.pushLeft}) {
             if (!push->IsSet()) continue;
-            chara.m_dInertiaX = 0;
+            chara.StopInertiaX();
             ApplyPushX(chara, *push);
         }
         if (bothSides && !c.landing.IsSet()) {
@@ -515,12 +516,12 @@ int cRidingAndBlockEffects::OverlapsOtherBlockChara(cChara& chara, cCharaList& c
 
 int cRidingAndBlockEffects::FollowRiddenChara(cChara& chara, cCharaList& charas)
 {
-    if (chara.m_bFlying != 0) return 0;
+    if (chara.Flying() != 0) return 0;
     const RIDELOOKUP from = LookUpIn(charas);
     cStageChara* x = FindBySerial(from, chara.RideSerial(), [](const cChara&) { return true; });
     if (!x) return 0;
-    chara.m_dVX += x->m_dX - chara.RideRect().left;
-    if (x->m_bFlying != 0 || x->Falling() != 0) chara.m_dVY = x->m_dY - chara.RideRect().top;
+    chara.AddVelocity(x->m_dX - chara.RideRect().left, 0);
+    if (x->Flying() != 0 || x->Falling() != 0) chara.SetVelocityY(x->m_dY - chara.RideRect().top);
     RaiseRiddenTriggers(*x, chara);
     return 0;
 }

@@ -86,7 +86,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         DDAddBatchSurface(scene.Surfaces().Standard(kMarkSheet));
         for (cItem& item : scene.m_Items) {
             if (layered && ItemDrawLayer(item.m_Def) != layer) continue;
-            if (!item.m_bOnScreen) continue;
+            if (!item.OnScreen()) continue;
             item.UpdateScreenRect();
             item.Draw(&g_BackBuffer, paused);
         }

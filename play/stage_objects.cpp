@@ -25,17 +25,15 @@ void cStageObjects::UpdateCharaActivation()
     m_ActivityTable.assign(60, 0);
     for (cStageChara& chara : m_Charas) {
         if (m_Conditions.CheckCharaConditions(chara)) {
-            chara.m_bActive = 1;
-            chara.m_bOnScreen = chara.IsOnScreen();
+            chara.Activate(chara.IsOnScreen());
             chara.CheckActive(m_ActivityTable);
         } else {
-            chara.m_bActive = 0;
-            chara.m_bOnScreen = 0;
+            chara.Deactivate();
         }
     }
     // Only now that every chara in view has set its switch: one in view wakes all that share it.
     for (cStageChara& chara : m_Charas) {
-        chara.m_bAwake = (chara.m_bActive != 0 && chara.TryActivate(m_ActivityTable) != 0) ? 1 : 0;
+        chara.m_bAwake = (chara.Active() != 0 && chara.TryActivate(m_ActivityTable) != 0) ? 1 : 0;
     }
 }
 
@@ -55,7 +53,7 @@ int cStageObjects::OverlapsBlockChara(const cChara& chara)
 {
     if (SkipsBlocks(chara)) return 0;
     for (const cStageChara& other : m_Charas) {
-        if (CharaIsBlock(other.m_Def) == 0 || other.Dead() != 0 || other.m_bActive == 0) continue;
+        if (CharaIsBlock(other.m_Def) == 0 || other.Dead() != 0 || other.Active() == 0) continue;
         if (other.m_nSerial == chara.m_nSerial) continue;
         if (other.m_dX <= chara.m_dRight && chara.m_dX <= other.m_dRight && other.m_dY <= chara.m_dBottom &&
             chara.m_dY <= other.m_dBottom)
@@ -80,7 +78,7 @@ int cStageObjects::MarkCharasInBlock(int cell, int column, int row, const cEdSho
         if (SummonCancelOverPlayers(command)) return 1;
     }
     for (cStageChara& chara : m_Charas) {
-        if (chara.Dead() != 0 || chara.m_bActive == 0 || !caught(chara)) continue;
+        if (chara.Dead() != 0 || chara.Active() == 0 || !caught(chara)) continue;
         chara.StartCrushGrace();
         if (SummonCancelOverCharas(command)) return 1;
     }

@@ -58,17 +58,14 @@ void cStageObjects::UpdateActivationBeforeFlight()
 {
     // Player 1 is always present.
     if (m_lpPlayerOne) {
-        m_lpPlayerOne->m_bActive = 1;
-        m_lpPlayerOne->m_bOnScreen = 1;
+        m_lpPlayerOne->Activate(1);
     }
     UpdateCharaActivation();
     for (cItem& item : m_Items) {
         if (m_Conditions.CheckItemConditions(item)) {
-            item.m_bActive = 1;
-            item.m_bOnScreen = item.IsOnScreen();
+            item.Activate(item.IsOnScreen());
         } else {
-            item.m_bActive = 0;
-            item.m_bOnScreen = 0;
+            item.Deactivate();
         }
     }
     // Shots and swords carry no conditions; they live in this stage.
@@ -86,20 +83,20 @@ void HashStageObjects(const cPlayScene& scene, const std::function<void(const vo
         AddValue(add, chara.m_nSerial);
         AddValue(add, chara.m_dX);
         AddValue(add, chara.m_dY);
-        AddValue(add, chara.m_dVX);
-        AddValue(add, chara.m_dVY);
+        AddValue(add, chara.VX());
+        AddValue(add, chara.VY());
         AddValue(add, chara.Hp());
         AddValue(add, chara.Sp());
         AddValue(add, chara.Dead());
-        AddValue(add, chara.m_nDirection);
-        AddValue(add, chara.m_bActive);
+        AddValue(add, chara.Direction());
+        AddValue(add, chara.Active());
         AddValue(add, chara.m_bAwake);
     }
     for (const cItem& item : scene.m_Items) {
         AddValue(add, item.m_nSerial);
         AddValue(add, item.m_dX);
         AddValue(add, item.m_dY);
-        AddValue(add, item.m_bActive);
+        AddValue(add, item.Active());
     }
     for (const cBlockCell& cell : g_BlockGrid.m_Cells) {
         AddValue(add, cell.m_nImageNumber);

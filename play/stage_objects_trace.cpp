@@ -37,13 +37,13 @@ void HashChara(cTraceHash& hash, const cChara& chara)
     hash.Value(chara.m_nSerial);
     hash.Value(TraceBits(chara.m_dX));
     hash.Value(TraceBits(chara.m_dY));
-    hash.Value(TraceBits(chara.m_dVX));
-    hash.Value(TraceBits(chara.m_dVY));
+    hash.Value(TraceBits(chara.VX()));
+    hash.Value(TraceBits(chara.VY()));
     hash.Value(chara.Hp());
     hash.Value(chara.Sp());
     hash.Value(chara.Dead());
-    hash.Value(chara.m_nDirection);
-    hash.Value(chara.m_bActive);
+    hash.Value(chara.Direction());
+    hash.Value(chara.Active());
 }
 
 }  // namespace

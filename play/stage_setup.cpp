@@ -186,7 +186,7 @@ void cPlayScene::SetStage(int reload, int entry)
             hero.SetHp(hp);
             hero.SetSp(sp);
         }
-        hero.m_Animator.SetPattern(hero.m_bFlying ? 2 : 0, 1);
+        hero.m_Animator.SetPattern(hero.Flying() ? 2 : 0, 1);
     }
 
     // 12. The camera starts on player 1.

@@ -21,7 +21,7 @@ int CellCentre(int block)
 void ApplySummonLife(cGameObject& object, const cEdShot& command)
 {
     if (SummonLifeOn(command) == 0) return;
-    object.m_nLife = WrapMul(WrapMul(SummonLife(command), g_StageData.m_nSubSteps), 6);
+    object.LimitLife(WrapMul(WrapMul(SummonLife(command), g_StageData.m_nSubSteps), 6));
 }
 
 }  // namespace

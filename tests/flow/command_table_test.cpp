@@ -116,14 +116,14 @@ TEST(CommandDispatch, AKindOutsideTheTableGetsTheEmptyHandlerAndStillTakesItsTim
         StartFlow(qbtest::StageFlows(), running, stage.Chara());
         const double x = stage.Chara().m_dX;
         const double y = stage.Chara().m_dY;
-        const int direction = stage.Chara().m_nDirection;
+        const int direction = stage.Chara().Direction();
         int steps = 1;
         while (!StepFlow(qbtest::StageFlows(), running, stage.Chara()) && steps < 100) ++steps;
         EXPECT_EQ(steps, 6) << kind;
         // It did nothing but take its time.
         EXPECT_EQ(stage.Chara().m_dX, x) << kind;
         EXPECT_EQ(stage.Chara().m_dY, y) << kind;
-        EXPECT_EQ(stage.Chara().m_nDirection, direction) << kind;
+        EXPECT_EQ(stage.Chara().Direction(), direction) << kind;
         const cSafeVector<int>& vars = stage.Chara().Variables();
         EXPECT_EQ(std::vector<int>(vars.begin(), vars.end()), std::vector<int>(9, 0)) << kind;
     }

@@ -136,11 +136,11 @@ TEST(FlowConditions, SwitchesAndStatesOfTheCharaItsTargetOrTheStage)
     chara.m_Def.m_nGiantScale = 3;
     target.m_Def.m_nInvincible = 2;
     g_StageData.m_bAutoScrollY = 1;
-    chara.m_nDirection = 0;
+    chara.Face(0);
     chara.Land(false);
-    chara.m_bOnScreen = 1;
-    target.m_nDirection = 1;
-    target.m_bFlying = 1;
+    chara.Activate(1);
+    target.Face(1);
+    target.SetFlying(1);
     struct Case {
         int kind, holder, item, value, op;
         bool withTarget;
@@ -206,7 +206,7 @@ TEST(FlowConditions, DistanceSpansWidenTheSidesTheModeNamesAndNarrowTheReference
         {"a wrapped distance", 0, 0x10000000, 33, 60, 0, 1, 0, false},
     };
     for (const Case& c : cases) {
-        chara.m_nDirection = c.facing;
+        chara.Face(c.facing);
         reference.m_ScreenRect = {left + c.from, top, left + c.to, top + 31};
         reference.m_nDrawOffsetX = c.offset;
         cConditionData condition = Condition(7, 0, 0, 0, c.halfBlocks, c.op);
@@ -223,7 +223,7 @@ TEST(FlowConditions, DistanceSpansWidenTheSidesTheModeNamesAndNarrowTheReference
         {5, 48, 60, 1, false}, {5, -40, -16, 1, true}, {5, 48, 60, 0, true},
     };
     for (const VerticalCase& c : vertical) {
-        chara.m_nDirection = c.facing;
+        chara.Face(c.facing);
         reference.m_ScreenRect = {left + 100, top + c.from, left + 120, top + c.to};
         reference.m_nDrawOffsetY = 0;
         cConditionData condition = Condition(7, 0, 0, 0, 1, 0);

@@ -195,7 +195,7 @@ TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)
         qbtest::cRestore<cWorldMapData> map(g_WorldMapData);
         g_WorldMapData.m_nWidth = 20;
         g_WorldMapData.m_nHeight = 10;
-        stage.AddPlayerOne().m_nDirection = c.facing;
+        stage.AddPlayerOne().Face(c.facing);
         stage.Scene().m_StageClear.m_nNextStage = 55;
         g_SaveData.m_nSeriesNumber = 3;
         g_SaveData.m_nMapX = 7;
@@ -239,8 +239,8 @@ protected:
         cStageChara& chara = Scene().m_Charas.back();
         chara.m_nDrawOffsetX = chara.m_nDrawOffsetY = chara.m_nBaseDrawOffsetX = chara.m_nBaseDrawOffsetY = 0;
         chara.m_nWidth = chara.m_nHeight = chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
-        chara.m_nDirection = facing;
-        chara.m_byCollision = 1;
+        chara.Face(facing);
+        chara.SetMoveType(chara.Flying() ? 2 : 0);   // blocks stop it
         chara.m_dX = x;
         chara.m_dY = y;
         chara.OnMovedX();
@@ -297,9 +297,9 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
             target->m_nDrawHeight = 48;
         }
         cStageChara& chara = AddChara(480, 480, c.facing);
-        chara.m_bFlying = c.flying;
+        chara.SetFlying(c.flying);
         chara.m_sCopyIndex = static_cast<std::int16_t>(c.copy);
-        chara.m_dVY = 3;
+        chara.SetVelocityY(3);
         // Off the list of the target it was placed with, onto its new target's, so that
         // whichever goes first lets go of the other.
         chara.UnregisterFromTarget();
@@ -332,7 +332,7 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
         EXPECT_DOUBLE_EQ(chara.m_dBottom, c.y + 31) << c.name;
         EXPECT_EQ(chara.m_ScreenRect.left, static_cast<int>(c.x - 320)) << c.name;
         EXPECT_EQ(chara.m_ScreenRect.top, static_cast<int>(c.y - 320)) << c.name;
-        EXPECT_EQ(chara.m_dVY, c.vy) << c.name;
+        EXPECT_EQ(chara.VY(), c.vy) << c.name;
         EXPECT_EQ(chara.FixedScreenX(), c.fixed) << c.name;
         EXPECT_EQ(chara.FixedScreenY(), c.fixed) << c.name;
         if (c.fixed) {
@@ -355,7 +355,7 @@ TEST_F(WarpAndTarget, TheTargetSettingChoosesAmongTheLayersWithTheCommandsFilter
     Scene().m_CharaLayers.At(1).push_back(&far);
     Scene().m_CharaLayers.At(1).push_back(&near1);
     Scene().m_CharaLayers.At(2).push_back(&near2);
-    for (cStageChara& c : Scene().m_Charas) c.m_bActive = c.m_bOnScreen = 1;
+    for (cStageChara& c : Scene().m_Charas) c.Activate(1);
     struct Case {
         const char* name;
         int params[10];

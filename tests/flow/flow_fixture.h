@@ -38,7 +38,7 @@ public:
         g_SystemData.m_bConditionSwitch = 0;
         m_Chara = std::make_unique<cChara>();
         m_Chara->m_nKind = 1;
-        m_Chara->m_nDirection = 1;
+        m_Chara->Face(1);
         m_Chara->ResetVariables(9);
         m_Chara->PlaceIn(Scene());
     }
@@ -50,7 +50,7 @@ public:
     {
         m_Chara->m_Def.m_Flows.clear();
         for (const cFlowData& flow : flows) m_Chara->m_Def.m_Flows.push_back(flow);
-        m_Chara->LoadFlows(m_Chara->m_Def.m_Flows, m_Chara->m_nDirection, 0, 0);
+        m_Chara->LoadFlows(m_Chara->m_Def.m_Flows, m_Chara->Direction(), 0, 0);
     }
 
 private:

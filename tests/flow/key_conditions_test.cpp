@@ -89,7 +89,7 @@ TEST(KeyConditions, ASequenceMatchesWithinTheToleranceAndMirrorsOnlyForACharaFac
     };
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        stage.Chara().m_nDirection = c.facing;
+        stage.Chara().Face(c.facing);
         std::vector<cKeyConditionData> sequence = {Held({kDown}, 1, 100, c.mirror),
                                                    Held({kDownRight}, 1, 100, c.mirror),
                                                    Held({kRight, kButton1}, 1, 100, c.mirror)};

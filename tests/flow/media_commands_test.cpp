@@ -109,7 +109,7 @@ TEST_F(MediaCommandsTest, SwitchesOfTheDefinitionKeepTheValuesLowByte)
     // The object's own flag takes the byte unsigned as well.
     cCommandData sync = MediaCommand(COMMAND_STATUS2, {0, 6, -1});
     ExecCmdStatusOperation2(m_Chara, sync);
-    EXPECT_EQ(m_Chara.m_bScrollRelative, 255);
+    EXPECT_EQ(m_Chara.ScrollRelative(), 255);
 }
 
 TEST_F(MediaCommandsTest, FlyingChangesOnlyTheHero)
@@ -117,14 +117,14 @@ TEST_F(MediaCommandsTest, FlyingChangesOnlyTheHero)
     cCommandData command = MediaCommand(COMMAND_STATUS2, {0, 3, 1});
     ExecCmdStatusOperation2(m_Chara, command);
     EXPECT_EQ(CharaMoveType(m_Chara.m_Def), 0) << "a stage chara is left as it is";
-    EXPECT_EQ(m_Chara.m_bFlying, 0);
+    EXPECT_EQ(m_Chara.Flying(), 0);
     ExecCmdStatusOperation2(m_Hero, command);
     EXPECT_EQ(CharaMoveType(m_Hero.m_Def), 1);
-    EXPECT_EQ(m_Hero.m_bFlying, 1);
+    EXPECT_EQ(m_Hero.Flying(), 1);
     // Through the target: the chara's target is player 1.
     cCommandData walk = MediaCommand(COMMAND_STATUS2, {1, 3, 0});
     ExecCmdStatusOperation2(m_Chara, walk);
-    EXPECT_EQ(m_Hero.m_bFlying, 0);
+    EXPECT_EQ(m_Hero.Flying(), 0);
 }
 
 TEST_F(MediaCommandsTest, GrowingScalesTheCharaFromItsStoredScale)
@@ -192,15 +192,15 @@ TEST_F(MediaCommandsTest, TheGraphicChangeCutsEachValueToItsSignedWidth)
 {
     cCommandData command = MediaCommand(COMMAND_CHANGE_GRAPHIC, {0x1FF, 0x18000, 0x2FFFF});
     ExecCmdChangeGraphic(m_Chara, command);
-    EXPECT_EQ(m_Chara.m_nImageExtra, -1) << "the kind's low byte, signed";
+    EXPECT_EQ(m_Chara.ImageKind(), -1) << "the kind's low byte, signed";
     EXPECT_EQ(static_cast<std::int8_t>(CharaImageKind(m_Chara.m_Def)), -1);
-    EXPECT_EQ(m_Chara.m_nImage, -32768) << "the number's low 16 bits, signed";
+    EXPECT_EQ(m_Chara.Image(), -32768) << "the number's low 16 bits, signed";
     EXPECT_EQ(CharaImageNumber(m_Chara.m_Def), -32768);
     EXPECT_EQ(CharaBaseImage(m_Chara.m_Def), -1);
 
     cCommandData plain = MediaCommand(COMMAND_CHANGE_GRAPHIC, {4, 7, 2});
     ExecCmdChangeGraphic(m_Chara, plain);
-    EXPECT_EQ((std::vector<int>{m_Chara.m_nImageExtra, CharaImageKind(m_Chara.m_Def), m_Chara.m_nImage,
+    EXPECT_EQ((std::vector<int>{m_Chara.ImageKind(), CharaImageKind(m_Chara.m_Def), m_Chara.Image(),
                                 CharaImageNumber(m_Chara.m_Def), CharaBaseImage(m_Chara.m_Def)}),
               (std::vector<int>{4, 4, 7, 7, 2}));
 }
@@ -311,7 +311,7 @@ TEST_F(MediaCommandsTest, TheSoundCommandPlaysTheLow16BitsUnlessItsCharaIsOffScr
         qbtest::cRequestLog log;
         cCommandData command = MediaCommand(COMMAND_SOUND, {c.number});
         command.m_bSoundOnScreenOnly = static_cast<BYTE>(c.onScreenOnly);
-        m_Chara.m_bOnScreen = c.onScreen;
+        m_Chara.Activate(c.onScreen);
         ExecCmdPlaySound(command, m_Chara);
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, c.played);
     }
@@ -336,7 +336,7 @@ TEST_F(MediaCommandsTest, ItemActionsReachTheCommandsWithTheHero)
 {
     qbtest::cRequestLog log;
     g_StageData.m_Backgrounds.assign(1, cBackgroundData{});
-    m_Hero.m_bOnScreen = 1;
+    m_Hero.Activate(1);
     m_Hero.SetHp(10);
     struct Case {
         int command;
@@ -353,7 +353,7 @@ TEST_F(MediaCommandsTest, ItemActionsReachTheCommandsWithTheHero)
         action.m_nKind = static_cast<std::int8_t>(c.command - kItemActionCommandOffset);
         EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Hero, action), 0) << c.command;
     }
-    EXPECT_EQ(m_Hero.m_nImage, 9);
+    EXPECT_EQ(m_Hero.Image(), 9);
     EXPECT_EQ(g_StageData.m_Backgrounds[0].m_bShow, 0);
     EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{18}));
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{3}));

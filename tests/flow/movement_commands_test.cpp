@@ -52,13 +52,13 @@ TEST(MovementCommands, AStraightMoveGoesByItsDirectionAndAWalkerStaysOnTheGround
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
-        chara.m_nDirection = 1;
-        chara.m_bFlying = c.flying;
+        chara.Face(1);
+        chara.SetFlying(c.flying);
         for (int step = 1; step <= 3; ++step) {
-            chara.m_dVX = chara.m_dVY = 0;
+            chara.SetVelocity(0, 0);
             FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
-            EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name << " step " << step;
-            EXPECT_DOUBLE_EQ(chara.m_dVY, c.vy) << c.name << " step " << step;
+            EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << c.name << " step " << step;
+            EXPECT_DOUBLE_EQ(chara.VY(), c.vy) << c.name << " step " << step;
         }
     }
 }
@@ -97,15 +97,15 @@ TEST(MovementCommands, EachSwitchOfTheSettingsActsOnTheStepsOfTheBoundEntry)
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_bFixedFacing = static_cast<BYTE>(c.fixedFacing);
-        chara.m_bFlying = 1;
-        chara.m_nDirection = 1;
+        chara.SetFlying(1);
+        chara.Face(1);
         FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_EQ(chara.m_nDirection, c.facingAfter) << c.name;
-        chara.m_nDirection = 1 - chara.m_nDirection;
-        chara.m_dVX = 0;
+        EXPECT_EQ(chara.Direction(), c.facingAfter) << c.name;
+        chara.Face(1 - chara.Direction());
+        chara.SetVelocityX(0);
         FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_DOUBLE_EQ(chara.m_dVX, c.vxAfterTurn) << c.name;
-        EXPECT_EQ(chara.m_dInertiaX < 0, c.inertiaGrows) << c.name;
+        EXPECT_DOUBLE_EQ(chara.VX(), c.vxAfterTurn) << c.name;
+        EXPECT_EQ(chara.InertiaX() < 0, c.inertiaGrows) << c.name;
         EXPECT_EQ(chara.Moved(), c.moved) << c.name;
     }
 }
@@ -146,12 +146,13 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
     MoveCommand move(0, 1);
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
-    chara.m_dVX = chara.m_dVY = chara.m_dInertiaX = 3;
+    chara.SetVelocity(3, 3);
+    chara.SetInertia(3, chara.InertiaY());
     chara.SetKnockback(KNOCKBACK{2, 0, 0, 0});
     FlowCmdDisableMove(qbtest::StageFlows(), chara, move.entry);
-    EXPECT_EQ(chara.m_dVX, 0);
-    EXPECT_EQ(chara.m_dVY, 0);
-    EXPECT_EQ(chara.m_dInertiaX, 0);
+    EXPECT_EQ(chara.VX(), 0);
+    EXPECT_EQ(chara.VY(), 0);
+    EXPECT_EQ(chara.InertiaX(), 0);
     EXPECT_EQ(chara.Knockback().dSpeedX, 0);
     EXPECT_EQ(chara.GravityHold(), 1);
 }
@@ -182,18 +183,18 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_bFixedFacing = 0;
-        chara.m_nDirection = 0;
-        chara.m_bFlying = 1;
+        chara.Face(0);
+        chara.SetFlying(1);
         chara.m_ScreenRect.left = 0;
         chara.m_ScreenRect.top = 0;
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         chara.SetHome(16 + c.homeX, 16);
         InitMoveStraight(move.entry, chara, 0);
         FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_NEAR(chara.m_dVX, c.vx, 1e-12) << c.name;
-        EXPECT_NEAR(chara.m_dVY, c.vy, 1e-12) << c.name;
+        EXPECT_NEAR(chara.VX(), c.vx, 1e-12) << c.name;
+        EXPECT_NEAR(chara.VY(), c.vy, 1e-12) << c.name;
         EXPECT_EQ(move.entry.m_nRemaining, c.remaining) << c.name;
-        EXPECT_EQ(chara.m_nDirection, c.direction) << c.name;
+        EXPECT_EQ(chara.Direction(), c.direction) << c.name;
     }
 }
 
@@ -219,14 +220,14 @@ TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOn
         move.entry.Bind(&move.command);   // as a flow binds its finished commands
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
-        chara.m_bFlying = 1;
+        chara.SetFlying(1);
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         move.entry.m_nDuration = 60;
         InitMoveStraight(move.entry, chara, 0);
         move.entry.Reset();
         EXPECT_EQ(ExecuteEntry(qbtest::StageFlows(), move.entry, chara), c.endsAtOnce) << c.name;
-        EXPECT_EQ(chara.m_dVX, 0) << c.name;
-        EXPECT_EQ(chara.m_dVY, 0) << c.name;
+        EXPECT_EQ(chara.VX(), 0) << c.name;
+        EXPECT_EQ(chara.VY(), 0) << c.name;
     }
 }
 
@@ -242,8 +243,8 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
     move.Move().m_nTimeMode = 1;      // by speed
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
-    chara.m_bFlying = 1;
-    chara.m_nDirection = 0;
+    chara.SetFlying(1);
+    chara.Face(0);
     InitMoveCircle(move.entry, chara, 0);
     EXPECT_EQ(move.entry.m_nRadius, 20 * 16 * 2);
     EXPECT_EQ(move.entry.m_nStartAngle, 0);
@@ -256,10 +257,10 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
     for (int step = 1; step <= 5; ++step) {
         const double vx = -WaveVelocityCos(20 * 16 * 2, 1, phaseX, 2 * s, 0, speed) * s;
         const double vy = -WaveVelocityCos(20 * 16 * 2, 1, phaseY, 2 * s, 270, speed) * s;
-        chara.m_dVX = chara.m_dVY = 0;
+        chara.SetVelocity(0, 0);
         FlowCmdMoveCircle(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_DOUBLE_EQ(chara.m_dVX, vx) << "step " << step;
-        EXPECT_DOUBLE_EQ(chara.m_dVY, vy) << "step " << step;
+        EXPECT_DOUBLE_EQ(chara.VX(), vx) << "step " << step;
+        EXPECT_DOUBLE_EQ(chara.VY(), vy) << "step " << step;
     }
 }
 
@@ -292,7 +293,7 @@ TEST(MovementCommands, ACircleMirrorsForACharaFacingRightAndDividesByZeroInDoubl
         move.entry.m_dSpeed = c.speed;
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
-        chara.m_nDirection = c.direction;
+        chara.Face(c.direction);
         InitMoveCircle(move.entry, chara, 0);
         EXPECT_EQ(move.entry.m_nDirectionChoice, c.sense) << c.name;
         EXPECT_EQ(move.entry.m_nStartAngle, c.start) << c.name;
@@ -323,7 +324,7 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         qbtest::PlaceInRunningStage(chara);
         cChara target;
         qbtest::PlaceInRunningStage(target);
-        chara.m_bFlying = c.flying;
+        chara.SetFlying(c.flying);
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
         target.m_ScreenRect.left = 200;
@@ -331,10 +332,10 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         chara.m_lpTarget = &target;
         InitMoveCharge(move.entry, chara, 0);
         for (int step = 1; step <= 3; ++step) {
-            chara.m_dVX = chara.m_dVY = 0;
+            chara.SetVelocity(0, 0);
             FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
-            EXPECT_NEAR(chara.m_dVX, c.vx, 1e-12) << c.name << " step " << step;
-            EXPECT_NEAR(chara.m_dVY, c.vy, 1e-12) << c.name << " step " << step;
+            EXPECT_NEAR(chara.VX(), c.vx, 1e-12) << c.name << " step " << step;
+            EXPECT_NEAR(chara.VY(), c.vy, 1e-12) << c.name << " step " << step;
             target.m_ScreenRect.top += 100;   // the target runs away downward
             target.m_ScreenRect.left -= 400;
         }
@@ -346,10 +347,10 @@ TEST(MovementCommands, AChargeWithoutATargetStandsStill)
     MoveCommand move(30, 1);
     cChara chara;
     qbtest::PlaceInRunningStage(chara);
-    chara.m_dVX = 5;
+    chara.SetVelocityX(5);
     FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
     FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
-    EXPECT_EQ(chara.m_dVX, 5);
+    EXPECT_EQ(chara.VX(), 5);
     EXPECT_EQ(move.entry.m_dVX, 0);
 }
 
@@ -364,7 +365,7 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
     qbtest::PlaceInRunningStage(chara);
     chara.m_Def.m_bFixedFacing = 1;
     chara.m_nWidth = 32;
-    chara.m_nDirection = 0;
+    chara.Face(0);
     cChara target;
     qbtest::PlaceInRunningStage(target);
     target.m_nWidth = 32;
@@ -372,10 +373,10 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
     std::vector<int> turnedAt;
     for (int step = 1; step <= 12 * n; ++step) {
         // The target is always behind the chara as it stands.
-        target.m_dX = (chara.m_nDirection != 0) ? -100 : 100;
-        const int before = chara.m_nDirection;
+        target.m_dX = (chara.Direction() != 0) ? -100 : 100;
+        const int before = chara.Direction();
         FlowCmdTurn(qbtest::StageFlows(), chara, move.entry);
-        if (chara.m_nDirection != before) turnedAt.push_back(step);
+        if (chara.Direction() != before) turnedAt.push_back(step);
     }
     EXPECT_EQ(turnedAt, (std::vector<int>{1, 6 * n + 1}));
 }
@@ -401,14 +402,14 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
         chara.m_Def.m_bFixedFacing = static_cast<decltype(chara.m_Def.m_bFixedFacing)>(c.fixedFacing);
-        chara.m_nDirection = 1;
+        chara.Face(1);
         if (c.wallSide >= 0) chara.TouchWall(c.wallSide);
         cChara target;
         qbtest::PlaceInRunningStage(target);
         target.m_dX = 100;
         if (c.target) chara.m_lpTarget = &target;
         FlowCmdTurn(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_EQ(chara.m_nDirection, c.direction) << c.name;
+        EXPECT_EQ(chara.Direction(), c.direction) << c.name;
     }
 }
 
@@ -428,7 +429,7 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         move.Move().m_nRadius = static_cast<std::int16_t>(c.delay);
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
-        chara.m_bFlying = 1;
+        chara.SetFlying(1);
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         chara.m_ScreenRect.top = 200;
         cChara target;
@@ -440,9 +441,9 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         g_StageData.SetSpeedLevel(1);
         InitMoveHoming(move.entry, chara, 0);
         for (std::size_t step = 0; step < c.vy.size(); ++step) {
-            chara.m_dVX = chara.m_dVY = 0;
+            chara.SetVelocity(0, 0);
             FlowCmdMoveHoming(qbtest::StageFlows(), chara, move.entry);
-            EXPECT_NEAR(chara.m_dVY, c.vy[step], 1e-12) << c.name << " step " << step + 1;
+            EXPECT_NEAR(chara.VY(), c.vy[step], 1e-12) << c.name << " step " << step + 1;
             target.m_ScreenRect.top = 400;
         }
     }
@@ -468,14 +469,14 @@ TEST(MovementCommands, AnOffscreenCharaComesBackOnTheSideItsChoiceNames)
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
         qbtest::PlaceInRunningStage(chara);
-        chara.m_bFlying = 1;
+        chara.SetFlying(1);
         chara.m_ScreenRect.left = c.left;
         chara.m_ScreenRect.right = c.left + 31;
         chara.m_ScreenRect.top = c.top;
         chara.m_ScreenRect.bottom = c.top + 31;
         FlowCmdMoveAvoidOffscreen(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name;
-        EXPECT_DOUBLE_EQ(chara.m_dVY, c.vy) << c.name;
+        EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << c.name;
+        EXPECT_DOUBLE_EQ(chara.VY(), c.vy) << c.name;
     }
 }
 
@@ -507,6 +508,6 @@ TEST(MovementCommands, AnOffscreenCharaFollowsAScrollingScreenBackUntilTheStageE
         chara.m_ScreenRect.top = 100;
         chara.m_ScreenRect.bottom = 131;
         FlowCmdMoveAvoidOffscreen(qbtest::StageFlows(), chara, move.entry);
-        EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << c.name;
+        EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << c.name;
     }
 }

@@ -27,8 +27,8 @@ protected:
         m_Owner->m_nDrawWidth = m_Owner->m_nDrawHeight = 32;
         m_Owner->m_dX = 420;
         m_Owner->m_dY = 520;
-        m_Owner->m_nDirection = 1;
-        m_Owner->m_bOnScreen = 1;
+        m_Owner->Face(1);
+        m_Owner->Activate(1);
         m_Owner->m_nPassLayer = 1;
         g_Database.m_SwordTypes.resize(4);
         for (cSwordTypeData& type : g_Database.m_SwordTypes) {
@@ -175,7 +175,7 @@ TEST_F(ShotCommands, AnOffScreenCharaFiresSilentlyWhenTheSoundIsForTheScreenOnly
 {
     SetKind(COMMAND_SHOT);
     m_Command.m_bSoundOnScreenOnly = 1;
-    m_Owner->m_bOnScreen = 0;
+    m_Owner->Activate(0);
     WithShotPart();
     FlowCmdShot(qbtest::StageFlows(), *m_Owner, m_Entry);
     EXPECT_EQ(ShotCount(), 1u);

@@ -50,7 +50,7 @@ protected:
         m_Owner->m_nDrawWidth = m_Owner->m_nDrawHeight = 32;
         m_Owner->m_dX = 420;
         m_Owner->m_dY = 520;
-        m_Owner->m_nDirection = 0;
+        m_Owner->Face(0);
         m_Owner->m_nPassLayer = 2;
         Scene().m_ScrollX.m_dPos = 320.5;
         Scene().m_ScrollY.m_dPos = 320.25;
@@ -204,7 +204,7 @@ TEST_F(Volley, RepetitionsAddTheSpeedStepToARunningSum)
 
 TEST_F(Volley, TheMirroredAngleOfACharaFacingRightComesBeforeTheSpread)
 {
-    m_Owner->m_nDirection = 1;
+    m_Owner->Face(1);
     m_Def.m_nFormation = kFormationSpread;
     m_Def.m_nDirection = 0;   // "前": right
     m_Def.m_nAngle = 30;
@@ -613,7 +613,7 @@ TEST_F(SummonVolley, EachSummonPlacesItsThingsWhereTheFormationPutsThem)
             m_Def.m_bRotateAboutOwner = static_cast<BYTE>(c.rotate);
             m_Def.m_nOffsetX = static_cast<std::int16_t>(c.offsetX);
             m_Def.m_nOffsetY = static_cast<std::int16_t>(c.offsetY);
-            m_Owner->m_nDirection = c.facing;
+            m_Owner->Face(c.facing);
             // Left as an earlier frame drew it: the summon measures its owner afresh.
             m_Owner->m_ScreenRect = INTRECT{0, 0, 31, 31};
             Summon(kind.command);
@@ -664,13 +664,13 @@ TEST_F(SummonVolley, ASummonedCharaFacesAndTakesItsLayerAsTheShotPartChooses)
     m_Def.m_nForce = 6;
     for (const auto& c : cases) {
         ClearSummons();
-        m_Owner->m_nDirection = c.ownerFacing;
+        m_Owner->Face(c.ownerFacing);
         m_Def.m_bSummonReversed = static_cast<BYTE>(c.reversed);
         m_Def.m_nForceRule = static_cast<BYTE>(c.layerChoice);
         Summon(COMMAND_CHARA_SUMMON);
         const std::vector<cStageChara*> charas = Summoned();
         ASSERT_EQ(charas.size(), 1u);
-        EXPECT_EQ(charas[0]->m_nDirection, c.facing) << c.ownerFacing << " " << c.reversed;
+        EXPECT_EQ(charas[0]->Direction(), c.facing) << c.ownerFacing << " " << c.reversed;
         EXPECT_EQ(charas[0]->m_nPassLayer, c.layer) << c.layerChoice;
         const cSafeList<cChara*>& layer = Scene().m_CharaLayers.At(c.layer);
         EXPECT_NE(std::find(layer.begin(), layer.end(), charas[0]), layer.end()) << c.layerChoice;

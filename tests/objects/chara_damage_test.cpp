@@ -56,7 +56,7 @@ void WatchTriggers(cChara& chara)
         flow.m_Commands[0].m_nTime = 10;
         chara.m_Def.m_Flows.push_back(flow);
     }
-    chara.LoadFlows(chara.m_Def.m_Flows, chara.m_nDirection, 0, 0);
+    chara.LoadFlows(chara.m_Def.m_Flows, chara.Direction(), 0, 0);
 }
 
 std::vector<int> RaisedTriggers(const cChara& chara)
@@ -193,7 +193,7 @@ TEST_F(CharaDamage, ABodyHitKnocksTheCharaBackAlongTheAttackersMotion)
     cStageChara& victim = Add();
     cStageChara& attacker = Add();
     attacker.m_Def.m_nBodyImpact = 4;
-    attacker.m_dVX = 2;
+    attacker.SetVelocityX(2);
     victim.TakeCharaHit(attacker);
     EXPECT_EQ(victim.Knockback().bKnocked, 1);
     EXPECT_GT(victim.Knockback().dSpeedX, 0);

@@ -123,12 +123,12 @@ TEST(CharaUpdate, RemovalsThenEndedGroupsThenTheIdlePattern)
     EXPECT_EQ(chara->m_Animator.m_nPattern, 0);   // walking
     EXPECT_EQ(view.World().FlowContext().CurChara(), nullptr);
 
-    chara->m_bFlying = 1;
+    chara->SetFlying(1);
     chara->NoteMoved();   // cleared by the update itself, so the pattern still changes
     EXPECT_FALSE(chara->UpdateCommon(0, false, {}));
     EXPECT_EQ(chara->m_Animator.m_nPattern, 2);   // flying
     chara->m_Animator.SetPattern(1, 1);
-    chara->m_dInertiaX = 0.5;
+    chara->SetInertia(0.5, chara->InertiaY());
     chara->UpdateCommon(0, false, {});
     EXPECT_EQ(chara->m_Animator.m_nPattern, 1);   // still moving by inertia
 
@@ -152,14 +152,14 @@ TEST(CharaUpdate, VelocityResetFollowsTheAutoScrollAsTheCarrySwitchSays)
         cChara chara;
         qbtest::PlaceInSmallWorld(chara);
         chara.SetHp(1);
-        chara.m_bScrollRelative = c.scrollRelative;
-        chara.m_bFlying = c.flying;
-        chara.m_dVX = 7;
-        chara.m_dVY = 9;
+        chara.SetScrollRelative(c.scrollRelative);
+        chara.SetFlying(c.flying);
+        chara.SetVelocityX(7);
+        chara.SetVelocityY(9);
         chara.UpdateCommon(0, c.hero, {0.5, 0.25, c.carry});
-        EXPECT_EQ(chara.m_dVX, c.vx) << c.name;
-        EXPECT_EQ(chara.m_dVY, c.vy) << c.name;
-        EXPECT_EQ(chara.m_bDecelX + chara.m_bDecelY, 2) << c.name;
+        EXPECT_EQ(chara.VX(), c.vx) << c.name;
+        EXPECT_EQ(chara.VY(), c.vy) << c.name;
+        EXPECT_EQ(chara.DeceleratesX() + chara.DeceleratesY(), 2) << c.name;
     }
 }
 

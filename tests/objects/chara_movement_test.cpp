@@ -134,18 +134,17 @@ TEST(CharaKnockback, StartClearsOpposedMotionAndKeepsSpeedsWhenResisted)
     for (const auto& c : cases) {
         cGameObject chara;
         qbtest::PlaceInSmallWorld(chara);
-        chara.m_dInertiaX = c.inertiaX;
-        chara.m_dInertiaY = c.inertiaY;
-        chara.m_dVY = c.vy;
+        chara.SetInertia(c.inertiaX, c.inertiaY);
+        chara.SetVelocityY(c.vy);
         KNOCKBACK knockback;
         knockback.dSpeedX = 0.5;
         knockback.dSpeedY = -0.25;
         StartKnockback(chara, knockback, c.strength, c.resistance, c.dx, c.dy, speed);
         EXPECT_EQ(knockback.dSpeedX, c.speedX) << c.name;
         EXPECT_EQ(knockback.dSpeedY, c.speedY) << c.name;
-        EXPECT_EQ(chara.m_dInertiaX, c.expInertiaX) << c.name;
-        EXPECT_EQ(chara.m_dInertiaY, c.expInertiaY) << c.name;
-        EXPECT_EQ(chara.m_dVY, c.expVy) << c.name;
+        EXPECT_EQ(chara.InertiaX(), c.expInertiaX) << c.name;
+        EXPECT_EQ(chara.InertiaY(), c.expInertiaY) << c.name;
+        EXPECT_EQ(chara.VY(), c.expVy) << c.name;
         EXPECT_EQ(knockback.bKnocked, c.knocked) << c.name;
     }
 }
@@ -163,14 +162,14 @@ TEST(CharaKnockback, VerticalKnockbackReplacesTheLastOneOrStopsOnTheGround)
     for (const auto& c : cases) {
         cGameObject chara;
         qbtest::PlaceInSmallWorld(chara);
-        chara.m_bFlying = c.flying;
-        chara.m_dVY = c.vy;
+        chara.SetFlying(c.flying);
+        chara.SetVelocityY(c.vy);
         KNOCKBACK knockback;
         knockback.dSpeedY = c.speedY;
         knockback.dPrevY = c.prevY;
         ApplyKnockbackY(chara, knockback, c.onGround);
         EXPECT_EQ(knockback.dSpeedY, c.expSpeedY) << c.name;
-        EXPECT_EQ(chara.m_dVY, c.expVy) << c.name;
+        EXPECT_EQ(chara.VY(), c.expVy) << c.name;
         EXPECT_EQ(knockback.dPrevY, c.speedY == 0 ? c.prevY : c.expSpeedY) << c.name;
     }
 }
@@ -179,7 +178,7 @@ TEST(CharaMotion, DecelerationAndDecayStopExactlyAtZero)
 {
     cGameObject object;
     qbtest::PlaceInSmallWorld(object);
-    object.m_dDecel = 0.1;
+    object.SetDeceleration(0.1);
     struct Case { double speed; int enabled; double expected; } cases[] = {
         {0.05, 1, 0}, {-0.05, 1, 0}, {0.25, 1, 0.25 - 0.1}, {-0.25, 1, -0.25 + 0.1}, {0, 1, 0}, {0.05, 0, 0.05},
     };
@@ -210,18 +209,18 @@ TEST(CharaMotion, SpeedLimitKeepsBoundsAndMovesBeforeTheClamp)
     };
     for (const auto& c : cases) {
         object.m_dX = 100;
-        object.m_dVX = c.vx;
+        object.SetVelocityX(c.vx);
         EXPECT_EQ(object.LimitSpeedX(3, c.limit), 0);
-        EXPECT_EQ(object.m_dVX, c.expectedVx) << c.vx;
+        EXPECT_EQ(object.VX(), c.expectedVx) << c.vx;
         EXPECT_EQ(object.m_dX, 100 + c.expectedVx) << c.vx;
     }
-    object.m_bFlying = 0;
-    object.m_dVY = 1;
+    object.SetFlying(0);
+    object.SetVelocityY(1);
     object.ApplyGravity(0.25);
-    EXPECT_EQ(object.m_dVY, 1.25);
-    object.m_bFlying = 1;
+    EXPECT_EQ(object.VY(), 1.25);
+    object.SetFlying(1);
     object.ApplyGravity(0.25);
-    EXPECT_EQ(object.m_dVY, 1.25);
+    EXPECT_EQ(object.VY(), 1.25);
 }
 
 TEST(CharaRanges, SpanOverlapsItsExtendedRange)

@@ -19,8 +19,8 @@ std::list<cChara> Charas(const std::vector<Spot>& spots)
         chara.m_ScreenRect.top = spot.top;
         chara.m_nDrawWidth = 32;
         chara.m_nDrawHeight = 33;   // integer half: 16
-        chara.m_bActive = spot.active;
-        chara.m_bOnScreen = spot.onScreen;
+        if (spot.active) chara.Activate(spot.onScreen);
+        else chara.Deactivate();
         chara.SetDead(spot.dead);
         chara.m_Def.m_nInvincible = static_cast<BYTE>(spot.invincible);
         chara.m_Def.m_bWholeCellBoxes = static_cast<BYTE>(spot.block);

@@ -56,9 +56,9 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     chara.InitFromDefinition(&definition, 100.5, 200, 2, &hero, speed);
     EXPECT_EQ(chara.Hp(), 120);
     EXPECT_EQ(chara.Sp(), 30);
-    EXPECT_EQ(chara.m_bScrollRelative, 1);
+    EXPECT_EQ(chara.ScrollRelative(), 1);
     EXPECT_EQ(chara.SightRadius(), 48);
-    EXPECT_EQ(chara.m_dDecel, 40 * 0.01 / 4.0);
+    EXPECT_EQ(chara.Deceleration(), 40 * 0.01 / 4.0);
     EXPECT_EQ(chara.m_sCopyIndex, 2);
     EXPECT_EQ(chara.HomeX(), 100.5);
     EXPECT_EQ(chara.WallSide(), -1);
@@ -203,7 +203,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     chara.m_nKind = 1;
     chara.m_dY = 100;
     chara.m_dBottom = 131.5;      // 131 mod 32 = 3: up by 4, the bottom rests on row 127
-    chara.m_dVY = 3;
+    chara.SetVelocityY(3);
     chara.StartFalling();
     chara.StopJumpAtCeiling();   // the jump used, rising, stopped by a ceiling
     for (int i = 0; i < 9; ++i) chara.LeaveFloor();
@@ -211,7 +211,7 @@ TEST(CharaLanding, LandingAndCeilingSnapToTheBlockLineAndRaiseTheirTriggers)
     chara.LandOnFloor();
     EXPECT_EQ(running(), (std::vector<int>{1, 1, 0, 1}));
     EXPECT_EQ(chara.m_dY, 96);
-    EXPECT_EQ(chara.m_dVY, 0);
+    EXPECT_EQ(chara.VY(), 0);
     EXPECT_EQ(chara.ContactDown(), 1);
     EXPECT_EQ(chara.Falling() + chara.JumpUsed() + chara.JumpRise() + chara.Airborne(), 0);
     EXPECT_EQ(chara.CeilingStop(), 0);

@@ -98,7 +98,7 @@ namespace {
 cGameObject Mover(int scrollRelative)
 {
     cGameObject mover;
-    mover.m_bScrollRelative = scrollRelative;
+    mover.SetScrollRelative(scrollRelative);
     return mover;
 }
 

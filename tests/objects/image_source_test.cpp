@@ -41,9 +41,9 @@ TEST(ImageSource, EachKindPicksItsSheetCellAndFacing)
     const cSafeVector<cBmpCharaExcData> bitmaps = Bitmaps();
     const IMAGESHEETS sheets{surfaces.data(), 71, &bitmaps, 0};
     cGameObject left;
-    left.m_nDirection = 0;
+    left.Face(0);
     cGameObject right;
-    right.m_nDirection = 1;
+    right.Face(1);
     struct Case {
         const char* name;
         int user, kind, index, base, frame;
@@ -91,7 +91,7 @@ TEST(ImageSource, VideoStretchScalesFromTheSheetsThemselves)
     const std::vector<DDSURFACEDATA> surfaces = StandardSheets();
     const IMAGESHEETS sheets{surfaces.data(), 71, nullptr, 1};
     cGameObject right;
-    right.m_nDirection = 1;
+    right.Face(1);
     cImageSource source;
     source.Set(1, 1, 0, 0, &right, 0, sheets);
     EXPECT_EQ(source.m_ScaleSurface, S(5));

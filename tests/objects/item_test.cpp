@@ -38,8 +38,8 @@ TEST_F(ItemTest, APlacedItemIsCentredInItsCellAndGrowsUpwardFromItsFloor)
         item.PlaceAtBlock(5, 6);
         EXPECT_EQ(definition.m_nGiantScale, c.scale == 0 ? 1 : c.scale);
         EXPECT_EQ(item.m_nSerial, 5);
-        EXPECT_EQ(item.m_nImage, 3);
-        EXPECT_EQ(item.m_bActive, 0);
+        EXPECT_EQ(item.Image(), 3);
+        EXPECT_EQ(item.Active(), 0);
         EXPECT_DOUBLE_EQ(item.m_dX, c.x) << c.scale;
         EXPECT_DOUBLE_EQ(item.m_dY, c.y) << c.scale;
         EXPECT_EQ(item.m_nWidth, c.width) << c.scale;
@@ -53,12 +53,12 @@ TEST_F(ItemTest, ACarriedItemIsActiveAtOnceAndKeepsScaleOne)
     cItem item;
     qbtest::PlaceInSmallWorld(item);
     item.InitFromDefinition(0, definition, 1, g_StageData);
-    EXPECT_EQ(item.m_bActive, 1);
+    EXPECT_EQ(item.Active(), 1);
     EXPECT_EQ(item.m_nWidth, 28);
     EXPECT_EQ(item.m_nDrawWidth, 32);
     EXPECT_EQ(item.m_nDrawOffsetX, 2);
-    EXPECT_EQ(item.m_bFlying, 1);
-    EXPECT_EQ(item.m_byCollision, 0);
+    EXPECT_EQ(item.Flying(), 1);
+    EXPECT_EQ(item.Collision(), 0);
 }
 
 }  // namespace

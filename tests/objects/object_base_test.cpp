@@ -193,20 +193,20 @@ TEST(ObjectBase, MoveTypesFacingAndCommonSetUp)
     qbtest::PlaceInSmallWorld(object);
     for (const auto& c : cases) {
         object.SetMoveType(c.type);
-        EXPECT_EQ(object.m_bFlying, c.flying) << c.type;
-        EXPECT_EQ(object.m_byCollision, c.collision) << c.type;
+        EXPECT_EQ(object.Flying(), c.flying) << c.type;
+        EXPECT_EQ(object.Collision(), c.collision) << c.type;
     }
     for (int direction : {1, 2, -1, 0}) {
-        object.m_nDirection = direction;
+        object.Face(direction);
         EXPECT_EQ(object.FacingSign(), direction != 0 ? 1 : -1) << direction;
     }
-    object.m_dVX = 3;
-    object.m_bActive = 1;
+    object.SetVelocityX(3);
+    object.Activate(object.OnScreen());
     object.InitCommon(7, 1, 2, 3, 4, g_ItemAnimePatterns, 0, 1, 2, 3, 4, 5, 6, 1, 2, 5);
-    EXPECT_EQ(object.m_nLife, 2147483647);
-    EXPECT_EQ(object.m_dVX, 0);
-    EXPECT_EQ(object.m_bActive, 0);
-    EXPECT_EQ(object.m_bFlying, 1);
+    EXPECT_EQ(object.Life(), 2147483647);
+    EXPECT_EQ(object.VX(), 0);
+    EXPECT_EQ(object.Active(), 0);
+    EXPECT_EQ(object.Flying(), 1);
     EXPECT_EQ(object.m_sCopyIndex, 5);
     EXPECT_EQ(object.m_Animator.m_Patterns.size(), 1u);
 }
@@ -289,7 +289,7 @@ TEST(ObjectArea, OutOfRangeRuleTestsEachEnabledSideThenTheStageEdge)
         object.m_dY = c.y;
         object.ClampX(3);
         object.ClampY(3);
-        object.m_bOnScreen = c.onScreen;
+        object.Activate(c.onScreen);
         EXPECT_EQ(object.IsOutOfArea(all), c.outAll) << c.x << "," << c.y;
         EXPECT_EQ(object.IsOutOfArea(none), c.outNone) << c.x << "," << c.y;
     }

@@ -171,13 +171,13 @@ TEST_F(ShotFlight, LifeCountsTenthsOfASecondInSubSteps)
 TEST_F(ShotFlight, FacingFollowsTheVelocityAndAZeroVelocityKeepsTheOwners)
 {
     UseSubSteps(1);
-    Owner().m_nDirection = 1;
+    Owner().Face(1);
     cShot still = Fire(cEdShot{}, Spawn(0, 3, 3));
-    EXPECT_EQ(still.m_nDirection, 1);
+    EXPECT_EQ(still.Direction(), 1);
     SubStep(still);
-    EXPECT_EQ(still.m_nDirection, 1);
+    EXPECT_EQ(still.Direction(), 1);
     cShot left = Fire(cEdShot{}, Spawn(-3, 0, 3));
-    EXPECT_EQ(left.m_nDirection, 0);
+    EXPECT_EQ(left.Direction(), 0);
 }
 
 TEST_F(ShotFlight, AShotOfScaleTwoDoublesItsHitBoxAroundTheSameOffset)

@@ -27,8 +27,7 @@ protected:
     {
         cStageChara& chara = m_Stage.AddChara(1, 1, CharaTemplate());
         Park(chara, screenX, screenY);
-        chara.m_bActive = 1;
-        chara.m_bOnScreen = 1;
+        chara.Activate(1);
         World().CharaLayers().At(layer).push_back(&chara);
         return chara;
     }
@@ -167,12 +166,12 @@ TEST_F(ShotTrajectory, AnAcceleratingHomingShotTakesTheAimOnceButReAimsItsAccele
     Park(m_Player, 88, 300);
     Fly(shot);
     const double aimedVY = shot.m_dOwnVY;
-    EXPECT_GT(shot.m_dInertiaY, 0);
+    EXPECT_GT(shot.InertiaY(), 0);
     Park(m_Player, 88, -300);
     Fly(shot);
     // The velocity only gathers the acceleration; the acceleration points at the hero again.
-    EXPECT_LT(shot.m_dInertiaY, 0);
-    EXPECT_GT(shot.m_dOwnVY, aimedVY + 2 * shot.m_dInertiaY - 1e-12);
+    EXPECT_LT(shot.InertiaY(), 0);
+    EXPECT_GT(shot.m_dOwnVY, aimedVY + 2 * shot.InertiaY() - 1e-12);
 }
 
 TEST_F(ShotTrajectory, TheWaveFollowsItsDerivativeFormFromItsStartAngleBothWays)
@@ -240,9 +239,9 @@ TEST_F(ShotTrajectory, TheFallBeginsAfterItsDistanceAndKeepsTheHorizontalSpeed)
 {
     cShot shot = Fire(kTrajectoryFall, 1, 0, 0);
     for (int update = 0; update < 4; ++update) Fly(shot);
-    EXPECT_EQ(shot.m_bFlying, 1);
+    EXPECT_EQ(shot.Flying(), 1);
     Fly(shot);
-    EXPECT_EQ(shot.m_bFlying, 0);
+    EXPECT_EQ(shot.Flying(), 0);
     const double y = shot.m_dY;
     for (int update = 0; update < 10; ++update) Fly(shot);
     EXPECT_GT(shot.m_dY, y);

@@ -141,9 +141,9 @@ TEST_F(StageCharaTest, MovesReportTheEdgesAStageCharaStopsAt)
         cStageChara chara;
         chara.Spawn(m_View.World(), 0, definition, nullptr, 0, 0, 0);
         chara.m_dX = c.x;
-        chara.m_dVX = c.vx;
+        chara.SetVelocityX(c.vx);
         chara.m_dY = c.y;
-        chara.m_dVY = c.vy;
+        chara.SetVelocityY(c.vy);
         EXPECT_EQ(chara.MoveX(), c.resultX) << c.x;
         EXPECT_EQ(chara.MoveY(), c.resultY) << c.y;
     }
@@ -169,7 +169,7 @@ TEST_F(StageCharaTest, ADownwardKnockBackEndsOnAFloorBlockThatIsSolidForTheChara
         chara.SetKnockback(KNOCKBACK{0, 2, 0, 0});
         chara.MoveY();
         EXPECT_EQ(chara.Knockback().dSpeedY, c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
-        EXPECT_EQ(chara.m_dVY, c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
+        EXPECT_EQ(chara.VY(), c.stands ? 0 : 2) << c.hitMode << " kind " << c.kind;
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
         for (int i = 0; i < c.airborne; ++i) chara.LeaveFloor();
         chara.Mount();
         chara.StartJump(jump, nullptr);
-        EXPECT_EQ(chara.m_dVY, c.jumps ? -7.5 : 0) << c.state;
+        EXPECT_EQ(chara.VY(), c.jumps ? -7.5 : 0) << c.state;
         EXPECT_EQ(chara.JumpRise(), c.jumps ? 1 : 0) << c.state;
         EXPECT_EQ(chara.JumpUsed(), c.jumps ? 1 : 0) << c.state;
         EXPECT_EQ(chara.Riding(), c.jumps ? 0 : 1) << c.state;
@@ -214,11 +214,11 @@ TEST_F(StageCharaTest, TheItemIconShowsOnCounts64To96OfEvery96Frames)
     cCharaData definition = Template();
     cStageChara carrier;
     carrier.Spawn(m_View.World(), 0, definition, &item, 0, 0, 0);
-    carrier.m_bOnScreen = 1;
+    carrier.Activate(1);
     carrier.m_ScreenRect = INTRECT{100, 200, 131, 231};
     cStageChara empty;
     empty.Spawn(m_View.World(), 1, definition, nullptr, 0, 0, 0);
-    empty.m_bOnScreen = 1;
+    empty.Activate(1);
 
     std::vector<int> shown;
     for (int frame = 1; frame <= 192; ++frame) {

@@ -20,7 +20,7 @@ void AddRow(cCharaList& charas)
         qbtest::PlaceInRunningStage(x);
         cBlockStage::SetUpChara(x, 300 + serial * 100, 400, 64, 16, 1, 2, 1, serial);
         x.m_Def.m_bWholeCellBoxes = serial == 3 ? 0 : 1;
-        x.m_bActive = 1;
+        x.Activate(x.OnScreen());
     }
 }
 
@@ -46,7 +46,7 @@ TEST(BlockCharaIndex, FindsTheBlockLikeCharasWhereEveryKindOfMoveLeftThem)
              qbtest::PlaceInRunningStage(elsewhere);
              cBlockStage::SetUpChara(elsewhere, 1000, 600, 64, 16, 1, 2, 1, x.m_nSerial);
              elsewhere.m_Def.m_bWholeCellBoxes = 1;
-             elsewhere.m_bActive = 1;
+             elsewhere.Activate(elsewhere.OnScreen());
              x.Assign(elsewhere);
          }},
     };
@@ -112,7 +112,7 @@ TEST(BlockCharaIndex, FollowsTheListAsCharasJoinAndLeaveAndFindsThemBySerial)
     EXPECT_EQ(SerialsMeeting(index, charas, 2, DBLRECT{400, 400, 400, 400}), (std::vector<int>{9}));
     EXPECT_EQ(index.BySerial(charas, 2, 1, any), nullptr);
     EXPECT_EQ(index.BySerial(charas, 2, 9, any), &joined);
-    EXPECT_EQ(index.BySerial(charas, 2, 9, [](const cChara& x) { return x.m_bActive != 0; }), nullptr);
+    EXPECT_EQ(index.BySerial(charas, 2, 9, [](const cChara& x) { return x.Active() != 0; }), nullptr);
 }
 
 }  // namespace

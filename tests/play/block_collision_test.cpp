@@ -68,9 +68,9 @@ TEST(BlockCollision, PushesOutStopsLandsAndKillsAsTheTableSays)
         cStageChara chara;
         qbtest::PlaceInRunningStage(chara);
         cBlockStage::SetUpChara(chara, c.x, c.y, c.width, c.height, c.kind, c.moveType, c.scale);
-        chara.m_dVX = c.vx;
-        chara.m_dVY = c.vy;
-        chara.m_dInertiaX = 2;
+        chara.SetVelocityX(c.vx);
+        chara.SetVelocityY(c.vy);
+        chara.SetInertia(2, chara.InertiaY());
         chara.SetFloorCell(nullptr);
         int result = -1;
         switch (c.call) {
@@ -92,7 +92,7 @@ TEST(BlockCollision, PushesOutStopsLandsAndKillsAsTheTableSays)
             EXPECT_EQ(chara.FloorCell(), nullptr) << c.name;
         }
         if (c.left || c.right) {
-            EXPECT_EQ(chara.m_dInertiaX, 0) << c.name;
+            EXPECT_EQ(chara.InertiaX(), 0) << c.name;
         }
         EXPECT_EQ(cBlockStage::StartedTriggers(chara), c.triggers) << c.name;
     }
@@ -183,7 +183,7 @@ TEST(BlockCollision, AirborneSubStepsBeyondTheThresholdSetTheFallingFlag)
     cBlockStage::DrawBlocks({"##"}, 10, 11);
     walker.m_dY = 340;
     walker.ClampY(2);
-    walker.m_dVY = 1;
+    walker.SetVelocityY(1);
     stage.Scene().ProbeDown(walker);
     EXPECT_EQ(walker.Falling(), 0);
     EXPECT_EQ(walker.Airborne(), 0);

@@ -63,18 +63,18 @@ TEST(BlockEffects, ActFromTheirFirstSubStepForOneFrameAsTheTableSays)
         stand.Cell().m_nEffectValue = c.value;
         stand.Cell().m_nHitMode = c.hitMode;
         cHero& hero = stand.hero;
-        hero.m_bFlying = c.flying;
-        hero.m_dVY = c.vy;
+        hero.SetFlying(c.flying);
+        hero.SetVelocityY(c.vy);
         std::vector<double> vx;
         std::vector<double> vy;
         std::vector<double> inertia;
         for (std::size_t step = 0; step < c.vxAfter.size(); ++step) {
-            hero.m_dVX = c.vx;
-            hero.m_dInertiaX = c.inertiaX;
+            hero.SetVelocityX(c.vx);
+            hero.SetInertia(c.inertiaX, hero.InertiaY());
             EXPECT_EQ(stand.stage.Scene().ApplyBlockEffect(hero), 0) << c.name;
-            vx.push_back(hero.m_dVX);
-            vy.push_back(hero.m_dVY);
-            inertia.push_back(hero.m_dInertiaX);
+            vx.push_back(hero.VX());
+            vy.push_back(hero.VY());
+            inertia.push_back(hero.InertiaX());
         }
         EXPECT_EQ(vx, c.vxAfter) << c.name;
         EXPECT_EQ(vy, c.vyAfter) << c.name;
@@ -94,7 +94,7 @@ TEST(BlockEffects, ASpringJumpsItsHeightOnceWithItsSound)
         const STAGESPEED speed = CurrentStageSpeed(g_StageData);
         const double jump = JumpSpeedForHeightHbl(4, 0, speed);
         EXPECT_LT(jump, 0) << subSteps;
-        EXPECT_DOUBLE_EQ(hero.m_dVY, jump) << subSteps;
+        EXPECT_DOUBLE_EQ(hero.VY(), jump) << subSteps;
         EXPECT_EQ(hero.m_nJumpHold, StepsToApex(jump, speed)) << subSteps;
         EXPECT_EQ(hero.JumpUsed(), 1);
         EXPECT_EQ(hero.JumpRise(), 1);
@@ -172,7 +172,7 @@ TEST(BlockItems, AreGivenOnArrivalEverySecondAndOnANewCellAsTheTableSays)
         stand.Cell().m_nHitMode = c.hitMode;
         PutBlockItem(stand, c.picture);
         cHero& hero = stand.hero;
-        hero.m_bFlying = c.flying;
+        hero.SetFlying(c.flying);
         hero.SetHp(10);
         cBlockCell& otherCell = cBlockStage::CellAt(13, 12);
         cRequestLog requests;
@@ -180,7 +180,7 @@ TEST(BlockItems, AreGivenOnArrivalEverySecondAndOnANewCellAsTheTableSays)
         for (int step = 1; step <= c.steps; ++step) {
             if (c.falling) hero.StartFalling();
             else hero.Land(false);
-            hero.m_dVY = 0;
+            hero.SetVelocityY(0);
             hero.RememberFloorCell();
             if (step == c.newCellAt) {
                 // Landed on the other block while the floor probe still finds this one.
@@ -193,7 +193,7 @@ TEST(BlockItems, AreGivenOnArrivalEverySecondAndOnANewCellAsTheTableSays)
             if (cRequestLog::s_Sounds.size() != before) applied.push_back(step);
             if (step == c.newCellAt) {
                 EXPECT_EQ(hero.m_nBlockItemCooldown, 0) << c.name;
-                EXPECT_DOUBLE_EQ(hero.m_dVY, 1) << c.name;
+                EXPECT_DOUBLE_EQ(hero.VY(), 1) << c.name;
             }
         }
         EXPECT_EQ(applied, c.appliedAt) << c.name;

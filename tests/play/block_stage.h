@@ -52,7 +52,7 @@ public:
             flow.m_nTrigger = static_cast<std::int8_t>(trigger);
             chara.m_Def.m_Flows.push_back(flow);
         }
-        chara.LoadFlows(chara.m_Def.m_Flows, chara.m_nDirection, 0, 0);
+        chara.LoadFlows(chara.m_Def.m_Flows, chara.Direction(), 0, 0);
     }
     // The block triggers whose flows started since the flows were last reset, in trigger order.
     static std::vector<int> StartedTriggers(const cChara& chara)

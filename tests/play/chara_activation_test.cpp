@@ -177,18 +177,18 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         const CARRIERS c = AddCarriers(VariableIs(KIND_STAGE_VARIABLE, 0, 1), checkOnce);
         Scene().m_StageVars.At(0) = 0;
         Scene().UpdateActivation();
-        EXPECT_EQ(c.lpChara->m_bActive, 0) << checkOnce;
+        EXPECT_EQ(c.lpChara->Active(), 0) << checkOnce;
         EXPECT_EQ(c.lpChara->m_bAwake, 0) << checkOnce;
-        EXPECT_EQ(c.lpItem->m_bActive, 0) << checkOnce;
+        EXPECT_EQ(c.lpItem->Active(), 0) << checkOnce;
         EXPECT_EQ(BlockPresent(c), 0) << "an absent block is passable; check-once " << checkOnce;
 
         // Holding once sets every latch, with or without check-once.
         Scene().m_StageVars.At(0) = 1;
         Scene().UpdateActivation();
-        EXPECT_EQ(c.lpChara->m_bActive, 1) << checkOnce;
-        EXPECT_EQ(c.lpChara->m_bOnScreen, 1) << checkOnce;
-        EXPECT_EQ(c.lpItem->m_bActive, 1) << checkOnce;
-        EXPECT_EQ(c.lpItem->m_bOnScreen, 1) << checkOnce;
+        EXPECT_EQ(c.lpChara->Active(), 1) << checkOnce;
+        EXPECT_EQ(c.lpChara->OnScreen(), 1) << checkOnce;
+        EXPECT_EQ(c.lpItem->Active(), 1) << checkOnce;
+        EXPECT_EQ(c.lpItem->OnScreen(), 1) << checkOnce;
         EXPECT_EQ(BlockPresent(c), 1) << checkOnce;
         EXPECT_EQ(c.lpChara->m_byAppeared, 1) << checkOnce;
         EXPECT_EQ(c.lpItem->m_byAppeared, 1) << checkOnce;
@@ -197,10 +197,10 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         // Once they stop holding, only check-once keeps the objects.
         Scene().m_StageVars.At(0) = 0;
         Scene().UpdateActivation();
-        EXPECT_EQ(c.lpChara->m_bActive, checkOnce);
-        EXPECT_EQ(c.lpChara->m_bOnScreen, checkOnce);
-        EXPECT_EQ(c.lpItem->m_bActive, checkOnce);
-        EXPECT_EQ(c.lpItem->m_bOnScreen, checkOnce);
+        EXPECT_EQ(c.lpChara->Active(), checkOnce);
+        EXPECT_EQ(c.lpChara->OnScreen(), checkOnce);
+        EXPECT_EQ(c.lpItem->Active(), checkOnce);
+        EXPECT_EQ(c.lpItem->OnScreen(), checkOnce);
         EXPECT_EQ(BlockPresent(c), checkOnce);
         EXPECT_EQ(c.lpChara->m_byAppeared, 1) << "never cleared; check-once " << checkOnce;
         EXPECT_EQ(c.lpCell->m_byOwn, 1) << checkOnce;
@@ -213,21 +213,21 @@ TEST_F(CharaActivation, CharaConditionsTestTheCharaWhileBlockAndItemConditionsTe
     m_Player.ResetVariables(c.lpChara->Variables().size());
     c.lpChara->SetVariable(0, 1);
     Scene().UpdateActivation();
-    EXPECT_EQ(c.lpChara->m_bActive, 1);
-    EXPECT_EQ(c.lpItem->m_bActive, 0);
+    EXPECT_EQ(c.lpChara->Active(), 1);
+    EXPECT_EQ(c.lpItem->Active(), 0);
     EXPECT_EQ(BlockPresent(c), 0);
 
     c.lpChara->SetVariable(0, 0);
     m_Player.SetVariable(0, 1);
     Scene().UpdateActivation();
-    EXPECT_EQ(c.lpChara->m_bActive, 0);
-    EXPECT_EQ(c.lpItem->m_bActive, 1);
+    EXPECT_EQ(c.lpChara->Active(), 0);
+    EXPECT_EQ(c.lpItem->Active(), 1);
     EXPECT_EQ(BlockPresent(c), 1);
 }
 
 TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
 {
-    m_Player.m_bActive = m_Player.m_bOnScreen = 0;
+    m_Player.Deactivate();
     MoveTo(m_Player, kOutOfView);
     cShot& seen = Scene().m_ShotLists.m_Shots.emplace_back();
     qbtest::PlaceInRunningStage(seen);
@@ -240,14 +240,14 @@ TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
     cItem& item = Scene().m_Items.back();
     MoveTo(item, kOutOfView);
     Scene().UpdateActivation();
-    EXPECT_EQ(m_Player.m_bActive, 1);
-    EXPECT_EQ(m_Player.m_bOnScreen, 1) << "player 1 counts as on screen wherever it is";
-    EXPECT_EQ(seen.m_bActive, 1);
-    EXPECT_EQ(seen.m_bOnScreen, 1);
-    EXPECT_EQ(away.m_bActive, 1);
-    EXPECT_EQ(away.m_bOnScreen, 0);
-    EXPECT_EQ(item.m_bActive, 1);
-    EXPECT_EQ(item.m_bOnScreen, 0);
+    EXPECT_EQ(m_Player.Active(), 1);
+    EXPECT_EQ(m_Player.OnScreen(), 1) << "player 1 counts as on screen wherever it is";
+    EXPECT_EQ(seen.Active(), 1);
+    EXPECT_EQ(seen.OnScreen(), 1);
+    EXPECT_EQ(away.Active(), 1);
+    EXPECT_EQ(away.OnScreen(), 0);
+    EXPECT_EQ(item.Active(), 1);
+    EXPECT_EQ(item.OnScreen(), 0);
 }
 
 TEST_F(CharaActivation, ADrawOutsideThePlayFrameLeavesTheGeneratorAndTheLatchesAsTheyWere)

@@ -76,14 +76,14 @@ protected:
         m_Scene->m_Charas.clear();
         cStageChara& chara = m_Scene->m_Charas.emplace_back();
         qbtest::PlaceInRunningStage(chara);
-        chara.m_nImage = 1;
+        chara.ChangeImage(chara.ImageKind(), 1);
         chara.m_Def.m_nImageKind = 1;
         chara.m_Def.m_nGiantScale = static_cast<BYTE>(scale);
         chara.m_nDrawWidth = chara.m_nDrawHeight = kCell * scale;
         chara.m_nBaseDrawWidth = chara.m_nBaseDrawHeight = kCell;
         chara.m_dX = 320 + x;
         chara.m_dY = 320 + y;
-        chara.m_bOnScreen = 1;
+        chara.Activate(1);
         chara.m_nKind = 1;
         return chara;
     }

@@ -464,8 +464,8 @@ TEST_F(CharaDraw, TheCarriedItemsIconShowsForAThirdOfEveryNinetySixFramesAtSixte
         cStageChara& chara = MakeChara(0, 0);
         chara.m_ScreenRect.left = 100;
         chara.m_ScreenRect.top = 60;
-        chara.m_HeldItem.m_bActive = 1;
-        chara.m_HeldItem.m_nImage = 1;
+        chara.m_HeldItem.Activate(chara.m_HeldItem.OnScreen());
+        chara.m_HeldItem.ChangeImage(chara.m_HeldItem.ImageKind(), 1);
         chara.m_HeldItem.m_Def.m_nImageKind = static_cast<BYTE>(c.kind);
         chara.m_HeldItem.m_nDrawWidth = chara.m_HeldItem.m_nDrawHeight = 32;
         std::vector<int> shown;

@@ -208,10 +208,10 @@ TEST_F(ContactSweep, AHitFlowLoadedBetweenPassesStartsOnTheNextPassesTouch)
     onShot[0].m_nTrigger = TRIGGER_HIT_SHOT;
     EXPECT_FALSE(touch(first, 100)) << "no flow yet";
     EXPECT_FALSE(touch(second, 300)) << "no flow yet";
-    first.LoadFlows(onShot, first.m_nDirection, 1, -1);
+    first.LoadFlows(onShot, first.Direction(), 1, -1);
     EXPECT_TRUE(touch(first, 100)) << "the layer had no hit flow before";
     EXPECT_FALSE(touch(second, 300)) << "the other chara has none";
-    second.LoadFlows(onShot, second.m_nDirection, 1, -1);
+    second.LoadFlows(onShot, second.Direction(), 1, -1);
     EXPECT_TRUE(touch(second, 300)) << "the chara had no hit flow before";
     first.RemoveFlow(0);
     EXPECT_FALSE(touch(first, 100)) << "its flow is gone";
@@ -251,8 +251,8 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
         return action;
     };
     auto holding = [](cStageChara& chara, const cCommandData& action) -> cStageChara& {
-        chara.m_HeldItem.m_bActive = 1;
-        chara.m_HeldItem.m_nImage = 1;
+        chara.m_HeldItem.Activate(chara.m_HeldItem.OnScreen());
+        chara.m_HeldItem.ChangeImage(chara.m_HeldItem.ImageKind(), 1);
         chara.m_HeldItem.m_Def.m_Actions.push_back(action);
         return chara;
     };

@@ -32,8 +32,7 @@ protected:
         hero.m_nSerial = kHeroSerial;
         hero.m_Def.m_nMaxHp = 100;
         hero.SetHp(10);
-        hero.m_bActive = 1;
-        hero.m_bOnScreen = 1;
+        hero.Activate(1);
         SetBoxes(hero, 0, 0);
         Scene().m_CharaLayers.At(0).push_back(&hero);
     }
@@ -67,8 +66,7 @@ protected:
         Scene().PlaceChara(0, 0, definition, nullptr);
         cStageChara& chara = Scene().m_Charas.back();
         chara.SetHp(hp);
-        chara.m_bActive = 1;
-        chara.m_bOnScreen = 1;
+        chara.Activate(1);
         SetBoxes(chara, x, 0);
         Scene().m_CharaLayers.At(layer).push_back(&chara);
         return chara;
@@ -83,7 +81,7 @@ protected:
         shot.m_nSerial = serial;
         shot.m_nPassLayer = layer;
         shot.m_Def.m_nPower = power;
-        shot.m_bOnScreen = 1;
+        shot.Activate(1);
         shot.m_dX = x;
         shot.m_dY = 8;
         shot.m_dRight = x + 15;

@@ -191,7 +191,7 @@ TEST_F(Contacts, OffScreenObjectsTakeNoPartWithTheOnScreenOnlySwitch)
         SCOPED_TRACE(onScreenOnly);
         g_StageData.m_bOnScreenOnly = onScreenOnly;
         cStageChara& chara = AddChara(1, 200, 10);
-        chara.m_bOnScreen = 0;
+        chara.Activate(0);
         cShot& shot = AddShot(0, 200, 0, 1);
         Scene().ProcessContacts();
         EXPECT_EQ(TakeLog().size(), onScreenOnly ? 0u : 1u);
@@ -420,8 +420,8 @@ TEST_F(Contacts, AShotHitTakesPowerLessDefenceAndPushesTheWayAShotFliesOrASwordF
         cShot& shot = AddShot(0, 200, 5, 1);
         shot.m_bShot = c.shot;
         shot.m_Def.m_nShotSetting49 = 4;
-        shot.m_dVX = c.vx;
-        shot.m_nDirection = c.direction;
+        shot.SetVelocityX(c.vx);
+        shot.Face(c.direction);
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         const std::string serial = std::to_string(chara.m_nSerial);
         EXPECT_EQ(TakeLog(), (Log{"T7 #" + serial + " hp10", "T1 #" + serial + " hp7", "T2 #" + serial + " hp7",

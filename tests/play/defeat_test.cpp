@@ -21,8 +21,8 @@ protected:
         cItem& item = Scene().m_Items.emplace_back();
         qbtest::PlaceInRunningStage(item);
         item.m_nSerial = static_cast<int>(Scene().m_Items.size());
-        item.m_bActive = 1;
-        item.m_nImage = 1;
+        item.Activate(item.OnScreen());
+        item.ChangeImage(item.ImageKind(), 1);
         item.m_Def.m_nPickupMode = static_cast<BYTE>(mode);
         item.m_Def.m_nSound = kItemSound;
         MoveItem(item, x);
@@ -79,8 +79,8 @@ TEST_F(Defeats, OnCharaDefeatedTurnsADefeatIntoNothingAClearOrThePlayersDeath)
 TEST_F(Defeats, ADefeatedCharaGivesItsItemToPlayerOneAndIsNotDefeatedTwice)
 {
     cStageChara& chara = AddChara(1, 200, 0);
-    chara.m_HeldItem.m_bActive = 1;
-    chara.m_HeldItem.m_nImage = 1;
+    chara.m_HeldItem.Activate(chara.m_HeldItem.OnScreen());
+    chara.m_HeldItem.ChangeImage(chara.m_HeldItem.ImageKind(), 1);
     chara.m_HeldItem.m_Def.m_nSound = kItemSound;
     EXPECT_EQ(Scene().OnCharaDefeated(chara), 0);
     EXPECT_EQ(TakeLog(), (Log{"T3 #0 hp0", Sound(kItemSoundEntry)}));

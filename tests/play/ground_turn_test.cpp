@@ -45,11 +45,11 @@ TEST(GroundTurnMove, AWalkerTurnsBackOnTheStepItsRightEdgeLeavesTheGround)
         // it still moves forward on that step.
         const bool turns = turnStep == 0 && (TruncToInt(x + 19) >> 5) == 12;
         if (turns) turnStep = step;
-        chara.m_dVX = 0;
+        chara.SetVelocityX(0);
         FlowCmdMoveGroundTurn(qbtest::StageFlows(), chara, command.entry);
-        EXPECT_EQ(chara.m_nDirection, turnStep != 0 ? 0 : 1) << step;
-        EXPECT_DOUBLE_EQ(chara.m_dVX, (turnStep != 0 && !turns) ? -2 : 2) << step;
-        x += chara.m_dVX;
+        EXPECT_EQ(chara.Direction(), turnStep != 0 ? 0 : 1) << step;
+        EXPECT_DOUBLE_EQ(chara.VX(), (turnStep != 0 && !turns) ? -2 : 2) << step;
+        x += chara.VX();
         chara.m_dX = x;
         chara.ClampX(2);
     }
@@ -73,15 +73,15 @@ TEST(GroundTurnMove, AWalkerThatLeftARideTurnsBackCarriedByHowFarItsRideMoved)
         cStageChara chara;
         qbtest::PlaceInRunningStage(chara);
         cBlockStage::SetUpChara(chara, 360, 322, 20, 30, 1);
-        chara.m_nDirection = c.facingRight ? 1 : 0;
+        chara.Face(c.facingRight ? 1 : 0);
         chara.SetLeftRide();
         chara.TakeRide(c.moved ? 21 : 22, DBLRECT{400 - c.moved.value_or(0), 352, 431, 367});
         cGroundTurnStep command;
-        chara.m_dVX = 0;
+        chara.SetVelocityX(0);
         FlowCmdMoveGroundTurn(qbtest::StageFlows(), chara, command.entry);
         const std::string label = std::to_string(c.facingRight) + " " + std::to_string(c.moved.value_or(99));
-        EXPECT_EQ(chara.m_nDirection, c.facingRight ? 0 : 1) << label;
-        EXPECT_DOUBLE_EQ(chara.m_dVX, c.vx) << label;
+        EXPECT_EQ(chara.Direction(), c.facingRight ? 0 : 1) << label;
+        EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << label;
         EXPECT_EQ(chara.LeftRide(), 0) << label;
     }
 }

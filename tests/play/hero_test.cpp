@@ -130,7 +130,7 @@ TEST(Hero, FallsFrameByFrameAndLandsOnTheBlockLineOnce)
     ASSERT_TRUE(landed);
     EXPECT_DOUBLE_EQ(hero.m_dBottom, 16 * 32 - 1);
     EXPECT_EQ(hero.ContactDown(), 1);
-    EXPECT_EQ(hero.m_dVY, 0);
+    EXPECT_EQ(hero.VY(), 0);
     EXPECT_EQ(hero.FloorCell(), &cBlockStage::CellAt(11, 16));
 }
 
@@ -199,17 +199,17 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     entry.Bind(&command);
     entry.m_nDuration = 16;
     entry.m_dSpeed = -3;
-    hero.m_dVY = 0;
+    hero.SetVelocityY(0);
     stage.Scene().m_nSubStep = 1;
     hero.StartJump(entry, nullptr);
-    EXPECT_EQ(hero.m_dVY, 0);
+    EXPECT_EQ(hero.VY(), 0);
     EXPECT_EQ(hero.Riding(), 1);
     EXPECT_EQ(entry.m_bStarted, 0);
     hero.m_bJumpHandled = 0;
     hero.m_nJumpHold = 0;
     stage.Scene().m_nSubStep = 2;
     hero.StartJump(entry, nullptr);
-    EXPECT_EQ(hero.m_dVY, -3 * 1.0199999809265137);
+    EXPECT_EQ(hero.VY(), -3 * 1.0199999809265137);
     EXPECT_EQ(hero.Riding(), 0);
     EXPECT_EQ(entry.m_bStarted, 1);
 }
@@ -229,7 +229,7 @@ TEST(Hero, CameraFollowsUntilTheRightScrollLimitThenTheHeroWalksOn)
         double camera = x - (320 - 16 / 2);
         if (camera < 320) camera = 320;
         else if (camera + 640 >= 1600) camera = 1600 - 640;
-        hero.m_dVX = 4;
+        hero.SetVelocityX(4);
         hero.MoveX();
         stage.Scene().CollideX(hero);
         ASSERT_DOUBLE_EQ(axis.m_dPos, camera) << frame;
@@ -276,14 +276,15 @@ TEST(Hero, ASpeedBlockActsOnTheInertiaOnly)
     };
     for (const Case& c : cases) {
         hero.m_dX = 400;
-        hero.m_dVX = 0;
-        hero.m_dInertiaX = c.inertia;
-        hero.m_bDecelX = 0;
+        hero.SetVelocityX(0);
+        // Pushed by a movement with inertia: no deceleration in this update.
+        hero.SetInertia(0, 0);
+        hero.PushInertia(c.inertia, 0, 1, 1e9);
         hero.m_nBlockEffectKind = 3;
         hero.m_nBlockEffectSteps = 5;
         hero.m_dBlockEffectValue = c.value;
         hero.MoveX();
-        EXPECT_DOUBLE_EQ(hero.m_dInertiaX, c.expect) << c.inertia << " " << c.value;
+        EXPECT_DOUBLE_EQ(hero.InertiaX(), c.expect) << c.inertia << " " << c.value;
         EXPECT_DOUBLE_EQ(hero.m_dX, 400 + c.expect) << c.inertia << " " << c.value;
     }
 }

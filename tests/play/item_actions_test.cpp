@@ -79,7 +79,7 @@ void GiveHeroFlows(cHero& hero)
     hero.m_Def.m_Flows.clear();
     for (const cFlowData& flow : {FlowNamed("A", 1), FlowNamed("B", 2), FlowNamed("C", 1)})
         hero.m_Def.m_Flows.push_back(flow);
-    hero.LoadFlows(hero.m_Def.m_Flows, hero.m_nDirection, 0, -1);
+    hero.LoadFlows(hero.m_Def.m_Flows, hero.Direction(), 0, -1);
 }
 
 std::string FlowOrder(const cHero& hero)

@@ -21,7 +21,7 @@ std::uint32_t LayerSheetRgb(int, int y) { return y < kCell ? kHeroRgb : kCharaRg
 void SetUpChara(cChara& chara, int picture, int drawLayer, int hitLayer)
 {
     qbtest::PlaceInRunningStage(chara);
-    chara.m_nImage = picture;
+    chara.ChangeImage(chara.ImageKind(), picture);
     chara.m_Def.m_nImageKind = 1;
     chara.m_Def.m_nZ = static_cast<BYTE>(drawLayer);
     chara.m_Def.m_nGroup2Setting = static_cast<BYTE>(hitLayer);
@@ -30,7 +30,7 @@ void SetUpChara(cChara& chara, int picture, int drawLayer, int hitLayer)
     chara.m_nPassLayer = hitLayer;
     chara.m_dX = 320 + 100;   // screen (100, 60) at scroll (320, 320)
     chara.m_dY = 320 + 60;
-    chara.m_bOnScreen = 1;
+    chara.Activate(1);
     chara.m_nKind = picture;
 }
 
@@ -112,7 +112,7 @@ TEST_F(ObjectLayersDraw, ItemsAreDrawnInThePassOfTheirDrawLayer)
         item.m_nDrawWidth = item.m_nDrawHeight = item.m_nBaseDrawWidth = item.m_nBaseDrawHeight = kCell;
         item.m_dX = 320 + 110;
         item.m_dY = 320 + 70;
-        item.m_bOnScreen = c.onScreen;
+        item.Activate(c.onScreen);
         m_Scene->DrawStage(1, 1, 0, 0);
         EXPECT_EQ(Screen().At(115, 75) & 0xFFFFFF, c.shown);
     }

@@ -141,7 +141,7 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
              hero.m_dY = 776;     // the row of the ceiling
              hero.OnMovedX();
              hero.OnMovedY();
-             hero.m_dVY = -1;
+             hero.SetVelocityY(-1);
          },
          {"Dead 5"}, 1},
         // The walls push it out on both sides, and the left one lands it.

@@ -91,7 +91,7 @@ TEST_F(PlayFrame, ACharaWhoseLifetimeRunsOutIsUnlinkedInTheSubStepItGoesBelowZer
     g_StageData.m_Charas.push_back(qbtest::PlacedChara(7, 5, false));
     cPlayScene& scene = Scene();
     ASSERT_EQ(scene.m_Charas.size(), 2u);
-    scene.m_Charas.front().m_nLife = 1;   // 0 after sub-step 1, below 0 in sub-step 2
+    scene.m_Charas.front().LimitLife(1);   // 0 after sub-step 1, below 0 in sub-step 2
     scene.Run();
     ASSERT_EQ(scene.m_Charas.size(), 1u);
     EXPECT_EQ(scene.m_Charas.front().m_nSerial, 2);
@@ -294,18 +294,18 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
             object.m_dRight = 495;
             object.m_dY = 320;
             object.m_dBottom = 335;
-            object.m_bActive = 1;
+            object.Activate(object.OnScreen());
         };
         if (c.what == Item) {
             scene.m_Items.emplace_back();
             place(scene.m_Items.back());
-            scene.m_Items.back().m_nLife = 2147483647;
+            scene.m_Items.back().LimitLife(2147483647);
         }
         if (c.what == HeroShot || c.what == OtherShot) {
             cShot shot;
             qbtest::PlaceInRunningStage(shot);
             place(shot);
-            shot.m_bFlying = 1;
+            shot.SetFlying(1);
             shot.m_nKind = (c.what == HeroShot) ? 0 : 1;
             scene.m_ShotLists.Append(shot);
         }
@@ -339,7 +339,7 @@ TEST_F(PlayFrame, ShotsFallWhileThePlayerIsDead)
     scene.m_ShotLists.Append(shot);
     Frames(scene, 1);
     ASSERT_EQ(scene.m_ShotLists.m_Shots.size(), 1u);
-    EXPECT_DOUBLE_EQ(scene.m_ShotLists.m_Shots.front().m_dVY, 4 * 0.025) << "one gravity step a sub-step";
+    EXPECT_DOUBLE_EQ(scene.m_ShotLists.m_Shots.front().VY(), 4 * 0.025) << "one gravity step a sub-step";
 }
 
 // The serials the walk reached (each chara's every-frame trigger; the hero's serial is 0), and
@@ -353,7 +353,7 @@ void RecordAndSummon(const cChara& chara, int trigger)
     if (chara.m_nSerial == 2 && scene.m_Charas.size() == 1) {
         scene.SummonChara(chara.m_dX - 64, chara.m_dY - 8, 1, 0, cEdShot{}, chara.m_Def);
         // Awake at once, so that only the walk decides whether it is visited now.
-        scene.m_Charas.back().m_bActive = 1;
+        scene.m_Charas.back().Activate(scene.m_Charas.back().OnScreen());
         scene.m_Charas.back().m_bAwake = 1;
     }
 }

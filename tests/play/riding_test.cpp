@@ -20,7 +20,7 @@ void WatchRideTriggers(cChara& chara)
         flow.m_nTrigger = static_cast<std::int8_t>(trigger);
         chara.m_Def.m_Flows.push_back(flow);
     }
-    chara.LoadFlows(chara.m_Def.m_Flows, chara.m_nDirection, 0, 0);
+    chara.LoadFlows(chara.m_Def.m_Flows, chara.Direction(), 0, 0);
 }
 
 // The error-check log in a folder of its own while it lives.
@@ -65,9 +65,9 @@ void AddPlatforms(cPlayScene& scene, std::initializer_list<RIDEBODY> platforms)
         x.ClampX(2);
         x.ClampY(2);
         x.m_Def.m_bWholeCellBoxes = 1;
-        x.m_bActive = 1;
-        x.m_dVX = p.vx;
-        x.m_dVY = p.vy;
+        x.Activate(x.OnScreen());
+        x.SetVelocityX(p.vx);
+        x.SetVelocityY(p.vy);
         WatchRideTriggers(x);
     }
 }
@@ -80,8 +80,8 @@ void PlaceRider(cChara& rider, const RIDEBODY& r, int kind)
     rider.m_dY = r.y;
     rider.OnMovedX();
     rider.OnMovedY();
-    rider.m_dVX = r.vx;
-    rider.m_dVY = r.vy;
+    rider.SetVelocityX(r.vx);
+    rider.SetVelocityY(r.vy);
     WatchRideTriggers(rider);
 }
 
@@ -167,7 +167,7 @@ TEST(Riding, HitsWithBlockLikeCharasMoveLandAndCrushAsTheTableSays)
         EXPECT_EQ(scene.ProcessHits(rider, scene.m_Charas), c.result) << c.name;
         EXPECT_NEAR(rider.m_dX, c.x, 1e-9) << c.name;
         EXPECT_NEAR(rider.m_dY, c.y, 1e-9) << c.name;
-        EXPECT_DOUBLE_EQ(rider.m_dVY, c.vy) << c.name;
+        EXPECT_DOUBLE_EQ(rider.VY(), c.vy) << c.name;
         EXPECT_EQ(rider.ContactLeft(), c.left) << c.name;
         EXPECT_EQ(rider.ContactRight(), c.right) << c.name;
         EXPECT_EQ(rider.ContactUp(), c.up) << c.name;
@@ -230,8 +230,8 @@ TEST(Riding, FollowingAPlatformTakesItsDisplacementSinceItWasLastSeen)
         rider.TakeRide(platform.m_nSerial, platform.SavedBounds());
 
         EXPECT_EQ(scene.FollowRiddenChara(rider, scene.m_Charas), 0) << c.name;
-        EXPECT_DOUBLE_EQ(rider.m_dVX, c.vx) << c.name;
-        EXPECT_DOUBLE_EQ(rider.m_dVY, c.vy) << c.name;
+        EXPECT_DOUBLE_EQ(rider.VX(), c.vx) << c.name;
+        EXPECT_DOUBLE_EQ(rider.VY(), c.vy) << c.name;
         EXPECT_EQ(cBlockStage::StartedTriggers(platform), c.platformTriggers) << c.name;
     }
 }

@@ -28,8 +28,8 @@ protected:
     {
         cShot shot;
         shot.PlaceIn(*m_Scene);
-        shot.m_nImage = picture;
-        shot.m_nDirection = 0;
+        shot.ChangeImage(shot.ImageKind(), picture);
+        shot.Face(0);
         shot.m_Def.m_nSize = static_cast<std::int8_t>(scale);
         shot.m_nDrawWidth = shot.m_nDrawHeight = 16 * scale;
         shot.m_ScreenRect = INTRECT{100, 60, 100 + 16 * scale - 1, 60 + 16 * scale - 1};

@@ -84,7 +84,7 @@ TEST_F(ShotLifecycle, AHomingShotLosesItsTargetWhicheverWayTheTargetLeaves)
             Scene().m_bOutRuleChara = 1;
             g_StageData.m_OutOfRange[0].m_bLeft = 1;
             target.m_dX = target.m_dRight = -5000;
-            target.m_bOnScreen = 0;
+            target.Activate(0);
             RemoveOutOfAreaObjects(Scene());
             break;
         }
@@ -151,15 +151,15 @@ TEST_F(ShotLifecycle, TheShotsOfAnActivationAreTestedAgainstItsCameraWhetherOrNo
         // The camera moves on, so that only the second shot would be in view, and a chara fires.
         Scene().m_ScrollX.m_dPos = 800;
         cShot& late = AddShot(1, 900, 0, 3);
-        for (cShot* shot : {&seen, &away, &late}) shot->m_bActive = shot->m_bOnScreen = 0;
+        for (cShot* shot : {&seen, &away, &late}) shot->Deactivate();
         if (flight) MoveShots(Scene(), 2);
         else Scene().m_ShotLists.FinishActivation();
-        EXPECT_EQ(seen.m_bActive, 1) << flight;
-        EXPECT_EQ(seen.m_bOnScreen, 1) << flight;
-        EXPECT_EQ(away.m_bActive, 1) << flight;
-        EXPECT_EQ(away.m_bOnScreen, 0) << flight;
-        EXPECT_EQ(late.m_bActive, 0) << flight;
-        EXPECT_EQ(late.m_bOnScreen, 0) << flight;
+        EXPECT_EQ(seen.Active(), 1) << flight;
+        EXPECT_EQ(seen.OnScreen(), 1) << flight;
+        EXPECT_EQ(away.Active(), 1) << flight;
+        EXPECT_EQ(away.OnScreen(), 0) << flight;
+        EXPECT_EQ(late.Active(), 0) << flight;
+        EXPECT_EQ(late.OnScreen(), 0) << flight;
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(ShotLifecycle, ShotsFiredByADeathDuringTheContactsAreWalkedInThatPass)
     death.m_Commands.push_back(fire);
     victim.m_Def.m_Flows.clear();
     victim.m_Def.m_Flows.push_back(death);
-    victim.LoadFlows(victim.m_Def.m_Flows, victim.m_nDirection, 0, 0);
+    victim.LoadFlows(victim.m_Def.m_Flows, victim.Direction(), 0, 0);
     AddShot(0, 8, 5, 900);
     Scene().ProcessContacts();
     EXPECT_EQ(Scene().m_ShotLists.m_Shots.size(), 3u);
@@ -202,8 +202,8 @@ TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeave
         shot.PlaceIn(Scene());
         shot.m_nSerial = serial;
         shot.m_nPassLayer = (serial * 5 / 3) % kLayers;
-        shot.m_bFlying = 1;
-        shot.m_bActive = 1;
+        shot.SetFlying(1);
+        shot.Activate(shot.OnScreen());
         shot.m_dX = 100 + serial % 200;
         shot.m_dRight = shot.m_dX + 4;
         shot.m_dY = 100;

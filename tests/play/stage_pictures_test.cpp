@@ -426,7 +426,7 @@ TEST_F(SightMask, TheMaskFollowsTheHeroAndLooksAheadForTheShapesAhead)
         SCOPED_TRACE(testing::Message() << "shape " << c.shape << ", facing " << c.facing);
         Build(c.shape, 64);
         cHero& hero = Player.At(0);
-        hero.m_nDirection = c.facing;
+        hero.Face(c.facing);
         hero.m_ScreenRect.left = 100;
         hero.m_ScreenRect.top = 200;
         ClearScreen(0xFFFFFFFFu);

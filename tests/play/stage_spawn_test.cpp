@@ -69,9 +69,9 @@ TEST_F(StageSpawn, SummonedCharasGoToTheFrontOfTheirLayerWithTheCommandsLifetime
     ASSERT_EQ(Scene().m_Charas.size(), 2u);
     const cStageChara& first = Scene().m_Charas.front();
     const cStageChara& second = Scene().m_Charas.back();
-    EXPECT_EQ(first.m_nLife, 300);
-    EXPECT_EQ(second.m_nLife, 2147483647);
-    EXPECT_EQ(first.m_nDirection, 1);
+    EXPECT_EQ(first.Life(), 300);
+    EXPECT_EQ(second.Life(), 2147483647);
+    EXPECT_EQ(first.Direction(), 1);
     EXPECT_EQ(first.m_nPassLayer, 3);
     EXPECT_EQ(Scene().m_CharaLayers.At(3), (cSafeList<cChara*>{const_cast<cStageChara*>(&second),
                                                                const_cast<cStageChara*>(&first)}));
@@ -148,10 +148,10 @@ TEST_F(StageSpawn, StageObjectsPlaceCarriedItemsWithTheirCharaAndTheRestOnTheGri
     ASSERT_EQ(Scene().m_Charas.size(), 2u);
     const cStageChara& first = Scene().m_Charas.front();
     EXPECT_EQ(first.m_nSerial, 0);
-    EXPECT_EQ(first.m_HeldItem.m_bActive, 1);
+    EXPECT_EQ(first.m_HeldItem.Active(), 1);
     EXPECT_EQ(first.m_HeldItem.m_nSerial, 0);
-    EXPECT_EQ(first.m_HeldItem.m_nImage, 1);
-    EXPECT_EQ(Scene().m_Charas.back().m_HeldItem.m_bActive, 0);
+    EXPECT_EQ(first.m_HeldItem.Image(), 1);
+    EXPECT_EQ(Scene().m_Charas.back().m_HeldItem.Active(), 0);
     ASSERT_EQ(Scene().m_Items.size(), 1u);
     const cItem& item = Scene().m_Items.front();
     EXPECT_EQ(item.m_nSerial, 1);
@@ -231,7 +231,7 @@ TEST_F(StageSpawn, APlacementOverACharaIsCancelledByItsOptionAndACancelledToggle
 {
     Scene().SummonChara(12 * 32, 12 * 32, 0, 0, SummonCommand(), CharaTemplate());
     cStageChara& caught = Scene().m_Charas.front();
-    caught.m_bActive = 1;
+    caught.Activate(caught.OnScreen());
 
     Scene().SummonBlock(384, 384, 0, SummonCommand(0), SolidBlock(9));
     EXPECT_EQ(CellAt(12, 12).m_nImageNumber, 9);

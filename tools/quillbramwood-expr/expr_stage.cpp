@@ -152,7 +152,7 @@ void cExprStage::AddChara(std::vector<std::pair<std::string, std::string>>& out,
     cChara& chara = const_cast<cChara&>(c);
     for (int i = 0; i < kCodeStatusCount; ++i) out.emplace_back(prefix + g_CodeStatusNames[i], Text(NamedStatus(chara, i).Read()));
     out.emplace_back(prefix + "sightdots", Text(c.SightRadius()));
-    out.emplace_back(prefix + "decel", Text(c.m_dDecel));
+    out.emplace_back(prefix + "decel", Text(c.Deceleration()));
     out.emplace_back(prefix + "hpgauge", GaugeText(c.Gauges().m_HpGauge));
     out.emplace_back(prefix + "spgauge", GaugeText(c.Gauges().m_SpGauge));
 }
