@@ -1,5 +1,6 @@
 // The program-wide objects of the game layer, in the order of start-up. They use no other
 // program-wide object while they are built or torn down (see program_wide_objects.cpp).
+#include "app/game_wide_objects.h"
 #include "data/database.h"
 #include "data/palette_data.h"
 #include "data/save_data.h"
@@ -7,7 +8,6 @@
 #include "data/system_data.h"
 #include "data/world_map_data.h"
 #include "objects/block_grid.h"
-#include "objects/database_working_tables.h"
 #include "objects/hero.h"
 #include "objects/stage_state.h"
 #include "session/menu_cursor.h"

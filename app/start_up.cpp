@@ -29,6 +29,7 @@
 #include "data/world_map_data.h"
 #include "graphics/device.h"
 #include "objects/database_working_tables.h"
+#include "objects/stage_state.h"
 #include "platform/os/files.h"
 #include "platform/os/random.h"
 #include "platform/os/text.h"
@@ -89,7 +90,7 @@ bool LoadDatabases()
     }
     g_Database = std::move(*read);
     g_Database.FillReverseLists();
-    BuildDatabaseWorkingTables();
+    BuildDatabaseWorkingTables(g_GameStageState);
     return true;
 }
 

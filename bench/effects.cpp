@@ -39,6 +39,7 @@
 #include "objects/database_working_tables.h"
 #include "objects/image_source.h"
 #include "objects/stage_chara.h"
+#include "objects/stage_state.h"
 #include "platform/video/vector_way.h"
 
 namespace {
@@ -601,7 +602,7 @@ struct CHARAONSTAGE {
         g_Database.m_CharaEffects[1].m_nKind = kind;
         for (int p = 0; p < 5; ++p) g_Database.m_CharaEffects[1].m_nParams[p] = kCharaEffectParams[kind][p];
         g_Database.FillReverseLists();
-        BuildDatabaseWorkingTables();
+        BuildDatabaseWorkingTables(g_GameStageState);
         chara.m_Def.m_nGiantScale = 1;
         chara.m_nDrawWidth = chara.m_nDrawHeight = kCell;
         chara.m_nBaseDrawWidth = chara.m_nBaseDrawHeight = kCell;
@@ -610,7 +611,7 @@ struct CHARAONSTAGE {
         source.m_EffectSurface = {SURFACELIST_STANDARD, kFirstCharaSheet + kEffectCopyOffset};
         source.m_ScaleSurface = source.m_EffectSurface;
         source.m_ScaleBackSurface = {SURFACELIST_STANDARD, kFirstCharaSheet + kEffectCopyOffset + 1};
-        chara.m_DrawEffect.Start(1, 2, 1);
+        chara.m_DrawEffect.Start(g_GameStageState, 1, 2, 1);
     }
     void Frame()
     {

@@ -242,7 +242,7 @@ void AddEveryCharaEffect()
         for (int p = 0; p < 5; ++p) entry.m_nParams[p] = kParams[kind][p];
     }
     g_Database.FillReverseLists();
-    BuildDatabaseWorkingTables();
+    BuildDatabaseWorkingTables(g_GameStageState);
 }
 
 // A screen-effect entry of the kind with its default parameters, added after the database's
@@ -253,7 +253,7 @@ int AddScreenEffect(int kind)
     entry.m_nKind = kind;
     for (int p = 0; p < kEffectParams; ++p) entry.m_nParams[p] = g_ScrEffectParams[kind][p].defaultValue;
     g_Database.FillReverseLists();
-    BuildDatabaseWorkingTables();
+    BuildDatabaseWorkingTables(g_GameStageState);
     return static_cast<int>(g_Database.m_ScrEffects.size()) - 1;
 }
 
@@ -350,11 +350,11 @@ void GiveCharasEffects(cPlayScene& scene)
 {
     int k = 0;
     for (cStageChara& chara : scene.m_Charas) {
-        chara.m_DrawEffect.Start(1 + k % (kCharaDrawEffects - 1), 2, 1);
-        for (int step = 0; step < k * 7 % 60; ++step) chara.m_DrawEffect.m_EffectPlayback.StepCharaEffect();
+        chara.m_DrawEffect.Start(g_GameStageState, 1 + k % (kCharaDrawEffects - 1), 2, 1);
+        for (int step = 0; step < k * 7 % 60; ++step) chara.m_DrawEffect.m_EffectPlayback.StepCharaEffect(g_GameStageState);
         ++k;
     }
-    Player.At(0).m_DrawEffect.Start(6, 0, 1);
+    Player.At(0).m_DrawEffect.Start(g_GameStageState, 6, 0, 1);
 }
 
 // One device in this process: the stress stage entered as free play, its fade-in and start
@@ -382,7 +382,7 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
     scene.m_nState = PLAYSTATE_PLAY;
     GiveCharasEffects(scene);
     // Played back and forth for ever, so that every measured frame draws it.
-    if (screenEffect) scene.m_ScreenEffect.StartScreenEffect(screenEffect, 2, 1);
+    if (screenEffect) scene.m_ScreenEffect.StartScreenEffect(g_GameStageState, screenEffect, 2, 1);
     const int charasAtStart = static_cast<int>(scene.m_Charas.size());
     for (int i = 0; i < options.nWarmUp; ++i) scene.Run();
 

@@ -64,32 +64,34 @@ void InitSlots(std::size_t count, cSafeVector<PLAYBACK>& normal, cSafeVector<PLA
 
 }  // namespace database_tables_detail
 
-// One pattern per animation of g_Database.
+// One pattern per animation of `database`.
 template <class PATTERNS>
-void BuildAnimeTables(PATTERNS& patterns)
+void BuildAnimeTables(const cDatabase& database, PATTERNS& patterns)
 {
-    database_tables_detail::BuildPatterns(g_Database.m_Animes, patterns,
+    database_tables_detail::BuildPatterns(database.m_Animes, patterns,
                                           [](const cAnimeFrameData& frame) { return frame.m_bLock != 0; });
 }
 
-// One pattern per effect of g_Database; effects never lock.
+// One pattern per effect of `database`; effects never lock.
 template <class PATTERNS>
-void BuildEffectTables(PATTERNS& patterns)
+void BuildEffectTables(const cDatabase& database, PATTERNS& patterns)
 {
-    database_tables_detail::BuildPatterns(g_Database.m_Effects, patterns, [](const cEffectFrameData&) { return false; });
+    database_tables_detail::BuildPatterns(database.m_Effects, patterns, [](const cEffectFrameData&) { return false; });
 }
 
 // The chara-effect templates: init(template, id, reversed) is the playback's chara-effect
-// template initialiser; it reads the reverse list of g_Database for reversed templates.
+// template initialiser; it reads the reverse list of `database` for reversed templates.
 template <class PLAYBACK, class INIT>
-void InitCharaEffectSlots(cSafeVector<PLAYBACK>& normal, cSafeVector<PLAYBACK>& reverse, INIT&& init)
+void InitCharaEffectSlots(const cDatabase& database, cSafeVector<PLAYBACK>& normal, cSafeVector<PLAYBACK>& reverse,
+                          INIT&& init)
 {
-    database_tables_detail::InitSlots(g_Database.m_CharaEffects.size(), normal, reverse, init);
+    database_tables_detail::InitSlots(database.m_CharaEffects.size(), normal, reverse, init);
 }
 
 // The screen-effect templates, the same way.
 template <class PLAYBACK, class INIT>
-void InitScreenEffectSlots(cSafeVector<PLAYBACK>& normal, cSafeVector<PLAYBACK>& reverse, INIT&& init)
+void InitScreenEffectSlots(const cDatabase& database, cSafeVector<PLAYBACK>& normal, cSafeVector<PLAYBACK>& reverse,
+                           INIT&& init)
 {
-    database_tables_detail::InitSlots(g_Database.m_ScrEffects.size(), normal, reverse, init);
+    database_tables_detail::InitSlots(database.m_ScrEffects.size(), normal, reverse, init);
 }

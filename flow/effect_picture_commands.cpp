@@ -82,12 +82,12 @@ void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& comman
         world.ClearEffects();
         return;
     }
-    const cEffectData& entry = EffectEntry(id);
+    const cEffectData& entry = EffectEntry(world.Database(), id);
     const int w = PercentRound(entry.m_nWidth, p.At(6));
     const int h = PercentRound(entry.m_nHeight, p.At(6));
     const PLACEDAT at = ResolvePlacement(w, h, chara, p.At(1), p.At(2), p.At(3), p.At(4), p.At(5));
     const int wait = p.At(7);
-    world.AddEffect(cEffectInstance(EFFECTPLACEMENT{id, at.dX, at.dY, w, h, wait}));
+    world.AddEffect(cEffectInstance(world, EFFECTPLACEMENT{id, at.dX, at.dY, w, h, wait}));
     if (!wait) return;
     // The effect animates while the loop waits and ends by itself when its frames are over.
     int tenths = 0;
@@ -99,7 +99,7 @@ void ExecCmdRunEffect(cFlowContext& context, cChara& chara, cCommandData& comman
 void ExecCmdRunCharaEffect(cChara& chara, cCommandData& command)
 {
     cSafeVector<std::int32_t>& p = command.m_Params;
-    chara.m_DrawEffect.Start(static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
+    chara.m_DrawEffect.Start(chara.World(), static_cast<std::int16_t>(p.At(0)), p.At(1), p.At(2));
 }
 
 void ExecCmdShowPicture(cFlowContext& context, cChara& chara, cCommandData& command)

@@ -127,7 +127,7 @@ void ExecCmdRunAnime(cFlowContext& context, cChara& chara, cCommandData& command
     animation.nOwner = flow ? flow->m_nSerial : kNoFlowSerial;
     // Begin takes the prepared pattern (an index outside the table is reported and plays
     // entry 0) and starts it with force.
-    animation.Begin();
+    animation.Begin(chara.World().Tables().animePatterns);
     chara.m_Animations.push_front(animation);
 }
 

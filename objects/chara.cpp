@@ -145,7 +145,7 @@ void cChara::InitFromDefinition(const cCharaData* definition, double homeX, doub
 
     m_DrawEffect.Reset();
     if (CharaInitialEffect(m_Def) != 0)
-        m_DrawEffect.Start(CharaInitialEffect(m_Def), CharaInitialEffectMode(m_Def), CharaInitialEffectLoop(m_Def));
+        m_DrawEffect.Start(World(), CharaInitialEffect(m_Def), CharaInitialEffectMode(m_Def), CharaInitialEffectLoop(m_Def));
     m_nInvincibleTimer = 0;
     m_Immunity = cHitImmunityList{};
     SetAnimeSet(CharaAnimeSet(m_Def), 1);

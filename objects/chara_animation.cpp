@@ -2,14 +2,13 @@
 
 #include <climits>
 
-#include "objects/database_working_tables.h"
 #include "shell/game_arithmetic.h"
 
-void cCharaAnimation::Begin()
+void cCharaAnimation::Begin(const ANIMEPATTERNS& patterns)
 {
     if (bBegun) return;
     bBegun = 1;
-    animator.m_Patterns.assign(1, g_AnimePatterns.At(nAnime));
+    animator.m_Patterns.assign(1, patterns.At(nAnime));
     if (bHold) {
         for (ANIMEFRAME& entry : animator.m_Patterns.front()) {
             if (entry.frame < 0) break;
@@ -45,7 +44,7 @@ void cCharaAnimationList::Resume(int flowSerial)
     }
 }
 
-int cCharaAnimationList::CurrentFrame(cFrameAnimator& own, int paused)
+int cCharaAnimationList::CurrentFrame(const ANIMEPATTERNS& patterns, cFrameAnimator& own, int paused)
 {
     if (!paused) {
         own.Tick();
@@ -54,7 +53,7 @@ int cCharaAnimationList::CurrentFrame(cFrameAnimator& own, int paused)
                 ++it;
                 continue;
             }
-            it->Begin();
+            it->Begin(patterns);
             if (it->animator.Tick() == kAnimeEnd) {
                 it = erase(it);
                 continue;
@@ -93,6 +92,6 @@ int cCharaAnimationList::CurrentFrame(cFrameAnimator& own, int paused)
         }
     }
     if (!chosen) return own.CurrentFrame();
-    chosen->Begin();
+    chosen->Begin(patterns);
     return chosen->animator.CurrentFrame();
 }

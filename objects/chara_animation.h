@@ -5,6 +5,9 @@
 #include "objects/frame_animator.h"
 #include "shell/safe_container.h"
 
+// The prepared pattern of each Anime database entry (cStageState::Tables).
+using ANIMEPATTERNS = cSafeVector<cSafeVector<ANIMEFRAME>>;
+
 // A command animation, as a flow hands it over, with the animator that plays it.
 struct cCharaAnimation {
     int nAnime = 0;             // Anime database entry
@@ -18,10 +21,10 @@ struct cCharaAnimation {
     cFrameAnimator animator{};
     int bBegun = 0;             // the animator holds the animation's pattern
 
-    // Gives the animator its pattern (once): the animation's prepared pattern with its first
-    // locked frame held for the whole command when asked, started with force and advanced
-    // past the skipped frames.
-    void Begin();
+    // Gives the animator its pattern (once): the animation's pattern of `patterns` with its
+    // first locked frame held for the whole command when asked, started with force and
+    // advanced past the skipped frames.
+    void Begin(const ANIMEPATTERNS& patterns);
 };
 
 // The running command animations, in the order they are chosen from.
@@ -34,6 +37,7 @@ public:
     void Resume(int flowSerial);
     // Unless paused ticks the chara's own animator and every animation that is not stopped
     // (one whose pattern ends goes), and gives the frame to draw: the chosen command
-    // animation's, or the own animator's while none is chosen.
-    int CurrentFrame(cFrameAnimator& own, int paused);
+    // animation's, or the own animator's while none is chosen. An animation begins with its
+    // pattern of `patterns`.
+    int CurrentFrame(const ANIMEPATTERNS& patterns, cFrameAnimator& own, int paused);
 };

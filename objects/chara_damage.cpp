@@ -42,7 +42,7 @@ int ImmunityFrames(const cStageData& stage, int kind)
 void StartHitEffect(cStageWorld& world, int id, const HITBOX& box, const HITBOX& otherBox, int scale)
 {
     cEffectInstance effect;
-    effect.InitHit(id, box, otherBox, scale);
+    effect.InitHit(world, id, box, otherBox, scale);
     world.AddEffect(std::move(effect));
 }
 
@@ -129,6 +129,6 @@ int cChara::Defeat(const cStageControl& stage)
     m_lpTarget = nullptr;
 
     m_bDead = 1;
-    m_DrawEffect.Start(CharaDefeatEffect(m_Def), CharaDefeatEffectMode(m_Def), 0);   // the death effect never loops
+    m_DrawEffect.Start(World(), CharaDefeatEffect(m_Def), CharaDefeatEffectMode(m_Def), 0);   // the death effect never loops
     return kPlayGoesOn;
 }

@@ -33,7 +33,7 @@ void SetImageSource(cChara& chara, cImageSource& source, int frame)
 
 int cChara::CurrentFrame(int paused)
 {
-    return m_Animations.CurrentFrame(m_Animator, paused);
+    return m_Animations.CurrentFrame(World().Tables().animePatterns, m_Animator, paused);
 }
 
 void cChara::RunHiddenEffect(int paused) { m_DrawEffect.Run(*this, nullptr, nullptr, paused, 0); }
@@ -126,7 +126,7 @@ int cChara::DrawDefeated(DDSURFACEDATA* target, int paused)
     // A kind with no ending (none, or one no editor makes) would hold the defeat for ever, and
     // the hero's retry or game over would never come: as the death effect it ends at its
     // first step.
-    if (!paused && m_DrawEffect.IsPlaying() && m_DrawEffect.Kind() == 0) m_DrawEffect.m_EffectPlayback.m_nId = 0;
+    if (!paused && m_DrawEffect.IsPlaying() && m_DrawEffect.Kind(World().Database()) == 0) m_DrawEffect.m_EffectPlayback.m_nId = 0;
     if (m_nKind != 0) {
         if (!m_DrawEffect.IsPlaying()) return 1;
         return m_DrawEffect.Run(*this, target, &source, paused, 1);

@@ -40,9 +40,9 @@ const std::array<CHARADRAWEFFECT, kCharaDrawEffects> CharaDrawEffectTable =
     {16, DrawEffectBlur},
 });
 
-int cCharaDrawEffect::Kind() const
+int cCharaDrawEffect::Kind(const cDatabase& database) const
 {
-    const int kind = g_Database.m_CharaEffects.At(m_EffectPlayback.m_nId).m_nKind;
+    const int kind = database.m_CharaEffects.At(m_EffectPlayback.m_nId).m_nKind;
     // A kind no editor makes (a damaged or newer database) draws the chara plainly instead of
     // calling outside the table.
     return (kind >= 0 && kind < kCharaDrawEffects) ? kind : 0;
@@ -50,7 +50,7 @@ int cCharaDrawEffect::Kind() const
 
 int cCharaDrawEffect::Run(cChara& chara, DDSURFACEDATA* target, const cImageSource* source, int paused, int draw)
 {
-    const int finished = CharaDrawEffectTable[Kind()](chara, target, source, paused, draw);
+    const int finished = CharaDrawEffectTable[Kind(chara.World().Database())](chara, target, source, paused, draw);
     if (finished == 1) m_EffectPlayback.m_nId = 0;
     return finished;
 }
@@ -89,7 +89,7 @@ double CHARAEFFECTFRAME::Value() const { return chara.m_DrawEffect.m_EffectPlayb
 
 int CHARAEFFECTFRAME::Param(int n) const
 {
-    return g_Database.m_CharaEffects.At(chara.m_DrawEffect.m_EffectPlayback.m_nId).m_nParams[n - 1];
+    return chara.World().Database().m_CharaEffects.At(chara.m_DrawEffect.m_EffectPlayback.m_nId).m_nParams[n - 1];
 }
 
 int CHARAEFFECTFRAME::IntValue() const { return TruncToInt(Value()); }
@@ -133,9 +133,10 @@ void DrawPlainFrame(const CHARAEFFECTFRAME& f)
     else DDBltFastEx(f.target, f.x, f.y, f.w, f.h, f.Surface(), f.sx, f.sy, DDBLTFAST_SRCCOLORKEY, state);
 }
 
-void FlipOnInterval(cEffectPlayback& playback, int paused)
+void FlipOnInterval(cChara& chara, int paused)
 {
-    const int interval = g_Database.m_CharaEffects.At(playback.m_nId).m_nParams[1];
+    cEffectPlayback& playback = PlaybackOf(chara);
+    const int interval = chara.World().Database().m_CharaEffects.At(playback.m_nId).m_nParams[1];
     if (playback.m_nCounter >= interval) {
         playback.m_nCounter = 0;
         playback.m_nToggle = playback.m_nToggle ? 0 : 1;
@@ -146,7 +147,7 @@ void FlipOnInterval(cEffectPlayback& playback, int paused)
 int StepUnlessPaused(cChara& chara, int paused)
 {
     if (paused) return 0;
-    return PlaybackOf(chara).StepCharaEffect();
+    return PlaybackOf(chara).StepCharaEffect(chara.World());
 }
 
 int DrawEffectNone(cChara& chara, DDSURFACEDATA* target, const cImageSource* source, int, int draw)

@@ -8,17 +8,23 @@
 
 struct DDSURFACEDATA;
 class cChara;
+class cDatabase;
 class cImageSource;
+class cStageState;
 
 class cCharaDrawEffect {
 public:
     // No effect plays, and the death display has not begun.
     void Reset() { *this = cCharaDrawEffect{}; }
-    // Plays CharaEffect entry `id` (0 none) in `mode` (0 normal, 1 reverse, 2 round trip).
-    void Start(int id, int mode, int loop) { m_EffectPlayback.StartCharaEffect(id, mode, loop); }
+    // Plays CharaEffect entry `id` (0 none) in `mode` (0 normal, 1 reverse, 2 round trip), from
+    // the templates of the stage's tables.
+    void Start(const cStageState& state, int id, int mode, int loop)
+    {
+        m_EffectPlayback.StartCharaEffect(state, id, mode, loop);
+    }
     bool IsPlaying() const { return m_EffectPlayback.m_nId != 0; }
-    // The kind of the playing entry; a kind without a handler plays as kind 0.
-    int Kind() const;
+    // The kind of the playing entry of `database`; a kind without a handler plays as kind 0.
+    int Kind(const cDatabase& database) const;
     // One frame of the playing effect: drawn from `source` onto `target` when draw is 1, and
     // stepped unless paused. 1 when it has ended; then no effect plays.
     int Run(cChara& chara, DDSURFACEDATA* target, const cImageSource* source, int paused, int draw);

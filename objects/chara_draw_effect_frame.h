@@ -67,7 +67,7 @@ cEffectPlayback& PlaybackOf(cChara& chara);
 void DrawPlainFrame(const CHARAEFFECTFRAME& frame);
 // The interval of the blink and the translucency: once the counter reaches the entry's p2 it
 // starts again and the toggle flips (also while paused); then, unpaused, the frame is counted.
-void FlipOnInterval(cEffectPlayback& playback, int paused);
+void FlipOnInterval(cChara& chara, int paused);
 // The common end of a handler: unless paused the effect steps; 1 when it has finished.
 int StepUnlessPaused(cChara& chara, int paused);
 

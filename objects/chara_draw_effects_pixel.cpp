@@ -271,7 +271,7 @@ int DrawEffectTranslucent(cChara& chara, DDSURFACEDATA* target, const cImageSour
     // The toggle hides the chara here, where the blink's shows it.
     cEffectPlayback& playback = PlaybackOf(chara);
     if (draw == 1 && target && source && !playback.m_nToggle) DrawHalf(CHARAEFFECTFRAME(chara, target, *source));
-    FlipOnInterval(playback, paused);
+    FlipOnInterval(chara, paused);
     return StepUnlessPaused(chara, paused);
 }
 

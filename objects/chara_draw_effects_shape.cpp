@@ -128,7 +128,7 @@ int DrawEffectBlink(cChara& chara, DDSURFACEDATA* target, const cImageSource* so
 {
     cEffectPlayback& playback = PlaybackOf(chara);
     if (draw == 1 && target && source && playback.m_nToggle) DrawPlainFrame(CHARAEFFECTFRAME(chara, target, *source));
-    FlipOnInterval(playback, paused);
+    FlipOnInterval(chara, paused);
     return StepUnlessPaused(chara, paused);
 }
 

@@ -8,7 +8,6 @@
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/draw_device.h"
-#include "objects/database_working_tables.h"
 #include "objects/object_types.h"
 #include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
@@ -19,12 +18,12 @@ constexpr DWORD kEffectTransparent = 1;
 
 }  // namespace
 
-const cEffectData& EffectEntry(int id)
+const cEffectData& EffectEntry(const cDatabase& database, int id)
 {
-    return g_Database.m_Effects.At(id);
+    return database.m_Effects.At(id);
 }
 
-cEffectInstance::cEffectInstance(const EFFECTPLACEMENT& placement)
+cEffectInstance::cEffectInstance(const cStageState& state, const EFFECTPLACEMENT& placement)
     : m_nId(static_cast<std::int16_t>(placement.nId)),
       m_dX(placement.dX),
       m_dY(placement.dY),
@@ -32,16 +31,16 @@ cEffectInstance::cEffectInstance(const EFFECTPLACEMENT& placement)
       m_nHeight(placement.nHeight),
       m_bAnimatePaused(placement.bAnimatePaused)
 {
-    m_bScaled = (m_nWidth != EffectEntry(m_nId).m_nWidth) ? 1 : 0;
-    SetupAnimation(m_nId);
+    m_bScaled = (m_nWidth != EffectEntry(state.Database(), m_nId).m_nWidth) ? 1 : 0;
+    SetupAnimation(state, m_nId);
 }
 
-void cEffectInstance::InitHit(int id, const HITBOX& a, const HITBOX& b, int scale)
+void cEffectInstance::InitHit(const cStageState& state, int id, const HITBOX& a, const HITBOX& b, int scale)
 {
     m_Animator.FreePatterns();
     m_bAnimatePaused = 0;
     m_nId = static_cast<std::int16_t>(id);
-    const cEffectData& entry = EffectEntry(m_nId);
+    const cEffectData& entry = EffectEntry(state.Database(), m_nId);
     int spread = 1;
     if (entry.m_bScaleWithChara != 0 && scale > 1) {
         m_bScaled = 1;
@@ -71,19 +70,19 @@ void cEffectInstance::InitHit(int id, const HITBOX& a, const HITBOX& b, int scal
     m_dX += dx;
     const int dy = WrapSub(WrapMod(std::rand(), n), shift);
     m_dY += dy;
-    SetupAnimation(m_nId);
+    SetupAnimation(state, m_nId);
 }
 
-void cEffectInstance::SetupAnimation(int id)
+void cEffectInstance::SetupAnimation(const cStageState& state, int id)
 {
     m_Animator.m_Patterns.resize(1);
-    m_Animator.m_Patterns[0] = g_EffectPatterns.At(id);
+    m_Animator.m_Patterns[0] = state.Tables().effectPatterns.At(id);
     m_Animator.SetPattern(0, 1);
 }
 
 int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageWorld& world)
 {
-    const cEffectData& entry = EffectEntry(m_nId);
+    const cEffectData& entry = EffectEntry(world.Database(), m_nId);
     if (entry.m_Frames.empty()) return 1;
     int frame = 0;
     if (!paused || m_bAnimatePaused) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/database.h"
-#include "objects/database_working_tables.h"
+#include "objects/stage_state.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -20,17 +20,23 @@ double LinearStep(int duration, int start, int end)
 
 constexpr double kTimedStep = 1.0 / 6.0;
 
-cEffectPlayback::TEMPLATES CharaTemplates() { return {g_CharaEffectTemplates, g_CharaEffectTemplatesReverse}; }
-cEffectPlayback::TEMPLATES ScreenTemplates() { return {g_ScrEffectTemplates, g_ScrEffectTemplatesReverse}; }
+cEffectPlayback::TEMPLATES CharaTemplates(const cStageState& state)
+{
+    return {state.Tables().charaEffects, state.Tables().charaEffectsReverse};
+}
+cEffectPlayback::TEMPLATES ScreenTemplates(const cStageState& state)
+{
+    return {state.Tables().screenEffects, state.Tables().screenEffectsReverse};
+}
 
 }  // namespace
 
-void cEffectPlayback::InitCharaEffectTemplate(int id, int reversed)
+void cEffectPlayback::InitCharaEffectTemplate(cDatabase& database, int id, int reversed)
 {
     m_nId = static_cast<std::int16_t>(id);
     m_nTable = reversed ? EFFECTTABLE_CHARA_REVERSED : EFFECTTABLE_CHARA;
     m_nEntry = id;
-    cCharaEffectData& entry = CharaEntry();
+    cCharaEffectData& entry = CharaEntry(database);
     int* p = entry.m_nParams;   // p[0] is the duration, p[1] and p[2] the start and end
     switch (entry.m_nKind) {
     case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 15: case 16:
@@ -56,12 +62,12 @@ void cEffectPlayback::InitCharaEffectTemplate(int id, int reversed)
     }
 }
 
-void cEffectPlayback::InitScreenEffectTemplate(int id, int reversed)
+void cEffectPlayback::InitScreenEffectTemplate(cDatabase& database, int id, int reversed)
 {
     m_nId = static_cast<std::int16_t>(id);
     m_nTable = reversed ? EFFECTTABLE_SCREEN_REVERSED : EFFECTTABLE_SCREEN;
     m_nEntry = id;
-    cScrEffectData& entry = ScrEntry();
+    cScrEffectData& entry = ScrEntry(database);
     int* p = entry.m_nParams;
     switch (entry.m_nKind) {
     case 1:
@@ -97,16 +103,16 @@ void cEffectPlayback::InitScreenEffectTemplate(int id, int reversed)
     }
 }
 
-cCharaEffectData& cEffectPlayback::CharaEntry() const
+cCharaEffectData& cEffectPlayback::CharaEntry(cDatabase& database) const
 {
-    return m_nTable == EFFECTTABLE_CHARA_REVERSED ? g_Database.m_CharaEffectsReverse.At(m_nEntry)
-                                                  : g_Database.m_CharaEffects.At(m_nEntry);
+    return m_nTable == EFFECTTABLE_CHARA_REVERSED ? database.m_CharaEffectsReverse.At(m_nEntry)
+                                                  : database.m_CharaEffects.At(m_nEntry);
 }
 
-cScrEffectData& cEffectPlayback::ScrEntry() const
+cScrEffectData& cEffectPlayback::ScrEntry(cDatabase& database) const
 {
-    return m_nTable == EFFECTTABLE_SCREEN_REVERSED ? g_Database.m_ScrEffectsReverse.At(m_nEntry)
-                                                   : g_Database.m_ScrEffects.At(m_nEntry);
+    return m_nTable == EFFECTTABLE_SCREEN_REVERSED ? database.m_ScrEffectsReverse.At(m_nEntry)
+                                                   : database.m_ScrEffects.At(m_nEntry);
 }
 
 void cEffectPlayback::LoadTemplate(const cEffectPlayback& source)
@@ -148,12 +154,18 @@ bool cEffectPlayback::RestartAtEnd(const TEMPLATES& templates)
     return true;
 }
 
-void cEffectPlayback::StartCharaEffect(int id, int mode, int loop) { Start(CharaTemplates(), id, mode, loop); }
-void cEffectPlayback::StartScreenEffect(int id, int mode, int loop) { Start(ScreenTemplates(), id, mode, loop); }
-void cEffectPlayback::RestartCharaEffect() { Restart(CharaTemplates()); }
-void cEffectPlayback::RestartScreenEffect() { Restart(ScreenTemplates()); }
+void cEffectPlayback::StartCharaEffect(const cStageState& state, int id, int mode, int loop)
+{
+    Start(CharaTemplates(state), id, mode, loop);
+}
+void cEffectPlayback::StartScreenEffect(const cStageState& state, int id, int mode, int loop)
+{
+    Start(ScreenTemplates(state), id, mode, loop);
+}
+void cEffectPlayback::RestartCharaEffect(const cStageState& state) { Restart(CharaTemplates(state)); }
+void cEffectPlayback::RestartScreenEffect(const cStageState& state) { Restart(ScreenTemplates(state)); }
 
-int cEffectPlayback::StepCharaEffect()
+int cEffectPlayback::StepCharaEffect(const cStageState& state)
 {
     // The value is accumulated and compared as a double: how the sum rounds decides on which
     // frame the end is passed.
@@ -170,10 +182,10 @@ int cEffectPlayback::StepCharaEffect()
         m_dValue -= m_dStep;
         if (m_dValue >= m_nTo) return 0;
     }
-    return RestartAtEnd(CharaTemplates()) ? 0 : 1;
+    return RestartAtEnd(CharaTemplates(state)) ? 0 : 1;
 }
 
-int cEffectPlayback::StepScreenEffect(int from, int to, double step)
+int cEffectPlayback::StepScreenEffect(const cStageState& state, int from, int to, double step)
 {
     if (from <= to) {
         m_dValue += step;
@@ -182,5 +194,5 @@ int cEffectPlayback::StepScreenEffect(int from, int to, double step)
         m_dValue -= step;
         if (TruncToInt(m_dValue) >= to) return 0;
     }
-    return RestartAtEnd(ScreenTemplates()) ? 0 : 1;
+    return RestartAtEnd(ScreenTemplates(state)) ? 0 : 1;
 }

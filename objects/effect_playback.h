@@ -7,7 +7,9 @@
 #include "shell/safe_container.h"
 
 class cCharaEffectData;
+class cDatabase;
 class cScrEffectData;
+class cStageState;
 
 // The database list a playback's entry lies in. The entry is kept as its list and index, not
 // its address, so that a list that grows or is reloaded never leaves a playback pointing at
@@ -22,32 +24,33 @@ enum EFFECTTABLE : int {
 
 class cEffectPlayback {
 public:
-    // Makes this the template of chara-effect entry id: from the reversed list when reversed
-    // is 1 (whose start and end parameters are then swapped, for the kinds that have them),
-    // else from the loaded list. Kinds 1..16 get their start value and step; other kinds only
-    // the id and the entry.
-    void InitCharaEffectTemplate(int id, int reversed);
+    // Makes this the template of chara-effect entry id of `database`: from the reversed list
+    // when reversed is 1 (whose start and end parameters are then swapped, for the kinds that
+    // have them), else from the loaded list. Kinds 1..16 get their start value and step; other
+    // kinds only the id and the entry.
+    void InitCharaEffectTemplate(cDatabase& database, int id, int reversed);
     // The same for screen-effect entry id, kinds 1..13.
-    void InitScreenEffectTemplate(int id, int reversed);
+    void InitScreenEffectTemplate(cDatabase& database, int id, int reversed);
 
     // Begins playing entry id in `mode` (0 normal, 1 reverse, 2 round trip; any other plays
-    // as normal); with loop set it never finishes.
-    void StartCharaEffect(int id, int mode, int loop);
-    void StartScreenEffect(int id, int mode, int loop);
+    // as normal); with loop set it never finishes. The templates are those of the stage's
+    // tables (`state`), as in every call below that takes it.
+    void StartCharaEffect(const cStageState& state, int id, int mode, int loop);
+    void StartScreenEffect(const cStageState& state, int id, int mode, int loop);
     // The next leg: a round trip turns round; the template of the leg's direction is loaded.
-    void RestartCharaEffect();
-    void RestartScreenEffect();
+    void RestartCharaEffect(const cStageState& state);
+    void RestartScreenEffect(const cStageState& state);
     // One frame: 1 when the effect has finished (the value then stays past its end).
-    int StepCharaEffect();
+    int StepCharaEffect(const cStageState& state);
     // The same with the end points and the step given, compared on the value truncated to an
     // int.
-    int StepScreenEffect(int from, int to, double step);
+    int StepScreenEffect(const cStageState& state, int from, int to, double step);
     // Takes the entry and the values of a template; id, mode, loop and reversed stay.
     void LoadTemplate(const cEffectPlayback& source);
 
-    // The database entry played (checked access: a bad index reports and yields entry 0).
-    cCharaEffectData& CharaEntry() const;
-    cScrEffectData& ScrEntry() const;
+    // The entry of `database` played (checked access: a bad index reports and yields entry 0).
+    cCharaEffectData& CharaEntry(cDatabase& database) const;
+    cScrEffectData& ScrEntry(cDatabase& database) const;
 
     // A normal and a reversed template list.
     struct TEMPLATES {

@@ -184,7 +184,7 @@ void cImageSource::SetSimple(DDSURFACEDATA* target, const cStageSurfaces& surfac
         break;
     case 4: {
         sheet = ImageSurface(surfaces, Own(WrapSub(WrapMul(index, 4), 2)));
-        const cBmpCharaExcData& bitmap = g_Database.m_BmpCharaExcs.At(index);
+        const cBmpCharaExcData& bitmap = surfaces.CharaPictureData().At(index);
         const int cells = bitmap.m_bLargeCell ? bitmap.UsableCellSize() : 1;
         const int perRow = 16 / cells;
         size = WrapMul(cells, kCell);
@@ -218,7 +218,7 @@ IMAGESHEETS StageImageSheets(const cStageSurfaces& surfaces)
     IMAGESHEETS sheets;
     sheets.lpSurfaces = surfaces.StandardSurfaces();
     sheets.nSurfaces = kStdSurfaceCount;
-    sheets.lpBitmaps = &g_Database.m_BmpCharaExcs;
+    sheets.lpBitmaps = &surfaces.CharaPictureData();
     sheets.bVideoStretch = DDDevice().PictureLayout().bVideoStretch ? 1 : 0;
     return sheets;
 }

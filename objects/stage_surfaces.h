@@ -1,7 +1,8 @@
 #pragma once
 // The surfaces a stage's objects draw from and into, handed down with the stage's world
 // (cStageWorld::Surfaces): the standard surfaces by number (the sheets, the work surfaces of
-// the effects, the sight mask), the database's chara, sword and effect pictures, and the
+// the effects, the sight mask), the database's chara, sword and effect pictures (with the
+// chara pictures' descriptions, which say how their cells are laid out), and the
 // message windows' text surfaces with the font their text is drawn in. The stage-play scene
 // makes it over the surfaces it loads, so that no object names a program-wide surface.
 #include <cstddef>
@@ -9,16 +10,19 @@
 #include "graphics/surface_data.h"
 #include "shell/safe_container.h"
 
+class cBmpCharaExcData;
 class cFont;
 
 class cStageSurfaces {
 public:
     // `standard` holds kStdSurfaceCount records. Every list outlives the stage.
     cStageSurfaces(DDSURFACEDATA* standard, cSafeVector<DDSURFACEDATA>& charaPictures,
-                   cSafeVector<DDSURFACEDATA>& swordPictures, cSafeVector<DDSURFACEDATA>& effectPictures,
-                   cSafeList<DDSURFACEDATA>& messageTexts, cSafeList<SURFACEINFO>& messageTextInfo, cFont& messageFont)
+                   const cSafeVector<cBmpCharaExcData>& charaPictureData, cSafeVector<DDSURFACEDATA>& swordPictures,
+                   cSafeVector<DDSURFACEDATA>& effectPictures, cSafeList<DDSURFACEDATA>& messageTexts,
+                   cSafeList<SURFACEINFO>& messageTextInfo, cFont& messageFont)
         : m_lpStandard(standard),
           m_CharaPictures(charaPictures),
+          m_CharaPictureData(charaPictureData),
           m_SwordPictures(swordPictures),
           m_EffectPictures(effectPictures),
           m_MessageTexts(messageTexts),
@@ -36,6 +40,8 @@ public:
     DDSURFACEDATA* CharaPicture(int index) const { return Item(m_CharaPictures, index); }
     DDSURFACEDATA* SwordPicture(int index) const { return Item(m_SwordPictures, index); }
     DDSURFACEDATA* EffectPicture(int index) const { return Item(m_EffectPictures, index); }
+    // The descriptions of the chara pictures, by the same numbers.
+    const cSafeVector<cBmpCharaExcData>& CharaPictureData() const { return m_CharaPictureData; }
 
     // The message windows' text surfaces and their descriptions, index for index.
     cSafeList<DDSURFACEDATA>& MessageTexts() const { return m_MessageTexts; }
@@ -51,6 +57,7 @@ private:
 
     DDSURFACEDATA* m_lpStandard;
     cSafeVector<DDSURFACEDATA>& m_CharaPictures;
+    const cSafeVector<cBmpCharaExcData>& m_CharaPictureData;
     cSafeVector<DDSURFACEDATA>& m_SwordPictures;
     cSafeVector<DDSURFACEDATA>& m_EffectPictures;
     cSafeList<DDSURFACEDATA>& m_MessageTexts;

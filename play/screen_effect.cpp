@@ -42,8 +42,9 @@ DDSURFACEDATA* Back() { return &g_BackBuffer; }
 DDSURFACEDATA* VideoWork(const cStageWorld& scene) { return scene.Surfaces().Standard(kWorkPicture); }
 DDSURFACEDATA* SystemWork(const cStageWorld& scene) { return scene.Surfaces().Standard(kWorkPicture + 1); }
 
-// The entry's parameter n (1 to 5; 1 the duration in tenths of a second).
-int Param(const cScreenEffect& effect, int n) { return effect.ScrEntry().m_nParams[n - 1]; }
+// The parameter n (1 to 5; 1 the duration in tenths of a second) of the entry the stage's screen
+// effect plays.
+int Param(const cPlayScene& scene, int n) { return scene.m_ScreenEffect.ScrEntry(scene.Database()).m_nParams[n - 1]; }
 
 void Capture(DDSURFACEDATA* work) { DDBltFast(work, 0, 0, kScreenW, kScreenH, Back(), 0, 0, kOpaque); }
 void ClearScreen() { DDFillRectPal(Back(), 0, 0, kScreenW, kScreenH, kUncovered); }
@@ -58,12 +59,17 @@ void Redraw(DRAW draw)
 }
 
 // One step of the value from p2 toward p3; 1 when the effect has finished.
-int StepFromTo(cScreenEffect& effect)
+int StepFromTo(cPlayScene& scene)
 {
-    return effect.StepScreenEffect(Param(effect, 2), Param(effect, 3), effect.m_dStep);
+    cScreenEffect& effect = scene.m_ScreenEffect;
+    return effect.StepScreenEffect(scene, Param(scene, 2), Param(scene, 3), effect.m_dStep);
 }
 // One step of the time from 0 toward the duration.
-int StepTimed(cScreenEffect& effect) { return effect.StepScreenEffect(0, Param(effect, 1), effect.m_dStep); }
+int StepTimed(cPlayScene& scene)
+{
+    cScreenEffect& effect = scene.m_ScreenEffect;
+    return effect.StepScreenEffect(scene, 0, Param(scene, 1), effect.m_dStep);
+}
 
 struct SCREENPOINT {
     int x, y;
@@ -97,21 +103,22 @@ int ScreenEffectMove(cPlayScene& scene, int paused)
     ClearScreen();
     Redraw([&] { DDBltFast(Back(), effect.m_nCounter, effect.m_nCounter2, kScreenW, kScreenH, VideoWork(scene), 0, 0, kOpaque); });
     if (paused) return 0;
-    const double duration = Param(effect, 1);
-    const int x0 = Param(effect, 2), y0 = Param(effect, 3);
+    const double duration = Param(scene, 1);
+    const int x0 = Param(scene, 2), y0 = Param(scene, 3);
     const double value = effect.m_dValue;
-    effect.m_nCounter = TruncToInt(static_cast<double>(WrapSub(Param(effect, 4), x0)) / duration * value + x0);
-    effect.m_nCounter2 = TruncToInt(value * (static_cast<double>(WrapSub(Param(effect, 5), y0)) / duration) + y0);
-    return StepTimed(effect);
+    effect.m_nCounter = TruncToInt(static_cast<double>(WrapSub(Param(scene, 4), x0)) / duration * value + x0);
+    effect.m_nCounter2 = TruncToInt(value * (static_cast<double>(WrapSub(Param(scene, 5), y0)) / duration) + y0);
+    return StepTimed(scene);
 }
 
 // The shake's offset (the second value) runs between -p2 and p2 at p3 × p2 × 4 / (p1 × 6)
 // pixels a frame, real division; the counter is the direction, 0 moving +, 1 moving -.
-void Shake(cScreenEffect& effect)
+void Shake(cPlayScene& scene)
 {
-    const int amplitude = Param(effect, 2);
-    const double speed = static_cast<double>(WrapMul(WrapMul(Param(effect, 3), amplitude), 4)) /
-                         static_cast<double>(WrapMul(Param(effect, 1), 6));
+    cScreenEffect& effect = scene.m_ScreenEffect;
+    const int amplitude = Param(scene, 2);
+    const double speed = static_cast<double>(WrapMul(WrapMul(Param(scene, 3), amplitude), 4)) /
+                         static_cast<double>(WrapMul(Param(scene, 1), 6));
     double& offset = effect.m_dValue2;
     if (effect.m_nCounter == 0) {
         offset += speed;
@@ -138,8 +145,8 @@ int ScreenEffectShakeH(cPlayScene& scene, int paused)
     else if (offset < 0) DDFillRectPal(Back(), TruncToInt(offset + kScreenW), 0, TruncToInt(1 - offset), kScreenH, kUncovered);
     Redraw([&] { DDBltFast(Back(), TruncToInt(offset), 0, kScreenW, kScreenH, VideoWork(scene), 0, 0, kOpaque); });
     if (paused) return 0;
-    Shake(effect);
-    return StepTimed(effect);
+    Shake(scene);
+    return StepTimed(scene);
 }
 
 int ScreenEffectShakeV(cPlayScene& scene, int paused)
@@ -149,22 +156,22 @@ int ScreenEffectShakeV(cPlayScene& scene, int paused)
     ClearScreen();
     Redraw([&] { DDBltFast(Back(), 0, TruncToInt(effect.m_dValue2), kScreenW, kScreenH, VideoWork(scene), 0, 0, kOpaque); });
     if (paused) return 0;
-    Shake(effect);
-    return StepTimed(effect);
+    Shake(scene);
+    return StepTimed(scene);
 }
 
 // Bands of ceil(extent / p4) rows or columns shifted alternately by the value.
 int Split(cPlayScene& scene, int paused, BOOL vertical)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
-    const int band = BandLength(vertical ? kScreenW : kScreenH, Param(effect, 4));
+    const int band = BandLength(vertical ? kScreenW : kScreenH, Param(scene, 4));
     Capture(VideoWork(scene));
     ClearScreen();
     Redraw([&] {
         DDBltStripeShift(Back(), 0, 0, kScreenW, kScreenH, band, TruncToInt(effect.m_dValue), VideoWork(scene), 0, 0, kOpaque,
                          vertical);
     });
-    return paused ? 0 : StepFromTo(effect);
+    return paused ? 0 : StepFromTo(scene);
 }
 int ScreenEffectSplitH(cPlayScene& scene, int paused) { return Split(scene, paused, FALSE); }
 int ScreenEffectSplitV(cPlayScene& scene, int paused) { return Split(scene, paused, TRUE); }
@@ -176,13 +183,13 @@ int Wave(cPlayScene& scene, int paused, BOOL vertical)
     Capture(VideoWork(scene));
     ClearScreen();
     Redraw([&] {
-        DDBltWave(Back(), 0, 0, kScreenW, kScreenH, Param(effect, 4), effect.m_dValue, effect.m_nCounter, Param(effect, 5),
+        DDBltWave(Back(), 0, 0, kScreenW, kScreenH, Param(scene, 4), effect.m_dValue, effect.m_nCounter, Param(scene, 5),
                   VideoWork(scene), 0, 0, kOpaque, vertical);
     });
     if (paused) return 0;
     effect.m_nCounter = WrapAdd(effect.m_nCounter, 1);
     if (effect.m_nCounter == kWavePhases) effect.m_nCounter = 0;
-    return StepFromTo(effect);
+    return StepFromTo(scene);
 }
 int ScreenEffectWaveH(cPlayScene& scene, int paused) { return Wave(scene, paused, FALSE); }
 int ScreenEffectWaveV(cPlayScene& scene, int paused) { return Wave(scene, paused, TRUE); }
@@ -203,7 +210,7 @@ int ScreenEffectBlink(cPlayScene& scene, int paused)
     }
     if (paused) return 0;
     effect.m_nCounter = WrapAdd(effect.m_nCounter, 1);
-    return StepTimed(effect);
+    return StepTimed(scene);
 }
 
 int ScreenEffectRotate(cPlayScene& scene, int paused)
@@ -215,7 +222,7 @@ int ScreenEffectRotate(cPlayScene& scene, int paused)
         DDBltRotate(Back(), kScreenW / 2, kScreenH / 2, kScreenW, kScreenH, kScreenW / 2, kScreenH / 2,
                     TruncToInt(effect.m_dValue), SystemWork(scene), 0, 0, kOpaque);
     });
-    return paused ? 0 : StepFromTo(effect);
+    return paused ? 0 : StepFromTo(scene);
 }
 
 // The part of the picture within the value's radius of player 1, reaching the far edges.
@@ -227,9 +234,9 @@ int ScreenEffectCircle(cPlayScene& scene, int paused)
     ClearScreen();
     Redraw([&] {
         DDBltCircle(Back(), c.x, c.y, FarSide(c.x, kScreenW), FarSide(c.y, kScreenH), TruncToInt(effect.m_dValue),
-                    Param(effect, 4), VideoWork(scene), c.x, c.y, kOpaque);
+                    Param(scene, 4), VideoWork(scene), c.x, c.y, kOpaque);
     });
-    return paused ? 0 : StepFromTo(effect);
+    return paused ? 0 : StepFromTo(scene);
 }
 
 // The value is the width in dots the screen shows: above 640 the view closes in on player 1
@@ -258,7 +265,7 @@ int ScreenEffectZoom(cPlayScene& scene, int paused)
                   work, 0, 0, kScreenW, kScreenH, kTransparent);
         });
     }
-    return paused ? 0 : StepFromTo(effect);
+    return paused ? 0 : StepFromTo(scene);
 }
 
 // A lens at player 1's centre moved by (p4, p5), wide enough to reach every corner, of depth
@@ -269,8 +276,8 @@ int ScreenEffectLens(cPlayScene& scene, int paused)
 {
     cScreenEffect& effect = scene.m_ScreenEffect;
     const SCREENPOINT c = PlayerCentre(scene);
-    const int ex = WrapAdd(c.x, Param(effect, 4));
-    const int ey = WrapAdd(c.y, Param(effect, 5));
+    const int ex = WrapAdd(c.x, Param(scene, 4));
+    const int ey = WrapAdd(c.y, Param(scene, 5));
     const double r = g_dSqrt2 * std::max(FarSide(ex, kScreenW), FarSide(ey, kScreenH));
     const int side = WrapMul(TruncToInt(r), g_nBpp == 16 ? 4 : 2);
     DDFillRectPal(SystemWork(scene), 0, 0, side, side, 0);
@@ -279,7 +286,7 @@ int ScreenEffectLens(cPlayScene& scene, int paused)
     Redraw([&] {
         DDBltLens(Back(), ex, ey, TruncToInt(r), TruncToInt(effect.m_dValue), SystemWork(scene), ex, ey, kTransparent, FALSE);
     });
-    return paused ? 0 : StepFromTo(effect);
+    return paused ? 0 : StepFromTo(scene);
 }
 
 int ScreenEffectMosaic(cPlayScene& scene, int paused)
@@ -290,7 +297,7 @@ int ScreenEffectMosaic(cPlayScene& scene, int paused)
     Redraw([&] {
         DDBltMosaic(Back(), 0, 0, kScreenW, kScreenH, TruncToInt(effect.m_dValue), SystemWork(scene), 0, 0, kOpaque);
     });
-    return paused ? 0 : StepFromTo(effect);
+    return paused ? 0 : StepFromTo(scene);
 }
 
 // One row per kind, numbered by its kind: a kind without its row does not compile.
@@ -315,26 +322,26 @@ constexpr std::array<SCREENEFFECTHANDLER, kScrEffectKinds> ScreenEffectTable =
 // The kind the effect plays: no effect plays as kind 0 without looking an entry up, and an
 // entry of a kind this program does not know plays as kind 0 too, rather than running off the
 // table.
-int PlayedKind(const cScreenEffect& effect)
+int PlayedKind(const cScreenEffect& effect, cDatabase& database)
 {
-    const int kind = effect.m_nId == 0 ? 0 : effect.ScrEntry().m_nKind;
+    const int kind = effect.m_nId == 0 ? 0 : effect.ScrEntry(database).m_nKind;
     return kind < 0 || kind >= kScrEffectKinds ? 0 : kind;
 }
 
 }  // namespace
 
-void cScreenEffect::BeforeDraw() const
+void cScreenEffect::BeforeDraw(cDatabase& database) const
 {
     if (m_nId == 0) return;
     DDSetVirBackBuffer(TRUE);
-    DDKeepVirBackBufferTransparent(PlayedKind(*this) == kLensKind ? TRUE : FALSE);
+    DDKeepVirBackBufferTransparent(PlayedKind(*this, database) == kLensKind ? TRUE : FALSE);
 }
 
 void cStageDraw::DrawScreenEffect(int paused)
 {
     cPlayScene& scene = m_Scene;
     cScreenEffect& effect = scene.m_ScreenEffect;
-    if (ScreenEffectTable[PlayedKind(effect)](scene, paused)) {
+    if (ScreenEffectTable[PlayedKind(effect, scene.Database())](scene, paused)) {
         effect.m_nId = 0;
         DDSetVirBackBuffer(FALSE);
     }

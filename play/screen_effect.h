@@ -6,11 +6,13 @@
 // finished picture to the effect (cStageDraw::DrawScreenEffect, in screen_effect.cpp).
 #include "objects/effect_playback.h"
 
+class cDatabase;
+
 class cScreenEffect : public cEffectPlayback {
 public:
     // No effect: id 0, no entry, every value and counter 0.
     void Reset() { *this = cScreenEffect{}; }
     // The start of the stage draw: while an effect runs, the frame is drawn where the effect
-    // can read it back.
-    void BeforeDraw() const;
+    // can read it back (the lens, by the kind of its entry of `database`, keeps it see-through).
+    void BeforeDraw(cDatabase& database) const;
 };

@@ -39,7 +39,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         scene.m_StagePictures.BuildShotCells();
         shotCells->bLost = flippedShotCells->bLost = FALSE;
     }
-    scene.m_ScreenEffect.BeforeDraw();
+    scene.m_ScreenEffect.BeforeDraw(scene.Database());
 
     ScrollBackgrounds();
     DrawBackgrounds(&g_BackBuffer, 0);

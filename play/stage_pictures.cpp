@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "data/database.h"
 #include "data/role_accessors.h"
 #include "data/stage_geometry.h"
 #include "data/stage_data.h"
@@ -72,8 +73,8 @@ void PrepareBackgroundSlots()
 
 cStageSurfaces ProgramStageSurfaces()
 {
-    return cStageSurfaces(g_StdSurface, g_CharaSurface, g_SwordSurface, g_EffectSurface, Off_Msg, Off_MsgInfo,
-                          g_Font[kMessageFont]);
+    return cStageSurfaces(g_StdSurface, g_CharaSurface, g_Database.m_BmpCharaExcs, g_SwordSurface, g_EffectSurface,
+                          Off_Msg, Off_MsgInfo, g_Font[kMessageFont]);
 }
 
 bool cStagePictures::Load(bool reEntered)

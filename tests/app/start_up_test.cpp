@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/game_wide_objects.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "app/start_up_sound.h"

@@ -267,7 +267,7 @@ TEST(DatabaseTables, AnimationPatternsHoldEntryZeroForGoodAndLockFromTheFirstLoc
     const cAnimeData frames = Anime({{3, 2, 0}, {4, 1, 1}, {5, 1, 0}});
     g_Database.m_Animes = {frames, Anime({}), Anime({{1, 0x7FFFFFFF, 0}}), frames};
     cPatterns patterns(7);
-    BuildAnimeTables(patterns);
+    BuildAnimeTables(g_Database, patterns);
     ASSERT_EQ(patterns.size(), 4u);
     EXPECT_EQ(patterns[3], (cSafeVector<cStep>{{3, 12, 0}, {4, 6, 1}, {5, 6, 1}, {-4, 0, 0}}));
     EXPECT_EQ(patterns[0], (cSafeVector<cStep>{{3, 0, 1}, {4, 0, 1}, {5, 0, 1}, {-2, 0, 1}}));
@@ -289,7 +289,7 @@ TEST(DatabaseTables, EffectPatternsNeverLockBeyondEntryZero)
         effect.m_Frames[1].m_nDuration = 1;
     }
     cPatterns patterns;
-    BuildEffectTables(patterns);
+    BuildEffectTables(g_Database, patterns);
     ASSERT_EQ(patterns.size(), 2u);
     EXPECT_EQ(patterns[0], (cSafeVector<cStep>{{8, 0, 1}, {9, 0, 1}, {-2, 0, 1}}));
     EXPECT_EQ(patterns[1], (cSafeVector<cStep>{{8, 18, 0}, {9, 6, 0}, {-4, 0, 0}}));
@@ -308,7 +308,7 @@ TEST(DatabaseTables, EffectTemplatesAreMadeForEveryEntryNormalThenReversed)
         EXPECT_EQ(t.nId, -1);  // a fresh record
         t = {id, reversed, order++};
     };
-    InitCharaEffectSlots(normal, reverse, init);
+    InitCharaEffectSlots(g_Database, normal, reverse, init);
     ASSERT_EQ(normal.size(), 3u);
     ASSERT_EQ(reverse.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -319,7 +319,7 @@ TEST(DatabaseTables, EffectTemplatesAreMadeForEveryEntryNormalThenReversed)
         EXPECT_EQ(reverse[i].bReversed, 1);
         EXPECT_EQ(reverse[i].nOrder, 2 * i + 1);
     }
-    InitScreenEffectSlots(normal, reverse, init);
+    InitScreenEffectSlots(g_Database, normal, reverse, init);
     EXPECT_EQ(normal.size(), 1u);
     EXPECT_EQ(reverse.size(), 1u);
 }

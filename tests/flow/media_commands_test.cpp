@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/game_wide_objects.h"
 #include "data/role_accessors.h"
 #include "flow/item_actions.h"
 #include "flow/media_commands.h"

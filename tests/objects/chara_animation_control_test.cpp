@@ -3,8 +3,10 @@
 #include <climits>
 #include <vector>
 
+#include "app/game_wide_objects.h"
 #include "objects/chara.h"
 #include "objects/database_working_tables.h"
+#include "tests/stage/small_world.h"
 #include "tests/support/restore.h"
 
 namespace {
@@ -100,6 +102,7 @@ protected:
 TEST_F(CharaAnimationPlay, ACommandAnimationPlaysItsPatternAndGoesAtItsEnd)
 {
     cChara chara;   // its own animator has no pattern: frame 0
+    chara.PlaceIn(qbtest::UnstagedWorld());   // its world holds the patterns
     chara.m_Animations.push_back({.nAnime = 1, .nOwner = 5});
     EXPECT_EQ(Frames(chara, 8), (std::vector<int>{5, 6, 6, 6, 7, 7, 0, 0}));
     EXPECT_TRUE(chara.m_Animations.empty());
@@ -108,6 +111,7 @@ TEST_F(CharaAnimationPlay, ACommandAnimationPlaysItsPatternAndGoesAtItsEnd)
 TEST_F(CharaAnimationPlay, AScheduledAnimationSkipsItsLeadInAndHoldsItsPoseForTheCommand)
 {
     cChara chara;
+    chara.PlaceIn(qbtest::UnstagedWorld());
     chara.m_Animations.push_back({.nAnime = 1, .nOwner = 5, .bScheduled = 1, .nPlay = 1, .nCommandFrames = 4, .nSkip = 2,
                                   .bHold = 1});
     // Two ticks skipped: the locked frame is reached, and lasts 3 + 4 - 1 ticks.
@@ -117,6 +121,7 @@ TEST_F(CharaAnimationPlay, AScheduledAnimationSkipsItsLeadInAndHoldsItsPoseForTh
 TEST_F(CharaAnimationPlay, PausedDrawsNeitherTickNorCountDown)
 {
     cChara chara;
+    chara.PlaceIn(qbtest::UnstagedWorld());
     chara.m_Animations.push_back({.nAnime = 1, .nOwner = 5, .bScheduled = 1, .nPlay = 3});
     EXPECT_EQ(chara.CurrentFrame(0), 5);
     EXPECT_EQ(chara.CurrentFrame(1), 5);
@@ -150,6 +155,7 @@ TEST_F(CharaAnimationPlay, TheScheduledAnimationWithFewestFramesLeftIsDrawn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cChara chara;
+        chara.PlaceIn(qbtest::UnstagedWorld());
         for (const cCharaAnimation& a : c.running) chara.m_Animations.push_back(a);
         EXPECT_EQ(chara.CurrentFrame(1), c.frame);
     }

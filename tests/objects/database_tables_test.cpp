@@ -65,7 +65,7 @@ TEST(DatabaseAnimePatterns, PlayInTheFrameAnimatorOnceOrForGood)
     g_Database.m_Animes = {twoFrames, twoFrames};
 
     cFrameAnimator animator;
-    BuildAnimeTables(animator.m_Patterns);
+    BuildAnimeTables(g_Database, animator.m_Patterns);
     ASSERT_EQ(animator.m_Patterns.size(), 2u);
     // Entry 0 loops over its frames; entry 1 plays each for 6 ticks, then reports its end mark.
     std::vector<int> looped, once;

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "app/game_wide_objects.h"
 #include "data/database.h"
 #include "objects/database_working_tables.h"
 #include "objects/effect_instance.h"
 #include "objects/object_types.h"
+#include "objects/stage_state.h"
 #include "platform/os/random.h"
 #include "tests/stage/small_stage.h"
 #include "tests/support/restore.h"
@@ -36,7 +38,7 @@ protected:
             entry.m_Frames.assign(2, cEffectFrameData{});
             entry.m_Frames[1].m_nFrame = 1;
         }
-        BuildDatabaseWorkingTables();
+        BuildDatabaseWorkingTables(g_GameStageState);
     }
     ~EffectInstances() override { std::srand(m_nSeed); }
 
@@ -70,7 +72,7 @@ TEST_F(EffectInstances, AHitDrawsTwoRandomNumbersXFirstAndSpreadsThemByItsScale)
         SCOPED_TRACE(c.name);
         std::srand(1);
         cEffectInstance effect;
-        effect.InitHit(c.id, c.a, c.b, c.scale);
+        effect.InitHit(g_GameStageState, c.id, c.a, c.b, c.scale);
         EXPECT_EQ(effect.m_dX, c.x);
         EXPECT_EQ(effect.m_dY, c.y);
         EXPECT_EQ(effect.m_nWidth, c.w);
@@ -81,7 +83,7 @@ TEST_F(EffectInstances, AHitDrawsTwoRandomNumbersXFirstAndSpreadsThemByItsScale)
         std::rand();
         const int third = std::rand();
         std::srand(1);
-        effect.InitHit(c.id, c.b, c.a, c.scale);
+        effect.InitHit(g_GameStageState, c.id, c.b, c.a, c.scale);
         EXPECT_EQ(std::rand(), third) << "exactly two draws";
     }
 }
@@ -90,7 +92,7 @@ TEST_F(EffectInstances, ARecordIsScaledWhenItsWidthDiffersFromTheFrameWidth)
 {
     struct Case { int width, height, scaled; } cases[] = {{16, 12, 0}, {16, 30, 0}, {24, 12, 1}, {0, 0, 1}};
     for (const Case& c : cases) {
-        const cEffectInstance effect(EFFECTPLACEMENT{1, 5.5, 6.5, c.width, c.height, 0});
+        const cEffectInstance effect(g_GameStageState, EFFECTPLACEMENT{1, 5.5, 6.5, c.width, c.height, 0});
         EXPECT_EQ(effect.m_bScaled, c.scaled) << c.width << " x " << c.height;
         EXPECT_EQ(effect.m_Animator.m_Patterns.size(), 1u);
     }

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "app/game_wide_objects.h"
 #include "data/database.h"
 #include "objects/database_working_tables.h"
 #include "objects/effect_playback.h"
+#include "objects/stage_state.h"
 
 namespace {
 
@@ -43,17 +45,17 @@ TEST_F(EffectTemplateTest, LinearCharaEffectsStartAtP2AndStepTowardP3)
 {
     SetCharaEffect(1, 1, {5, 0, 32, 0, 0});
     cEffectPlayback normal;
-    normal.InitCharaEffectTemplate(1, 0);
+    normal.InitCharaEffectTemplate(g_Database, 1, 0);
     EXPECT_EQ(normal.m_nId, 1);
-    EXPECT_EQ(&normal.CharaEntry(), &g_Database.m_CharaEffects[1]);
+    EXPECT_EQ(&normal.CharaEntry(g_Database), &g_Database.m_CharaEffects[1]);
     EXPECT_EQ(normal.m_nFrom, 0);
     EXPECT_EQ(normal.m_nTo, 32);
     EXPECT_EQ(normal.m_dValue, 0.0);
     EXPECT_EQ(normal.m_dStep, 32.0 / 30.0);
 
     cEffectPlayback reversed;
-    reversed.InitCharaEffectTemplate(1, 1);
-    EXPECT_EQ(&reversed.CharaEntry(), &g_Database.m_CharaEffectsReverse[1]);
+    reversed.InitCharaEffectTemplate(g_Database, 1, 1);
+    EXPECT_EQ(&reversed.CharaEntry(g_Database), &g_Database.m_CharaEffectsReverse[1]);
     EXPECT_EQ(reversed.m_nFrom, 32);
     EXPECT_EQ(reversed.m_nTo, 0);
     EXPECT_EQ(reversed.m_dValue, 32.0);
@@ -70,7 +72,7 @@ TEST_F(EffectTemplateTest, TimedCharaEffectsCountFromZeroToTheirDuration)
         cEffectPlayback playback;
         playback.m_nCounter = 5;
         playback.m_nToggle = 1;
-        playback.InitCharaEffectTemplate(2, 1);
+        playback.InitCharaEffectTemplate(g_Database, 2, 1);
         EXPECT_EQ(playback.m_nFrom, 0);
         EXPECT_EQ(playback.m_nTo, 10);
         EXPECT_EQ(playback.m_dStep, 1.0 / 6.0);
@@ -86,8 +88,8 @@ TEST_F(EffectTemplateTest, KindsWithoutPlaybackSetOnlyTheIdAndTheEntry)
         SetCharaEffect(1, kind, {5, 1, 2, 3, 4});
         cEffectPlayback playback;
         playback.m_dValue = 9.0;
-        playback.InitCharaEffectTemplate(1, 1);
-        EXPECT_EQ(&playback.CharaEntry(), &g_Database.m_CharaEffectsReverse[1]);
+        playback.InitCharaEffectTemplate(g_Database, 1, 1);
+        EXPECT_EQ(&playback.CharaEntry(g_Database), &g_Database.m_CharaEffectsReverse[1]);
         EXPECT_EQ(playback.m_dValue, 9.0);
         EXPECT_EQ(g_Database.m_CharaEffectsReverse[1].m_nParams[1], 1);
     }
@@ -97,16 +99,16 @@ TEST_F(EffectTemplateTest, ADurationOfZeroGivesAnInfiniteStepWithoutFault)
 {
     SetCharaEffect(1, 11, {0, 32, 64, 0, 0});
     cEffectPlayback playback;
-    playback.InitCharaEffectTemplate(1, 0);
+    playback.InitCharaEffectTemplate(g_Database, 1, 0);
     EXPECT_TRUE(std::isinf(playback.m_dStep));
     SetCharaEffect(1, 11, {-5, 5, 5, 0, 0});
-    playback.InitCharaEffectTemplate(1, 0);
+    playback.InitCharaEffectTemplate(g_Database, 1, 0);
     EXPECT_EQ(playback.m_dStep, 0.0);
     SetScreenEffect(1, 9, {0, 3, 3, 0, 0});
-    playback.InitScreenEffectTemplate(1, 0);
+    playback.InitScreenEffectTemplate(g_Database, 1, 0);
     EXPECT_TRUE(std::isnan(playback.m_dStep));
     SetCharaEffect(1, 11, {1, -2147483647 - 1, 2147483647, 0, 0});   // the difference wraps
-    playback.InitCharaEffectTemplate(1, 0);
+    playback.InitCharaEffectTemplate(g_Database, 1, 0);
     EXPECT_EQ(playback.m_dStep, 1.0 / 6.0);
 }
 
@@ -114,8 +116,8 @@ TEST_F(EffectTemplateTest, ScreenEffectsByKind)
 {
     SetScreenEffect(1, 1, {10, 1, 2, 3, 4});
     cEffectPlayback move;
-    move.InitScreenEffectTemplate(1, 1);
-    EXPECT_EQ(&move.ScrEntry(), &g_Database.m_ScrEffectsReverse[1]);
+    move.InitScreenEffectTemplate(g_Database, 1, 1);
+    EXPECT_EQ(&move.ScrEntry(g_Database), &g_Database.m_ScrEffectsReverse[1]);
     EXPECT_EQ(move.m_nCounter, 3);   // start and end points swapped
     EXPECT_EQ(move.m_nCounter2, 4);
     EXPECT_EQ(move.m_dStep, 1.0 / 6.0);
@@ -123,17 +125,17 @@ TEST_F(EffectTemplateTest, ScreenEffectsByKind)
     SetScreenEffect(1, 7, {10, 0, 480, 4, 10});
     cEffectPlayback wave;
     wave.m_nCounter = 3;
-    wave.InitScreenEffectTemplate(1, 0);
+    wave.InitScreenEffectTemplate(g_Database, 1, 0);
     EXPECT_EQ(wave.m_dValue, 0.0);
     EXPECT_EQ(wave.m_dStep, 8.0);
     EXPECT_EQ(wave.m_nCounter, 0);
-    wave.InitScreenEffectTemplate(1, 1);
+    wave.InitScreenEffectTemplate(g_Database, 1, 1);
     EXPECT_EQ(wave.m_dValue, 480.0);
 
     SetScreenEffect(1, 2, {10, 4, 4, 0, 0});
     cEffectPlayback shake;
     shake.m_dValue2 = 3.0;
-    shake.InitScreenEffectTemplate(1, 1);
+    shake.InitScreenEffectTemplate(g_Database, 1, 1);
     EXPECT_EQ(shake.m_dValue2, 0.0);
     EXPECT_EQ(g_Database.m_ScrEffectsReverse[1].m_nParams[1], 4);
 }
@@ -163,13 +165,13 @@ protected:
     static void BuildTemplates()
     {
         g_Database.FillReverseLists();
-        BuildDatabaseWorkingTables();
+        BuildDatabaseWorkingTables(g_GameStageState);
     }
     // The step on which the effect reports its end (0: not within `limit` steps).
     static int StepsToFinish(cEffectPlayback& playback, int limit = 1000)
     {
         for (int step = 1; step <= limit; ++step)
-            if (playback.StepCharaEffect()) return step;
+            if (playback.StepCharaEffect(g_GameStageState)) return step;
         return 0;
     }
 
@@ -194,7 +196,7 @@ TEST_F(EffectPlaybackTest, ALinearEffectFinishesOnTheStepItsAccumulatedValuePass
         BuildTemplates();
         for (int mode : {0, 1}) {
             cEffectPlayback playback;
-            playback.StartCharaEffect(1, mode, 0);
+            playback.StartCharaEffect(g_GameStageState, 1, mode, 0);
             EXPECT_EQ(playback.m_dValue, mode == 0 ? c.from : c.to);
             EXPECT_EQ(StepsToFinish(playback), c.steps) << "mode " << mode;
         }
@@ -206,15 +208,15 @@ TEST_F(EffectPlaybackTest, ARoundTripTurnsRoundOnceAndThenFinishes)
     SetCharaEffect(1, 1, {5, 0, 32, 0, 0});
     BuildTemplates();
     cEffectPlayback playback;
-    playback.StartCharaEffect(1, 2, 0);
-    for (int step = 1; step <= 30; ++step) ASSERT_EQ(playback.StepCharaEffect(), 0);
+    playback.StartCharaEffect(g_GameStageState, 1, 2, 0);
+    for (int step = 1; step <= 30; ++step) ASSERT_EQ(playback.StepCharaEffect(g_GameStageState), 0);
     // Step 31 passes 32: the restart reports nothing and the reversed leg starts at its start.
-    EXPECT_EQ(playback.StepCharaEffect(), 0);
+    EXPECT_EQ(playback.StepCharaEffect(g_GameStageState), 0);
     EXPECT_EQ(playback.m_bReversed, 1);
     EXPECT_EQ(playback.m_dValue, 32.0);
     EXPECT_EQ(playback.m_nTo, 0);
     int step = 31;
-    while (!playback.StepCharaEffect() && step < 1000) ++step;
+    while (!playback.StepCharaEffect(g_GameStageState) && step < 1000) ++step;
     EXPECT_EQ(step + 1, 62);
     EXPECT_LT(playback.m_dValue, 0.0);   // the value stays past the end
 }
@@ -224,11 +226,11 @@ TEST_F(EffectPlaybackTest, AnEffectWhoseStartEqualsItsEndPlaysEveryLegOfItsDurat
     SetCharaEffect(1, 1, {5, 16, 16, 0, 0});
     BuildTemplates();
     cEffectPlayback roundTrip;
-    roundTrip.StartCharaEffect(1, 2, 0);
+    roundTrip.StartCharaEffect(g_GameStageState, 1, 2, 0);
     EXPECT_EQ(StepsToFinish(roundTrip), 62);   // 31 a leg, the turn on step 31 reports nothing
     EXPECT_EQ(roundTrip.m_dValue, 16.0);
     cEffectPlayback looping;
-    looping.StartCharaEffect(1, 0, 1);
+    looping.StartCharaEffect(g_GameStageState, 1, 0, 1);
     EXPECT_EQ(StepsToFinish(looping, 500), 0);
 }
 
@@ -238,11 +240,11 @@ TEST_F(EffectPlaybackTest, LoopingEffectsNeverFinish)
     BuildTemplates();
     for (int mode : {0, 1, 2}) {
         cEffectPlayback playback;
-        playback.StartCharaEffect(1, mode, 1);
+        playback.StartCharaEffect(g_GameStageState, 1, mode, 1);
         int turns = 0;
         for (int step = 0; step < 100; ++step) {
             const int reversed = playback.m_bReversed;
-            ASSERT_EQ(playback.StepCharaEffect(), 0) << "mode " << mode;
+            ASSERT_EQ(playback.StepCharaEffect(g_GameStageState), 0) << "mode " << mode;
             turns += playback.m_bReversed != reversed;
         }
         // Only the round trip changes direction, once a leg of 7 steps.
@@ -256,7 +258,7 @@ TEST_F(EffectPlaybackTest, TimedEffectsCountToTheirDurationWhateverTheirInterval
         SetCharaEffect(1, 6, {10, interval, 0, 0, 0});
         BuildTemplates();
         cEffectPlayback playback;
-        playback.StartCharaEffect(1, 0, 0);
+        playback.StartCharaEffect(g_GameStageState, 1, 0, 0);
         EXPECT_EQ(StepsToFinish(playback), 61) << "interval " << interval;
     }
 }
@@ -266,7 +268,7 @@ TEST_F(EffectPlaybackTest, AKindZeroEntryNeverFinishes)
     SetCharaEffect(1, 0, {5, 0, 32, 0, 0});
     BuildTemplates();
     cEffectPlayback playback;
-    playback.StartCharaEffect(1, 0, 0);
+    playback.StartCharaEffect(g_GameStageState, 1, 0, 0);
     EXPECT_EQ(StepsToFinish(playback, 500), 0);
 }
 
@@ -275,11 +277,11 @@ TEST_F(EffectPlaybackTest, ARestartReloadsTheTemplateButKeepsItsStart)
     SetCharaEffect(1, 14, {1, 3, 0, 0, 0});
     BuildTemplates();
     cEffectPlayback playback;
-    playback.StartCharaEffect(1, 2, 1);
+    playback.StartCharaEffect(g_GameStageState, 1, 2, 1);
     playback.m_nCounter = 7;
     playback.m_nToggle = 1;
     playback.m_nReserved = 5;
-    playback.RestartCharaEffect();
+    playback.RestartCharaEffect(g_GameStageState);
     EXPECT_EQ(playback.m_nId, 1);
     EXPECT_EQ(playback.m_nMode, 2);
     EXPECT_EQ(playback.m_bLoop, 1);
@@ -305,7 +307,7 @@ TEST_F(EffectPlaybackTest, LoadingATemplateKeepsIdModeLoopAndDirection)
     EXPECT_EQ(playback.m_nMode, 2);
     EXPECT_EQ(playback.m_bLoop, 1);
     EXPECT_EQ(playback.m_bReversed, 1);
-    EXPECT_EQ(&playback.CharaEntry(), &g_Database.m_CharaEffects[1]);
+    EXPECT_EQ(&playback.CharaEntry(g_Database), &g_Database.m_CharaEffects[1]);
     EXPECT_EQ(playback.m_dValue, 32.0);
     EXPECT_EQ(playback.m_dStep, 32.0 / 60.0);
 }
@@ -315,11 +317,11 @@ TEST_F(EffectPlaybackTest, ThePlayedEntryIsFoundAgainAfterItsListGrows)
     SetCharaEffect(1, 16, {10, 1, 4, 0, 0});
     BuildTemplates();
     cEffectPlayback playback;
-    playback.StartCharaEffect(1, 1, 0);
+    playback.StartCharaEffect(g_GameStageState, 1, 1, 0);
     // A database list that moves to larger storage must not leave the playback behind.
     g_Database.m_CharaEffectsReverse.resize(g_Database.m_CharaEffectsReverse.capacity() * 4 + 64);
-    EXPECT_EQ(playback.CharaEntry().m_nKind, 16);
-    EXPECT_EQ(playback.CharaEntry().m_nParams[1], 4);
+    EXPECT_EQ(playback.CharaEntry(g_Database).m_nKind, 16);
+    EXPECT_EQ(playback.CharaEntry(g_Database).m_nParams[1], 4);
 }
 
 TEST_F(EffectPlaybackTest, AScreenEffectComparesItsTruncatedValue)
@@ -328,20 +330,20 @@ TEST_F(EffectPlaybackTest, AScreenEffectComparesItsTruncatedValue)
     SetCharaEffect(1, 9, {10, 0, 10, 0, 0});
     BuildTemplates();
     cEffectPlayback screen;
-    screen.StartScreenEffect(1, 0, 0);
+    screen.StartScreenEffect(g_GameStageState, 1, 0, 0);
     screen.m_dValue = 0.0;
     int step = 1;
-    while (!screen.StepScreenEffect(0, 10, 1.0 / 6.0) && step < 1000) ++step;
+    while (!screen.StepScreenEffect(g_GameStageState, 0, 10, 1.0 / 6.0) && step < 1000) ++step;
     EXPECT_EQ(step, 67);   // once the value reaches 11
     cEffectPlayback chara;
-    chara.StartCharaEffect(1, 0, 0);
+    chara.StartCharaEffect(g_GameStageState, 1, 0, 0);
     chara.m_dStep = 1.0 / 6.0;
     EXPECT_EQ(StepsToFinish(chara), 61);   // as soon as the value exceeds 10
 
     // Falling: finished once the truncated value is below the end.
     cEffectPlayback falling;
-    falling.StartScreenEffect(1, 0, 0);
+    falling.StartScreenEffect(g_GameStageState, 1, 0, 0);
     falling.m_dValue = 2.0;
-    EXPECT_EQ(falling.StepScreenEffect(2, 0, 1.5), 0);   // 0.5 truncates to 0
-    EXPECT_EQ(falling.StepScreenEffect(2, 0, 1.5), 1);   // -1
+    EXPECT_EQ(falling.StepScreenEffect(g_GameStageState, 2, 0, 1.5), 0);   // 0.5 truncates to 0
+    EXPECT_EQ(falling.StepScreenEffect(g_GameStageState, 2, 0, 1.5), 1);   // -1
 }

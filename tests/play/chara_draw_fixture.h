@@ -14,6 +14,7 @@
 #include "graphics/surface.h"
 #include "objects/chara.h"
 #include "objects/image_source.h"
+#include "objects/stage_state.h"
 #include "tests/graphics/effect_modes.h"
 #include "tests/play/stage_draw_fixture.h"
 #include "tests/stage/chara_effects.h"
@@ -91,7 +92,7 @@ protected:
     void StartEffect(cChara& chara, int kind, const std::vector<int>& params, int mode = 0, int loop = 0)
     {
         m_Effects.Set(1, kind, params);
-        chara.m_DrawEffect.Start(1, mode, loop);
+        chara.m_DrawEffect.Start(g_GameStageState, 1, mode, loop);
     }
     // The screen with every pixel `background`, then the chara drawn on it.
     cImage DrawOn(cChara& chara, std::uint32_t background, int paused = 0)

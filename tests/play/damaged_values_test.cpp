@@ -12,6 +12,7 @@
 #include "flow/running_flow.h"
 #include "flow/volley.h"
 #include "objects/shot.h"
+#include "objects/stage_state.h"
 #include "platform/input/keyboard.h"
 #include "session/game_manager.h"
 #include "tests/stage/chara_effects.h"
@@ -38,7 +39,7 @@ public:
         g_SaveData.m_nLives = 2;
         const int setUps = scene.m_nSetUpCount;
         Player.At(0).SetDead(1);
-        Player.At(0).m_DrawEffect.Start(1, 0, 0);
+        Player.At(0).m_DrawEffect.Start(g_GameStageState, 1, 0, 0);
         for (int draw = 1; draw <= 300; ++draw) {
             scene.Draw(1, 0, 0, 0);
             if (scene.m_nSetUpCount != setUps) return draw;
@@ -56,7 +57,7 @@ public:
         g_StageData.m_Charas.pop_back();
         if (scene.m_Charas.empty()) return -1;
         scene.m_Charas.front().SetDead(1);
-        scene.m_Charas.front().m_DrawEffect.Start(1, 0, 0);
+        scene.m_Charas.front().m_DrawEffect.Start(g_GameStageState, 1, 0, 0);
         for (int draw = 1; draw <= 300; ++draw) {
             scene.Draw(0, 1, 0, 1);   // a paused draw ends nothing
             scene.Draw(1, 0, 0, 0);

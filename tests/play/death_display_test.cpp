@@ -2,6 +2,7 @@
 // player 1's ends one second after its death effect and decides what follows the death.
 #include <gtest/gtest.h>
 
+#include "objects/stage_state.h"
 #include "platform/input/keyboard.h"
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
@@ -190,7 +191,7 @@ TEST_F(DeathEffectDisplay, PlayerOnesDeathFollowsItsDeathEffectByASecond)
         const int setUps = scene.m_nSetUpCount;
         cHero& hero = Player.At(0);
         hero.SetDead(1);
-        hero.m_DrawEffect.Start(1, 0, 0);
+        hero.m_DrawEffect.Start(g_GameStageState, 1, 0, 0);
         int effectEnd = 0;
         int death = 0;
         for (int draw = 1; draw <= 200 && death == 0; ++draw) {
@@ -209,7 +210,7 @@ TEST_F(DeathEffectDisplay, ADefeatedCharaIsErasedWhenItsDeathEffectEnds)
     cPlayScene& scene = Scene();
     ASSERT_EQ(scene.m_Charas.size(), 1u);
     scene.m_Charas.front().SetDead(1);
-    scene.m_Charas.front().m_DrawEffect.Start(1, 0, 0);
+    scene.m_Charas.front().m_DrawEffect.Start(g_GameStageState, 1, 0, 0);
     int erased = 0;
     for (int draw = 1; draw <= 100 && erased == 0; ++draw) {
         // Paused draws show the effect without moving it on.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_wide_objects.h"
 #include "data/command_data.h"
 #include "data/command_info.h"
 #include "data/database.h"
@@ -14,6 +15,7 @@
 #include "flow/media_commands.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "objects/database_working_tables.h"
+#include "objects/stage_state.h"
 #include "platform/os/message_box.h"
 #include "platform/os/messages.h"
 #include "platform/video/ddraw.h"
@@ -70,7 +72,7 @@ protected:
         effect.m_Frames.assign(2, cEffectFrameData{});
         effect.m_Frames[0].m_nDuration = 2;
         effect.m_Frames[1].m_nDuration = 3;
-        BuildDatabaseWorkingTables();
+        BuildDatabaseWorkingTables(g_GameStageState);
         m_Chara.PlaceIn(*m_Scene);
         m_Chara.m_ScreenRect = INTRECT{100, 50, 131, 97};
         m_Chara.m_nDrawWidth = 32;
@@ -318,7 +320,7 @@ TEST_F(EffectPictureCommands, TheCharaEffectCommandPlaysTheLow16BitsOfItsNumber)
     g_Database.m_CharaEffects.assign(2, cCharaEffectData{});
     g_Database.m_CharaEffects[1].m_nKind = 1;
     g_Database.m_CharaEffects[1].m_nParams[0] = 5;
-    BuildDatabaseWorkingTables();
+    BuildDatabaseWorkingTables(g_GameStageState);
     cCommandData command = Command(COMMAND_CHARA_EFFECT, {0x10001, 2, 1});
     ExecCmdRunCharaEffect(m_Chara, command);
     const cEffectPlayback& playback = m_Chara.m_DrawEffect.m_EffectPlayback;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/game_wide_objects.h"
 #include "data/database.h"
 #include "data/database_tables.h"
 #include "graphics/stage_picture_surfaces.h"
@@ -11,6 +12,7 @@
 #include "objects/database_working_tables.h"
 #include "objects/effect_instance.h"
 #include "objects/picture.h"
+#include "objects/stage_state.h"
 #include "platform/os/messages.h"
 #include "tests/play/chara_draw_fixture.h"
 #include "tests/play/stage_draw_fixture.h"
@@ -46,7 +48,7 @@ protected:
             entry.m_Frames.assign(2, cEffectFrameData{});
             entry.m_Frames[1].m_nFrame = 1;
         }
-        BuildEffectTables(g_EffectPatterns);
+        BuildEffectTables(g_Database, g_EffectPatterns);
         m_Scene->m_StagePictures.LoadEffectPictures();
         LoadPicture(1, 100, 60, [](int, int) { return kBlue; });
     }
@@ -103,7 +105,7 @@ TEST_F(EffectPictureDraw, AnEffectTruncatesAfterTheScrollAndAPictureBefore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         Scroll(c.scroll, c.scroll);
-        cEffectInstance effect(EFFECTPLACEMENT{1, c.x, c.x + 100, 16, 16, 0});
+        cEffectInstance effect(g_GameStageState, EFFECTPLACEMENT{1, c.x, c.x + 100, 16, 16, 0});
         EXPECT_EQ(DrawEffect(effect, 1, kRed), (PIXELBOX{c.effect, c.effect + 100, 16, 16}));
         cPicture picture;
         picture.Init(1, c.x, c.x + 100, 100, 60, 0, 0, 100, 0, 0, 0, 0, 0);
@@ -121,7 +123,7 @@ TEST_F(EffectPictureDraw, APausedStageFreezesEffectsThatDoNotAnimateWhilePaused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "paused " << c.paused << ", animates " << c.animatePaused);
-        cEffectInstance effect(EFFECTPLACEMENT{1, 400, 400, 16, 16, c.animatePaused});
+        cEffectInstance effect(g_GameStageState, EFFECTPLACEMENT{1, 400, 400, 16, 16, c.animatePaused});
         std::vector<char> frames;
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             int ended = 0;
@@ -136,15 +138,15 @@ TEST_F(EffectPictureDraw, APausedStageFreezesEffectsThatDoNotAnimateWhilePaused)
 TEST_F(EffectPictureDraw, TheEffectListRemovesAnEffectOnceItsAnimationHasEnded)
 {
     cEffectList& list = m_Scene->m_EffectList;
-    list.m_Effects.emplace_back(EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
-    list.m_Effects.emplace_back(EFFECTPLACEMENT{1, 500, 400, 32, 32, 0});
+    list.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
+    list.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 500, 400, 32, 32, 0});
     for (int frame = 1; frame <= 11; ++frame) list.Draw(&g_BackBuffer, 0, *m_Scene);
     EXPECT_EQ(list.m_Effects.size(), 2u);
     list.Draw(&g_BackBuffer, 0, *m_Scene);
     EXPECT_TRUE(list.m_Effects.empty());
     // An entry without frames goes on its first draw, drawing nothing.
     g_Database.m_Effects[1].m_Frames.clear();
-    list.m_Effects.emplace_back(EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
+    list.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
     ClearScreen(kBlack);
     list.Draw(&g_BackBuffer, 0, *m_Scene);
     EXPECT_TRUE(list.m_Effects.empty());
@@ -153,7 +155,7 @@ TEST_F(EffectPictureDraw, TheEffectListRemovesAnEffectOnceItsAnimationHasEnded)
 
 TEST_F(EffectPictureDraw, AScaledEffectStretchesItsFrame)
 {
-    cEffectInstance effect(EFFECTPLACEMENT{1, 400, 400, 32, 24, 0});
+    cEffectInstance effect(g_GameStageState, EFFECTPLACEMENT{1, 400, 400, 32, 24, 0});
     ASSERT_EQ(effect.m_bScaled, 1);
     EXPECT_EQ(DrawEffect(effect, 1, kRed), (PIXELBOX{80, 80, 32, 24}));
 }
@@ -165,7 +167,7 @@ TEST_F(EffectPictureDraw, AnEffectWhoseIdHasNoSurfaceDrawsNothing)
     for (int id : {7, 0, -3, 32768}) {
         SCOPED_TRACE(id);
         for (int width : {16, 32}) {
-            cEffectInstance effect(EFFECTPLACEMENT{id, 400, 400, width, 16, 0});
+            cEffectInstance effect(g_GameStageState, EFFECTPLACEMENT{id, 400, 400, width, 16, 0});
             int ended = 1;
             EXPECT_EQ(DrawEffect(effect, 0, kRed, &ended), PIXELBOX{});
             EXPECT_EQ(BoxOf(Screen(), kGreen, kRgb), PIXELBOX{});
@@ -230,7 +232,7 @@ TEST_F(EffectPictureDraw, TheStageDrawsPicturesByLayerAndEffectsOverThem)
     cPicture behind;
     behind.Init(1, 330, 330, 100, 60, 0, 0, 100, 0, 0, 0, 0, 0);
     Show(behind);
-    m_Scene->m_EffectList.m_Effects.emplace_back(EFFECTPLACEMENT{1, 340, 340, 16, 16, 0});
+    m_Scene->m_EffectList.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 340, 340, 16, 16, 0});
     m_Scene->DrawStage(1, 1, 0, 0);
     const qbtest::cImage screen = Screen();
     EXPECT_EQ(BoxOf(screen, kRed, kRgb), (PIXELBOX{20, 20, 16, 16}));

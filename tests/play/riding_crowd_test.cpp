@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_wide_objects.h"
 #include "data/command_info.h"
 #include "flow/triggers.h"
 #include "objects/database_working_tables.h"

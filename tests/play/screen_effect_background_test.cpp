@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/database.h"
 #include "graphics/palette.h"
+#include "objects/stage_state.h"
 #include "tests/play/chara_draw_fixture.h"
 #include "tests/support/bmp_builder.h"
 
@@ -94,7 +96,7 @@ TEST_P(ScreenEffectBackground, TheFirstLayersTransparentColourShowsUnderEveryEff
         if (c.kind == 12) continue;
         SCOPED_TRACE(c.name);
         effects.SetScreen(1, c.kind, c.params);
-        m_Scene->m_ScreenEffect.StartScreenEffect(1, 0, 0);
+        m_Scene->m_ScreenEffect.StartScreenEffect(g_GameStageState, 1, 0, 0);
         // Two frames of an opaque stage leave its colour in every surface the effect uses.
         Fill(true);
         for (int frame = 0; frame < 2; ++frame) m_Scene->Draw(1, 0, 0, 0);
@@ -118,7 +120,7 @@ TEST_P(ScreenEffectBackground, TheLensShowsColour16WhereTheFirstLayersPictureIsT
     LoadPicture(kBackgroundSlot, 16, 16, [&](int x, int y) { return transparent(x, y) ? qbtest::kMagenta : kGreen; });
     qbtest::cCharaEffects effects;
     effects.SetScreen(1, 12, {10, 100, 90, 0, 0});
-    m_Scene->m_ScreenEffect.StartScreenEffect(1, 0, 0);
+    m_Scene->m_ScreenEffect.StartScreenEffect(g_GameStageState, 1, 0, 0);
     // Two frames of an opaque stage first: nothing of them may show either.
     Fill(true);
     for (int frame = 0; frame < 2; ++frame) m_Scene->Draw(1, 0, 0, 0);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/database.h"
 #include "graphics/fill.h"
+#include "objects/stage_state.h"
 #include "tests/play/chara_draw_fixture.h"
 
 namespace {
@@ -59,12 +61,12 @@ protected:
     void Start(int kind, const std::vector<int>& params, int mode = 0, int loop = 0)
     {
         m_Effects.SetScreen(1, kind, params);
-        m_Scene->m_ScreenEffect.StartScreenEffect(1, mode, loop);
+        m_Scene->m_ScreenEffect.StartScreenEffect(g_GameStageState, 1, mode, loop);
     }
     // One frame of the effect over the picture, as the stage draw hands it over.
     cImage Frame(int paused = 0)
     {
-        m_Scene->m_ScreenEffect.BeforeDraw();
+        m_Scene->m_ScreenEffect.BeforeDraw(g_Database);
         PaintPicture();
         m_Scene->DrawScreenEffect(paused);
         return Screen();
@@ -73,7 +75,7 @@ protected:
     int FramesToEnd(int limit = 1000)
     {
         for (int frame = 1; frame <= limit; ++frame) {
-            m_Scene->m_ScreenEffect.BeforeDraw();
+            m_Scene->m_ScreenEffect.BeforeDraw(g_Database);
             m_Scene->DrawScreenEffect(0);
             if (m_Scene->m_ScreenEffect.m_nId == 0) return frame;
         }
@@ -316,7 +318,7 @@ TEST_F(ScreenEffectStageDraw, TheStageIsDrawnWhereTheEffectCanReadItOnlyWhileAnE
         return lpDTCon->bVirBackBuffer != 0;
     };
     EXPECT_FALSE(drawnOffScreen()) << "no effect";
-    m_Scene->m_ScreenEffect.StartScreenEffect(1, 0, 0);
+    m_Scene->m_ScreenEffect.StartScreenEffect(g_GameStageState, 1, 0, 0);
     int frames = 0;
     while (m_Scene->m_ScreenEffect.m_nId != 0 && frames < 100) {
         ++frames;
@@ -325,7 +327,7 @@ TEST_F(ScreenEffectStageDraw, TheStageIsDrawnWhereTheEffectCanReadItOnlyWhileAnE
     }
     EXPECT_EQ(frames, 12) << "a tenth of a second ends when the time first reaches 2";
     EXPECT_FALSE(drawnOffScreen());
-    m_Scene->m_ScreenEffect.StartScreenEffect(2, 0, 0);
+    m_Scene->m_ScreenEffect.StartScreenEffect(g_GameStageState, 2, 0, 0);
     EXPECT_FALSE(drawnOffScreen()) << "an entry of kind 0 turns it off again every frame";
     EXPECT_EQ(m_Scene->m_ScreenEffect.m_nId, 2);
 }
@@ -342,7 +344,7 @@ TEST_F(ScreenEffectStageDraw, ABlinkHidesTheStageBehindBothBackgroundLayersDrawn
     LoadPicture(kBackgroundSlot + 1, 20, 12, [](int x, int) { return x < 10 ? qbtest::kMagenta : 0x0000C0u; });
     qbtest::cCharaEffects effects;
     effects.SetScreen(1, 8, {10, 10});
-    m_Scene->m_ScreenEffect.StartScreenEffect(1, 0, 0);
+    m_Scene->m_ScreenEffect.StartScreenEffect(g_GameStageState, 1, 0, 0);
     ClearScreen(0xFF808080u);
     m_Scene->DrawScreenEffect(0);
     const cImage screen = Screen();

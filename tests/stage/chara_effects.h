@@ -3,8 +3,10 @@
 // templates built as start-up builds them. The database and the template lists are put back when it goes.
 #include <vector>
 
+#include "app/game_wide_objects.h"
 #include "data/database.h"
 #include "objects/database_working_tables.h"
+#include "objects/stage_state.h"
 #include "tests/support/restore.h"
 
 namespace qbtest {
@@ -26,7 +28,7 @@ private:
         int i = 0;
         for (int p : params) list[static_cast<std::size_t>(id)].m_nParams[i++] = p;
         g_Database.FillReverseLists();
-        BuildDatabaseWorkingTables();
+        BuildDatabaseWorkingTables(g_GameStageState);
     }
 
     cRestore<cDatabase> m_Database{g_Database};

@@ -1,5 +1,6 @@
 #include "tests/stage/small_world.h"
 
+#include "data/database.h"
 #include "graphics/font.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
@@ -9,19 +10,19 @@ namespace qbtest {
 
 namespace {
 
-// The program's surfaces, which the stage-play scene loads its pictures into, and the font of
-// its message windows.
-cStageSurfaces ProgramSurfaces()
+// The program's surfaces, which the stage-play scene loads its pictures into (the chara
+// pictures described by the state's database), and the font of its message windows.
+cStageSurfaces ProgramSurfaces(const cStageState& state)
 {
     constexpr int kMessageFont = 1;
-    return cStageSurfaces(g_StdSurface, g_CharaSurface, g_SwordSurface, g_EffectSurface, Off_Msg, Off_MsgInfo,
-                          g_Font[kMessageFont]);
+    return cStageSurfaces(g_StdSurface, g_CharaSurface, state.Database().m_BmpCharaExcs, g_SwordSurface,
+                          g_EffectSurface, Off_Msg, Off_MsgInfo, g_Font[kMessageFont]);
 }
 
 }  // namespace
 
 cSmallWorld::cSmallWorld(const cStageState& state)
-    : cSmallWorldFlows(*this, *this), cStageWorld(m_Flows, state, ProgramSurfaces())
+    : cSmallWorldFlows(*this, *this), cStageWorld(m_Flows, state, ProgramSurfaces(state))
 {
     m_StageVars.assign(kStageVars, 0);
 }
