@@ -203,6 +203,18 @@ constexpr BYTE kRowMadeOpaque = 8;
 // unchanged (a screen effect over a still scene) then costs a read, as a DirectDraw copy does.
 inline bool SameRow(const void* dst, const void* src, std::size_t bytes) { return std::memcmp(dst, src, bytes) == 0; }
 
+// dst[i] = src[n − 1 − i] over a row, a 32-byte vector a step on the AVX2 way.
+inline void Reverse(const DWORD* __restrict src, DWORD* __restrict dst, int n)
+{
+    for (int i = 0; i < n; ++i) dst[i] = src[n - 1 - i];
+}
+[[gnu::target("avx2")]] void ReverseAvx2(const DWORD* __restrict src, DWORD* __restrict dst, int n) { Reverse(src, dst, n); }
+void ReverseRow(const DWORD* __restrict src, DWORD* __restrict dst, int n)
+{
+    if (VectorWayHas(eVectorWay::kAvx2)) ReverseAvx2(src, dst, n);
+    else Reverse(src, dst, n);
+}
+
 // dst = (src | set) & keep over a row, a 32-byte vector a step on the AVX2 way.
 inline void SetAndKeep(const DWORD* __restrict src, DWORD* __restrict dst, int n, DWORD set, DWORD keep)
 {
@@ -440,6 +452,10 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     // 16-bit texels of an unscaled span inside the texture are unpacked as a run.
     const bool run16 = s.texture && IsFormat16(texFormat) && su1 - su0 == X1 - X0 && firstColumn >= 0 &&
                        firstColumn + n <= s.texture->nWidth;
+    // A mirrored span, one texel a pixel backwards from firstColumn, inside the texture: a chara
+    // or shot facing the other way. Its texels are read as a run reversed.
+    const bool reversed = s.texture && texFormat == D3DFMT_A8R8G8B8 && su1 - su0 == X0 - X1 && firstColumn < s.texture->nWidth &&
+                          firstColumn - (n - 1) >= 0;
 
     const D3DFORMAT format = s.target->format;
     const bool fastBlend = !s.blend || (s.srcBlend == kBlendSrcAlpha && s.destBlend == kBlendInvSrcAlpha);
@@ -458,7 +474,7 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
     }
 
     // A run read in place or unpacked whole needs no map.
-    const bool mapped = s.texture && !inPlace && !run16;
+    const bool mapped = s.texture && !inPlace && !run16 && !reversed;
     std::vector<DWORD>& columns = Scratch(0, n);
     if (mapped) {
         cSpanStepper column(su0, su1 - su0, X1 - X0, left - X0);
@@ -500,6 +516,8 @@ bool DrawWholeRectangle(const cRasterState& s, const cD3DVertex* v)
             const BYTE* texRow = s.texture->Row(static_cast<int>(ty));
             if (inPlace) {
                 row = reinterpret_cast<const DWORD*>(texRow) + firstColumn;
+            } else if (reversed) {
+                ReverseRow(reinterpret_cast<const DWORD*>(texRow) + (firstColumn - (n - 1)), gathered.data(), n);
             } else if (texFormat == D3DFMT_A8R8G8B8) {
                 const DWORD* texels = reinterpret_cast<const DWORD*>(texRow);
                 for (int i = 0; i < n; ++i) gathered[i] = texels[columns[i]];

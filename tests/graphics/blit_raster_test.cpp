@@ -79,6 +79,8 @@ TEST(BlitRaster, RectanglePathDrawsWhatTheTrianglePathDraws)
             s.blend = true, s.srcBlend = D3DBLEND_SRCALPHA, s.destBlend = D3DBLEND_INVSRCALPHA;
             quadColor = 0xFFFFFFFF;
             sw = w, sh = h;
+            // Every other one mirrored: the same texels backwards (a chara facing the other way).
+            if (round % 10 == 5) sx += w, sw = -w;
         }
         const float tw = static_cast<float>(texture.nWidth), th = static_cast<float>(texture.nHeight);
         cD3DVertex v[4];
