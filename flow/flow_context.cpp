@@ -4,6 +4,15 @@
 #include <cstddef>
 
 #include "objects/chara.h"
+#include "shell/input.h"
+
+namespace {
+
+const cSafeVector<cInput> kNoInputs;
+
+}  // namespace
+
+cFlowContext::cFlowContext(cStageControl& control, cStageScreen& screen) : cFlowContext(control, screen, kNoInputs) {}
 
 void cFlowContext::ForgetRunning(const cChara& chara, int firstFlow, bool self)
 {

@@ -6,7 +6,7 @@
 
 void cFlowInterpreter::RaiseTrigger(cChara& chara, int trigger)
 {
-    ::RaiseTrigger(m_Context, chara, trigger, m_Inputs);
+    ::RaiseTrigger(m_Context, chara, trigger);
 }
 
 int cFlowInterpreter::LoadFlows(cChara& chara, cSafeVector<cFlowData>& flows, int direction, int merge, int insertPos)

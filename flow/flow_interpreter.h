@@ -1,8 +1,9 @@
 #pragma once
 // The flows of a stage's charas as the charas ask for them (objects/flow_runner.h): the stage
 // holds one and hands it down with itself. The stage hands it the players' inputs, which the
-// owner of the frame fills each frame: the flows' key conditions and start keys read them. It
-// holds the context its commands are run with, made with the stage's control and screen.
+// owner of the frame fills each frame: the flows' key conditions, start keys and jumps read them.
+// It holds the context its commands are run with, made with the stage's control, screen and those
+// inputs.
 #include "flow/flow_context.h"
 #include "objects/flow_runner.h"
 #include "shell/safe_container.h"
@@ -14,7 +15,7 @@ class cStageScreen;
 class cFlowInterpreter final : public cFlowRunner {
 public:
     cFlowInterpreter(const cSafeVector<cInput>& inputs, cStageControl& control, cStageScreen& screen)
-        : m_Inputs(inputs), m_Context(control, screen)
+        : m_Context(control, screen, inputs)
     {
     }
 
@@ -33,6 +34,5 @@ public:
     cFlowContext& Context() { return m_Context; }
 
 private:
-    const cSafeVector<cInput>& m_Inputs;
     cFlowContext m_Context;
 };

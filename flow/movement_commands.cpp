@@ -576,6 +576,6 @@ void FlowCmdTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& en
 void FlowCmdJump(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     chara.ReleaseScreenPin();
-    chara.StartJump(entry, context.CurFlow());
+    chara.StartJump(entry, context.CurFlow(), context.Inputs());
     entry.m_nStepCounter = WrapAdd(entry.m_nStepCounter, 1);
 }

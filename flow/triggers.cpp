@@ -36,8 +36,9 @@ void SetTriggerObserver(TRIGGEROBSERVER observer)
 
 bool TriggerObserved() { return s_Observer.load(std::memory_order_relaxed) != nullptr; }
 
-void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafeVector<cInput>& inputs)
+void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger)
 {
+    const cSafeVector<cInput>& inputs = context.Inputs();
     if (TRIGGEROBSERVER observer = s_Observer.load(std::memory_order_relaxed)) observer(chara, trigger);
     context.RunChara(&chara);
     // By index: a flow that starts may run commands, but the list itself stays in place.

@@ -1,19 +1,16 @@
 #pragma once
 // Raising flow triggers on charas, and watching them in the order they are raised: the hits,
 // touches and defeats tell what happened through them. Tests set an observer; play sets none.
-#include "shell/safe_container.h"
-
 class cChara;
 class cFlowContext;
-class cInput;
 
 // Raises a flow trigger on the chara: starts every matching flow that is idle, may start, and
-// whose start conditions and key conditions hold. `inputs` are the players' inputs of this
-// frame: the key conditions read player 1's, and a flow records as its start key the direction
-// held in its hero's player's input (player 1's for any other chara). The chara is named in
-// the context while its flows start, and nothing is left named after it: a command that raised
-// a trigger would find no chara, flow or command named when the call returns.
-void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger, const cSafeVector<cInput>& inputs);
+// whose start conditions and key conditions hold. The key conditions read player 1's input of
+// the context, and a flow records as its start key the direction held in its hero's player's
+// input (player 1's for any other chara). The chara is named in the context while its flows
+// start, and nothing is left named after it: a command that raised a trigger would find no
+// chara, flow or command named when the call returns.
+void RaiseTrigger(cFlowContext& context, cChara& chara, int trigger);
 
 using TRIGGEROBSERVER = void (*)(const cChara& chara, int trigger);
 // Null stops watching.

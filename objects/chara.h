@@ -30,6 +30,7 @@ struct STATUSFIELD;
 class cBlockData;
 class cChara;
 class cImageSource;
+class cInput;
 class cItem;
 class cShot;
 class cStageControl;
@@ -128,8 +129,11 @@ public:
     // Runs in the frame update after the flows, before the flows they ended are removed.
     virtual void AfterFlows() {}
     // The jump command of `flow` (null: none is running), whose key conditions a hero's jump
-    // height reads.
-    virtual void StartJump(cFlowCommandEntry& /*jump*/, const cRunningFlow* /*flow*/) {}
+    // height reads in its player's input of `inputs`, the players' inputs the flows are run with.
+    virtual void StartJump(cFlowCommandEntry& /*jump*/, const cRunningFlow* /*flow*/,
+                           const cSafeVector<cInput>& /*inputs*/)
+    {
+    }
 
     // Set-up from a template (none keeps the definition, HP and SP 0). `playerOne` is the chara
     // every chara aims at first; `speed` the stage's speed settings.

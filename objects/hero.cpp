@@ -16,7 +16,6 @@
 #include "objects/stage_screen.h"
 #include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
-#include "shell/input.h"
 
 namespace {
 
@@ -48,8 +47,7 @@ void Follow(cScrollAxis& axis, double position, int screen)
 
 }  // namespace
 
-void cHero::Spawn(cStageWorld& world, int serial, const cCharaData& placement, double homeX, double homeY,
-                  cSafeVector<cInput>& inputs)
+void cHero::Spawn(cStageWorld& world, int serial, const cCharaData& placement, double homeX, double homeY)
 {
     PlaceIn(world);
     const STAGESPEED speed = CurrentStageSpeed(World().StageData());
@@ -65,7 +63,6 @@ void cHero::Spawn(cStageWorld& world, int serial, const cCharaData& placement, d
     GetBodySize(drawOffsetX, drawOffsetY, width, height);
     InitCommon(serial, CharaKind(m_Def), CharaClass(m_Def), CharaPassLayer(m_Def), CharaImageNumber(m_Def), nullptr,
                0, drawOffsetX, drawOffsetY, width, height, kCell, kCell, 1, 0, 0);
-    m_lpInput = &inputs.At(CharaClass(m_Def));
 
     SetMoveType(CharaMoveType(m_Def), 0);
     SetScale(CharaScale(m_Def), 1);

@@ -31,11 +31,8 @@ class cHero : public cChara {
 public:
     cHero() = default;
 
-    // Sets the hero up from its placement in `world`; the caller then puts it on its block. The
-    // hero reads its player's input, by its class, from the players' inputs the stage hands it,
-    // which the stage never resizes.
-    void Spawn(cStageWorld& world, int serial, const cCharaData& placement, double homeX, double homeY,
-               cSafeVector<cInput>& inputs);
+    // Sets the hero up from its placement in `world`; the caller then puts it on its block.
+    void Spawn(cStageWorld& world, int serial, const cCharaData& placement, double homeX, double homeY);
     // Walking (0) or one of the flying types; applyScale sizes everything by the template's
     // scale afterwards.
     void SetMoveType(int type, int applyScale);
@@ -72,9 +69,8 @@ public:
     int MoveY() override;
     int Update(int restricted) override;
     void AfterFlows() override;
-    void StartJump(cFlowCommandEntry& jump, const cRunningFlow* flow) override;
+    void StartJump(cFlowCommandEntry& jump, const cRunningFlow* flow, const cSafeVector<cInput>& inputs) override;
 
-    cInput* m_lpInput = nullptr;     // into the players' inputs handed to Spawn
     int m_nJumpHold = 0;
     int m_bJumpReady = 1;
     int m_bNoJump = 0;

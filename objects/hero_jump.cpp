@@ -1,5 +1,6 @@
 // The hero's jump: how long the key is held (or how fast the hero runs) decides its height.
 #include "data/condition_data.h"
+#include "data/role_accessors.h"
 #include "objects/hero.h"
 #include "objects/stage_world.h"
 #include "shell/game_arithmetic.h"
@@ -53,7 +54,7 @@ int TestJumpKeys(const cInput& input, const cKeyConditionData& condition)
     return matches == 1 ? 1 : 0;
 }
 
-void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow)
+void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow, const cSafeVector<cInput>& inputs)
 {
     if (m_bFlying != 0 || m_bJumpHandled != 0) return;
     const STAGESPEED speed = CurrentStageSpeed(World().StageData());
@@ -61,7 +62,9 @@ void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow)
     const int mode = Param(entry, 0);
 
     bool held = (mode == 0);
-    if (!held && keyConditions && m_lpInput) held = TestJumpKeys(*m_lpInput, *flow->m_KeyConditions.back()) != 0;
+    // Its player's input, by its class; a stage run without inputs holds no key.
+    if (!held && keyConditions && !inputs.empty())
+        held = TestJumpKeys(inputs.At(CharaClass(m_Def)), *flow->m_KeyConditions.back()) != 0;
 
     if (mode == 2) {
         // The height follows the running speed, between the minimum and the full height.

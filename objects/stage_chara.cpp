@@ -182,7 +182,7 @@ int cStageChara::Update(int restricted)
     return UpdateCommon(restricted, false, CurrentApproachScroll(World())) ? 1 : 0;
 }
 
-void cStageChara::StartJump(cFlowCommandEntry& jump, const cRunningFlow*)
+void cStageChara::StartJump(cFlowCommandEntry& jump, const cRunningFlow*, const cSafeVector<cInput>&)
 {
     if (Falling() != 0 || CeilingStop() != 0 || m_Knockback.bKnocked != 0 || Airborne() != 0) return;
     PlayDbSe(static_cast<WORD>(jump.Command() ? jump.Command()->m_nSound : 0));

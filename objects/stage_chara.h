@@ -44,7 +44,7 @@ public:
     int MoveY() override;
     int Update(int restricted) override;
     // Refused while falling, stopped by a ceiling, knocked back or airborne.
-    void StartJump(cFlowCommandEntry& jump, const cRunningFlow* flow) override;
+    void StartJump(cFlowCommandEntry& jump, const cRunningFlow* flow, const cSafeVector<cInput>& inputs) override;
 
     // Starts fetching the cache lines of the node that an update reads, which a walk over the
     // charas asks for a few charas ahead: all but the drawing effect and the held item, whose

@@ -7,7 +7,5 @@ cPlayStageAccess::~cPlayStageAccess()
     for (cHero& hero : Player) {
         if (!hero.HasWorld() || &hero.World() != this) continue;
         hero.LeaveWorld();
-        // The inputs came with the stage, and may go with it.
-        hero.m_lpInput = nullptr;
     }
 }

@@ -172,7 +172,7 @@ void cPlayScene::SetStage(int reload, int entry)
         const double homeX = ((placement.m_nColumn + kMarginBlocks) * kCell) | (kCell / 2);
         const double homeY = ((placement.m_nRow + kMarginBlocks) * kCell) | (kCell / 2);
         cHero& hero = Player.At(j);
-        hero.Spawn(*this, serial, placement, homeX, homeY, Inputs());
+        hero.Spawn(*this, serial, placement, homeX, homeY);
         if (storedStart) {
             placement.m_nColumn = static_cast<std::int16_t>(save.m_nFollowUpA);
             placement.m_nRow = static_cast<std::int16_t>(save.m_nFollowUpB);

@@ -197,7 +197,7 @@ TEST_F(StageCharaTest, StartJumpIsRefusedWhileTheCharaIsBusyInTheAir)
         chara.SetKnockback(KNOCKBACK{0, 0, c.knocked, 0});
         for (int i = 0; i < c.airborne; ++i) chara.LeaveFloor();
         chara.Mount();
-        chara.StartJump(jump, nullptr);
+        chara.StartJump(jump, nullptr, cSafeVector<cInput>(1));
         EXPECT_EQ(chara.VY(), c.jumps ? -7.5 : 0) << c.state;
         EXPECT_EQ(chara.JumpRise(), c.jumps ? 1 : 0) << c.state;
         EXPECT_EQ(chara.JumpUsed(), c.jumps ? 1 : 0) << c.state;

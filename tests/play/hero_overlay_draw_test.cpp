@@ -96,7 +96,7 @@ protected:
         placement.m_nOperator = 0;
         placement.m_bTransparent = 1;   // only the overlays are drawn
         Player.resize(1);
-        Player.At(0).Spawn(*m_Scene, 1, placement, 0, 0, m_Scene->Inputs());
+        Player.At(0).Spawn(*m_Scene, 1, placement, 0, 0);
         Player.At(0).m_dX = 320 + 100;   // screen cell at (94, 56) with the camera at (320, 320)
         Player.At(0).m_dY = 320 + 60;
     }

@@ -92,14 +92,11 @@ TEST_F(StageSetUp, PlacesTheHeroAtItsStoredStartWithTheHomePointOfItsOwnCell)
     EXPECT_EQ(scene.m_CharaLayers.At(1).front(), &Player.At(0));
 }
 
-TEST_F(StageSetUp, TheHeroReadsTheInputsTheSceneWasMadeWithAndLetsGoOfThemWithTheStage)
+TEST_F(StageSetUp, TheFlowsAreRunWithTheInputsTheSceneWasMadeWith)
 {
     cPlayScene& scene = m_Fixture.NewScene();
     scene.SetStage(0, 1);
-    ASSERT_EQ(Player.size(), 1u);
-    EXPECT_EQ(Player.At(0).m_lpInput, &m_Fixture.Inputs().At(0));
-    m_Fixture.NewScene();   // the stage goes
-    EXPECT_EQ(Player.At(0).m_lpInput, nullptr);
+    EXPECT_EQ(&scene.FlowContext().Inputs(), &m_Fixture.Inputs());
 }
 
 TEST_F(StageSetUp, AHeroOutsideTheStagesExtentIsSaidOnceInTheReport)

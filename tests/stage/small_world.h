@@ -75,6 +75,8 @@ public:
 
     // The context its flows run with, for a test that runs commands itself.
     cFlowContext& FlowContext() { return m_Flows.Context(); }
+    // The players' inputs its flows are run with, which a test fills as the owner of a frame does.
+    cSafeVector<cInput>& Inputs() { return m_Inputs; }
 
     cChara* m_lpPlayerOne = nullptr;
     int m_nSummons = 0;
