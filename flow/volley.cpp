@@ -177,7 +177,7 @@ void SpawnVolleyObject(cShotLists* shots, SPAWNPARAM& spawn, cChara& owner, cFlo
         shots->m_nShotSerial = WrapAdd(shots->m_nShotSerial, 1);
         // Only shots that home on or aim at the target keep it; the stage clears it on the
         // listed copy when that chara leaves.
-        const int trajectory = listed.m_Def.m_nTrajectory;
+        const int trajectory = listed.Settings().m_nTrajectory;
         if (trajectory != kTrajectoryAimTarget && trajectory != kTrajectoryHomeTarget) listed.DropTarget();
         return;
     }

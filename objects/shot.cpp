@@ -12,7 +12,6 @@
 #include "objects/chara_movement.h"
 #include "objects/spawn_param.h"
 #include "objects/stage_world.h"
-#include "objects/trajectory.h"
 #include "shell/game_arithmetic.h"
 
 namespace {
@@ -37,6 +36,10 @@ cShot::cShot()
 {
     // A new template holds the defaults of a new shot part: same layer as the owner, mirrored
     // angle and x offset, scale 1.
+}
+
+cShot::cShot(const cEdShot& settings, int kind) : m_Def(settings), m_bShot(kind == kShotObjectSword ? 0 : 1)
+{
 }
 
 void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot& def, const SPAWNPARAM& spawn)
@@ -71,20 +74,11 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     }
 
     if (sword) {
-        m_nBaseHitLeft = m_nBaseHitTop = 0;
-        m_nBaseHitWidth = width;
-        m_nBaseHitHeight = height;
+        SetHitBox(0, 0, width, height);
     } else {
         const CHARASIZE box = ShotHitBox(World().StageData(), owner.m_nKind == 0);
-        m_nBaseHitLeft = 8 - box.nWidth / 2;
-        m_nBaseHitTop = 8 - box.nHeight / 2;
-        m_nBaseHitWidth = box.nWidth;
-        m_nBaseHitHeight = box.nHeight;
+        SetHitBox(8 - box.nWidth / 2, 8 - box.nHeight / 2, box.nWidth, box.nHeight);
     }
-    m_nHitLeft = m_nBaseHitLeft;
-    m_nHitTop = m_nBaseHitTop;
-    m_nHitWidth = m_nBaseHitWidth;
-    m_nHitHeight = m_nBaseHitHeight;
     SetScale(m_Def.m_nSize, 1);
 
     m_dX = spawn.x;
@@ -106,7 +100,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     m_dVX = m_dVY = 0;
     m_bScrollRelative = m_Def.m_bScrollFollow;
 
-    if (m_Def.m_bLifeLimit) m_nLifeLeft = WrapMul(WrapMul(spawn.life, speed.nSteps), kTenthsPerSecond);
+    if (m_Def.m_bLifeLimit) LimitLife(WrapMul(WrapMul(spawn.life, speed.nSteps), kTenthsPerSecond));
     if (m_Def.m_bRangeLimit) {
         const int reach = std::max(WrapSub(WrapMul(spawn.range, 16), m_nWidth), 0);
         const double step = Magnitude(spawn.speed / k);
@@ -128,6 +122,16 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     m_nSteps = m_nSwordFrame = 0;
     m_nTrajectoryStart = m_nTrajectoryEnd = m_bTrajectoryDone = 0;
     m_lpTarget = owner.m_lpTarget;
+}
+
+void cShot::SetHitBox(int left, int top, int width, int height)
+{
+    m_nHitLeft = m_nBaseHitLeft = left;
+    m_nHitTop = m_nBaseHitTop = top;
+    m_nHitWidth = m_nBaseHitWidth = width;
+    m_nHitHeight = m_nBaseHitHeight = height;
+    UpdateBoxesX();
+    UpdateBoxesY();
 }
 
 void cShot::VelocityToward(double& ix, double& iy, double dx, double dy) const
@@ -161,7 +165,7 @@ int cShot::Update()
     const double baseVX = m_dVX;
     const double baseVY = m_dVY;
     // 2. to 4. The trajectory, the acceleration and the shot's own velocity.
-    RunTrajectory(*this);
+    RunTrajectory();
     if (m_bAccelerating) {
         m_dOwnVX += m_dInertiaX;
         if (m_bFlying) m_dOwnVY += m_dInertiaY;

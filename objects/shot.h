@@ -54,13 +54,23 @@ using cShotList = std::list<cShot, cPoolAllocator<cShot>>;
 class cShot : public cGameObject {
 public:
     cShot();
+    // A shot (kind 11) or a sword (kind 12) of these settings that no chara fired, with no hit
+    // box until SetHitBox: one placed on a stage by hand rather than by a flow command.
+    explicit cShot(const cEdShot& settings, int kind = kShotObjectShot);
 
     // Sets a shot (kind 11) or a sword (kind 12) up from the command's settings, on the
     // object that is then copied into the stage's list. A settings scale of 0 becomes 1 in
     // `def` itself.
     void InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot& def, const SPAWNPARAM& spawn);
-    // The acceleration vector of the shot's acceleration along (dx, dy).
-    void VelocityToward(double& ix, double& iy, double dx, double dy) const;
+    // The hit box at scale 1, as offsets from the position and a size: the box the shot hits
+    // with from now on, placed at once.
+    void SetHitBox(int left, int top, int width, int height);
+    // The shot ends after `subSteps` more sub-steps of flight (none: at its next one).
+    void LimitLife(int subSteps)
+    {
+        m_Def.m_bLifeLimit = 1;
+        m_nLifeLeft = subSteps;
+    }
 
     // One sub-step of flight: 1 when the shot is to be removed. A sword follows its owner.
     int Update();
@@ -74,8 +84,6 @@ public:
     int HitsBlockIn(const cBlockHitSource& grid);
     // A sword's sub-step beside its owner: 1 when the swing ends.
     int FollowOwner();
-    // Homing: the own velocity (and the acceleration) toward the chara's screen centre.
-    void SteerToward(const cChara& chara);
     void Draw(DDSURFACEDATA* target, int paused);
 
     void ScaleBoxes(int newScale) override;
@@ -101,8 +109,26 @@ public:
     int Strength() const { return ShotStrength(m_Def); }
     // The settings' scale, at least 1.
     int Scale() const;
+    // The settings the shot flies by: the command's, with what its flight changed of them (the
+    // trajectory ended at the range's end, the wave's scaled amplitude).
+    const cEdShot& Settings() const { return m_Def; }
     // The hit rectangle with its offsets and sizes, as a hit effect takes it.
     HITBOX HitBox() const;
+    // The hit rectangle alone, in stage pixels (inclusive), which the contacts test.
+    const DBLRECT& HitRect() const { return m_HitRect; }
+
+    // The flight's counters: the sub-steps left of the range and of the life (when the
+    // settings limit them), and the sub-steps of the trajectory so far (of a sword: of its
+    // frame).
+    int RangeLeft() const { return m_nRangeLeft; }
+    int LifeLeft() const { return m_nLifeLeft; }
+    int Steps() const { return m_nSteps; }
+    // The shot's own velocity, which the scroll's is added to for a shot that moves with the screen.
+    double OwnVX() const { return m_dOwnVX; }
+    double OwnVY() const { return m_dOwnVY; }
+    // The sub-step at which the trajectory turns or starts homing, and whether it is over.
+    int TrajectoryStart() const { return m_nTrajectoryStart; }
+    bool TrajectoryDone() const { return m_bTrajectoryDone != 0; }
     // The bounds, which shots test against each other.
     DBLRECT Bounds() const { return DBLRECT{m_dX, m_dY, m_dRight, m_dBottom}; }
 
@@ -143,6 +169,28 @@ public:
     // velocities and hit box every sub-step writes; what only some trajectories read; last the
     // owner, the sword's frame, the sizes at scale 1 and the charas hit, which the contacts and
     // the sword read.
+private:
+    // The acceleration vector of the shot's acceleration along (dx, dy).
+    void VelocityToward(double& ix, double& iy, double dx, double dy) const;
+    // The trajectory's turn of a sub-step, inside Update (objects/trajectory.cpp): the kind's
+    // step may change the own velocity (turn it once toward a chara, steer it toward one for a
+    // stretch, make it wave or let it fall); a kind outside 0..9 does nothing.
+    void RunTrajectory();
+    // The first update of kinds 1 to 7 and 9: the speed and the counts at which they act.
+    void StartTrajectory(bool homing);
+    // One turn toward the chara `choose` returns, at the trajectory's start.
+    template <class Choose>
+    void AimOnce(Choose choose);
+    // Homing toward the chara `choose` returns, from the trajectory's start to its end.
+    template <class Choose>
+    void Home(Choose choose);
+    // The own velocity (and the acceleration) toward the chara's screen centre.
+    void SteerToward(const cChara& chara);
+    // The approach toward a chara's screen centre at the trajectory speed.
+    void SolveToward(const cChara& chara, double& vx, double& vy) const;
+    void Wave();
+    void Fall();
+
     cEdShot m_Def;
     int m_bShot = 1;
     int m_nRangeLeft = 0;        // sub-steps
@@ -159,22 +207,13 @@ public:
     int m_nHitHeight = 0;
     int m_nTrajectoryEnd = 0;
     int m_bTrajectoryDone = 0;
-
-private:
-    // The stage's shot lists alone set where they hold the shot (below).
-    friend class cShotLists;
-
     // The chara the shot aims at; the stage clears it when that chara leaves.
     cChara* m_lpTarget = nullptr;
-
-public:
     double m_dAcceleration = 0;
     double m_dTrajectorySpeed = 0;
     double m_dWavePhase = 0;
     double m_dWaveSin = 0;
     double m_dWaveCos = 0;
-
-private:
     int m_nOwnerSerial = 0;
     int m_nSwordFrame = 0;
     int m_nBaseHitLeft = 0;      // the hit box at scale 1
@@ -184,6 +223,7 @@ private:
     cHitSerialList m_HitSerials;
     // Where the stage's shot lists hold this shot, so that it leaves them without a search;
     // set by those lists alone, meaningless on a copy.
+    friend class cShotLists;
     cShotList::iterator m_ShotPosition;
     std::list<cShot*>* m_lpLayerList = nullptr;
     std::list<cShot*>::iterator m_LayerPosition;

@@ -1,9 +1,7 @@
 #pragma once
-// The flight paths of shots: once per sub-step, inside cShot::Update, the function of the
-// shot's trajectory kind may change its own velocity: turn it once toward a chara, steer it
-// toward one for a stretch, make it wave or let it fall.
+// The flight paths of shots, which cShot runs once per sub-step (objects/trajectory.cpp): the
+// kinds of its settings, and the screen centre a shot aims from and at.
 class cGameObject;
-class cShot;
 
 // Trajectory kinds of a shot's settings.
 constexpr int kTrajectoryStraight = 0;
@@ -16,18 +14,6 @@ constexpr int kTrajectoryHomeTarget = 6;
 constexpr int kTrajectoryHomeNearestSwitching = 7;
 constexpr int kTrajectoryWave = 8;
 constexpr int kTrajectoryFall = 9;
-
-// Runs the function of the shot's trajectory kind; a kind outside 0..9 does nothing.
-void RunTrajectory(cShot& shot);
-
-void TrajectoryAimHero(cShot& shot);
-void TrajectoryAimNearest(cShot& shot);
-void TrajectoryAimTarget(cShot& shot);
-void TrajectoryHomeHero(cShot& shot);
-void TrajectoryHomeNearest(cShot& shot);
-void TrajectoryHomeTarget(cShot& shot);
-void TrajectoryWave(cShot& shot);
-void TrajectoryFall(cShot& shot);
 
 // An object's screen centre, with integer halves of its drawing size.
 int ScreenCentreX(const cGameObject& object);

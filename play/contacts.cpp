@@ -35,7 +35,7 @@ bool TakesPart(const cGameObject& object)
 bool CanBeShot(const cChara& chara, const cShot& shot)
 {
     return TakesPart(chara) && chara.Active() != 0 && chara.Dead() == 0 &&
-           CharaInvincibility(chara.m_Def) != kShotsPass && chara.m_ShotBox.rect.Intersects(shot.m_HitRect) &&
+           CharaInvincibility(chara.m_Def) != kShotsPass && chara.m_ShotBox.rect.Intersects(shot.HitRect()) &&
            (shot.HasHitNone() || !shot.HasHit(chara.m_nSerial));   // most have hit nothing
 }
 
@@ -224,7 +224,7 @@ int cContacts::ProcessContacts()
                     // Otherwise only the charas whose box meets the shot's, in list order;
                     // after a hit that moved a chara, changed the layer or moved the shot, the
                     // rest are found again past the chara.
-                    DBLRECT asked = shot.m_HitRect;
+                    DBLRECT asked = shot.HitRect();
                     cCharaSweep* sweep = &SweepOf(c, cCharaSweep::SHOT);
                     const std::vector<int>* found = &sweep->Candidates(asked, -1);
                     bool hit = false;
@@ -246,9 +246,9 @@ int cContacts::ProcessContacts()
                             harmless = IsHarmless(shot);
                             hit = true;
                         }
-                        if (!changed || (!SweepsMoved() && SameRect(asked, shot.m_HitRect))) continue;
+                        if (!changed || (!SweepsMoved() && SameRect(asked, shot.HitRect()))) continue;
                         sweep = &SweepOf(c, cCharaSweep::SHOT);
-                        asked = shot.m_HitRect;
+                        asked = shot.HitRect();
                         found = &sweep->Candidates(asked, sweep->PositionOf(chara));
                         i = static_cast<std::size_t>(-1);
                     }

@@ -39,10 +39,10 @@ void TraceShotCount(cTraceLine& line, const TRACEFRAME& frame)
     int listed = 0;
     for (const cShot& shot : shots) {
         MixShotValue(hash, shot.m_nSerial);
-        for (double value : {shot.m_dX, shot.m_dY, shot.VX(), shot.VY(), shot.m_dOwnVX, shot.m_dOwnVY})
+        for (double value : {shot.m_dX, shot.m_dY, shot.VX(), shot.VY(), shot.OwnVX(), shot.OwnVY()})
             MixShotValue(hash, TraceBits(value));
-        for (int value : {shot.Direction(), shot.m_nRangeLeft, shot.m_nLifeLeft, shot.m_nSteps, shot.SwordFrame(),
-                          shot.m_bTrajectoryDone, shot.Flying()})
+        for (int value : {shot.Direction(), shot.RangeLeft(), shot.LifeLeft(), shot.Steps(), shot.SwordFrame(),
+                          shot.TrajectoryDone() ? 1 : 0, shot.Flying()})
             MixShotValue(hash, value);
         if (listed++ < kTracedShotPositions) {
             if (!positions.empty()) positions += ';';

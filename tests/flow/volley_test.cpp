@@ -164,8 +164,8 @@ TEST_F(Volley, TheStraightFormationsFlyByTheirTableWithoutAnAngle)
         m_Def.m_nDirection = static_cast<BYTE>(k.choice);
         FireVolley();
         ASSERT_EQ(Shots().size(), 1u);
-        EXPECT_TRUE(SameDoubleBits(Shots()[0]->m_dOwnVX, k.vx)) << k.choice;
-        EXPECT_TRUE(SameDoubleBits(Shots()[0]->m_dOwnVY, k.vy)) << k.choice;
+        EXPECT_TRUE(SameDoubleBits(Shots()[0]->OwnVX(), k.vx)) << k.choice;
+        EXPECT_TRUE(SameDoubleBits(Shots()[0]->OwnVY(), k.vy)) << k.choice;
     }
 }
 
@@ -180,8 +180,8 @@ TEST_F(Volley, ASpreadOfTwoFiresHalfItsAngleEitherSideOfTheCentre)
     ASSERT_EQ(shots.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         const double angle = (k == 0) ? -15.0 : 15.0;
-        EXPECT_TRUE(SameDoubleBits(shots[k]->m_dOwnVX, -GameCos(DegToRad(angle)) * 4)) << k;
-        EXPECT_TRUE(SameDoubleBits(shots[k]->m_dOwnVY, -GameSin(DegToRad(angle)) * 4)) << k;
+        EXPECT_TRUE(SameDoubleBits(shots[k]->OwnVX(), -GameCos(DegToRad(angle)) * 4)) << k;
+        EXPECT_TRUE(SameDoubleBits(shots[k]->OwnVY(), -GameSin(DegToRad(angle)) * 4)) << k;
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(Volley, RepetitionsAddTheSpeedStepToARunningSum)
     double s = 13 * 0.1;
     for (int i = 0; i < 3; ++i) {
         if (i > 0) s += 7 * 0.1;
-        EXPECT_TRUE(SameDoubleBits(shots[i]->m_dOwnVX, -s)) << i;
+        EXPECT_TRUE(SameDoubleBits(shots[i]->OwnVX(), -s)) << i;
         EXPECT_EQ(shots[i]->m_sCopyIndex, i);
     }
 }
@@ -222,8 +222,8 @@ TEST_F(Volley, TheMirroredAngleOfACharaFacingRightComesBeforeTheSpread)
     ASSERT_EQ(shots.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const double angle = 180 + (330 + draws[i]);
-        EXPECT_TRUE(SameDoubleBits(shots[i]->m_dOwnVX, -GameCos(DegToRad(angle)) * 4)) << i;
-        EXPECT_TRUE(SameDoubleBits(shots[i]->m_dOwnVY, -GameSin(DegToRad(angle)) * 4)) << i;
+        EXPECT_TRUE(SameDoubleBits(shots[i]->OwnVX(), -GameCos(DegToRad(angle)) * 4)) << i;
+        EXPECT_TRUE(SameDoubleBits(shots[i]->OwnVY(), -GameSin(DegToRad(angle)) * 4)) << i;
     }
 }
 
@@ -286,14 +286,14 @@ TEST_F(Volley, TheLightningWithoutAnAngleFliesByTheStraightTable)
     m_Def.m_nFormationParams[1] = 1;
     FireVolley();
     ASSERT_EQ(Shots().size(), 1u);
-    EXPECT_TRUE(SameDoubleBits(Shots()[0]->m_dOwnVX, c * 4));
-    EXPECT_TRUE(SameDoubleBits(Shots()[0]->m_dOwnVY, c * 4));
+    EXPECT_TRUE(SameDoubleBits(Shots()[0]->OwnVX(), c * 4));
+    EXPECT_TRUE(SameDoubleBits(Shots()[0]->OwnVY(), c * 4));
     // With an angle, the base angle and the angle give it.
     Clear();
     m_Def.m_nAngle = 10;
     FireVolley();
     ASSERT_EQ(Shots().size(), 1u);
-    EXPECT_TRUE(SameDoubleBits(Shots()[0]->m_dOwnVX, -GameCos(DegToRad(235.0)) * 4));
+    EXPECT_TRUE(SameDoubleBits(Shots()[0]->OwnVX(), -GameCos(DegToRad(235.0)) * 4));
 }
 
 TEST_F(Volley, SurroundingATargetThatIsNotThereFiresNothing)
@@ -311,7 +311,7 @@ TEST_F(Volley, SurroundingATargetThatIsNotThereFiresNothing)
     const std::vector<cShot*> shots = Shots();
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(TruncToInt(shots[0]->m_dX), 428 + 96);
-    EXPECT_LT(shots[0]->m_dOwnVX, 0);
+    EXPECT_LT(shots[0]->OwnVX(), 0);
 }
 
 TEST_F(Volley, TheAimFlagAimsOnceFromThePlacedStartsCentre)
@@ -335,8 +335,8 @@ TEST_F(Volley, TheAimFlagAimsOnceFromThePlacedStartsCentre)
     ASSERT_EQ(shots.size(), 2u);
     for (cShot* shot : shots) {
         // 180 degrees for both: the second object does not aim again from its own place.
-        EXPECT_TRUE(SameDoubleBits(shot->m_dOwnVX, -GameCos(DegToRad(180.0)) * 4));
-        EXPECT_TRUE(SameDoubleBits(shot->m_dOwnVY, -GameSin(DegToRad(180.0)) * 4));
+        EXPECT_TRUE(SameDoubleBits(shot->OwnVX(), -GameCos(DegToRad(180.0)) * 4));
+        EXPECT_TRUE(SameDoubleBits(shot->OwnVY(), -GameSin(DegToRad(180.0)) * 4));
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(ShotFlight, AnAcceleratingShotAddsItsAccelerationInUpdateAndAgainInItsMov
             vx += ix;
             x += vx;
             ASSERT_FALSE(SubStep(shot));
-            EXPECT_TRUE(SameBits(shot.m_dOwnVX, own)) << "k " << k << " step " << step;
+            EXPECT_TRUE(SameBits(shot.OwnVX(), own)) << "k " << k << " step " << step;
             EXPECT_TRUE(SameBits(shot.m_dX, x)) << "k " << k << " step " << step;
         }
     }
@@ -114,7 +114,7 @@ TEST_F(ShotFlight, ALongerRangeEndsAfterTheSubStepsThatCoverIt)
             spawn.range = 3;   // A = 48 - 16 dots
             cShot shot = Fire(def, spawn);
             const int expected = TruncToInt(32 / std::fabs(speed / k));
-            EXPECT_EQ(shot.m_nRangeLeft, expected);
+            EXPECT_EQ(shot.RangeLeft(), expected);
             int steps = 0;
             while (!SubStep(shot) && steps < 1000) ++steps;
             EXPECT_EQ(steps, expected) << "k " << k << " speed " << speed;
@@ -132,8 +132,8 @@ TEST_F(ShotFlight, AShotWithoutADirectionSlowedToItsRangeStandsInsteadOfTakingNa
     SPAWNPARAM spawn = Spawn(0, 0, 100);
     spawn.range = 3;
     cShot shot = Fire(def, spawn);
-    EXPECT_EQ(shot.m_dOwnVX, 0);
-    EXPECT_EQ(shot.m_dOwnVY, 0);
+    EXPECT_EQ(shot.OwnVX(), 0);
+    EXPECT_EQ(shot.OwnVY(), 0);
     ASSERT_FALSE(SubStep(shot));
     EXPECT_EQ(shot.m_dX, 400);
     EXPECT_EQ(shot.m_dY, 400);
@@ -150,7 +150,7 @@ TEST_F(ShotFlight, AShotThatStopsAtItsRangeEndStaysWhereItStopped)
     cShot shot = Fire(def, spawn);
     for (int step = 0; step < 40; ++step) ASSERT_FALSE(SubStep(shot));
     EXPECT_DOUBLE_EQ(shot.m_dX, 400 + 16);
-    EXPECT_EQ(shot.m_dOwnVX, 0);
+    EXPECT_EQ(shot.OwnVX(), 0);
 }
 
 TEST_F(ShotFlight, LifeCountsTenthsOfASecondInSubSteps)
@@ -190,12 +190,12 @@ TEST_F(ShotFlight, AShotOfScaleTwoDoublesItsHitBoxAroundTheSameOffset)
     cShot shot = Fire(def, Spawn(0, 0, 0));
     EXPECT_EQ(shot.HitBox().nBaseOffsetX, 4);
     EXPECT_EQ(shot.HitBox().nBaseOffsetY, 5);
-    EXPECT_EQ(shot.m_nHitLeft, 8);
-    EXPECT_EQ(shot.m_nHitTop, 10);
-    EXPECT_EQ(shot.m_nHitWidth, 16);
-    EXPECT_EQ(shot.m_nHitHeight, 12);
+    EXPECT_EQ(shot.HitBox().nOffsetX, 8);
+    EXPECT_EQ(shot.HitBox().nOffsetY, 10);
+    EXPECT_EQ(shot.HitBox().nWidth, 16);
+    EXPECT_EQ(shot.HitBox().nHeight, 12);
     EXPECT_EQ(shot.m_nWidth, 32);
-    EXPECT_DOUBLE_EQ(shot.m_HitRect.left, 408);
+    EXPECT_DOUBLE_EQ(shot.HitRect().left, 408);
 }
 
 // A grid that counts the cells it is asked about, solid at one cell.

@@ -38,7 +38,8 @@ protected:
         chara.m_ScreenRect = INTRECT{x, y, x + 31, y + 31};
     }
 
-    cShot Fire(int trajectory, int p1, int p2, int p3, double speed = 4)
+    // `acceleration`: tenths of a dot a sub-step, none when 0.
+    cShot Fire(int trajectory, int p1, int p2, int p3, double speed = 4, int acceleration = 0)
     {
         if (World().Charas().empty()) AddChara(7, 0, 0);
         cEdShot def;
@@ -47,6 +48,8 @@ protected:
         def.m_nTrajectoryParams[1] = static_cast<std::int16_t>(p2);
         def.m_nTrajectoryParams[2] = static_cast<std::int16_t>(p3);
         def.m_nSpeed = static_cast<std::int16_t>(speed * 10);
+        def.m_bAccelerate = acceleration != 0;
+        def.m_nAcceleration = static_cast<std::int16_t>(acceleration);
         SPAWNPARAM spawn;
         spawn.speed = speed;
         spawn.vx = speed;
@@ -79,13 +82,13 @@ TEST_F(ShotTrajectory, AimingOnceTurnsAfterItsDistanceInTheRightUpdate)
         AddChara(2, 88, 0);
         cShot shot = Fire(c.kind, c.hbl, 2, 0, c.speed);
         for (int update = 0; update <= c.turn; ++update) {
-            EXPECT_EQ(shot.m_dOwnVY, 0) << "kind " << c.kind << " update " << update;
+            EXPECT_EQ(shot.OwnVY(), 0) << "kind " << c.kind << " update " << update;
             Fly(shot);
         }
-        EXPECT_EQ(shot.m_bTrajectoryDone, 1);
-        EXPECT_LE(shot.m_dOwnVY, 0) << "kind " << c.kind;
+        EXPECT_TRUE(shot.TrajectoryDone());
+        EXPECT_LE(shot.OwnVY(), 0) << "kind " << c.kind;
         if (c.speed > 0) {
-            EXPECT_LT(shot.m_dOwnVY, 0) << "kind " << c.kind;
+            EXPECT_LT(shot.OwnVY(), 0) << "kind " << c.kind;
         }
         World().Charas().clear();
         for (auto& layer : World().CharaLayers()) layer.clear();
@@ -100,9 +103,9 @@ TEST_F(ShotTrajectory, AimingAtATargetThatIsGoneOrDeadFliesStraight)
         shot.AimAt(dead ? &target : nullptr);
         target.SetDead(dead ? 1 : 0);
         for (int update = 0; update < 5; ++update) Fly(shot);
-        EXPECT_EQ(shot.m_bTrajectoryDone, 1);
-        EXPECT_EQ(shot.m_dOwnVX, 4);
-        EXPECT_EQ(shot.m_dOwnVY, 0);
+        EXPECT_TRUE(shot.TrajectoryDone());
+        EXPECT_EQ(shot.OwnVX(), 4);
+        EXPECT_EQ(shot.OwnVY(), 0);
     }
 }
 
@@ -114,16 +117,16 @@ TEST_F(ShotTrajectory, HomingRunsFromItsStartToTheUpdateBeforeItsEnd)
         const double v = 40 * 0.1 / k;
         const int start = TruncToInt(32 / v);
         const int end = TruncToInt(160 / v);
-        EXPECT_EQ(shot.m_nTrajectoryStart, 0);
+        EXPECT_EQ(shot.TrajectoryStart(), 0);
         int firstHoming = -1;
         int done = -1;
         for (int update = 0; update < end + 5; ++update) {
             // The hero keeps moving, so that every homing update changes the velocity.
             Park(m_Player, 88 + update * 7, 300);
-            const double before = shot.m_dOwnVY;
+            const double before = shot.OwnVY();
             Fly(shot);
-            if (firstHoming < 0 && shot.m_dOwnVY != before) firstHoming = update;
-            if (done < 0 && shot.m_bTrajectoryDone) done = update;
+            if (firstHoming < 0 && shot.OwnVY() != before) firstHoming = update;
+            if (done < 0 && shot.TrajectoryDone()) done = update;
         }
         EXPECT_EQ(firstHoming, start) << "k " << k;
         EXPECT_EQ(done, end) << "k " << k;
@@ -135,8 +138,8 @@ TEST_F(ShotTrajectory, HomingWithAnEndOfZeroNeverHomes)
     cShot shot = Fire(kTrajectoryHomeHero, 0, 0, 0);
     Park(m_Player, 88, 300);
     Fly(shot);
-    EXPECT_EQ(shot.m_bTrajectoryDone, 1);
-    EXPECT_EQ(shot.m_dOwnVY, 0);
+    EXPECT_TRUE(shot.TrajectoryDone());
+    EXPECT_EQ(shot.OwnVY(), 0);
 }
 
 TEST_F(ShotTrajectory, HomingOnTheNearestSwitchesAsSoonAsAnotherIsNearer)
@@ -146,13 +149,13 @@ TEST_F(ShotTrajectory, HomingOnTheNearestSwitchesAsSoonAsAnotherIsNearer)
         cStageChara& below = AddChara(3, 88, 500);
         cShot shot = Fire(kind, 0, 50, 3);
         Fly(shot);
-        EXPECT_LT(shot.m_dOwnVY, 0) << kind;
+        EXPECT_LT(shot.OwnVY(), 0) << kind;
         Park(below, 100, 120);
         Fly(shot);
-        EXPECT_GT(shot.m_dOwnVY, 0) << kind;
+        EXPECT_GT(shot.OwnVY(), 0) << kind;
         Park(above, 100, 60);
         Fly(shot);
-        EXPECT_LT(shot.m_dOwnVY, 0) << kind;
+        EXPECT_LT(shot.OwnVY(), 0) << kind;
         World().Charas().clear();
         for (auto& layer : World().CharaLayers()) layer.clear();
     }
@@ -160,18 +163,16 @@ TEST_F(ShotTrajectory, HomingOnTheNearestSwitchesAsSoonAsAnotherIsNearer)
 
 TEST_F(ShotTrajectory, AnAcceleratingHomingShotTakesTheAimOnceButReAimsItsAcceleration)
 {
-    cShot shot = Fire(kTrajectoryHomeHero, 0, 50, 0);
-    shot.m_bAccelerating = 1;
-    shot.m_dAcceleration = 6;
+    cShot shot = Fire(kTrajectoryHomeHero, 0, 50, 0, 4, 60);
     Park(m_Player, 88, 300);
     Fly(shot);
-    const double aimedVY = shot.m_dOwnVY;
+    const double aimedVY = shot.OwnVY();
     EXPECT_GT(shot.InertiaY(), 0);
     Park(m_Player, 88, -300);
     Fly(shot);
     // The velocity only gathers the acceleration; the acceleration points at the hero again.
     EXPECT_LT(shot.InertiaY(), 0);
-    EXPECT_GT(shot.m_dOwnVY, aimedVY + 2 * shot.InertiaY() - 1e-12);
+    EXPECT_GT(shot.OwnVY(), aimedVY + 2 * shot.InertiaY() - 1e-12);
 }
 
 TEST_F(ShotTrajectory, TheWaveFollowsItsDerivativeFormFromItsStartAngleBothWays)
@@ -218,11 +219,11 @@ TEST_F(ShotTrajectory, TheWaveFollowsItsDerivativeFormFromItsStartAngleBothWays)
                 vy = ((vy < 0 && ny > 0) || (vy > 0 && ny < 0)) ? 0.0 : ny;
             }
             Fly(shot);
-            ASSERT_TRUE(BitsAlike(shot.m_dOwnVX, vx)) << "k " << c.k << " start " << c.start << " update " << update;
-            ASSERT_TRUE(BitsAlike(shot.m_dOwnVY, vy)) << "k " << c.k << " start " << c.start << " update " << update;
+            ASSERT_TRUE(BitsAlike(shot.OwnVX(), vx)) << "k " << c.k << " start " << c.start << " update " << update;
+            ASSERT_TRUE(BitsAlike(shot.OwnVY(), vy)) << "k " << c.k << " start " << c.start << " update " << update;
         }
-        EXPECT_EQ(shot.m_nSteps, 1);
-        EXPECT_EQ(shot.m_Def.m_nTrajectoryParams[0], 64);
+        EXPECT_EQ(shot.Steps(), 1);
+        EXPECT_EQ(shot.Settings().m_nTrajectoryParams[0], 64);
     }
 }
 
@@ -230,8 +231,8 @@ TEST_F(ShotTrajectory, AWaveOfSpeedZeroFliesStraight)
 {
     cShot shot = Fire(kTrajectoryWave, 4, 0, 45);
     for (int update = 0; update < 10; ++update) Fly(shot);
-    EXPECT_EQ(shot.m_dOwnVX, 4);
-    EXPECT_EQ(shot.m_dOwnVY, 0);
+    EXPECT_EQ(shot.OwnVX(), 4);
+    EXPECT_EQ(shot.OwnVY(), 0);
     EXPECT_DOUBLE_EQ(shot.m_dX, 440);
 }
 
@@ -245,7 +246,7 @@ TEST_F(ShotTrajectory, TheFallBeginsAfterItsDistanceAndKeepsTheHorizontalSpeed)
     const double y = shot.m_dY;
     for (int update = 0; update < 10; ++update) Fly(shot);
     EXPECT_GT(shot.m_dY, y);
-    EXPECT_EQ(shot.m_dOwnVX, 4);
+    EXPECT_EQ(shot.OwnVX(), 4);
 }
 
 TEST_F(ShotTrajectory, AKindOutsideTheTableFliesStraight)
@@ -254,7 +255,7 @@ TEST_F(ShotTrajectory, AKindOutsideTheTableFliesStraight)
         cShot shot = Fire(kind, 1, 1, 1);
         for (int update = 0; update < 5; ++update) Fly(shot);
         EXPECT_DOUBLE_EQ(shot.m_dX, 420) << kind;
-        EXPECT_EQ(shot.m_nSteps, 0) << kind;
+        EXPECT_EQ(shot.Steps(), 0) << kind;
     }
 }
 

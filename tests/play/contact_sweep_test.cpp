@@ -62,8 +62,8 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             cShot& shot = AddShot(m_Numbers.Below(5), m_Numbers.Below(620), m_Numbers.Below(3) == 0 ? 0 : 1, m_nShotSerial++);
-            shot.m_HitRect.top = m_Numbers.Below(300);
-            shot.m_HitRect.bottom = shot.m_HitRect.top + 15;
+            // Its 16 x 16 hit box anywhere down the stage; the shot stands at y 8.
+            shot.SetHitBox(0, m_Numbers.Below(300) - 8, 16, 16);
         }
     }
 
@@ -293,9 +293,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
              g_CommonPalette.m_Items.assign(2, item);
              AddShot(2, 0, 0, 1);
              AddChara(1, 100, 1000);
-             cShot& giving = AddShot(2, 100, 5, 2);
-             giving.m_Def.m_nItemSource = 1;
-             giving.m_Def.m_nItemIndex = 1;
+             AddShot(2, 100, 5, 2, ItemGivingSettings());
              AddShot(3, 0, 0, 3);
          },
          "@hero hp 10 x 0 S"},
@@ -305,9 +303,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
              item.m_Actions.push_back(flowFor(TRIGGER_HIT_SHOT));
              g_CommonPalette.m_Items.assign(2, item);
              AddChara(0, 100, 1000);                                         // beside player 1
-             cShot& giving = AddShot(2, 100, 5, 1);
-             giving.m_Def.m_nItemSource = 1;
-             giving.m_Def.m_nItemIndex = 1;
+             AddShot(2, 100, 5, 1, ItemGivingSettings());
              AddShot(2, 0, 0, 2);                                            // harmless, on player 1
          },
          "@hero hp 10 x 0 S"},
@@ -330,7 +326,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
              cShot& shot = AddShot(2, 448, 1, 1);
              shot.m_dY = 360;
              shot.m_dBottom = 375;
-             shot.m_HitRect = shot.Bounds();
+             shot.SetHitBox(0, 0, 16, 16);
          },
          "@hero hp 9 x 448"},
         {"a defeat by a touch moves player 1 onto a chara it had not met",

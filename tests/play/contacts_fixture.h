@@ -72,22 +72,38 @@ protected:
         return chara;
     }
 
-    // An on-screen shot (or sword) of `layer` with power `power`, its hit rectangle and bounds
-    // the 16 x 16 square at (x, 8).
-    cShot& AddShot(int layer, double x, int power, int serial)
+    // An on-screen shot (or, of kind kShotObjectSword, sword) of `layer` with `settings` and
+    // power `power`, its hit rectangle and bounds the 16 x 16 square at (x, 8).
+    cShot& AddShot(int layer, double x, int power, int serial, cEdShot settings = {}, int kind = kShotObjectShot)
     {
-        cShot shot;
+        settings.m_nPower = power;
+        cShot shot(settings, kind);
         qbtest::PlaceInRunningStage(shot);
         shot.m_nSerial = serial;
         shot.m_nPassLayer = layer;
-        shot.m_Def.m_nPower = power;
         shot.Activate(1);
         shot.m_dX = x;
         shot.m_dY = 8;
         shot.m_dRight = x + 15;
         shot.m_dBottom = 23;
-        shot.m_HitRect = shot.Bounds();
+        shot.SetHitBox(0, 0, 16, 16);
         return Scene().m_ShotLists.Append(shot);
+    }
+    // Shot settings that break on shots of other layers (or not) with strength `strength`.
+    static cEdShot BreakableSettings(int breakable, int strength)
+    {
+        cEdShot settings;
+        settings.m_nShotSetting45 = static_cast<std::int8_t>(breakable);
+        settings.m_nShotSetting24 = static_cast<std::int8_t>(strength);
+        return settings;
+    }
+    // Shot settings that give player 1 the first item of the common palette on a hit.
+    static cEdShot ItemGivingSettings()
+    {
+        cEdShot settings;
+        settings.m_nItemSource = 1;
+        settings.m_nItemIndex = 1;
+        return settings;
     }
 
     std::vector<int> ShotSerials() const

@@ -119,10 +119,10 @@ TEST_F(Contacts, PiercingShotsAndSwordsHitEachCharaOnceForAsLongAsTheyExist)
         SCOPED_TRACE(c.name);
         cStageChara& chara = AddChara(1, 200, 10);
         chara.m_Def.m_bWholeCellBoxes = static_cast<BYTE>(c.blockChara);
-        cShot& shot = AddShot(0, 200, 1, 1);
-        shot.m_bShot = c.shot;
-        shot.m_Def.m_bPierceCharas = static_cast<std::int8_t>(c.pierceCharas);
-        shot.m_Def.m_bPierceBlockCharas = static_cast<std::int8_t>(c.pierceBlockCharas);
+        cEdShot settings;
+        settings.m_bPierceCharas = static_cast<std::int8_t>(c.pierceCharas);
+        settings.m_bPierceBlockCharas = static_cast<std::int8_t>(c.pierceBlockCharas);
+        cShot& shot = AddShot(0, 200, 1, 1, settings, c.shot ? kShotObjectShot : kShotObjectSword);
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         const std::string serial = std::to_string(chara.m_nSerial);
@@ -138,8 +138,9 @@ TEST_F(Contacts, ABlockCharaStopsAShotThatPiercesOnlyOrdinaryCharas)
 {
     cStageChara& block = AddChara(1, 200, 10);
     block.m_Def.m_bWholeCellBoxes = 1;
-    cShot& shot = AddShot(0, 200, 1, 1);
-    shot.m_Def.m_bPierceCharas = 1;
+    cEdShot piercing;
+    piercing.m_bPierceCharas = 1;
+    AddShot(0, 200, 1, 1, piercing);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_TRUE(ShotSerials().empty());
 }
@@ -243,9 +244,7 @@ TEST_F(Contacts, BreakableShotsBreakOnShotsOfOtherLayersByStrength)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 2; ++i) {
-            cShot& shot = AddShot(i * 4, 100, 0, i + 1);
-            shot.m_Def.m_nShotSetting45 = static_cast<std::int8_t>(c.breakable[i]);
-            shot.m_Def.m_nShotSetting24 = static_cast<std::int8_t>(c.strength[i]);
+            AddShot(i * 4, 100, 0, i + 1, BreakableSettings(c.breakable[i], c.strength[i]));
         }
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         EXPECT_EQ(ShotSerials(), c.left);
@@ -255,13 +254,9 @@ TEST_F(Contacts, BreakableShotsBreakOnShotsOfOtherLayersByStrength)
 
 TEST_F(Contacts, AMarkedShotBreaksOnlyAfterMeetingEveryShotOfTheOtherLayer)
 {
-    cShot& weak = AddShot(0, 100, 0, 1);
-    weak.m_Def.m_nShotSetting45 = 1;
-    weak.m_Def.m_nShotSetting24 = 1;
+    AddShot(0, 100, 0, 1, BreakableSettings(1, 1));
     for (int serial : {2, 3}) {
-        cShot& other = AddShot(1, 100, 0, serial);
-        other.m_Def.m_nShotSetting45 = 1;
-        other.m_Def.m_nShotSetting24 = 1;
+        AddShot(1, 100, 0, serial, BreakableSettings(1, 1));
     }
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_TRUE(ShotSerials().empty());
@@ -309,9 +304,7 @@ TEST_F(Contacts, ShotsBreakAsTheWalkOverEveryPairOfShotsBreaksThem)
             Model m{serial, static_cast<int>(next(4)), static_cast<double>(next(300)), next(breakableOneIn) == 0 ? 1 : 0,
                     static_cast<int>(next(4))};
             shots.push_back(m);
-            cShot& shot = AddShot(m.layer, m.x, 0, m.serial);
-            shot.m_Def.m_nShotSetting45 = static_cast<std::int8_t>(m.breakable);
-            shot.m_Def.m_nShotSetting24 = static_cast<std::int8_t>(m.strength);
+            AddShot(m.layer, m.x, 0, m.serial, BreakableSettings(m.breakable, m.strength));
         }
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         EXPECT_EQ(ShotSerials(), fullScan(shots));
@@ -369,10 +362,8 @@ TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
             }
             for (std::size_t i = 0; i < shots.size(); ++i) {
                 cShot& shot = AddShot(shots[i].layer, shots[i].x, shots[i].value, static_cast<int>(i));
-                if (shots[i].height > 0) {
-                    shot.m_HitRect.top = shots[i].y;
-                    shot.m_HitRect.bottom = shots[i].y + shots[i].height;
-                }
+                // A hit box from y down to y + height inclusive; the shot stands at y 8.
+                if (shots[i].height > 0) shot.SetHitBox(0, static_cast<int>(shots[i].y) - 8, 16, static_cast<int>(shots[i].height) + 1);
             }
             TakeLog();
             SetContactsFullScan(fullScan);
@@ -417,9 +408,9 @@ TEST_F(Contacts, AShotHitTakesPowerLessDefenceAndPushesTheWayAShotFliesOrASwordF
         SCOPED_TRACE(c.name);
         cStageChara& chara = AddChara(1, 200, 10);
         chara.m_Def.m_nDefence = 2;
-        cShot& shot = AddShot(0, 200, 5, 1);
-        shot.m_bShot = c.shot;
-        shot.m_Def.m_nShotSetting49 = 4;
+        cEdShot pushing;
+        pushing.m_nShotSetting49 = 4;
+        cShot& shot = AddShot(0, 200, 5, 1, pushing, c.shot ? kShotObjectShot : kShotObjectSword);
         shot.SetVelocityX(c.vx);
         shot.Face(c.direction);
         EXPECT_EQ(Scene().ProcessContacts(), 0);
@@ -437,8 +428,7 @@ TEST_F(Contacts, AShotHitTakesPowerLessDefenceAndPushesTheWayAShotFliesOrASwordF
 TEST_F(Contacts, ARemovedCharaLeavesNoShotAimingAtItAndACharaBuiltLaterIsNotTakenForIt)
 {
     AddChara(1, 200, 10);
-    cShot& shot = AddShot(0, 200, 1, 1);
-    shot.m_bShot = 0;
+    cShot& shot = AddShot(0, 200, 1, 1, {}, kShotObjectSword);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     shot.AimAt(&Scene().m_Charas.back());
     Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));

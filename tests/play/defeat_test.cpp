@@ -192,9 +192,7 @@ TEST_F(Defeats, AShotCarryingAnItemGivesItToPlayerOneOnAHit)
     item.m_nSound = kItemSound;
     g_CommonPalette.m_Items.assign(2, item);
     AddChara(1, 200, 10);
-    cShot& shot = AddShot(0, 200, 0, 1);
-    shot.m_Def.m_nItemSource = 1;
-    shot.m_Def.m_nItemIndex = 1;
+    AddShot(0, 200, 0, 1, ItemGivingSettings());
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), (Log{"T7 #0 hp10", Sound(7), Sound(kItemSoundEntry)}));
     EXPECT_TRUE(ShotSerials().empty());

@@ -23,14 +23,17 @@ protected:
         LoadPicture(20, 128, 480, ShotCellRgb);
     }
 
-    // A shot of `picture` facing left in the fixture's stage, its screen rectangle at (100, 60).
-    cShot ShotOf(int picture, int scale)
+    // A shot of `picture` facing left in the fixture's stage, its screen rectangle at (100, 60);
+    // `invisible`: its settings hide it.
+    cShot ShotOf(int picture, int scale, int invisible = 0)
     {
-        cShot shot;
+        cEdShot settings;
+        settings.m_nSize = static_cast<std::int8_t>(scale);
+        settings.m_bInvisible = static_cast<BYTE>(invisible);
+        cShot shot(settings);
         shot.PlaceIn(*m_Scene);
         shot.ChangeImage(shot.ImageKind(), picture);
         shot.Face(0);
-        shot.m_Def.m_nSize = static_cast<std::int8_t>(scale);
         shot.m_nDrawWidth = shot.m_nDrawHeight = 16 * scale;
         shot.m_ScreenRect = INTRECT{100, 60, 100 + 16 * scale - 1, 60 + 16 * scale - 1};
         return shot;
@@ -86,8 +89,7 @@ TEST_F(ShotDraw, ACellHalfOffTheSheetIsClippedToIt)
 TEST_F(ShotDraw, AnInvisibleShotDrawsNothing)
 {
     ClearScreen(0xFF000000);
-    cShot shot = ShotOf(1, 1);
-    shot.m_Def.m_bInvisible = 1;
+    cShot shot = ShotOf(1, 1, 1);
     shot.Draw(&g_BackBuffer, 1);
     EXPECT_EQ(Screen().At(100, 60) & 0xFFFFFF, 0u);
 }

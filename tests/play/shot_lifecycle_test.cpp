@@ -208,8 +208,7 @@ TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeave
         shot.m_dRight = shot.m_dX + 4;
         shot.m_dY = 100;
         shot.m_dBottom = 104;
-        shot.m_Def.m_bLifeLimit = 1;
-        shot.m_nLifeLeft = survives(serial) ? 100 : 0;
+        shot.LimitLife(survives(serial) ? 100 : 0);
         Scene().m_ShotLists.Append(shot);
         all.push_back(serial);
     }
@@ -266,13 +265,14 @@ TEST_F(ShotLifecycle, EachLayerCountsItsHarmfulAndBreakableShotsAsTheyEnterAndLe
     };
     for (int n = 0; n < 24; ++n) {
         const KIND& kind = kKinds[n % std::size(kKinds)];
-        cShot shot;
+        cEdShot settings;
+        settings.m_nPower = kind.power;
+        settings.m_nShotSetting49 = static_cast<BYTE>(kind.impact);
+        settings.m_nItemSource = static_cast<BYTE>(kind.item);
+        settings.m_nShotSetting45 = static_cast<BYTE>(kind.breakable);
+        cShot shot(settings);
         shot.m_nSerial = n;
         shot.m_nPassLayer = n % 4;
-        shot.m_Def.m_nPower = kind.power;
-        shot.m_Def.m_nShotSetting49 = static_cast<BYTE>(kind.impact);
-        shot.m_Def.m_nItemSource = static_cast<BYTE>(kind.item);
-        shot.m_Def.m_nShotSetting45 = static_cast<BYTE>(kind.breakable);
         lists.Append(shot);
     }
     check("appended");
