@@ -4,9 +4,11 @@
 
 #include "graphics/device.h"
 #include "graphics/draw_device_back_ends.h"
+#include "graphics/fill.h"
 #include "graphics/font.h"
 #include "graphics/standard_surfaces.h"
 #include "platform/os/timer.h"
+#include "shell/game_arithmetic.h"
 #include "shell/system_report.h"
 #include "shell/system_ini.h"
 #include "shell/timing.h"
@@ -43,7 +45,6 @@ bool DDVirBackBufferOn() { return lpDTCon && lpDTCon->bVirBackBuffer; }
 PICTURELAYOUT PictureLayoutOf(bool bFromCopies)
 {
     PICTURELAYOUT layout;
-    layout.bFromCopies = bFromCopies;
     layout.bVideoStretch = bFromCopies && g_SystemIni.DD_VideoStretch;
     // Stretching in video memory scales the mark sheet itself, not its mirror; the work
     // surfaces 67 and 68 are 640 x 480, 70 the large one.
@@ -52,6 +53,24 @@ PICTURELAYOUT PictureLayoutOf(bool bFromCopies)
     layout.nLargeWork = bFromCopies ? kWorkPicture + 1 : 70;
     layout.nRotationWork = bFromCopies ? kWorkPicture + 1 : kWorkPicture;
     return layout;
+}
+
+int cCopiesDrawDevice::ShotSheet(int nSheet, int nFacing, const DDSURFACEDATA* lpSurfaces, int nSurfaces) const
+{
+    auto inTable = [lpSurfaces, nSurfaces](int i) { return lpSurfaces && i >= 0 && i < nSurfaces; };
+    auto hasSurface = [&](int i) { return inTable(i) && DDHasPlainSurface(lpSurfaces[i]); };
+    const int copy = WrapAdd(nSheet, kEffectCopyOffset);
+    if (!inTable(copy)) return nSheet;
+    if (nFacing == 0 && !hasSurface(nSheet)) return copy;
+    if (nFacing == 1 && hasSurface(copy)) return copy;
+    return nSheet;
+}
+
+bool cCopiesDrawDevice::PrepareLensWork(DDSURFACEDATA* lpLarge, int nRadius, bool) const
+{
+    const int side = g_nBpp != 16 ? WrapMul(2, nRadius) : WrapMul(4, nRadius);
+    DDFillRectPal(lpLarge, 0, 0, side, side, 0);
+    return false;
 }
 
 void WaitForFrameGate(int nFps)

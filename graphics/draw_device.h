@@ -4,6 +4,8 @@
 // back end draws or touches a device object. Each back end answers every member (all of them are
 // pure), so a new back end is one more class whose every difference the compiler asks for.
 // A member is called per frame, per chara or per effect, never per pixel.
+#include <optional>
+
 #include "graphics/surface_data.h"
 
 class cFont;
@@ -16,13 +18,11 @@ enum class eColourAnimation {
 };
 
 // Where a stage's scaled and mirrored pictures and its chara effects are drawn from on a device,
-// in standard surface numbers (graphics/standard_surfaces.h).
+// in standard surface numbers (graphics/standard_surfaces.h). A device draws either from copies
+// made beforehand (scaled and mirrored pictures from the mirror sheets, an unscaled frame read by
+// an effect from its sheet's effect copy) or scales and mirrors a picture as it draws it; the
+// device's picture members below do what differs between the two.
 struct PICTURELAYOUT {
-    // The device draws from copies made beforehand: scaled and mirrored pictures from the
-    // mirror sheets, and a pixel effect reads an unscaled frame from its sheet's effect copy.
-    // Otherwise it scales and mirrors a picture as it draws it (a mirror record draws from the
-    // picture it mirrors), and a pixel effect reads the frame drawn into a work surface.
-    bool bFromCopies = false;
     // Scaled pictures come from the sheets themselves, laid out for stretching in video memory
     // (DD_VideoStretch, on a device that draws from copies).
     bool bVideoStretch = false;
@@ -73,6 +73,27 @@ public:
     // The draw colour and colour operation (colour changes, flash colours) apply only on a
     // device that shows flash colours (ColourAnimation), and are left aside elsewhere.
     virtual PICTURELAYOUT PictureLayout() const = 0;
+    // A mirror record of a picture set, made after the picture it mirrors: a device that mirrors
+    // as it draws draws it from that picture (the record is linked to it); elsewhere the record
+    // holds its own mirrored copy and is left as it is.
+    virtual void LinkMirror(DDSURFACEDATA& mirror, DDSURFACEDATA& picture) const = 0;
+    // The standard surface a shot sheet (or its mirror) is drawn from, out of the nSurfaces of
+    // lpSurfaces: a device that draws from copies draws from the sheet's copy kEffectCopyOffset
+    // further a sheet without a surface of its own (facing 0), or one whose copy has one (facing
+    // 1); a copy outside the table is never drawn from.
+    virtual int ShotSheet(int nSheet, int nFacing, const DDSURFACEDATA* lpSurfaces, int nSurfaces) const = 0;
+    // Where a pixel effect reads an unscaled frame of lpSheet (the sheet or its effect copy, as
+    // the effect takes it) in place: lpSheet itself on a device that draws from copies; none on
+    // one that scales and mirrors as it draws, where the effect draws the frame into a work
+    // surface and reads it there.
+    virtual std::optional<DDSURFACEDATA*> FrameInPlace(DDSURFACEDATA* lpSheet) const = 0;
+    // Makes the large work surface ready for a lens that reads a frame copied into its corner,
+    // the lens nRadius across at most: true when the lens is to read the frame's rectangle alone
+    // (bCopyCoversFrame: the copy writes all of it). A device that draws from copies clears the
+    // square the lens reads (twice the radius on a side, four times at 16 bits) to colour 0,
+    // which it draws; the other reads the frame alone where the copy covers it, and elsewhere
+    // clears four times the radius to the transparent colour, which the lens takes as no pixel.
+    virtual bool PrepareLensWork(DDSURFACEDATA* lpLarge, int nRadius, bool bCopyCoversFrame) const = 0;
     // A pixel effect of a chara (a lens, a mosaic, a blur) is drawn into a staging surface and
     // copied onto the target with the frame's colour change, since the device applies the change
     // only as it copies and cannot read back a virtual back buffer it draws.

@@ -12,6 +12,17 @@ const cDrawDevice& NoDrawDevice();
 // while drawing, with System.ini's DD_VideoStretch.
 PICTURELAYOUT PictureLayoutOf(bool bFromCopies);
 
+// The picture members of a device that draws from copies made beforehand: DirectDraw, and the
+// stand-in of no device, which answers as DirectDraw does.
+class cCopiesDrawDevice : public cDrawDevice {
+public:
+    PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(true); }
+    void LinkMirror(DDSURFACEDATA&, DDSURFACEDATA&) const override {}
+    int ShotSheet(int nSheet, int nFacing, const DDSURFACEDATA* lpSurfaces, int nSurfaces) const override;
+    std::optional<DDSURFACEDATA*> FrameInPlace(DDSURFACEDATA* lpSheet) const override { return lpSheet; }
+    bool PrepareLensWork(DDSURFACEDATA* lpLarge, int nRadius, bool bCopyCoversFrame) const override;
+};
+
 // Waits for the frame gate at the rate, sleeping until it is due rather than polling.
 void WaitForFrameGate(int nFps);
 // A picture command's picture goes to system memory when it is scaled without video stretching,

@@ -8,6 +8,7 @@
 #include "graphics/screen_color.h"
 #include "graphics/standard_surfaces.h"
 #include "graphics/translucent.h"
+#include "shell/game_arithmetic.h"
 #include "shell/system_ini.h"
 
 namespace {
@@ -31,6 +32,15 @@ public:
     bool KeepsWindowSize() const override { return false; }
 
     PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(false); }
+    void LinkMirror(DDSURFACEDATA& mirror, DDSURFACEDATA& picture) const override { mirror.lpMirrorSD = &picture; }
+    int ShotSheet(int nSheet, int, const DDSURFACEDATA*, int) const override { return nSheet; }
+    std::optional<DDSURFACEDATA*> FrameInPlace(DDSURFACEDATA*) const override { return std::nullopt; }
+    bool PrepareLensWork(DDSURFACEDATA* lpLarge, int nRadius, bool bCopyCoversFrame) const override
+    {
+        if (bCopyCoversFrame) return true;
+        DDFillRectPal(lpLarge, 0, 0, WrapMul(4, nRadius), WrapMul(4, nRadius), 0);
+        return false;
+    }
     bool EffectsThroughStaging(bool bColourChange) const override { return bColourChange || DDVirBackBufferOn(); }
     eColourAnimation ColourAnimation() const override { return eColourAnimation::FlashColours; }
     eScreenTint ScreenTint() const override { return eScreenTint::OverFrame; }

@@ -14,7 +14,7 @@ IDirectDrawSurface7* DirectDrawSurfaceOf(const DDSURFACEDATA& sd) { return sd.lp
 // DirectDraw 7 at 8, 16 or 32 bits: scaled and mirrored pictures come from copies made
 // beforehand, nothing takes a draw colour, the frame is paced before it is drawn, and at 8 bits
 // colours are indices into the display palette.
-class cDirectDrawDrawDevice final : public cDrawDevice {
+class cDirectDrawDrawDevice final : public cCopiesDrawDevice {
 public:
     bool Draws() const override { return true; }
 
@@ -64,7 +64,6 @@ public:
     bool RepaintsWindow() const override { return true; }
     bool KeepsWindowSize() const override { return true; }
 
-    PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(true); }
     bool EffectsThroughStaging(bool) const override { return false; }
     eColourAnimation ColourAnimation() const override
     {

@@ -5,7 +5,7 @@
 
 namespace {
 
-class cNoDrawDevice final : public cDrawDevice {
+class cNoDrawDevice final : public cCopiesDrawDevice {
 public:
     bool Draws() const override { return false; }
 
@@ -25,7 +25,6 @@ public:
     bool RepaintsWindow() const override { return false; }
     bool KeepsWindowSize() const override { return false; }
 
-    PICTURELAYOUT PictureLayout() const override { return PictureLayoutOf(true); }
     bool EffectsThroughStaging(bool) const override { return false; }
     eColourAnimation ColourAnimation() const override { return eColourAnimation::None; }
     eScreenTint ScreenTint() const override { return eScreenTint::None; }

@@ -19,6 +19,8 @@ constexpr int kWordPicture = 51;        // "bmp\Word.bmp"
 constexpr int kBackgroundSlot = 55;     // the first of the stage's background pictures
 constexpr int kBackgroundSlots = 8;
 constexpr int kShotSheet = 63;          // the shot cells facing one way, 64 the other
+// From a chara or shot sheet to its copy for per-pixel effects.
+constexpr int kEffectCopyOffset = 18;
 constexpr int kWorkPicture = 67;        // a 640 x 480 work surface
 // The effects' work surfaces: 65 and 66 the screen's capture, 67 and 68 work pictures, 69 the
 // staging surface and 70 the large work surface (1024 x 1024 each).

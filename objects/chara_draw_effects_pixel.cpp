@@ -5,6 +5,7 @@
 // straight onto the back buffer.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "data/database.h"
 #include "graphics/blit.h"
@@ -53,18 +54,19 @@ void DrawRotateB(const CHARAEFFECTFRAME& f)
     DDBltRotate(f.target, cx, cy, f.w, f.h, f.w / 2, f.h / 2, f.IntValue(), f.EffectSurface(), f.sx, f.sy, kEffectKeyed);
 }
 
-// A device that draws from copies turns a giant chara at its picture's size and scales the
-// result; the rest is turned as the other kind turns it.
+// A giant chara whose frame the device reads in place is turned at its picture's size and the
+// result scaled; the rest is turned as the other kind turns it.
 void DrawRotateA(const CHARAEFFECTFRAME& f)
 {
-    if (!f.scaled || !DDDevice().PictureLayout().bFromCopies) {
+    const std::optional<DDSURFACEDATA*> inPlace = f.scaled ? DDDevice().FrameInPlace(f.EffectSurface()) : std::nullopt;
+    if (!inPlace) {
         DrawRotateB(f);
         return;
     }
     DDSURFACEDATA* work = CharaEffectWork(f.surfaces);
     const int side = TruncToInt(f.sw * Root2());
     DDFillRectPal(work, 0, 0, side, side, 0);
-    DDBltRotate(work, side / 2, side / 2, f.sw, f.sh, f.sw / 2, f.sh / 2, f.IntValue(), f.EffectSurface(), f.sx, f.sy, kEffectOpaque);
+    DDBltRotate(work, side / 2, side / 2, f.sw, f.sh, f.sw / 2, f.sh / 2, f.IntValue(), *inPlace, f.sx, f.sy, kEffectOpaque);
     const int d = TruncToInt(f.w * Root2());
     DDBlt(f.target, WrapSub(WrapAdd(f.x, f.w / 2), d / 2), WrapSub(WrapAdd(f.y, f.h / 2), d / 2), d, d, work, 0, 0, side, side,
           kEffectKeyed);
@@ -78,16 +80,8 @@ void DrawLens(const CHARAEFFECTFRAME& f)
     const int r = TruncToInt((f.w / 2 + m) * Root2());
     int depth = f.IntValue();
     DDSURFACEDATA* large = LargeWork(f.surfaces);
-    // On a device that keeps no copies the square around the frame is cleared to the
-    // transparent colour, which the lens takes as no pixel: where the frame's copy writes its
-    // whole rectangle, the lens reads that rectangle alone instead, and the square is left as it
-    // is. The clear colour of a device that draws from copies can be drawn, so it is cleared there.
-    const bool fromCopies = DDDevice().PictureLayout().bFromCopies;
-    const bool frameAlone = !fromCopies && CopyCoversFrame(f);
-    if (!frameAlone) {
-        const int cleared = (fromCopies && g_nBpp != 16) ? WrapMul(2, r) : WrapMul(4, r);
-        DDFillRectPal(large, 0, 0, cleared, cleared, 0);
-    }
+    // The device clears the square the lens reads, or has it read the frame's rectangle alone.
+    const bool frameAlone = DDDevice().PrepareLensWork(large, r, CopyCoversFrame(f));
     if (f.scaled) {
         f.chara.DrawEffectSurface(large, f.source);
         depth = WrapMul(depth, f.s);
@@ -198,8 +192,8 @@ void DrawFiltered(const CHARAEFFECTFRAME& f, FRAMEFILTER filter)
         else filter(f.target, f.x, f.y, f.w, f.h, large, nullptr, 0, 0, f.IntValue());
         return;
     }
-    if (DDDevice().PictureLayout().bFromCopies) {
-        filter(f.target, f.x, f.y, f.w, f.h, f.EffectSurface(), nullptr, f.sx, f.sy, f.IntValue());
+    if (const std::optional<DDSURFACEDATA*> inPlace = DDDevice().FrameInPlace(f.EffectSurface())) {
+        filter(f.target, f.x, f.y, f.w, f.h, *inPlace, nullptr, f.sx, f.sy, f.IntValue());
         return;
     }
     // At 32 bits the filter's pixels are what the staging surface's keyed copy would draw (opaque,

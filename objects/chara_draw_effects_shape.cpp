@@ -2,6 +2,8 @@
 // the turn, the circle and the zoom. A scaled frame is first drawn at its size into the
 // chara-effect work surface and the effect reads it from there; an unscaled one is read from
 // its sheet with the colour change around the call.
+#include <optional>
+
 #include "data/database.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -64,14 +66,15 @@ void DrawCircle(const CHARAEFFECTFRAME& f)
 {
     const int cx = WrapAdd(f.x, f.w / 2);
     const int cy = WrapAdd(f.y, f.h / 2);
-    // A device that keeps no effect copies takes an unscaled frame through the work surface as a
+    // A device that reads no frame in place takes an unscaled frame through the work surface as a
     // scaled one.
-    if (f.scaled || !DDDevice().PictureLayout().bFromCopies) {
+    const std::optional<DDSURFACEDATA*> inPlace = f.scaled ? std::nullopt : DDDevice().FrameInPlace(f.Surface());
+    if (!inPlace) {
         DDBltCircle(f.target, cx, cy, f.w / 2, f.h / 2, f.ScaledValue(), WrapMul(f.Param(4), f.s), ScaledIntoWork(f),
                     f.w / 2, f.h / 2, kEffectKeyed);
         return;
     }
-    DDBltCircle(f.target, cx, cy, f.w / 2, f.h / 2, f.IntValue(), f.Param(4), f.Surface(), WrapAdd(f.sx, f.w / 2),
+    DDBltCircle(f.target, cx, cy, f.w / 2, f.h / 2, f.IntValue(), f.Param(4), *inPlace, WrapAdd(f.sx, f.w / 2),
                 WrapAdd(f.sy, f.h / 2), kEffectKeyed);
 }
 

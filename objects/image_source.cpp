@@ -200,19 +200,6 @@ void cImageSource::SetSimple(DDSURFACEDATA* target, const cStageSurfaces& surfac
     else DDBlt(target, x, y, kIcon, kIcon, sheet, sx, sy, size, size, DDBLTFAST_SRCCOLORKEY);
 }
 
-int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets)
-{
-    if (!fromCopies) return index;
-    auto hasSurface = [&sheets](int i) {
-        if (!sheets.lpSurfaces || i < 0 || i >= sheets.nSurfaces) return false;
-        return DDHasPlainSurface(sheets.lpSurfaces[i]);
-    };
-    const int copy = WrapAdd(index, kEffectCopyOffset);
-    if (facing == 0 && !hasSurface(index)) return copy;
-    if (facing == 1 && hasSurface(copy)) return copy;
-    return index;
-}
-
 IMAGESHEETS StageImageSheets(const cStageSurfaces& surfaces)
 {
     IMAGESHEETS sheets;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/chara_bitmap_data.h"
+#include "graphics/standard_surfaces.h"
 #include "graphics/surface_data.h"
 #include "shell/safe_container.h"
 
@@ -30,9 +31,6 @@ struct IMAGESHEETS {
     const cSafeVector<cBmpCharaExcData>* lpBitmaps = nullptr;   // own pictures by number
     int bVideoStretch = 0;   // DirectDraw with DD_VideoStretch: scale from the sheets themselves
 };
-
-// From a chara or shot sheet to its copy for per-pixel effects, in standard surface numbers.
-constexpr int kEffectCopyOffset = 18;
 
 class cImageSource {
 public:
@@ -62,10 +60,6 @@ private:
     void SetCharaSheet(int index, int base, const cGameObject* object, int frame, const IMAGESHEETS& sheets);
     void SetOwnPicture(int index, int base, const cGameObject* object, int frame, const IMAGESHEETS& sheets);
 };
-
-// The shot sheet to draw from: drawing from copies, a sheet without a surface of its own
-// (facing 0) or whose copy 18 further has one (facing 1) is drawn from that copy.
-int ShotImageIndex(int index, int facing, int fromCopies, const IMAGESHEETS& sheets);
 
 // The running stage's sheets: its standard surfaces and the own pictures of the database.
 IMAGESHEETS StageImageSheets(const cStageSurfaces& surfaces);

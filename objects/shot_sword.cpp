@@ -91,7 +91,7 @@ int cShot::FollowOwner()
 void cShot::Draw(DDSURFACEDATA* target, int paused)
 {
     if (m_Def.m_bInvisible) return;
-    const bool fromCopies = DDDevice().PictureLayout().bFromCopies;
+    const cDrawDevice& device = DDDevice();
     const cStageSurfaces& surfaces = World().Surfaces();
     const IMAGESHEETS sheets = StageImageSheets(surfaces);
     const int left = m_ScreenRect.left;
@@ -103,10 +103,11 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
         const int srcX = WrapMul(WrapAdd(frame, WrapMul(2, m_nImage / kPicturesPerColumn)), kShotCellDots);
         const int srcY = WrapMul(m_nImage % kPicturesPerColumn, kShotCellDots);
         if (!stretch) {
-            DDSURFACEDATA* source = surfaces.Standard(ShotImageIndex(sheet, 0, fromCopies, sheets));
+            DDSURFACEDATA* source = surfaces.Standard(device.ShotSheet(sheet, 0, sheets.lpSurfaces, sheets.nSurfaces));
             DDBltFast(target, left, top, m_nDrawWidth, m_nDrawHeight, source, srcX, srcY, DDBLTFAST_SRCCOLORKEY);
         } else {
-            DDSURFACEDATA* source = surfaces.Standard(ShotImageIndex(sheet, sheets.bVideoStretch ? 0 : 1, fromCopies, sheets));
+            const int facing = sheets.bVideoStretch ? 0 : 1;
+            DDSURFACEDATA* source = surfaces.Standard(device.ShotSheet(sheet, facing, sheets.lpSurfaces, sheets.nSurfaces));
             DDBlt(target, left, top, m_nDrawWidth, m_nDrawHeight, source, srcX, srcY, kShotCellDots, kShotCellDots,
                   DDBLTFAST_SRCCOLORKEY);
         }
@@ -116,7 +117,7 @@ void cShot::Draw(DDSURFACEDATA* target, int paused)
     const cSwordTypeData& type = World().Database().m_SwordTypes.At(m_Def.m_nTrajectory);
     const cSwordFrameData& frame = type.m_Frames.At(m_nSwordFrame);
     int index = WrapAdd(WrapMul(m_Def.m_nTrajectory, kSwordSurfacesPerType), m_nDirection);
-    if (stretch && !(fromCopies && sheets.bVideoStretch)) index = WrapAdd(index, kSwordStretchCopy);
+    if (stretch && !sheets.bVideoStretch) index = WrapAdd(index, kSwordStretchCopy);
     DDSURFACEDATA* source = surfaces.SwordPicture(index);
     if (!source) return;
     if (!stretch) {

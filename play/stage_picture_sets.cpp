@@ -69,9 +69,8 @@ public:
         }
         for (std::size_t k = N; k-- > 0;) Create(first + k);
         // A device that mirrors while drawing draws a mirror from the picture it mirrors.
-        if (DDDevice().PictureLayout().bFromCopies) return;
         for (std::size_t k = 0; k < N; ++k)
-            if (surfaces[k].nMirrorOf >= 0) m_Surfaces[first + k].lpMirrorSD = &m_Surfaces[first + surfaces[k].nMirrorOf];
+            if (surfaces[k].nMirrorOf >= 0) DDDevice().LinkMirror(m_Surfaces[first + k], m_Surfaces[first + surfaces[k].nMirrorOf]);
     }
 
 private:

@@ -13,7 +13,7 @@ Prints:
 - the names of the standard surfaces (g_StdSurface) and of the other program-wide surfaces and
   fonts, by folder: objects/, flow/, play/, scenes/;
 - the asks of the drawing device's old back-end questions (ScalesAndMirrorsWhileDrawing,
-  TintsWhileDrawing) in objects/, flow/ and play/;
+  TintsWhileDrawing, and whether it draws from copies, bFromCopies) in objects/, flow/ and play/;
 - with a build folder, the program-wide objects of app/*_wide_objects.cpp that each floor
   library (objects/, flow/, play/) takes: the symbols its archive leaves undefined that one of
   those units defines, read with nm.
@@ -219,6 +219,8 @@ def data_decisions():
 GLOBAL_SURFACES = (r"g_SurfaceInfo|g_(?:Chara|Sword|Effect|Picture|Scene)Surface(?:Info)?|"
                    r"Off_Msg(?:Info)?|g_Font")
 BACK_END_QUESTIONS = r"ScalesAndMirrorsWhileDrawing|TintsWhileDrawing"
+# The same question asked of the drawing device's picture layout: does it draw from copies.
+COPIES_QUESTION = r"bFromCopies"
 
 
 def named(folders, names):
@@ -405,6 +407,8 @@ def main():
         count("other-surface-names." + folder, None, other)
     asks = named({"objects", "flow", "play"}, BACK_END_QUESTIONS)
     count("back-end-question-asks", "asks of ScalesAndMirrorsWhileDrawing or TintsWhileDrawing: %d" % asks, asks)
+    copies = named({"objects", "flow", "play"}, COPIES_QUESTION)
+    count("copies-question-asks", "asks of whether the device draws from copies (bFromCopies): %d" % copies, copies)
     kinds_named, kind_tables = command_kind_places()
     count("command-kinds-in-data-outside-table",
           "command kinds named in data/ outside its kind table: %d" % kinds_named, kinds_named)

@@ -1,6 +1,9 @@
 // The drawing device: what each back end does where the program draws differently per back end.
 #include "tests/graphics/graphics_fixture.h"
 
+#include <optional>
+#include <vector>
+
 #include "graphics/draw_device.h"
 #include "graphics/fill.h"
 #include "shell/system_ini.h"
@@ -65,7 +68,15 @@ TEST_F(DrawDeviceTest, EachDeviceShowsTheStageColoursItsOwnWay)
         }
         EXPECT_EQ(DDDevice().ColourAnimation(), expected[i].animation);
         EXPECT_EQ(DDDevice().ScreenTint(), expected[i].tint);
-        EXPECT_EQ(DDDevice().PictureLayout().bFromCopies, !expected[i].textures);
+        // A device of textures mirrors as it draws and reads no frame in place.
+        DDSURFACEDATA picture{}, mirror{};
+        DDDevice().LinkMirror(mirror, picture);
+        EXPECT_EQ(mirror.lpMirrorSD, expected[i].textures ? &picture : nullptr);
+        const std::optional<DDSURFACEDATA*> inPlace = DDDevice().FrameInPlace(&picture);
+        EXPECT_EQ(inPlace.has_value(), !expected[i].textures);
+        if (inPlace) {
+            EXPECT_EQ(*inPlace, &picture);
+        }
         DDUninit();
     }
 }
@@ -74,10 +85,10 @@ TEST_F(DrawDeviceTest, EachDeviceLaysOutTheSheetsAndWorkSurfacesItDrawsScaledPic
 {
     // A device that scales while drawing takes the sheets as they are; one that draws from
     // copies stretches the sheets themselves in video memory when System.ini asks for it.
-    struct Expect { bool fromCopies, videoStretch; int mark, effect, large, rotation; };
-    constexpr Expect kTextures{false, false, 44, 68, 70, 67};
-    constexpr Expect kCopies{true, false, 44, 68, 68, 68};
-    constexpr Expect kStretched{true, true, 43, 67, 68, 68};
+    struct Expect { bool videoStretch; int mark, effect, large, rotation; };
+    constexpr Expect kTextures{false, 44, 68, 70, 67};
+    constexpr Expect kCopies{false, 44, 68, 68, 68};
+    constexpr Expect kStretched{true, 43, 67, 68, 68};
     const Expect expected[][2] = {
         {kCopies, kStretched}, {kTextures, kTextures}, {kTextures, kTextures},
         {kCopies, kStretched}, {kCopies, kStretched}, {kCopies, kStretched},
@@ -94,7 +105,6 @@ TEST_F(DrawDeviceTest, EachDeviceLaysOutTheSheetsAndWorkSurfacesItDrawsScaledPic
             g_SystemIni.DD_VideoStretch = stretch;
             const PICTURELAYOUT layout = DDDevice().PictureLayout();
             const Expect& e = expected[i][stretch];
-            EXPECT_EQ(layout.bFromCopies, e.fromCopies);
             EXPECT_EQ(layout.bVideoStretch, e.videoStretch);
             EXPECT_EQ(layout.nMarkSheet, e.mark);
             EXPECT_EQ(layout.nEffectWork, e.effect);
@@ -104,6 +114,83 @@ TEST_F(DrawDeviceTest, EachDeviceLaysOutTheSheetsAndWorkSurfacesItDrawsScaledPic
         DDUninit();
     }
     g_SystemIni.DD_VideoStretch = savedStretch;
+}
+
+TEST_F(DrawDeviceTest, ShotSheetsFollowTheDisplay)
+{
+    std::vector<DDSURFACEDATA> surfaces(90);   // room for the copies 18 further
+    DDRAWSURFACEDATA present{};
+    present.lpDDS = reinterpret_cast<IDirectDrawSurface7*>(&present);   // any non-null object
+    surfaces[63].lpDDraw = &present;
+    surfaces[64 + 18].lpDDraw = &present;
+    // The sheet a device of textures draws from, and one that draws from copies.
+    struct Case { int index, facing, count, textures, copies; } cases[] = {
+        {63, 0, 90, 63, 63},
+        {64, 0, 90, 64, 82},   // no DirectDraw surface: its copy
+        {64, 1, 90, 64, 82},   // the copy has one: the copy
+        {63, 1, 90, 63, 63},
+        {80, 1, 90, 80, 80},   // the copy lies past the table
+        {64, 0, 71, 64, 64},   // the standard surfaces: no copy past them is drawn from
+        {63, 0, 71, 63, 63},
+    };
+    for (const DEVICECASE& d : kDevices) {
+        SCOPED_TRACE(d.name);
+        if (d.bInit) {
+            ASSERT_TRUE(Init(d.mode));
+        }
+        const bool textures = d.bInit && d.mode.bDirect3D;
+        for (const Case& c : cases) {
+            EXPECT_EQ(DDDevice().ShotSheet(c.index, c.facing, surfaces.data(), c.count), textures ? c.textures : c.copies)
+                << c.index << " " << c.facing << " of " << c.count;
+        }
+        DDUninit();
+    }
+}
+
+TEST_F(DrawDeviceTest, EachDeviceMakesTheLensWorkReadyItsOwnWay)
+{
+    // The side of the square cleared under a lens of radius 10 (0: none), and whether the lens
+    // reads the frame alone, with the frame's copy covering it or not.
+    struct Expect { int side, sideCovered; bool aloneCovered; } expected[] = {
+        {0, 0, false}, {40, 0, true}, {40, 0, true}, {20, 20, false}, {40, 40, false}, {20, 20, false},
+    };
+    static_assert(std::size(expected) == std::size(kDevices));
+    for (std::size_t i = 0; i < std::size(kDevices); ++i) {
+        const DEVICECASE& c = kDevices[i];
+        for (bool covers : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (covers ? ", copy covering the frame" : ""));
+            if (!c.bInit) {
+                EXPECT_FALSE(DDDevice().PrepareLensWork(nullptr, 10, covers));
+                continue;
+            }
+            ASSERT_TRUE(Init(c.mode));
+            DDSURFACEDATA work;
+            ClearSurfaceData(&work);
+            ASSERT_TRUE(DDCreateSurface(&work, 64, 64, TRUE, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+            qbtest::WriteImage(&work, qbtest::Pattern(64, 64, 7));
+            const qbtest::cImage before = qbtest::ReadImage(&work);
+            EXPECT_EQ(DDDevice().PrepareLensWork(&work, 10, covers), covers && expected[i].aloneCovered);
+            const int side = covers ? expected[i].sideCovered : expected[i].side;
+            const qbtest::cImage after = qbtest::ReadImage(&work);
+            ASSERT_EQ(after.w, 64);
+            // The square is cleared to one colour, and the rows below it are left as they were.
+            // (Beside the square, a fill of a DirectDraw surface at 16 bits reaches the rows' ends.)
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    if (x < side && y < side) {
+                        EXPECT_EQ(after.At(x, y), after.At(0, 0)) << x << ", " << y;
+                    } else if (y >= side) {
+                        EXPECT_EQ(after.At(x, y), before.At(x, y)) << x << ", " << y;
+                    }
+                }
+            }
+            if (side > 0) {
+                EXPECT_NE(after.At(0, 0), before.At(0, 0));
+            }
+            DDReleaseSurface(&work);
+            DDUninit();
+        }
+    }
 }
 
 TEST_F(DrawDeviceTest, TheScreenColourOverTheFrameColoursTheBackBufferAndNothingElseDrawsIt)

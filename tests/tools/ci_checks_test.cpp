@@ -137,7 +137,7 @@ TEST(LayerCheck, FailsAboveGraphicsOnAnAskForTheBackEndOrADeviceObjectOutsideThe
         {"app holding a DirectDraw surface", "app/main_window.cpp", "IDirectDrawSurface7* s = nullptr;\n", 1},
         {"flow reading the Direct3D record", "flow/a.cpp", "bool b = lpDTCon->bVirBackBuffer;\n", 1},
         {"data reading a surface's texture part", "data/a.cpp", "void F() { sd->lpDT = nullptr; }\n", 1},
-        {"play asking the drawing device", "play/a.cpp", "bool b = DDDevice().PictureLayout().bFromCopies;\n", 0},
+        {"play asking the drawing device", "play/a.cpp", "int n = DDDevice().PictureLayout().nLargeWork;\n", 0},
         {"a comment above graphics naming a record", "play/a.cpp", "int a;  // not lpDTCon itself\n", 0},
         {"a name that only begins like one", "objects/a.cpp", "int lpDTable = 0;\n", 0},
         {"the start-up that chooses the device", "app/start_up_screen.cpp", "bool b = g_bDirect3D && g_lpDDPalette;\n", 0},
