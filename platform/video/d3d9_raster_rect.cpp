@@ -101,6 +101,16 @@ inline cAlphaBits AlphaBits(const std::uint32_t* pixels, std::int64_t n)
 // The same loops a 32-byte vector a step, on the AVX2 way.
 [[gnu::target("avx2")]] cAlphaBits AlphaBitsAvx2(const std::uint32_t* pixels, std::int64_t n) { return AlphaBits(pixels, n); }
 
+// Whether every pixel of a 32-bit row has alpha 255, by one AND a pixel: a captured screen's rows
+// mostly are, and are then known without the three notes of AlphaBits.
+inline bool EveryAlphaFull(const std::uint32_t* pixels, std::int64_t n)
+{
+    std::uint32_t every = 0xFFFFFFFFu;
+    for (std::int64_t x = 0; x < n; ++x) every &= pixels[x];
+    return (every >> 24) == 255;
+}
+[[gnu::target("avx2")]] bool EveryAlphaFullAvx2(const std::uint32_t* pixels, std::int64_t n) { return EveryAlphaFull(pixels, n); }
+
 // The bits every pixel of a 16-bit row has, and those some pixel has.
 struct cAlphaBits16 {
     std::uint16_t every = 0xFFFF, some = 0;
@@ -126,7 +136,10 @@ BYTE AlphaKindOfRow(D3DFORMAT format, const BYTE* row, std::int64_t n)
         // The alpha byte read where it lies, in one loop that the compiler vectorises: a
         // captured screen or a chara sheet is looked at whole.
         const std::uint32_t* pixels = reinterpret_cast<const std::uint32_t*>(row);
-        const cAlphaBits bits = VectorWayHas(eVectorWay::kAvx2) ? AlphaBitsAvx2(pixels, n) : AlphaBits(pixels, n);
+        const bool avx2 = VectorWayHas(eVectorWay::kAvx2);
+        // Every alpha 255: opaque, and none between 0 and 255.
+        if (n > 0 && (avx2 ? EveryAlphaFullAvx2(pixels, n) : EveryAlphaFull(pixels, n))) return kRowOpaque | kRowKeyed;
+        const cAlphaBits bits = avx2 ? AlphaBitsAvx2(pixels, n) : AlphaBits(pixels, n);
         return static_cast<BYTE>(((bits.every >> 24) == 255 ? kRowOpaque : 0) | ((bits.some >> 24) == 0 ? kRowClear : 0) |
                                  ((bits.mixed >> 24) != 0 ? 0 : kRowKeyed));
     }
