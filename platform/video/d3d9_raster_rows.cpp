@@ -68,32 +68,47 @@ void cShadeTables::Build(const cRasterState& s, DWORD diffuse)
     if (bColorIdentity && s.alphaOp == kTopModulate && first != second)
         dwAlphaFactor = ConstantArgument(first ? s.alphaArg2 : s.alphaArg1, diffuse, s.textureFactor) >> 24;
     if (dwAlphaFactor != 0) return;
-    // The tables of the last state drawn with are kept: a drawing thread repeats its states.
+    // The tables of the last few states drawn with are kept: a drawing thread repeats its
+    // states, and the charas tinted at a few levels each frame take them in turns.
     struct cKey {
         DWORD values[9];
         bool operator==(const cKey&) const = default;
     };
+    struct cEntry {
+        cKey key{};
+        bool filled = false;
+        BYTE table[4][256];
+        bool alphaConstant = false;
+        BYTE constantAlpha = 0;
+    };
+    constexpr int kEntries = 8;
     const cKey key{{s.colorOp, s.colorArg1, s.colorArg2, s.alphaOp, s.alphaArg1, s.alphaArg2, s.textureFactor,
                     diffuse, s.texture ? 1u : 0u}};
-    thread_local cKey lastKey{};
-    thread_local bool haveLast = false;
-    thread_local BYTE lastTable[4][256];
-    thread_local bool lastAlphaConstant = false;
-    thread_local BYTE lastConstantAlpha = 0;
-    if (!haveLast || !(lastKey == key)) {
+    thread_local cEntry entries[kEntries];
+    thread_local int last = 0, next = 0;
+    cEntry* entry = nullptr;
+    for (int k = 0; k < kEntries && !entry; ++k) {
+        cEntry& e = entries[(last + k) % kEntries];
+        if (e.filled && e.key == key) entry = &e;
+    }
+    if (!entry) {
+        entry = &entries[next];
+        next = (next + 1) % kEntries;
         for (DWORD t = 0; t < 256; ++t) {
             const DWORD texel = s.texture ? t * 0x01010101u : 0xFF000000u;
             const DWORD out = ShadeTexel(s, texel, diffuse);
-            for (int c = 0; c < 4; ++c) lastTable[c][t] = static_cast<BYTE>(out >> (8 * c));
+            for (int c = 0; c < 4; ++c) entry->table[c][t] = static_cast<BYTE>(out >> (8 * c));
         }
-        lastAlphaConstant = std::all_of(lastTable[3], lastTable[3] + 256, [](BYTE a) { return a == lastTable[3][0]; });
-        lastConstantAlpha = lastTable[3][0];
-        lastKey = key;
-        haveLast = true;
+        const BYTE first = entry->table[3][0];
+        entry->alphaConstant = std::all_of(entry->table[3], entry->table[3] + 256, [first](BYTE a) { return a == first; });
+        entry->constantAlpha = first;
+        entry->key = key;
+        entry->filled = true;
     }
-    abTable = lastTable;
-    bAlphaConstant = lastAlphaConstant;
-    byConstantAlpha = lastConstantAlpha;
+    last = static_cast<int>(entry - entries);
+    abTable = entry->table;
+    bAlphaConstant = entry->alphaConstant;
+    byConstantAlpha = entry->constantAlpha;
 }
 
 
