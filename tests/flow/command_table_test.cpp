@@ -17,10 +17,10 @@ std::vector<int> StepsWhere(FlowStageFixture& stage, const cCommandData& command
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
     const cFlowCommandEntry& entry = running.m_Entries[0];
     std::vector<int> steps;
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     for (int step = 1; step <= 1000; ++step) {
         const int before = entry.m_nRemaining;
-        const bool finished = StepFlow(qbtest::StageFlows(), running, stage.Chara());
+        const bool finished = StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
         if (holds(entry, before, finished)) steps.push_back(step);
         if (finished) break;
     }
@@ -47,7 +47,6 @@ std::vector<int> TenthSteps(FlowStageFixture& stage, const cCommandData& command
 
 TEST(CommandDispatch, AnEveryStepCommandRunsAtEachStepOfItsEntry)
 {
-    const qbtest::cNoModalLoops noLoops;   // the game wait's steps, not its loop
     for (int n : {1, 2, 3}) {
         for (int kind : {COMMAND_GAME_WAIT, COMMAND_SOUND, COMMAND_BGM}) {
             FlowStageFixture stage(n);
@@ -85,15 +84,15 @@ TEST(CommandDispatch, AResetStartsTheStepCounterOfTheEntryAgain)
     FlowStageFixture stage;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_SHOT, 0, 2)})});
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
-    for (int step = 0; step < 3; ++step) StepFlow(qbtest::StageFlows(), running, stage.Chara());
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
+    for (int step = 0; step < 3; ++step) StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 3);
     // Stopped mid-run and started again: the shot fires at the first step of the new run, which
     // begins a tenth of a second.
     running.Stop(stage.Chara());
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 3);
-    StepFlow(qbtest::StageFlows(), running, stage.Chara());
+    StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_Entries[0].m_nStepCounter, 1);
 }
 
@@ -113,12 +112,12 @@ TEST(CommandDispatch, AKindOutsideTheTableGetsTheEmptyHandlerAndStillTakesItsTim
         command.m_nKind = static_cast<std::int8_t>(kind);
         stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
         cRunningFlow& running = stage.Chara().RunningFlows()[0];
-        StartFlow(qbtest::StageFlows(), running, stage.Chara());
+        StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
         const double x = stage.Chara().m_dX;
         const double y = stage.Chara().m_dY;
         const int direction = stage.Chara().Direction();
         int steps = 1;
-        while (!StepFlow(qbtest::StageFlows(), running, stage.Chara()) && steps < 100) ++steps;
+        while (!StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara()) && steps < 100) ++steps;
         EXPECT_EQ(steps, 6) << kind;
         // It did nothing but take its time.
         EXPECT_EQ(stage.Chara().m_dX, x) << kind;
@@ -132,12 +131,12 @@ TEST(CommandDispatch, AKindOutsideTheTableGetsTheEmptyHandlerAndStillTakesItsTim
 TEST(CommandDispatch, TheStageClearWrapperHandsItsResultToTheStage)
 {
     FlowStageFixture stage;
-    stage.Scene().m_nResult = 0;
+    stage.World().m_nResult = 0;
     stage.SetFlows({FlowOf(TRIGGER_NONE, {FlowCommand(COMMAND_STAGE_CLEAR)})});
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
-    EXPECT_TRUE(StepFlow(qbtest::StageFlows(), running, stage.Chara()));
-    EXPECT_EQ(stage.Scene().m_nResult, 1);
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
+    EXPECT_TRUE(StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara()));
+    EXPECT_EQ(stage.World().m_nResult, 1);
 }
 
 TEST(CommandDispatch, ConsecutiveKeyWaitMessagesChainUntilAnotherWaitingCommandStarts)
@@ -151,10 +150,10 @@ TEST(CommandDispatch, ConsecutiveKeyWaitMessagesChainUntilAnotherWaitingCommandS
     stage.SetFlows({FlowOf(TRIGGER_NONE, {keyWait, FlowCommand(COMMAND_SOUND, 1), keyWait, deleting, timed,
                                           FlowCommand(COMMAND_WAIT), keyWait})});
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     std::vector<int> chain;
     for (int step = 0; step < 6; ++step) {
-        StepFlow(qbtest::StageFlows(), running, stage.Chara());
+        StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
         chain.push_back(running.m_bMessageChain);
     }
     // A parallel command between two of them keeps the chain; a deleting or timed message, or
@@ -165,7 +164,7 @@ TEST(CommandDispatch, ConsecutiveKeyWaitMessagesChainUntilAnotherWaitingCommandS
 TEST(CommandDispatch, AStageStartFlowRunsItsParallelCommandsFromKind16OnceAndStops)
 {
     FlowStageFixture stage;
-    stage.Scene().m_StageVars.assign(255, 0);
+    stage.World().m_StageVars.assign(255, 0);
     cCommandData code = FlowCommand(COMMAND_CODE, 1);
     code.m_strCode = "S1 = S1 + 5";
     stage.SetFlows({FlowOf(TRIGGER_BEFORE_STAGE,
@@ -173,9 +172,9 @@ TEST(CommandDispatch, AStageStartFlowRunsItsParallelCommandsFromKind16OnceAndSto
                             FlowCommand(COMMAND_SOUND, 0), FlowCommand(COMMAND_SHOT, 1),
                             FlowCommand(COMMAND_FLOW_OPERATION, 1), code})});
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_bRunning, 0);
-    EXPECT_EQ(stage.Scene().m_StageVars[1], 5) << "the code ran once";
+    EXPECT_EQ(stage.World().m_StageVars[1], 5) << "the code ran once";
     // The entries that ran are done, each having run once: the parallel sound, flow operation
     // and code; not the turn (below kind 16), nor the sound and shot that wait.
     std::vector<int> done;

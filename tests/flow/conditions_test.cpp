@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/save_data.h"
+#include "flow/conditions.h"
 #include "platform/os/random.h"
 #include "tests/flow/flow_fixture.h"
 
@@ -52,7 +53,7 @@ public:
         g_SaveData.m_Variables.assign(256, 0);
         g_SaveData.m_Variables[1] = 100;
         g_SaveData.m_Variables[2] = -100;
-        Scene().m_StageVars.assign(255, 0);
+        World().m_StageVars.assign(255, 0);
     }
 };
 
@@ -79,7 +80,7 @@ TEST(FlowConditions, ListsStopAtTheFirstConditionThatDecidesAndDrawOnlyUpToIt)
         cSafeVector<cConditionData> list;
         for (bool holds : c.holds) list.push_back(RandomDraw(holds));
         const unsigned int before = plat::RandomState();
-        EXPECT_EQ(stage.Scene().CheckConditionList(list, c.mode, stage.Chara()), c.result) << c.mode;
+        EXPECT_EQ(CheckConditionList(list, c.mode, stage.Chara()), c.result) << c.mode;
         EXPECT_EQ(DrawsBetween(before, plat::RandomState()), c.draws) << c.mode;
     }
 }
@@ -93,21 +94,21 @@ TEST(FlowConditions, HeldConditionsOfACheckOnceFlowAreNotTestedAgain)
     stage.SetFlows({flow});
     cChara& chara = stage.Chara();
     cRunningFlow& running = chara.RunningFlows()[0];
-    EXPECT_FALSE(stage.Scene().CheckFlowConditions(running, chara));
+    EXPECT_FALSE(CheckFlowConditions(running, chara));
     chara.SetVariable(0, 1);
-    EXPECT_TRUE(stage.Scene().CheckFlowConditions(running, chara));
+    EXPECT_TRUE(CheckFlowConditions(running, chara));
     EXPECT_EQ(running.m_bConditionsHeld, 1);
     chara.SetVariable(0, 0);
-    EXPECT_TRUE(stage.Scene().CheckFlowConditions(running, chara));
+    EXPECT_TRUE(CheckFlowConditions(running, chara));
     chara.m_Def.m_Flows[0].m_bCheckOnce = 0;
-    EXPECT_FALSE(stage.Scene().CheckFlowConditions(running, chara));
+    EXPECT_FALSE(CheckFlowConditions(running, chara));
 }
 
 TEST(FlowConditions, VariablesCompareWithTheConstantByTheOperator)
 {
     ConditionFixture stage;
     g_SaveData.m_Variables[7] = -6;
-    stage.Scene().m_StageVars[7] = INT_MIN;
+    stage.World().m_StageVars[7] = INT_MIN;
     stage.Chara().SetVariable(7, 5);
     struct Case {
         int kind, value, op;
@@ -121,7 +122,7 @@ TEST(FlowConditions, VariablesCompareWithTheConstantByTheOperator)
     };
     for (const Case& c : cases) {
         cConditionData condition = Condition(c.kind, 0, 0, 7, c.value, c.op);
-        EXPECT_EQ(stage.Scene().CheckCondition(condition, stage.Chara()), c.holds)
+        EXPECT_EQ(CheckCondition(condition, stage.Chara()), c.holds)
             << c.kind << " " << c.value << " " << c.op;
     }
 }
@@ -158,14 +159,14 @@ TEST(FlowConditions, SwitchesAndStatesOfTheCharaItsTargetOrTheStage)
     for (const Case& c : cases) {
         chara.m_lpTarget = c.withTarget ? &target : nullptr;
         cConditionData condition = Condition(c.kind, c.holder, c.item, c.value, 0, c.op);
-        EXPECT_EQ(stage.Scene().CheckCondition(condition, chara), c.holds)
+        EXPECT_EQ(CheckCondition(condition, chara), c.holds)
             << c.kind << " " << c.holder << " " << c.item << " " << c.value << " " << c.op;
     }
     chara.m_lpTarget = nullptr;
     chara.Mount();
     chara.StartFalling();
     cConditionData standing = Condition(6, 0, 2, 0, 0, 0);
-    EXPECT_TRUE(stage.Scene().CheckCondition(standing, chara));   // riding counts as standing
+    EXPECT_TRUE(CheckCondition(standing, chara));   // riding counts as standing
 }
 
 TEST(FlowConditions, DistanceSpansWidenTheSidesTheModeNamesAndNarrowTheReferenceByItsOffset)
@@ -179,7 +180,7 @@ TEST(FlowConditions, DistanceSpansWidenTheSidesTheModeNamesAndNarrowTheReference
     const int left = chara.m_ScreenRect.left;
     const int top = chara.m_ScreenRect.top;
     cChara reference;
-    stage.Scene().m_lpPlayerOne = &reference;
+    stage.World().m_lpPlayerOne = &reference;
 
     // The reference's extent, its draw offset on that axis, the chara's facing.
     struct Case {
@@ -211,7 +212,7 @@ TEST(FlowConditions, DistanceSpansWidenTheSidesTheModeNamesAndNarrowTheReference
         reference.m_nDrawOffsetX = c.offset;
         cConditionData condition = Condition(7, 0, 0, 0, c.halfBlocks, c.op);
         condition.m_nArea = static_cast<BYTE>(c.mode);
-        EXPECT_EQ(stage.Scene().CheckCondition(condition, chara), c.holds) << c.what;
+        EXPECT_EQ(CheckCondition(condition, chara), c.holds) << c.what;
     }
 
     struct VerticalCase {
@@ -228,7 +229,7 @@ TEST(FlowConditions, DistanceSpansWidenTheSidesTheModeNamesAndNarrowTheReference
         reference.m_nDrawOffsetY = 0;
         cConditionData condition = Condition(7, 0, 0, 0, 1, 0);
         condition.m_nArea = static_cast<BYTE>(c.mode);
-        EXPECT_EQ(stage.Scene().CheckCondition(condition, chara), c.holds) << c.mode << " " << c.from;
+        EXPECT_EQ(CheckCondition(condition, chara), c.holds) << c.mode << " " << c.from;
     }
 }
 
@@ -246,13 +247,13 @@ TEST(FlowConditions, TheCircleMeasuresBetweenCentresAndATargetConditionNeedsATar
     circle.m_nArea = 6;
     cConditionData outside = circle;
     outside.m_nOperator = 1;
-    EXPECT_FALSE(stage.Scene().CheckCondition(circle, chara));
-    EXPECT_FALSE(stage.Scene().CheckCondition(outside, chara));   // no target: false either way
+    EXPECT_FALSE(CheckCondition(circle, chara));
+    EXPECT_FALSE(CheckCondition(outside, chara));   // no target: false either way
     chara.m_lpTarget = &target;
     target.m_dX = 524;   // centres 16 apart
-    EXPECT_TRUE(stage.Scene().CheckCondition(circle, chara));
+    EXPECT_TRUE(CheckCondition(circle, chara));
     target.m_dX = 525;
-    EXPECT_FALSE(stage.Scene().CheckCondition(circle, chara));
-    EXPECT_TRUE(stage.Scene().CheckCondition(outside, chara));
+    EXPECT_FALSE(CheckCondition(circle, chara));
+    EXPECT_TRUE(CheckCondition(outside, chara));
     chara.m_lpTarget = nullptr;
 }

@@ -9,7 +9,7 @@
 #include "flow/item_actions.h"
 #include "flow/running_flow.h"
 #include "tests/flow/flow_fixture.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 #include "tests/support/restore.h"
 
 namespace {
@@ -93,14 +93,14 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
     };
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        stage.Scene().m_StageVars.assign(kStageVars, 0);
+        stage.World().m_StageVars.assign(kStageVars, 0);
         const cCommandData wait = FlowCommand(COMMAND_WAIT, 0, 50);
         stage.SetFlows({FlowWithId(0, TRIGGER_NONE, {wait}),
                         FlowWithId(5, TRIGGER_NONE, {FlowOperation(c.operation, c.target, c.id), StageVarIncrement(1, 0)}),
                         FlowWithId(5, TRIGGER_NONE, {wait})});
         cChara& chara = stage.Chara();
         for (cRunningFlow& flow : chara.RunningFlows()) {
-            StartFlow(qbtest::StageFlows(), flow, chara);
+            StartFlow(qbtest::SmallWorldFlows(), flow, chara);
             cCharaAnimation playing;
             playing.nOwner = flow.m_nSerial;
             playing.nPlay = 5;
@@ -115,12 +115,12 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
         chara.RunningFlows()[0].Pause();
         chara.RunningFlows()[2].Pause();
 
-        StepFlow(qbtest::StageFlows(), chara.RunningFlows()[1], chara);
+        StepFlow(qbtest::SmallWorldFlows(), chara.RunningFlows()[1], chara);
         const auto name = ::testing::Message() << "operation " << c.operation << " target " << c.target << " id " << c.id;
         EXPECT_EQ(FlowState(chara, chara.RunningFlows()[0]), c.a) << name;
         EXPECT_EQ(FlowState(chara, chara.RunningFlows()[1]), c.b) << name;
         EXPECT_EQ(FlowState(chara, chara.RunningFlows()[2]), c.c) << name;
-        EXPECT_EQ(stage.Scene().m_StageVars.At(1), c.wentOn) << name;
+        EXPECT_EQ(stage.World().m_StageVars.At(1), c.wentOn) << name;
         EXPECT_EQ(chara.FlowRemovalRequested(), c.removal) << name;
     }
 }
@@ -134,15 +134,15 @@ TEST(FlowOperation, AFlowStartedWhileItsStageStartRunsIsNotStartedAgain)
     } cases[] = {{"itself", 1}, {"each other", 2}};
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        stage.Scene().m_StageVars.assign(kStageVars, 0);
+        stage.World().m_StageVars.assign(kStageVars, 0);
         stage.SetFlows({FlowWithId(1, TRIGGER_BEFORE_STAGE,
                                    {StageVarIncrement(1, 1), FlowOperation(0, 2, c.otherId), StageVarIncrement(3, 1)}),
                         FlowWithId(2, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1), FlowOperation(0, 2, 1)})});
         cChara& chara = stage.Chara();
-        StartFlow(qbtest::StageFlows(), chara.RunningFlows()[0], chara);
-        EXPECT_EQ(stage.Scene().m_StageVars.At(1), 1) << c.name;
-        EXPECT_EQ(stage.Scene().m_StageVars.At(2), c.otherId == 2 ? 1 : 0) << c.name;
-        EXPECT_EQ(stage.Scene().m_StageVars.At(3), 1) << c.name;
+        StartFlow(qbtest::SmallWorldFlows(), chara.RunningFlows()[0], chara);
+        EXPECT_EQ(stage.World().m_StageVars.At(1), 1) << c.name;
+        EXPECT_EQ(stage.World().m_StageVars.At(2), c.otherId == 2 ? 1 : 0) << c.name;
+        EXPECT_EQ(stage.World().m_StageVars.At(3), 1) << c.name;
         EXPECT_EQ(chara.RunningFlows()[0].m_bRunning, 0) << c.name;
         EXPECT_EQ(chara.RunningFlows()[1].m_bRunning, 0) << c.name;
     }
@@ -153,19 +153,19 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
     // B starts the stage-start flow D, whose commands run at once, then pauses "this flow":
     // that is B, not D.
     FlowStageFixture stage;
-    stage.Scene().m_StageVars.assign(kStageVars, 0);
+    stage.World().m_StageVars.assign(kStageVars, 0);
     stage.SetFlows({FlowWithId(0, TRIGGER_NONE,
                                {FlowOperation(0, 2, 9), FlowOperation(2, 0, 0), StageVarIncrement(1, 0)}),
                     FlowWithId(9, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1)})});
     cChara& chara = stage.Chara();
     cRunningFlow& running = chara.RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, chara);
-    StepFlow(qbtest::StageFlows(), running, chara);
-    EXPECT_EQ(stage.Scene().m_StageVars.At(2), 1);
+    StartFlow(qbtest::SmallWorldFlows(), running, chara);
+    StepFlow(qbtest::SmallWorldFlows(), running, chara);
+    EXPECT_EQ(stage.World().m_StageVars.At(2), 1);
     EXPECT_EQ(running.m_bPaused, 1);
     EXPECT_EQ(chara.RunningFlows()[1].m_bPaused, 0);
-    EXPECT_EQ(stage.Scene().m_StageVars.At(1), 0);
-    EXPECT_EQ(stage.Scene().FlowContext().CurFlow(), &running);
+    EXPECT_EQ(stage.World().m_StageVars.At(1), 0);
+    EXPECT_EQ(stage.World().FlowContext().CurFlow(), &running);
 }
 
 TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)
@@ -196,7 +196,7 @@ TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)
         g_WorldMapData.m_nWidth = 20;
         g_WorldMapData.m_nHeight = 10;
         stage.AddPlayerOne().Face(c.facing);
-        stage.Scene().m_StageClear.m_nNextStage = 55;
+        stage.World().m_nNextStage = 55;
         g_SaveData.m_nSeriesNumber = 3;
         g_SaveData.m_nMapX = 7;
         g_SaveData.m_nMapY = 8;
@@ -206,8 +206,8 @@ TEST(StageClearCommand, NamesTheNextStageAndStoresTheMapPositionAndTheNextStart)
         cCommandData command = FlowCommand(COMMAND_STAGE_CLEAR);
         command.m_Params.assign(std::begin(c.params), std::end(c.params));
 
-        EXPECT_EQ(ExecCmdStageClear(stage.Scene().FlowContext(), stage.Chara(), command), 1) << c.name;
-        EXPECT_EQ(stage.Scene().m_StageClear.m_nNextStage, c.next) << c.name;
+        EXPECT_EQ(ExecCmdStageClear(stage.World().FlowContext(), stage.Chara(), command), 1) << c.name;
+        EXPECT_EQ(stage.World().m_nNextStage, c.next) << c.name;
         EXPECT_EQ(g_SaveData.m_nMapX, c.mapX) << c.name;
         EXPECT_EQ(g_SaveData.m_nMapY, c.mapY) << c.name;
         EXPECT_EQ(g_SaveData.m_nMapState, c.mapState) << c.name;
@@ -223,20 +223,19 @@ TEST(StageClearCommand, TheNextStageAfterTheLastNumberWraps)
     FlowStageFixture stage;
     g_SaveData.m_nSeriesNumber = INT_MAX;
     cCommandData command = FlowCommand(COMMAND_STAGE_CLEAR);
-    ExecCmdStageClear(stage.Scene().FlowContext(), stage.Chara(), command);
-    EXPECT_EQ(stage.Scene().m_StageClear.m_nNextStage, INT_MIN);
+    ExecCmdStageClear(stage.World().FlowContext(), stage.Chara(), command);
+    EXPECT_EQ(stage.World().m_nNextStage, INT_MIN);
 }
 
 namespace {
 
 // Stage charas of 32 x 32 with no draw offsets on the 13 x 15 stage, whose inside runs from 320
 // to 736 across and 320 to 800 down, seen from scroll (320, 320).
-class WarpAndTarget : public qbtest::cStageTest {
+class WarpAndTarget : public qbtest::cSmallStageTest {
 protected:
     cStageChara& AddChara(double x, double y, int facing)
     {
-        Scene().PlaceChara(1, 1, CharaTemplate(), nullptr);
-        cStageChara& chara = Scene().m_Charas.back();
+        cStageChara& chara = m_Stage.AddChara(1, 1, CharaTemplate());
         chara.m_nDrawOffsetX = chara.m_nDrawOffsetY = chara.m_nBaseDrawOffsetX = chara.m_nBaseDrawOffsetY = 0;
         chara.m_nWidth = chara.m_nHeight = chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         chara.Face(facing);
@@ -287,9 +286,9 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
          .fixed = 1, .fixedX = 7, .fixedY = 7},
     };
     for (const Case& c : cases) {
-        Scene().m_Charas.clear();
-        m_Stage.BuildBlockGrid();
-        if (c.wall) static_cast<cBlockData&>(CellAt(16, 15)) = SolidBlock();
+        World().Charas().clear();
+        // The wall: the solid blocks from column 16 (x 512) on, as the stage answers for them.
+        World().m_InSolid = [wall = c.wall](const cChara& chara) { return wall && chara.m_dX >= 16 * 32; };
         cStageChara* target = nullptr;
         if (c.target) {
             target = &AddChara(600, 400, 0);
@@ -325,7 +324,7 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
         move.m_bMirrorTargetX = static_cast<BYTE>(c.mirrorX);
         move.m_bMirrorTargetY = static_cast<BYTE>(c.mirrorY);
 
-        ExecCmdWarp(qbtest::StageFlows(), chara, command);
+        ExecCmdWarp(qbtest::SmallWorldFlows(), chara, command);
         EXPECT_DOUBLE_EQ(chara.m_dX, c.x) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dY, c.y) << c.name;
         EXPECT_DOUBLE_EQ(chara.m_dRight, c.x + 31) << c.name;
@@ -351,11 +350,11 @@ TEST_F(WarpAndTarget, TheTargetSettingChoosesAmongTheLayersWithTheCommandsFilter
     far.m_Def.m_nCharaId = 7;
     cStageChara& near1 = AddChara(560, 480, 1);
     cStageChara& near2 = AddChara(480, 420, 1);
-    Scene().m_CharaLayers.At(0).push_back(&chara);
-    Scene().m_CharaLayers.At(1).push_back(&far);
-    Scene().m_CharaLayers.At(1).push_back(&near1);
-    Scene().m_CharaLayers.At(2).push_back(&near2);
-    for (cStageChara& c : Scene().m_Charas) c.Activate(1);
+    World().CharaLayers().At(0).push_back(&chara);
+    World().CharaLayers().At(1).push_back(&far);
+    World().CharaLayers().At(1).push_back(&near1);
+    World().CharaLayers().At(2).push_back(&near2);
+    for (cStageChara& c : World().Charas()) c.Activate(1);
     struct Case {
         const char* name;
         int params[10];
@@ -409,21 +408,21 @@ TEST_F(WarpAndTarget, ItemActionsTwoFiveAndSixAreTheStageClearWarpAndTargetOnThe
     clear.m_nKind = 2;
     clear.m_Params[0] = 1;
     clear.m_Params[1] = 12;
-    EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Player, clear), 1);
-    EXPECT_EQ(Scene().m_StageClear.m_nNextStage, 12);
+    EXPECT_EQ(RunItemAction(qbtest::SmallWorldFlows(), m_Player, clear), 1);
+    EXPECT_EQ(World().m_nNextStage, 12);
 
     cCommandData warp = FlowCommand(COMMAND_WARP);
     warp.m_nKind = 5;
     cEdMove::Create(warp.m_pMove);
     warp.m_pMove->m_nMode = 2;
     warp.m_pMove->m_nCoordinates = 2;
-    EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Player, warp), 0);
+    EXPECT_EQ(RunItemAction(qbtest::SmallWorldFlows(), m_Player, warp), 0);
     EXPECT_EQ(m_Player.FixedScreenX(), 1);
 
     cCommandData target = FlowCommand(COMMAND_SET_TARGET);
     target.m_nKind = 6;
     target.m_Params[0] = 1;
-    EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Player, target), 0);
+    EXPECT_EQ(RunItemAction(qbtest::SmallWorldFlows(), m_Player, target), 0);
     EXPECT_EQ(m_Player.m_lpTarget, &m_Player);
     m_Player.UnregisterFromTarget();
     m_Player.m_lpTarget = nullptr;

@@ -54,7 +54,7 @@ public:
 }  // namespace
 
 // A command asks the control of the context it is run with, never the stage its chara stands
-// in: run with a control of their own, the scene's result, next stage and wait stay as they were.
+// in: run with a control of their own, the stage's result, next stage and wait stay as they were.
 TEST(FlowContext, CommandsAskTheControlTheyAreRunWithNotTheirCharasStage)
 {
     struct Case {
@@ -74,7 +74,7 @@ TEST(FlowContext, CommandsAskTheControlTheyAreRunWithNotTheirCharasStage)
     };
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        cPlayScene& scene = stage.Scene();
+        qbtest::cSmallWorld& scene = stage.World();
         scene.m_Wait = WAITSTATE{};
         cRecordingControl control;
         control.m_nQuitRequest.store(c.quit);
@@ -92,7 +92,7 @@ TEST(FlowContext, CommandsAskTheControlTheyAreRunWithNotTheirCharasStage)
         EXPECT_EQ(control.m_nWaits, c.waits) << c.what;
         EXPECT_EQ(control.m_LastWait.nFrames, c.waitFrames) << c.what;
         EXPECT_EQ(scene.m_nResult, 0) << c.what;
-        EXPECT_EQ(scene.m_StageClear.m_nNextStage, 0) << c.what;
+        EXPECT_EQ(scene.m_nNextStage, 0) << c.what;
         EXPECT_EQ(scene.m_Wait.nFrames, 0) << c.what;
     }
 }
@@ -119,7 +119,7 @@ TEST(FlowContext, ScreenCommandsAskTheScreenTheyAreRunWith)
     };
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        cPlayScene& scene = stage.Scene();
+        qbtest::cSmallWorld& scene = stage.World();
         scene.m_lpPlayerOne = &stage.Chara();
         stage.Chara().m_Def.m_nSightShape = 1;
         qbtest::cNoStageControl control;

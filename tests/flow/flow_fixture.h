@@ -1,13 +1,13 @@
 #pragma once
-// Charas with flows built in code, on the one stage fixture's view stage with a chosen number of
-// sub-steps, for the flow tests. The stage-play scene is published while the fixture lives.
+// Charas with flows built in code, on the small view stage with a chosen number of
+// sub-steps, for the flow tests. Its world is the small world of the tests while the fixture lives.
 #include <initializer_list>
 #include <memory>
 
 #include "data/chara_data.h"
 #include "data/command_info.h"
 #include "objects/chara.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 // A command of `kind`; `parallel` 1 lets the flow go on without waiting for it.
 inline cCommandData FlowCommand(int kind, int parallel = 0, int tenths = 0)
@@ -29,7 +29,7 @@ inline cFlowData FlowOf(int trigger, std::initializer_list<cCommandData> command
     return flow;
 }
 
-class FlowStageFixture : public qbtest::cViewStage {
+class FlowStageFixture : public qbtest::cSmallViewStage {
 public:
     explicit FlowStageFixture(int subSteps = 1)
     {
@@ -40,7 +40,7 @@ public:
         m_Chara->m_nKind = 1;
         m_Chara->Face(1);
         m_Chara->ResetVariables(9);
-        m_Chara->PlaceIn(Scene());
+        m_Chara->PlaceIn(World());
     }
 
     cChara& Chara() { return *m_Chara; }

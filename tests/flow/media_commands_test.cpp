@@ -45,16 +45,10 @@ TEST(MediaCommands, TheScreenColourCommandSetsTheStagesScreenColourFromItsEightV
     command.m_Params.assign({200, 100, 50, 40, 0, 3, 1, 2});
     stage.SetFlows({FlowOf(TRIGGER_NONE, {command})});
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
-    const bool finished = StepFlow(qbtest::StageFlows(), running, stage.Chara());
-    const cScreenColor& colour = stage.Scene().m_ScreenColor;
-    EXPECT_EQ(colour.m_bActive, 1);
-    EXPECT_EQ(colour.m_bStarted, 1);
-    EXPECT_EQ((std::vector<int>{colour.m_byRed, colour.m_byGreen, colour.m_byBlue}), (std::vector<int>{200, 100, 50}));
-    EXPECT_EQ(colour.m_nStrength, 40);
-    EXPECT_EQ(colour.m_nFrames, 18) << "tenths of a second at 60 frames";
-    EXPECT_EQ(colour.m_nMode, 1);
-    EXPECT_EQ(colour.m_nRepeats, 2);
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
+    const bool finished = StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
+    // Red, green, blue, strength, restore, tenths, mode and repeats, as the stage's screen is asked.
+    EXPECT_EQ(stage.World().m_ScreenColor, (std::vector<int>{200, 100, 50, 40, 0, 3, 1, 2}));
     EXPECT_TRUE(finished) << "the command ran in its one step and the flow went on to its end";
 }
 
@@ -75,14 +69,14 @@ TEST_F(MediaCommandsTest, VanishingEndsTheHerosHpOrAsksForAnotherCharasRemoval)
         SCOPED_TRACE(c.what);
         m_Hero.SetHp(10);
         m_Chara.CancelRemoval();
-        m_Stage.Scene().ClearStatusChanged();
+        m_Stage.World().ClearStatusChanged();
         m_Hero.m_lpTarget = &m_Chara;
         cChara& runner = c.runnerIsHero ? static_cast<cChara&>(m_Hero) : m_Chara;
         cCommandData command = MediaCommand(COMMAND_STATUS2, {c.subject, 0, 55});
         ExecCmdStatusOperation2(runner, command);
         EXPECT_EQ(m_Hero.Hp(), c.heroHp);
         EXPECT_EQ(m_Chara.RemoveRequested(), c.removeRequest);
-        EXPECT_EQ(m_Stage.Scene().StatusChanged(), c.statusChanged);
+        EXPECT_EQ(m_Stage.World().StatusChanged(), c.statusChanged);
         m_Hero.m_lpTarget = nullptr;
     }
 }
@@ -162,15 +156,15 @@ TEST_F(MediaCommandsTest, TheSystemSubjectSwitchesTheStagesAutoScroll)
     cCommandData horizontal = MediaCommand(COMMAND_STATUS2, {2, 0, 1});
     ExecCmdStatusOperation2(m_Chara, horizontal);
     EXPECT_EQ(g_StageData.m_bAutoScrollX, 1);
-    EXPECT_EQ(m_Stage.Scene().m_ScrollX.m_bAuto, 1);
-    EXPECT_EQ(m_Stage.Scene().m_ScrollY.m_bAuto, 0);
+    EXPECT_EQ(m_Stage.World().m_ScrollX.m_bAuto, 1);
+    EXPECT_EQ(m_Stage.World().m_ScrollY.m_bAuto, 0);
     cCommandData vertical = MediaCommand(COMMAND_STATUS2, {2, 1, 1});
     ExecCmdStatusOperation2(m_Chara, vertical);
     EXPECT_EQ(g_StageData.m_bAutoScrollY, 1);
-    EXPECT_EQ(m_Stage.Scene().m_ScrollY.m_bAuto, 1);
+    EXPECT_EQ(m_Stage.World().m_ScrollY.m_bAuto, 1);
     cCommandData off = MediaCommand(COMMAND_STATUS2, {2, 0, 0});
     ExecCmdStatusOperation2(m_Chara, off);
-    EXPECT_EQ(m_Stage.Scene().m_ScrollX.m_bAuto, 0);
+    EXPECT_EQ(m_Stage.World().m_ScrollX.m_bAuto, 0);
 }
 
 TEST_F(MediaCommandsTest, AMissingTargetOrAnUnknownSelectorChangesNothing)
@@ -185,7 +179,7 @@ TEST_F(MediaCommandsTest, AMissingTargetOrAnUnknownSelectorChangesNothing)
     }
     EXPECT_EQ(m_Chara.RemoveRequested(), 0);
     EXPECT_EQ(CharaInvisible(m_Chara.m_Def), CharaInvisible(before));
-    EXPECT_EQ(m_Stage.Scene().StatusChanged(), 0);
+    EXPECT_EQ(m_Stage.World().StatusChanged(), 0);
     EXPECT_EQ(g_StageData.m_bAutoScrollX + g_StageData.m_bAutoScrollY, 0);
 }
 
@@ -231,8 +225,8 @@ TEST_F(MediaCommandsTest, AnAnimeRunsAtTheFrontForTheFlowThatStartedIt)
 
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_ANIME, {2})})});
     cRunningFlow& running = m_Chara.RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, m_Chara);
-    StepFlow(qbtest::StageFlows(), running, m_Chara);
+    StartFlow(qbtest::SmallWorldFlows(), running, m_Chara);
+    StepFlow(qbtest::SmallWorldFlows(), running, m_Chara);
 
     ASSERT_EQ(m_Chara.m_Animations.size(), 2u);
     const cCharaAnimation& started = m_Chara.m_Animations.front();
@@ -251,10 +245,10 @@ TEST_F(MediaCommandsTest, AnAnimeStartedOutsideTheFlowsBelongsToNoFlow)
 {
     qbtest::cRestore<cSafeVector<cSafeVector<ANIMEFRAME>>> patterns{g_AnimePatterns};
     g_AnimePatterns.assign(1, cSafeVector<ANIMEFRAME>{{3, 6, 0}, {kAnimeEnd, 0, 0}});
-    m_Stage.Scene().FlowContext().RunFlow(nullptr);
+    m_Stage.World().FlowContext().RunFlow(nullptr);
     cCommandData action = MediaCommand(COMMAND_ANIME, {0});
     action.m_nKind = static_cast<std::int8_t>(COMMAND_ANIME - kItemActionCommandOffset);
-    RunItemAction(qbtest::StageFlows(), m_Hero, action);
+    RunItemAction(qbtest::SmallWorldFlows(), m_Hero, action);
     ASSERT_EQ(m_Hero.m_Animations.size(), 1u);
     EXPECT_EQ(m_Hero.m_Animations.front().nOwner, -1);
     // No flow's serial is -1: stopping the animations of the hero's flows leaves it playing.
@@ -323,12 +317,12 @@ TEST_F(MediaCommandsTest, AFlowsBgmCommandIsAStageBgmRequestWithItsLoopOption)
     qbtest::cRequestLog log;
     m_Stage.SetFlows({FlowOf(TRIGGER_NONE, {MediaCommand(COMMAND_BGM, {7, 0}), MediaCommand(COMMAND_BGM, {0, 1})})});
     cRunningFlow& running = m_Chara.RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, m_Chara);
-    StepFlow(qbtest::StageFlows(), running, m_Chara);
+    StartFlow(qbtest::SmallWorldFlows(), running, m_Chara);
+    StepFlow(qbtest::SmallWorldFlows(), running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7}));
     EXPECT_EQ(g_SaveData.m_bStageBgmLoop, 0);
     EXPECT_EQ(g_SaveData.m_nStageBgm, 7);
-    StepFlow(qbtest::StageFlows(), running, m_Chara);
+    StepFlow(qbtest::SmallWorldFlows(), running, m_Chara);
     EXPECT_EQ(qbtest::cRequestLog::s_StageBgm, (std::vector<int>{7, 0})) << "0 stops the music";
     EXPECT_EQ(g_SaveData.m_bStageBgmLoop, 1);
 }
@@ -352,7 +346,7 @@ TEST_F(MediaCommandsTest, ItemActionsReachTheCommandsWithTheHero)
     for (const Case& c : cases) {
         cCommandData action = MediaCommand(c.command, c.params);
         action.m_nKind = static_cast<std::int8_t>(c.command - kItemActionCommandOffset);
-        EXPECT_EQ(RunItemAction(qbtest::StageFlows(), m_Hero, action), 0) << c.command;
+        EXPECT_EQ(RunItemAction(qbtest::SmallWorldFlows(), m_Hero, action), 0) << c.command;
     }
     EXPECT_EQ(m_Hero.Image(), 9);
     EXPECT_EQ(g_StageData.m_Backgrounds[0].m_bShow, 0);

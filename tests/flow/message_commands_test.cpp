@@ -31,14 +31,12 @@ protected:
     void TearDown() override
     {
         Messages().clear();
-        m_Stage->Scene().m_MessageList.ClearMessageSurfaces(m_Stage->Scene().Surfaces());
+        m_Stage->World().m_MessageList.ClearMessageSurfaces(m_Stage->World().Surfaces());
         m_Stage.reset();
         g_Font[1].Release();
         qbtest::cFontWindowTest::TearDown();
     }
-    std::list<cMessage>& Messages() { return m_Stage->Scene().m_MessageList.m_Messages; }
-    // What a command sets up and takes down around its wait, not the wait itself.
-    qbtest::cNoModalLoops m_NoLoops;
+    std::list<cMessage>& Messages() { return m_Stage->World().m_MessageList.m_Messages; }
     // A message command showing `text` until removed, with the ID `id` when it is given.
     static cCommandData Message(const char* text, std::optional<int> id = std::nullopt, bool erase = false)
     {
@@ -52,7 +50,7 @@ protected:
         command.m_Params.At(15) = erase ? 1 : 0;
         return command;
     }
-    void Run(cCommandData command, int chain = 0) { ExecCmdMessage(m_Stage->Scene().FlowContext(), m_Stage->Chara(), command, chain); }
+    void Run(cCommandData command, int chain = 0) { ExecCmdMessage(m_Stage->World().FlowContext(), m_Stage->Chara(), command, chain); }
     std::vector<std::string> Texts()
     {
         std::vector<std::string> texts;
@@ -152,10 +150,10 @@ TEST_F(MessageCommands, TheDeleteSwitchRemovesOnlyAMessagePlacedWithThatId)
 
 TEST_F(MessageCommands, NothingHappensWhileTheStageIsQuitting)
 {
-    m_Stage->Scene().m_nQuitRequest = 1;
+    m_Stage->World().m_nQuitRequest = 1;
     Run(Message("a"));
     cCommandData wait = FlowCommand(COMMAND_GAME_WAIT);
-    ExecCmdGameWait(m_Stage->Scene().FlowContext(), m_Stage->Chara(), wait);
+    ExecCmdGameWait(m_Stage->World().FlowContext(), m_Stage->Chara(), wait);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(Off_Msg.empty());
 }
@@ -170,12 +168,12 @@ TEST_F(MessageCommands, AfterItsWaitAMessageTakesOutTheOneItShowedNotTheLast)
     Run(timed);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"x"}));
     EXPECT_EQ(Off_Msg.size(), 1u);
-    EXPECT_EQ(m_Stage->Scene().m_Wait.nMode, 1);
-    EXPECT_EQ(m_Stage->Scene().m_Wait.bKeyWait, 0);
-    EXPECT_EQ(m_Stage->Scene().m_MessageList.m_lpHeld, nullptr);
+    EXPECT_EQ(m_Stage->World().m_Wait.nMode, 1);
+    EXPECT_EQ(m_Stage->World().m_Wait.bKeyWait, 0);
+    EXPECT_EQ(m_Stage->World().m_MessageList.m_lpHeld, nullptr);
 
     cCommandData wait = FlowCommand(COMMAND_GAME_WAIT);
-    ExecCmdGameWait(m_Stage->Scene().FlowContext(), m_Stage->Chara(), wait);
+    ExecCmdGameWait(m_Stage->World().FlowContext(), m_Stage->Chara(), wait);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"x"})) << "the wait's own timer message went";
-    EXPECT_EQ(m_Stage->Scene().m_Wait.nMode, 0);
+    EXPECT_EQ(m_Stage->World().m_Wait.nMode, 0);
 }

@@ -12,7 +12,7 @@
 #include "flow/running_flow.h"
 #include "objects/chara.h"
 #include "objects/chara_movement.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 #include "tests/support/restore.h"
 
 namespace {
@@ -51,12 +51,12 @@ TEST(MovementCommands, AStraightMoveGoesByItsDirectionAndAWalkerStaysOnTheGround
         MoveCommand move(20, 2);
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.Face(1);
         chara.SetFlying(c.flying);
         for (int step = 1; step <= 3; ++step) {
             chara.SetVelocity(0, 0);
-            FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
+            FlowCmdMoveStraight(qbtest::SmallWorldFlows(), chara, move.entry);
             EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << c.name << " step " << step;
             EXPECT_DOUBLE_EQ(chara.VY(), c.vy) << c.name << " step " << step;
         }
@@ -95,15 +95,15 @@ TEST(MovementCommands, EachSwitchOfTheSettingsActsOnTheStepsOfTheBoundEntry)
         move.entry.m_nDirectionChoice = DIRECTION_LEFT;
         move.entry.m_dMaxInertia = 5;
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_Def.m_bFixedFacing = static_cast<BYTE>(c.fixedFacing);
         chara.SetFlying(1);
         chara.Face(1);
-        FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdMoveStraight(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_EQ(chara.Direction(), c.facingAfter) << c.name;
         chara.Face(1 - chara.Direction());
         chara.SetVelocityX(0);
-        FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdMoveStraight(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.VX(), c.vxAfterTurn) << c.name;
         EXPECT_EQ(chara.InertiaX() < 0, c.inertiaGrows) << c.name;
         EXPECT_EQ(chara.Moved(), c.moved) << c.name;
@@ -134,7 +134,7 @@ TEST(MovementCommands, TimingDerivesTheSpeedOrTheDurationFromTheDistance)
         move.entry.m_nDuration = c.duration;
         move.entry.m_dSpeed = c.speed;
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         InitMoveTiming(move.entry, chara, 0);
         EXPECT_EQ(move.entry.m_dSpeed, c.expectSpeed) << c.name;
         EXPECT_EQ(move.entry.m_nDuration, c.expectDuration) << c.name;
@@ -145,11 +145,11 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
 {
     MoveCommand move(0, 1);
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.SetVelocity(3, 3);
     chara.SetInertia(3, chara.InertiaY());
     chara.SetKnockback(KNOCKBACK{2, 0, 0, 0});
-    FlowCmdDisableMove(qbtest::StageFlows(), chara, move.entry);
+    FlowCmdDisableMove(qbtest::SmallWorldFlows(), chara, move.entry);
     EXPECT_EQ(chara.VX(), 0);
     EXPECT_EQ(chara.VY(), 0);
     EXPECT_EQ(chara.InertiaX(), 0);
@@ -159,7 +159,7 @@ TEST(MovementCommands, DisablingMovementHoldsTheCharaInTheAir)
 
 TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int coordinates, dx, dy, stopAtTarget;
@@ -181,7 +181,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
         move.Move().m_nTargetDotY = static_cast<std::int16_t>(c.dy);
         move.Move().m_bStopAtTarget = static_cast<BYTE>(c.stopAtTarget);
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_Def.m_bFixedFacing = 0;
         chara.Face(0);
         chara.SetFlying(1);
@@ -190,7 +190,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         chara.SetHome(16 + c.homeX, 16);
         InitMoveStraight(move.entry, chara, 0);
-        FlowCmdMoveStraight(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdMoveStraight(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_NEAR(chara.VX(), c.vx, 1e-12) << c.name;
         EXPECT_NEAR(chara.VY(), c.vy, 1e-12) << c.name;
         EXPECT_EQ(move.entry.m_nRemaining, c.remaining) << c.name;
@@ -200,7 +200,7 @@ TEST(MovementCommands, AStraightMoveToAPointAimsAtItAndCountsTheStepsToArrive)
 
 TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOnArrival)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int speedTenths, endAtTarget;
@@ -219,13 +219,13 @@ TEST(MovementCommands, AMoveToAPointThatStartsAtItsGoalEndsAtOnceWhenToldToEndOn
         move.Move().m_bStopAtTarget = 1;
         move.entry.Bind(&move.command);   // as a flow binds its finished commands
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.SetFlying(1);
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         move.entry.m_nDuration = 60;
         InitMoveStraight(move.entry, chara, 0);
         move.entry.Reset();
-        EXPECT_EQ(ExecuteEntry(qbtest::StageFlows(), move.entry, chara), c.endsAtOnce) << c.name;
+        EXPECT_EQ(ExecuteEntry(qbtest::SmallWorldFlows(), move.entry, chara), c.endsAtOnce) << c.name;
         EXPECT_EQ(chara.VX(), 0) << c.name;
         EXPECT_EQ(chara.VY(), 0) << c.name;
     }
@@ -242,7 +242,7 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
     move.Move().m_nDistance = 90;     // a quarter turn
     move.Move().m_nTimeMode = 1;      // by speed
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.SetFlying(1);
     chara.Face(0);
     InitMoveCircle(move.entry, chara, 0);
@@ -258,7 +258,7 @@ TEST(MovementCommands, ACircleMoveFollowsTheWaveSeriesWithItsRadiusClamped)
         const double vx = -WaveVelocityCos(20 * 16 * 2, 1, phaseX, 2 * s, 0, speed) * s;
         const double vy = -WaveVelocityCos(20 * 16 * 2, 1, phaseY, 2 * s, 270, speed) * s;
         chara.SetVelocity(0, 0);
-        FlowCmdMoveCircle(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdMoveCircle(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.VX(), vx) << "step " << step;
         EXPECT_DOUBLE_EQ(chara.VY(), vy) << "step " << step;
     }
@@ -292,7 +292,7 @@ TEST(MovementCommands, ACircleMirrorsForACharaFacingRightAndDividesByZeroInDoubl
         move.entry.m_nDuration = c.duration;
         move.entry.m_dSpeed = c.speed;
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.Face(c.direction);
         InitMoveCircle(move.entry, chara, 0);
         EXPECT_EQ(move.entry.m_nDirectionChoice, c.sense) << c.name;
@@ -304,7 +304,7 @@ TEST(MovementCommands, ACircleMirrorsForACharaFacingRightAndDividesByZeroInDoubl
 
 TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int flying, angle;
@@ -321,9 +321,9 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         move.Move().m_nAngle = static_cast<std::int16_t>(c.angle);
         move.Move().m_bMirrorAngle = 0;
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         cChara target;
-        qbtest::PlaceInRunningStage(target);
+        qbtest::PlaceInSmallWorld(target);
         chara.SetFlying(c.flying);
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
@@ -333,7 +333,7 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         InitMoveCharge(move.entry, chara, 0);
         for (int step = 1; step <= 3; ++step) {
             chara.SetVelocity(0, 0);
-            FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
+            FlowCmdMoveCharge(qbtest::SmallWorldFlows(), chara, move.entry);
             EXPECT_NEAR(chara.VX(), c.vx, 1e-12) << c.name << " step " << step;
             EXPECT_NEAR(chara.VY(), c.vy, 1e-12) << c.name << " step " << step;
             target.m_ScreenRect.top += 100;   // the target runs away downward
@@ -346,10 +346,10 @@ TEST(MovementCommands, AChargeWithoutATargetStandsStill)
 {
     MoveCommand move(30, 1);
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.SetVelocityX(5);
-    FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
-    FlowCmdMoveCharge(qbtest::StageFlows(), chara, move.entry);
+    FlowCmdMoveCharge(qbtest::SmallWorldFlows(), chara, move.entry);
+    FlowCmdMoveCharge(qbtest::SmallWorldFlows(), chara, move.entry);
     EXPECT_EQ(chara.VX(), 5);
     EXPECT_EQ(move.entry.m_dVX, 0);
 }
@@ -362,12 +362,12 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
     MoveCommand move(0, n);
     move.command.m_Params.assign(1, 2);   // toward the target
     cChara chara;
-    qbtest::PlaceInRunningStage(chara);
+    qbtest::PlaceInSmallWorld(chara);
     chara.m_Def.m_bFixedFacing = 1;
     chara.m_nWidth = 32;
     chara.Face(0);
     cChara target;
-    qbtest::PlaceInRunningStage(target);
+    qbtest::PlaceInSmallWorld(target);
     target.m_nWidth = 32;
     chara.m_lpTarget = &target;
     std::vector<int> turnedAt;
@@ -375,7 +375,7 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
         // The target is always behind the chara as it stands.
         target.m_dX = (chara.Direction() != 0) ? -100 : 100;
         const int before = chara.Direction();
-        FlowCmdTurn(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdTurn(qbtest::SmallWorldFlows(), chara, move.entry);
         if (chara.Direction() != before) turnedAt.push_back(step);
     }
     EXPECT_EQ(turnedAt, (std::vector<int>{1, 6 * n + 1}));
@@ -400,22 +400,22 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
         MoveCommand move(0, 1);
         move.command.m_Params.assign(1, c.choice);
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_Def.m_bFixedFacing = static_cast<decltype(chara.m_Def.m_bFixedFacing)>(c.fixedFacing);
         chara.Face(1);
         if (c.wallSide >= 0) chara.TouchWall(c.wallSide);
         cChara target;
-        qbtest::PlaceInRunningStage(target);
+        qbtest::PlaceInSmallWorld(target);
         target.m_dX = 100;
         if (c.target) chara.m_lpTarget = &target;
-        FlowCmdTurn(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdTurn(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_EQ(chara.Direction(), c.direction) << c.name;
     }
 }
 
 TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int delay;
@@ -428,12 +428,12 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         MoveCommand move(30, 1);
         move.Move().m_nRadius = static_cast<std::int16_t>(c.delay);
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.SetFlying(1);
         chara.m_nDrawWidth = chara.m_nDrawHeight = 32;
         chara.m_ScreenRect.top = 200;
         cChara target;
-        qbtest::PlaceInRunningStage(target);
+        qbtest::PlaceInSmallWorld(target);
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
         target.m_ScreenRect.top = 0;
         chara.m_lpTarget = &target;
@@ -442,7 +442,7 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         InitMoveHoming(move.entry, chara, 0);
         for (std::size_t step = 0; step < c.vy.size(); ++step) {
             chara.SetVelocity(0, 0);
-            FlowCmdMoveHoming(qbtest::StageFlows(), chara, move.entry);
+            FlowCmdMoveHoming(qbtest::SmallWorldFlows(), chara, move.entry);
             EXPECT_NEAR(chara.VY(), c.vy[step], 1e-12) << c.name << " step " << step + 1;
             target.m_ScreenRect.top = 400;
         }
@@ -451,7 +451,7 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
 
 TEST(MovementCommands, AnOffscreenCharaComesBackOnTheSideItsChoiceNames)
 {
-    qbtest::cStageFixture stage;   // charas move and run flows on a stage
+    qbtest::cSmallStage stage;   // charas move and run flows on a stage
     struct Case {
         const char* name;
         int choice, left, top;
@@ -468,13 +468,13 @@ TEST(MovementCommands, AnOffscreenCharaComesBackOnTheSideItsChoiceNames)
         MoveCommand move(30, 1);
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.SetFlying(1);
         chara.m_ScreenRect.left = c.left;
         chara.m_ScreenRect.right = c.left + 31;
         chara.m_ScreenRect.top = c.top;
         chara.m_ScreenRect.bottom = c.top + 31;
-        FlowCmdMoveAvoidOffscreen(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdMoveAvoidOffscreen(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << c.name;
         EXPECT_DOUBLE_EQ(chara.VY(), c.vy) << c.name;
     }
@@ -493,8 +493,8 @@ TEST(MovementCommands, AnOffscreenCharaFollowsAScrollingScreenBackUntilTheStageE
         {"right, the screen at the stage's start: stays", 3, -100, -2, 0},
     };
     for (const Case& c : cases) {
-        qbtest::cViewStage view;
-        cScrollAxis& axis = view.Scene().m_ScrollX;
+        qbtest::cSmallViewStage view;
+        cScrollAxis& axis = view.World().m_ScrollX;
         axis.m_dSpeed = 2;
         axis.m_bClamped = 0;
         axis.m_dPos = c.pos;
@@ -502,12 +502,12 @@ TEST(MovementCommands, AnOffscreenCharaFollowsAScrollingScreenBackUntilTheStageE
         MoveCommand move(30, 1);
         move.entry.m_nDirectionChoice = static_cast<std::uint8_t>(c.choice);
         cChara chara;
-        qbtest::PlaceInRunningStage(chara);
+        qbtest::PlaceInSmallWorld(chara);
         chara.m_ScreenRect.left = c.left;
         chara.m_ScreenRect.right = c.left + 31;
         chara.m_ScreenRect.top = 100;
         chara.m_ScreenRect.bottom = 131;
-        FlowCmdMoveAvoidOffscreen(qbtest::StageFlows(), chara, move.entry);
+        FlowCmdMoveAvoidOffscreen(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_DOUBLE_EQ(chara.VX(), c.vx) << c.name;
     }
 }

@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const FLOWRUN& run)
 std::vector<FLOWRUN> RunEntries(const std::vector<ENTRYSPEC>& entries)
 {
     FlowStageFixture stage;
-    stage.Scene().m_StageVars.assign(255, 0);
+    stage.World().m_StageVars.assign(255, 0);
     const auto variable = [](std::size_t j) { return static_cast<int>(j) + 1; };
     cFlowData flow = FlowOf(TRIGGER_NONE, {});
     for (std::size_t j = 0; j < entries.size(); ++j)
@@ -62,13 +62,13 @@ std::vector<FLOWRUN> RunEntries(const std::vector<ENTRYSPEC>& entries)
     std::vector<FLOWRUN> runs(2);
     for (FLOWRUN& run : runs) {
         run.spans.resize(entries.size());
-        StartFlow(qbtest::StageFlows(), running, stage.Chara());
+        StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
         for (int step = 1; step <= 40 && run.finished == 0; ++step) {
             std::vector<int> before(entries.size());
-            for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.Scene().m_StageVars.At(variable(j));
-            if (StepFlow(qbtest::StageFlows(), running, stage.Chara())) run.finished = step;
+            for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.World().m_StageVars.At(variable(j));
+            if (StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara())) run.finished = step;
             for (std::size_t j = 0; j < entries.size(); ++j) {
-                if (stage.Scene().m_StageVars.At(variable(j)) == before[j]) continue;
+                if (stage.World().m_StageVars.At(variable(j)) == before[j]) continue;
                 if (run.spans[j].first == 0) run.spans[j].first = step;
                 run.spans[j].last = step;
             }
@@ -190,7 +190,7 @@ TEST(RunningFlow, AScheduledAnimationStartsAtItsStepWhileTheFlowRunsUnpaused)
 
     chara.StartFlowAnimations();
     EXPECT_TRUE(chara.m_Animations.empty());   // not running
-    StartFlow(qbtest::StageFlows(), running, chara);
+    StartFlow(qbtest::SmallWorldFlows(), running, chara);
     std::vector<int> startedAt;   // update number (the pause holds one), flow step
     for (int step = 0; step < 20; ++step) {
         const std::size_t before = chara.m_Animations.size();
@@ -201,7 +201,7 @@ TEST(RunningFlow, AScheduledAnimationStartsAtItsStepWhileTheFlowRunsUnpaused)
             startedAt.push_back(step);
             startedAt.push_back(running.m_nSteps);
         }
-        if (!running.m_bPaused && StepFlow(qbtest::StageFlows(), running, chara)) break;
+        if (!running.m_bPaused && StepFlow(qbtest::SmallWorldFlows(), running, chara)) break;
     }
     EXPECT_EQ(startedAt, (std::vector<int>{7, 6}));
     const cCharaAnimation& started = chara.m_Animations.front();
@@ -276,13 +276,13 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
     stage.SetFlows({FlowOf(TRIGGER_NONE, {kill})});
     cChara& chara = stage.Chara();
     chara.m_lpTarget = &player;
-    StartFlow(qbtest::StageFlows(), chara.RunningFlows()[0], chara);
+    StartFlow(qbtest::SmallWorldFlows(), chara.RunningFlows()[0], chara);
 
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
     ASSERT_EQ(player.Hp(), 0);
-    EXPECT_EQ(stage.Scene().StatusChanged(), 1) << "its flow left another chara dead";
+    EXPECT_EQ(stage.World().StatusChanged(), 1) << "its flow left another chara dead";
     // The flow has ended: the next update changes nothing, and the scene must not go on
     // sweeping for the dead after every chara.
     chara.UpdateCommon(0, false, APPROACHSCROLL{});
-    EXPECT_EQ(stage.Scene().StatusChanged(), 0);
+    EXPECT_EQ(stage.World().StatusChanged(), 0);
 }

@@ -24,13 +24,13 @@ TEST(ScreenEffectCommand, StartsTheNamedEntryInItsModeReplacingTheRunningEffect)
     qbtest::cCharaEffects effects;
     effects.SetScreen(1, 9, {10, 0, 90});
     effects.SetScreen(2, 13, {10, 1, 60});
-    const cScreenEffect& playing = stage.Scene().m_ScreenEffect;
+    const cEffectPlayback& playing = stage.World().ScreenEffect();
 
     // Through a flow, as a game runs it.
     stage.SetFlows({FlowOf(TRIGGER_NONE, {ScreenEffectCommand(1, 1, 1)})});
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
-    StartFlow(qbtest::StageFlows(), running, stage.Chara());
-    StepFlow(qbtest::StageFlows(), running, stage.Chara());
+    StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
+    StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     EXPECT_EQ(playing.m_nId, 1);
     EXPECT_EQ(playing.m_nMode, 1);
     EXPECT_EQ(playing.m_bLoop, 1);
@@ -48,7 +48,7 @@ TEST(ScreenEffectCommand, StartsTheNamedEntryInItsModeReplacingTheRunningEffect)
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.number);
         cCommandData command = ScreenEffectCommand(c.number, 0, 0);
-        ExecCmdRunScreenEffect(stage.Scene().FlowContext(), stage.Chara(), command);
+        ExecCmdRunScreenEffect(stage.World().FlowContext(), stage.Chara(), command);
         EXPECT_EQ(playing.m_nId, c.id);
         EXPECT_EQ(playing.m_nMode, 0);
         EXPECT_EQ(playing.m_bLoop, 0);
@@ -67,10 +67,10 @@ TEST_F(ScreenEffectCommandOnDirect3D, NumberZeroReturnsDrawingToTheRealBackBuffe
         effects.SetScreen(1, 9, {10, 0, 90});
         DDSetVirBackBuffer(TRUE);
         cCommandData start = ScreenEffectCommand(1, 0, 0);
-        ExecCmdRunScreenEffect(stage.Scene().FlowContext(), stage.Chara(), start);
+        ExecCmdRunScreenEffect(stage.World().FlowContext(), stage.Chara(), start);
         EXPECT_TRUE(lpDTCon->bVirBackBuffer) << "a new effect keeps drawing off screen";
         cCommandData stop = ScreenEffectCommand(0, 0, 0);
-        ExecCmdRunScreenEffect(stage.Scene().FlowContext(), stage.Chara(), stop);
+        ExecCmdRunScreenEffect(stage.World().FlowContext(), stage.Chara(), stop);
         EXPECT_FALSE(lpDTCon->bVirBackBuffer);
     }
 }

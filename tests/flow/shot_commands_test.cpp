@@ -9,20 +9,19 @@
 #include "flow/running_flow.h"
 #include "flow/shot_commands.h"
 #include "objects/shot.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 
 namespace {
 
 // A stage chara at screen (100, 200), 32 x 32, running shot, sword and summon commands at two
 // sub-steps per frame; four sword types of two frames, 20 x 10 and 30 x 6.
-class ShotCommands : public qbtest::cStageTest {
+class ShotCommands : public qbtest::cSmallStageTest {
 protected:
     ShotCommands()
     {
         g_StageData.SetSpeedLevel(2);
-        Scene().m_ShotLists.Reset(8);
-        Scene().PlaceChara(1, 1, CharaTemplate(), nullptr);
-        m_Owner = &Scene().m_Charas.back();
+        World().m_ShotLists.Reset(8);
+        m_Owner = &m_Stage.AddChara(1, 1, CharaTemplate());
         m_Owner->m_nDrawOffsetX = m_Owner->m_nDrawOffsetY = 0;
         m_Owner->m_nDrawWidth = m_Owner->m_nDrawHeight = 32;
         m_Owner->m_dX = 420;
@@ -51,7 +50,7 @@ protected:
         m_Command.m_pShot->m_nFormationCount = 1;
         m_Command.m_pShot->m_nSpeed = 10;
     }
-    std::size_t ShotCount() { return Scene().m_ShotLists.m_Shots.size(); }
+    std::size_t ShotCount() { return World().m_ShotLists.m_Shots.size(); }
     // A summon of one thing in front of the chara: entry 0 of the common palette's charas or
     // items, entry 1 of its blocks (solid, picture 7), toggled.
     void WithSummonPart(int kind)
@@ -65,16 +64,8 @@ protected:
         g_CommonPalette.m_Blocks.resize(1);
         g_CommonPalette.m_Blocks.push_back(SolidBlock(7));
     }
-    // What the summons of a kind have placed: charas besides the owner, items, or cells
-    // showing a block.
-    std::size_t SummonedCount(int kind)
-    {
-        if (kind == COMMAND_CHARA_SUMMON) return Scene().m_Charas.size() - 1;
-        if (kind == COMMAND_ITEM_SUMMON) return Scene().m_Items.size();
-        std::size_t count = 0;
-        for (const cBlockCell& cell : g_BlockGrid.m_Cells) count += (cell.m_nImageNumber != 0) ? 1 : 0;
-        return count;
-    }
+    // What the summons have asked the stage to place.
+    std::size_t SummonedCount() { return World().m_Summons.size(); }
 
     // The command's kind, bound again as a flow binds its finished commands.
     void SetKind(int kind)
@@ -95,7 +86,7 @@ TEST_F(ShotCommands, AShotCommandFiresAtItsFirstStepAndEveryTenthOfASecond)
     WithShotPart();
     std::vector<std::size_t> counts;
     for (int step = 0; step < 25; ++step) {
-        FlowCmdShot(qbtest::StageFlows(), *m_Owner, m_Entry);
+        FlowCmdShot(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
         counts.push_back(ShotCount());
     }
     EXPECT_EQ(counts[0], 1u);
@@ -120,7 +111,7 @@ TEST_F(ShotCommands, ACommandWithoutAShotPartFiresNothingButSoundsAndCounts)
         SetKind(c.kind);
         m_Command.m_pShot.reset();
         m_Entry.m_nStepCounter = 0;
-        c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
+        c.handler(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
         EXPECT_EQ(ShotCount(), 0u) << c.kind;
         EXPECT_EQ(m_Entry.m_nStepCounter, 1) << c.kind;
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21})) << c.kind;
@@ -137,22 +128,23 @@ constexpr SUMMONHANDLER kSummonHandlers[] = {
 
 TEST_F(ShotCommands, SummonCommandsSummonAtTheirFirstStepAndEveryTenthOfASecond)
 {
-    // A tenth of a second is 12 steps at two sub-steps a frame: what is there after steps 0,
-    // 11, 12, 23 and 24. The toggled block is switched back by the second summon, since each
-    // summon command may switch every cell once.
+    // A tenth of a second is 12 steps at two sub-steps a frame: what is asked for after steps
+    // 0, 11, 12, 23 and 24. Each toggle summon of blocks starts with no cell switched, so that
+    // it may switch every cell once.
     const std::vector<std::size_t> counted = {1, 1, 2, 2, 3};
-    const std::vector<std::size_t> toggled = {1, 1, 0, 0, 1};
     for (const SUMMONHANDLER& c : kSummonHandlers) {
         qbtest::cRequestLog requests;
         WithSummonPart(c.kind);
+        World().m_Summons.clear();
+        World().m_nToggleStarts = 0;
         m_Entry.m_nStepCounter = 0;
         std::vector<std::size_t> placed;
         for (int step = 0; step < 25; ++step) {
-            c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
-            if (step == 0 || step == 11 || step == 12 || step == 23 || step == 24)
-                placed.push_back(SummonedCount(c.kind));
+            c.handler(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
+            if (step == 0 || step == 11 || step == 12 || step == 23 || step == 24) placed.push_back(SummonedCount());
         }
-        EXPECT_EQ(placed, c.kind == COMMAND_BLOCK_SUMMON ? toggled : counted) << c.kind;
+        EXPECT_EQ(placed, counted) << c.kind;
+        EXPECT_EQ(World().m_nToggleStarts, c.kind == COMMAND_BLOCK_SUMMON ? 3 : 0) << c.kind;
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21, 21, 21})) << c.kind;
     }
 }
@@ -164,8 +156,8 @@ TEST_F(ShotCommands, ASummonOfAnEntryBeyondThePaletteSoundsAndPlacesNothing)
         WithSummonPart(c.kind);
         m_Command.m_pShot->m_nSummonIndex = 2;
         m_Entry.m_nStepCounter = 0;
-        c.handler(qbtest::StageFlows(), *m_Owner, m_Entry);
-        EXPECT_EQ(SummonedCount(c.kind), 0u) << c.kind;
+        c.handler(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
+        EXPECT_EQ(SummonedCount(), 0u) << c.kind;
         EXPECT_EQ(m_Entry.m_nStepCounter, 1) << c.kind;
         EXPECT_EQ(qbtest::cRequestLog::s_Sounds, (std::vector<int>{21})) << c.kind;
     }
@@ -177,7 +169,7 @@ TEST_F(ShotCommands, AnOffScreenCharaFiresSilentlyWhenTheSoundIsForTheScreenOnly
     m_Command.m_bSoundOnScreenOnly = 1;
     m_Owner->Activate(0);
     WithShotPart();
-    FlowCmdShot(qbtest::StageFlows(), *m_Owner, m_Entry);
+    FlowCmdShot(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
     EXPECT_EQ(ShotCount(), 1u);
     EXPECT_TRUE(qbtest::cRequestLog::s_Sounds.empty());
 }
@@ -190,14 +182,14 @@ TEST_F(ShotCommands, ASwordSwingsOncePerRunEntersItsLayerAndAimsAtNothing)
     m_Owner->UnregisterFromTarget();
     m_Owner->m_lpTarget = &m_Player;
     m_Owner->RegisterWithTarget();
-    for (int step = 0; step < 5 * 12; ++step) FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
+    for (int step = 0; step < 5 * 12; ++step) FlowCmdSword(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
     ASSERT_EQ(ShotCount(), 1u);
-    cShot& sword = Scene().m_ShotLists.m_Shots.front();
+    cShot& sword = World().m_ShotLists.m_Shots.front();
     EXPECT_FALSE(sword.IsShot());
     EXPECT_EQ(sword.Target(), nullptr);
     EXPECT_EQ(sword.m_nWidth, 20);
-    ASSERT_EQ(Scene().m_ShotLists.m_ShotLayers.At(1).size(), 1u);
-    EXPECT_EQ(Scene().m_ShotLists.m_ShotLayers.At(1).front(), &sword);
+    ASSERT_EQ(World().m_ShotLists.m_ShotLayers.At(1).size(), 1u);
+    EXPECT_EQ(World().m_ShotLists.m_ShotLayers.At(1).front(), &sword);
     EXPECT_EQ(m_Entry.m_nStepCounter, 60);
 }
 
@@ -205,8 +197,8 @@ TEST_F(ShotCommands, ASwordFollowsItsOwnerFrameByFrameAndEnds)
 {
     SetKind(COMMAND_SWORD);
     WithShotPart();
-    FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
-    cShot& sword = Scene().m_ShotLists.m_Shots.front();
+    FlowCmdSword(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
+    cShot& sword = World().m_ShotLists.m_Shots.front();
     // Frame 0: in front of an owner facing right, for 1 tenth of a second (12 sub-steps).
     for (int step = 0; step < 12; ++step) {
         ASSERT_EQ(sword.Update(), 0) << step;
@@ -225,10 +217,10 @@ TEST_F(ShotCommands, ASwordWhoseOwnerIsGoneEnds)
 {
     SetKind(COMMAND_SWORD);
     WithShotPart();
-    FlowCmdSword(qbtest::StageFlows(), *m_Owner, m_Entry);
-    cShot& sword = Scene().m_ShotLists.m_Shots.front();
+    FlowCmdSword(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
+    cShot& sword = World().m_ShotLists.m_Shots.front();
     ASSERT_EQ(sword.Update(), 0);
-    Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
+    World().Charas().pop_back();
     EXPECT_EQ(sword.Update(), 1);
 }
 

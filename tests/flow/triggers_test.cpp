@@ -137,7 +137,7 @@ TEST(FlowTriggers, ARunningPausedOrStoppedForeverFlowIsNotStarted)
 
     chara.ResetFlowFrameFlags();
     cRunningFlow& running = chara.RunningFlows()[0];
-    StepFlow(qbtest::StageFlows(), running, chara);
+    StepFlow(qbtest::SmallWorldFlows(), running, chara);
     chara.RunningFlows()[1].Pause();
     chara.RunningFlows()[1].Stop(chara);   // stopping a paused flow leaves it paused
     chara.RunningFlows()[2].StopForever(chara);

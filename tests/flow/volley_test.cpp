@@ -19,7 +19,7 @@
 #include "shell/game_arithmetic.h"
 #include "shell/log.h"
 #include "shell/root_two.h"
-#include "tests/stage/stage_fixture.h"
+#include "tests/stage/small_stage.h"
 #include "tests/support/index_reports.h"
 #include "tests/support/temp_folder.h"
 
@@ -39,21 +39,20 @@ void PrintTo(const PLACED& p, std::ostream* os) { *os << "(" << p.x << ", " << p
 
 // A chara at screen (100, 200), 32 x 32, under a camera at (320.5, 320.25), firing 16-dot
 // shots at one sub-step per frame.
-class Volley : public qbtest::cStageTest {
+class Volley : public qbtest::cSmallStageTest {
 protected:
     Volley()
     {
         g_StageData.SetSpeedLevel(1);
-        Scene().PlaceChara(1, 1, CharaTemplate(), nullptr);
-        m_Owner = &Scene().m_Charas.back();
+        m_Owner = &m_Stage.AddChara(1, 1, CharaTemplate());
         m_Owner->m_nDrawOffsetX = m_Owner->m_nDrawOffsetY = 0;
         m_Owner->m_nDrawWidth = m_Owner->m_nDrawHeight = 32;
         m_Owner->m_dX = 420;
         m_Owner->m_dY = 520;
         m_Owner->Face(0);
         m_Owner->m_nPassLayer = 2;
-        Scene().m_ScrollX.m_dPos = 320.5;
-        Scene().m_ScrollY.m_dPos = 320.25;
+        World().m_ScrollX.m_dPos = 320.5;
+        World().m_ScrollY.m_dPos = 320.25;
         SetKind(COMMAND_SHOT);
         m_Def.m_nFormationCount = 1;
         m_Def.m_nSpeed = 40;
@@ -62,24 +61,24 @@ protected:
         Clear();
     }
 
-    void FireVolley() { FireShotVolley(Scene().m_ShotLists, *m_Owner, m_Entry, m_Def, nullptr); }
+    void FireVolley() { FireShotVolley(World().m_ShotLists, *m_Owner, m_Entry, m_Def, nullptr); }
 
     std::vector<PLACED> Placed() const
     {
         std::vector<PLACED> placed;
-        for (const cShot& shot : m_Stage.Scene().m_ShotLists.m_Shots)
+        for (const cShot& shot : m_Stage.World().m_ShotLists.m_Shots)
             placed.push_back({TruncToInt(shot.m_dX), TruncToInt(shot.m_dY)});
         return placed;
     }
     std::vector<cShot*> Shots()
     {
         std::vector<cShot*> shots;
-        for (cShot& shot : Scene().m_ShotLists.m_Shots) shots.push_back(&shot);
+        for (cShot& shot : World().m_ShotLists.m_Shots) shots.push_back(&shot);
         return shots;
     }
     void Clear()
     {
-        Scene().m_ShotLists.Reset(8);
+        World().m_ShotLists.Reset(8);
     }
 
     // The command's kind, bound again as a flow binds its finished commands.
@@ -317,8 +316,7 @@ TEST_F(Volley, SurroundingATargetThatIsNotThereFiresNothing)
 TEST_F(Volley, TheAimFlagAimsOnceFromThePlacedStartsCentre)
 {
     // The target's centre (636, 520) is level with the start's centre (413, 520), to its right.
-    Scene().PlaceChara(2, 2, CharaTemplate(), nullptr);
-    cStageChara& target = Scene().m_Charas.back();
+    cStageChara& target = m_Stage.AddChara(2, 2, CharaTemplate());
     target.m_nDrawOffsetX = target.m_nDrawOffsetY = 0;
     target.m_nDrawWidth = target.m_nDrawHeight = 32;
     target.m_dX = 620;
@@ -343,8 +341,7 @@ TEST_F(Volley, TheAimFlagAimsOnceFromThePlacedStartsCentre)
 TEST_F(Volley, OnlyShotsAimingAtTheTargetKeepIt)
 {
     cStageChara& target = *m_Owner;
-    Scene().PlaceChara(2, 2, CharaTemplate(), nullptr);
-    m_Owner = &Scene().m_Charas.back();
+    m_Owner = &m_Stage.AddChara(2, 2, CharaTemplate());
     m_Owner->UnregisterFromTarget();
     m_Owner->m_lpTarget = &target;
     m_Owner->RegisterWithTarget();
@@ -362,10 +359,10 @@ TEST_F(Volley, EveryShotEntersTheListOfItsLayerWithTheNextSerial)
 {
     m_Def.m_nFormationCount = 3;
     m_Def.m_bOwnersForce = 1;
-    Scene().m_ShotLists.m_nShotSerial = 40;
+    World().m_ShotLists.m_nShotSerial = 40;
     FireVolley();
-    EXPECT_EQ(Scene().m_ShotLists.m_nShotSerial, 43);
-    EXPECT_EQ(Scene().m_ShotLists.m_ShotLayers.At(2).size(), 3u);
+    EXPECT_EQ(World().m_ShotLists.m_nShotSerial, 43);
+    EXPECT_EQ(World().m_ShotLists.m_ShotLayers.At(2).size(), 3u);
     int serial = 40;
     for (cShot* shot : Shots()) EXPECT_EQ(shot->m_nSerial, serial++);
 }
@@ -389,11 +386,6 @@ protected:
     static constexpr double kC = 0.7071067811865476;
 
     static int Trunc(double v) { return static_cast<int>(v); }
-    // The cell a block summoned at (x, y) lands in: the nearest one.
-    static std::int64_t SummonCell(const PLACED& p)
-    {
-        return g_BlockGrid.CellIndex(Trunc(p.x + 16.5) >> 5, Trunc(p.y + 16.5) >> 5);
-    }
 
     SummonVolley()
     {
@@ -431,51 +423,22 @@ protected:
         else SummonBlockVolley(*m_Owner, m_Entry, m_Def, nullptr);
     }
 
-    // Every summoned thing gone, the owner kept.
-    void ClearSummons()
-    {
-        while (Scene().m_Charas.size() > 1) Scene().UnlinkChara(std::next(Scene().m_Charas.begin()));
-        Scene().m_Items.clear();
-        m_Stage.BuildBlockGrid();
-    }
+    // What the summons asked the stage for, forgotten.
+    void ClearSummons() { World().m_Summons.clear(); }
 
-    std::vector<cStageChara*> Summoned()
-    {
-        std::vector<cStageChara*> charas;
-        for (cStageChara& chara : Scene().m_Charas)
-            if (&chara != m_Owner) charas.push_back(&chara);
-        return charas;
-    }
-    // The places handed to the scene: a chara's or an item's top-left less its drawing offset
-    // (and an item's own offset).
-    std::vector<PLACED> CharaPlaces()
+    // The places handed to the stage, in the order asked.
+    std::vector<PLACED> Places()
     {
         std::vector<PLACED> places;
-        for (cStageChara* chara : Summoned())
-            places.push_back({Trunc(chara->m_dX - chara->m_nDrawOffsetX), Trunc(chara->m_dY - chara->m_nDrawOffsetY)});
+        for (const qbtest::cSmallWorld::SUMMON& summon : World().m_Summons)
+            places.push_back({Trunc(summon.x), Trunc(summon.y)});
         return places;
     }
-    std::vector<PLACED> ItemPlaces()
-    {
-        std::vector<PLACED> places;
-        for (const cItem& item : Scene().m_Items)
-            places.push_back({Trunc(item.m_dX - item.m_nDrawOffsetX - ItemOffsetX(item.m_Def)),
-                              Trunc(item.m_dY - item.m_nDrawOffsetY - ItemOffsetY(item.m_Def))});
-        return places;
-    }
-    // The cells showing a block, and the pictures they show.
-    std::set<std::int64_t> BlockCells()
-    {
-        std::set<std::int64_t> cells;
-        for (std::size_t i = 0; i < g_BlockGrid.m_Cells.size(); ++i)
-            if (g_BlockGrid.m_Cells[i].m_nImageNumber != 0) cells.insert(static_cast<std::int64_t>(i));
-        return cells;
-    }
-    std::vector<int> BlockPictures()
+    // The pictures of the definitions summoned, in the order asked.
+    std::vector<int> Pictures()
     {
         std::vector<int> pictures;
-        for (const cBlockCell& cell : g_BlockGrid.m_Cells)
-            if (cell.m_nImageNumber != 0) pictures.push_back(cell.m_nImageNumber);
+        for (const qbtest::cSmallWorld::SUMMON& summon : World().m_Summons) pictures.push_back(summon.picture);
         return pictures;
     }
 };
@@ -617,16 +580,7 @@ TEST_F(SummonVolley, EachSummonPlacesItsThingsWhereTheFormationPutsThem)
             // Left as an earlier frame drew it: the summon measures its owner afresh.
             m_Owner->m_ScreenRect = INTRECT{0, 0, 31, 31};
             Summon(kind.command);
-            const std::vector<PLACED> expected = c.places(kind.size);
-            if (kind.command == COMMAND_CHARA_SUMMON) {
-                EXPECT_EQ(CharaPlaces(), expected) << c.what;
-            } else if (kind.command == COMMAND_ITEM_SUMMON) {
-                EXPECT_EQ(ItemPlaces(), expected) << c.what;
-            } else {
-                std::set<std::int64_t> cells;
-                for (const PLACED& p : expected) cells.insert(SummonCell(p));
-                EXPECT_EQ(BlockCells(), cells) << c.what;
-            }
+            EXPECT_EQ(Places(), c.places(kind.size)) << c.what << ", command " << kind.command;
         }
     }
 }
@@ -644,11 +598,7 @@ TEST_F(SummonVolley, TheSummonedThingIsThePaletteEntryTheShotPartNames)
         m_Def.m_nSummonPalette = static_cast<BYTE>(c.palette);
         m_Def.m_nSummonIndex = static_cast<std::int16_t>(c.index);
         Summon(c.command);
-        std::vector<int> pictures;
-        for (cStageChara* chara : Summoned()) pictures.push_back(chara->m_Def.m_nImageNumber);
-        for (const cItem& item : Scene().m_Items) pictures.push_back(item.m_Def.m_nImageNumber);
-        for (int picture : BlockPictures()) pictures.push_back(picture);
-        EXPECT_EQ(pictures, std::vector<int>{c.picture})
+        EXPECT_EQ(Pictures(), std::vector<int>{c.picture})
             << c.command << " palette " << c.palette << " index " << c.index;
     }
 }
@@ -668,12 +618,10 @@ TEST_F(SummonVolley, ASummonedCharaFacesAndTakesItsLayerAsTheShotPartChooses)
         m_Def.m_bSummonReversed = static_cast<BYTE>(c.reversed);
         m_Def.m_nForceRule = static_cast<BYTE>(c.layerChoice);
         Summon(COMMAND_CHARA_SUMMON);
-        const std::vector<cStageChara*> charas = Summoned();
-        ASSERT_EQ(charas.size(), 1u);
-        EXPECT_EQ(charas[0]->Direction(), c.facing) << c.ownerFacing << " " << c.reversed;
-        EXPECT_EQ(charas[0]->m_nPassLayer, c.layer) << c.layerChoice;
-        const cSafeList<cChara*>& layer = Scene().m_CharaLayers.At(c.layer);
-        EXPECT_NE(std::find(layer.begin(), layer.end(), charas[0]), layer.end()) << c.layerChoice;
+        const std::vector<qbtest::cSmallWorld::SUMMON>& summons = World().m_Summons;
+        ASSERT_EQ(summons.size(), 1u);
+        EXPECT_EQ(summons[0].facing, c.facing) << c.ownerFacing << " " << c.reversed;
+        EXPECT_EQ(summons[0].layer, c.layer) << c.layerChoice;
     }
 }
 
@@ -694,39 +642,37 @@ TEST_F(SummonVolley, AnEntryOutsideThePaletteOrAHeroTemplateSummonsNothingAndRep
         m_Def.m_nSummonPalette = static_cast<BYTE>(c.palette);
         m_Def.m_nSummonIndex = static_cast<std::int16_t>(c.index);
         Summon(c.command);
-        EXPECT_TRUE(Summoned().empty()) << c.command << " palette " << c.palette << " index " << c.index;
-        EXPECT_TRUE(Scene().m_Items.empty()) << c.command << " palette " << c.palette << " index " << c.index;
-        EXPECT_TRUE(BlockCells().empty()) << c.command << " palette " << c.palette << " index " << c.index;
+        EXPECT_TRUE(World().m_Summons.empty()) << c.command << " palette " << c.palette << " index " << c.index;
     }
     EXPECT_EQ(reports.Count(), 0);
 }
 
-TEST_F(SummonVolley, AToggleSummonSwitchesEachCellOnceAndTheNextSummonSwitchesItBack)
+TEST_F(SummonVolley, EachToggleSummonStartsWithNoCellSwitchedAndHandsItsModeOn)
 {
-    // Three places in the one cell at the owner's centre.
+    // Three places in the one cell at the owner's centre; a toggle summon starts with no cell
+    // switched, so that the stage switches each cell once (the play tests hold the switching).
     m_Def.m_nFormation = kFormationExplosion;
     m_Def.m_nFormationCount = 3;
     m_Def.m_nSummonIndex = 1;
-    m_Def.m_nBlockSummonMode = 2;
-    const std::int64_t cell = SummonCell({kIsx + kL + kW / 2 - 16, kIsy + kT + kH / 2 - 16});
-    Summon(COMMAND_BLOCK_SUMMON);
-    EXPECT_EQ(BlockCells(), std::set<std::int64_t>{cell});
-    Summon(COMMAND_BLOCK_SUMMON);
-    EXPECT_TRUE(BlockCells().empty());
-    EXPECT_EQ(Scene().m_ToggledCells.size(), 1u);
-    // Mode 0 places the block, mode 1 erases it.
-    m_Def.m_nBlockSummonMode = 0;
-    Summon(COMMAND_BLOCK_SUMMON);
-    EXPECT_EQ(BlockCells(), std::set<std::int64_t>{cell});
-    m_Def.m_nBlockSummonMode = 1;
-    Summon(COMMAND_BLOCK_SUMMON);
-    EXPECT_TRUE(BlockCells().empty());
+    const PLACED centre{kIsx + kL + kW / 2 - 16, kIsy + kT + kH / 2 - 16};
+    struct Case { int mode, toggleStarts; } cases[] = {{2, 1}, {0, 0}, {1, 0}};
+    for (const Case& c : cases) {
+        ClearSummons();
+        World().m_nToggleStarts = 0;
+        m_Def.m_nBlockSummonMode = static_cast<BYTE>(c.mode);
+        Summon(COMMAND_BLOCK_SUMMON);
+        EXPECT_EQ(Places(), (std::vector<PLACED>{centre, centre, centre})) << c.mode;
+        EXPECT_EQ(World().m_nToggleStarts, c.toggleStarts) << c.mode;
+        for (const qbtest::cSmallWorld::SUMMON& summon : World().m_Summons)
+            EXPECT_EQ(summon.command->m_nBlockSummonMode, c.mode);
+    }
 }
 
-TEST_F(SummonVolley, ABlockPlaceOutsideTheGridIsReportedAndTheRestOfTheFormationIsPlaced)
+TEST_F(SummonVolley, ABlockPlaceOutsideTheGridIsHandedOnWithTheRestOfTheFormation)
 {
     // A column of three stacked upward from an owner near the top of the stage: its bottom at
-    // stage y 71, the places at y 40, 8 and -24; the last rounds to row -1, before the grid.
+    // stage y 71, the places at y 40, 8 and -24. The last rounds to row -1, before the grid:
+    // the stage reports it (the play tests hold the report), the volley reports nothing.
     m_Owner->m_dY = 40;
     m_Def.m_nFormation = kFormationStraightB;
     m_Def.m_nDirection = 2;
@@ -735,8 +681,8 @@ TEST_F(SummonVolley, ABlockPlaceOutsideTheGridIsReportedAndTheRestOfTheFormation
     const int x = Trunc(kSx + kL + 1 - 32);
     qbtest::cIndexReports reports;
     Summon(COMMAND_BLOCK_SUMMON);
-    EXPECT_EQ(BlockCells(), (std::set<std::int64_t>{SummonCell({x, 40}), SummonCell({x, 8})}));
-    EXPECT_EQ(reports.Count(), 1);
+    EXPECT_EQ(Places(), (std::vector<PLACED>{{x, 40}, {x, 8}, {x, -24}}));
+    EXPECT_EQ(reports.Count(), 0);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ public:
     ~cSmallStage();
 
     cSmallWorld& World() { return m_World; }
+    const cSmallWorld& World() const { return m_World; }
+    // The players' inputs the world's flows read.
+    cSafeVector<cInput>& Inputs() { return m_World.Inputs(); }
 
     // The camera over the whole stage with its margins, as the set-up gives it.
     void SetUpCamera() { cStageRecords::SetUpCamera(m_World); }

@@ -4,6 +4,9 @@
 #include "graphics/font.h"
 #include "graphics/stage_picture_surfaces.h"
 #include "graphics/standard_surfaces.h"
+#include "data/block_data.h"
+#include "data/chara_data.h"
+#include "data/item_data.h"
 #include "objects/stage_chara.h"
 
 namespace qbtest {
@@ -29,6 +32,22 @@ cSmallWorld::cSmallWorld(const cStageState& state)
 
 // The charas go first, while the interpreter they forget their flows in still stands.
 cSmallWorld::~cSmallWorld() { m_Charas.clear(); }
+
+void cSmallWorld::SummonChara(double x, double y, int layer, int direction, const cEdShot& command,
+                              const cCharaData& definition)
+{
+    m_Summons.push_back({SUMMON::CHARA, x, y, layer, direction, &command, definition.m_nImageNumber});
+}
+
+void cSmallWorld::SummonItem(double x, double y, int facing, const cEdShot& command, const cItemData& definition)
+{
+    m_Summons.push_back({SUMMON::ITEM, x, y, 0, facing, &command, definition.m_nImageNumber});
+}
+
+void cSmallWorld::SummonBlock(double x, double y, int facing, const cEdShot& command, const cBlockData& block)
+{
+    m_Summons.push_back({SUMMON::BLOCK, x, y, 0, facing, &command, block.m_nImageNumber});
+}
 
 cSmallWorld& UnstagedWorld()
 {

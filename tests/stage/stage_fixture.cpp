@@ -4,32 +4,6 @@
 
 namespace qbtest {
 
-std::vector<int> cRequestLog::s_StageBgm;
-std::vector<int> cRequestLog::s_Sounds;
-
-namespace {
-
-void Observe(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_GAME_PLAYSE) cRequestLog::s_Sounds.push_back(static_cast<int>(wParam));
-    if (msg == WM_GAME_PLAYBGM && wParam == 4) {
-        cRequestLog::s_StageBgm.push_back(static_cast<int>(lParam));
-        // What the window thread's handler does with it.
-        g_SaveData.m_nStageBgm = static_cast<int>(lParam);
-    }
-}
-
-}  // namespace
-
-cRequestLog::cRequestLog()
-{
-    s_StageBgm.clear();
-    s_Sounds.clear();
-    SetRequestObserver(Observe);
-}
-
-cRequestLog::~cRequestLog() { SetRequestObserver(nullptr); }
-
 cStageFixture::cStageFixture(int width, int height) : cStageRecords(width, height) { NewScene(); }
 
 cStageFixture::~cStageFixture()

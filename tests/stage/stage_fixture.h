@@ -105,18 +105,6 @@ protected:
     cHero& m_Player{m_Stage.AddPlayerOne()};
 };
 
-// The requests sent while it lives: BGM numbers of screen 4 and sound-table entries.
-class cRequestLog {
-public:
-    cRequestLog();
-    ~cRequestLog();
-    cRequestLog(const cRequestLog&) = delete;
-    cRequestLog& operator=(const cRequestLog&) = delete;
-
-    static std::vector<int> s_StageBgm;
-    static std::vector<int> s_Sounds;
-};
-
 // While it lives, a command's wait returns at once and leaves the wait it set as it was: for
 // tests of what a command hands the loop (the loop's own tests run it on its thread).
 class cNoModalLoops {

@@ -2,8 +2,35 @@
 
 #include "data/command_info.h"
 #include "objects/stage_world.h"
+#include "shell/game_requests.h"
 
 namespace qbtest {
+
+std::vector<int> cRequestLog::s_StageBgm;
+std::vector<int> cRequestLog::s_Sounds;
+
+namespace {
+
+void Observe(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_GAME_PLAYSE) cRequestLog::s_Sounds.push_back(static_cast<int>(wParam));
+    if (msg == WM_GAME_PLAYBGM && wParam == 4) {
+        cRequestLog::s_StageBgm.push_back(static_cast<int>(lParam));
+        // What the window thread's handler does with it.
+        g_SaveData.m_nStageBgm = static_cast<int>(lParam);
+    }
+}
+
+}  // namespace
+
+cRequestLog::cRequestLog()
+{
+    s_StageBgm.clear();
+    s_Sounds.clear();
+    SetRequestObserver(Observe);
+}
+
+cRequestLog::~cRequestLog() { SetRequestObserver(nullptr); }
 
 cBlockData PlacedBlock(int column, int row, int image)
 {

@@ -5,6 +5,7 @@
 // the test ends. The stage fixtures (a stage-play scene, tests/stage/stage_fixture.h; a small
 // world, tests/stage/small_stage.h) build their stage over it.
 #include <atomic>
+#include <vector>
 
 #include "data/block_data.h"
 #include "data/chara_data.h"
@@ -97,6 +98,18 @@ private:
     cRestore<cBlockGrid> m_Grid{g_BlockGrid};
     // Player 1 outlives the stage's charas, which aim at it.
     cRestore<cSafeVector<cHero>> m_Players{Player};
+};
+
+// The requests sent while it lives: BGM numbers of screen 4 and sound-table entries.
+class cRequestLog {
+public:
+    cRequestLog();
+    ~cRequestLog();
+    cRequestLog(const cRequestLog&) = delete;
+    cRequestLog& operator=(const cRequestLog&) = delete;
+
+    static std::vector<int> s_StageBgm;
+    static std::vector<int> s_Sounds;
 };
 
 }  // namespace qbtest
