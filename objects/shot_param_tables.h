@@ -1,7 +1,7 @@
 #pragma once
-// The parameters of the formations (cEdShot m_Formation) and trajectories (m_TrajectoryParams)
-// of a shot part: three descriptors each, in value order; an empty label means the formation
-// or trajectory has no such parameter.
+// The parameters of the formations (cEdShot's m_nFormation, valued by m_nFormationParams) and
+// trajectories (m_nTrajectory, valued by m_nTrajectoryParams) of a shot part: three descriptors
+// each, in value order; an empty label means the formation or trajectory has no such parameter.
 #include "objects/param_desc.h"
 
 extern const cParamDesc g_FormationParams[6][3];
