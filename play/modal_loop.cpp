@@ -209,7 +209,7 @@ unsigned PauseThreadProc(void* arg)
         held.Note(input.StateAgo(1, 0));
         // A pass that sent a replay save still shows its frame: a pass that ended there would
         // read the same keys again and save for ever.
-        if (!CheckReplaySaveKeys(scene.m_Replay.Replays()) && WaitEnds(scene, input, held)) break;
+        if (!CheckReplaySaveKeys(scene.m_Replay.Replays(), input) && WaitEnds(scene, input, held)) break;
         scene.Draw(0, 1, 0, 1);
         frames.Show();
     }

@@ -253,7 +253,7 @@ void cPlayScene::StatePlay()
         return;
     }
     if (PauseOnKey()) return;
-    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays(), PlayerOneInput())) return;
     ++m_nFrame;
 
     // The input of player 1.

@@ -13,13 +13,13 @@
 #include "graphics/screen_color.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/time_limit.h"
-#include "platform/input/keyboard.h"
 #include "platform/os/timer.h"
 #include "play/draw_sandbox.h"
 #include "session/free_play.h"
 #include "session/game_manager.h"
 #include "session/menu_cursor.h"
 #include "shell/game_requests.h"
+#include "shell/input.h"
 #include "shell/shared_flags.h"
 
 cPlayScene::cPlayScene(cSafeVector<cInput>& inputs, const cStageState& state)
@@ -169,5 +169,5 @@ void cPlayScene::Draw(int full, int paused, int timer, int bottomText)
     DrawStage(full, paused, timer, bottomText);
 }
 
-bool cPlayScene::CheckPauseKey() { return (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0; }
+bool cPlayScene::CheckPauseKey() { return (PlayerOneInput().m_wSystemKeys & SYSKEY_PAUSE) != 0; }
 

@@ -103,7 +103,7 @@ public:
     // Player 1's HP, then the charas left without HP defeated; 1 when the frame must end.
     int CheckPlayerHp();
 
-    // The pause test of the play frame: the space key held (not pressed) pauses.
+    // The pause test of the play frame: the pause key held (not pressed) in player 1's input pauses.
     bool CheckPauseKey();
     // The pause test: with the key held, sound 4, the state saved and the pause menu entered.
     bool PauseOnKey();

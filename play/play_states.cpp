@@ -9,7 +9,6 @@
 #include "graphics/effect_blit.h"
 #include "graphics/standard_surfaces.h"
 #include "objects/hero.h"
-#include "platform/input/keyboard.h"
 #include "platform/video/ddraw.h"
 #include "play/play_scene.h"
 #include "play/stage_clear.h"
@@ -27,7 +26,6 @@ constexpr int kCaptionFrames = 80;     // a caption shows until its counter reac
 constexpr int kPauseFirstText = 19;
 constexpr int kContinueFirstText = 22;
 constexpr int kMenuY = 272;
-constexpr int kKeyF3 = 0x72;
 
 void DrawWord(const cStageWorld& scene, int x, int y, int w, int h, int sx, int sy)
 {
@@ -127,7 +125,7 @@ bool cPlayScene::PauseOnKey()
 
 void cPlayScene::StatePause()
 {
-    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays(), PlayerOneInput())) return;
     const int count = PauseItemCount();
     if (m_nSubState == 0) {
         g_MenuCursor.m_pCurrent->nRow = 1;
@@ -184,8 +182,8 @@ void cPlayScene::StateClear()
     const bool manualName = nameMode == 0 || nameMode == 1;
     if (!stage.m_bClearAutoAdvance) {
         if (PauseOnKey()) return;
-        if (CheckReplaySaveKeys(m_Replay.Replays())) return;
-        if (manualName && (GetAsyncKeyState(kKeyF3) & 0x8000)) EnterRankingName(*this);
+        if (CheckReplaySaveKeys(m_Replay.Replays(), PlayerOneInput())) return;
+        if (manualName && (PlayerOneInput().m_wSystemKeys & SYSKEY_RANKING_NAME)) EnterRankingName(*this);
     }
     if (m_nSubState == 0) {
         m_nStateFrames = 0;
@@ -234,7 +232,7 @@ void cPlayScene::StateClear()
 
 void cPlayScene::StateContinue()
 {
-    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays(), PlayerOneInput())) return;
     if (m_nSubState == 0) {
         g_MenuCursor.m_pCurrent->nRow = 0;
         m_nSubState = 1;
@@ -262,7 +260,7 @@ void cPlayScene::StateContinue()
 void cPlayScene::StateGameOver()
 {
     if (PauseOnKey()) return;
-    if (CheckReplaySaveKeys(m_Replay.Replays())) return;
+    if (CheckReplaySaveKeys(m_Replay.Replays(), PlayerOneInput())) return;
     if (PlayerOneInput().m_wButton & BUTTON_DECIDE) {
         PlaySe(kSoundDecide);
         g_GameManager.m_nNextScene = SCENE_TITLE;

@@ -199,8 +199,10 @@ bool RestoreSurface(cSafeList<DDSURFACEDATA>& surfaces) { return RestoreEach(sur
 
 void cGameManager::PollInput(cSafeVector<cInput>& inputs)
 {
-    if (g_KeyConfig.bUse) inputs.At(0).PollKeyConfig(1, 60);
-    else inputs.At(0).PollDefault(0, 3, 60);
+    cInput& input = inputs.At(0);
+    if (g_KeyConfig.bUse) input.PollKeyConfig(1, 60);
+    else input.PollDefault(0, 3, 60);
+    input.PollSystemKeys();
 }
 
 void WaitFrameRate()

@@ -4,7 +4,6 @@
 
 #include "data/replay_file.h"
 #include "data/system_data.h"
-#include "platform/input/keyboard.h"
 #include "platform/os/file_errors.h"
 #include "platform/os/messages.h"
 #include "platform/os/timer.h"
@@ -13,12 +12,6 @@
 #include "shell/game_requests.h"
 #include "shell/input.h"
 #include "shell/shared_flags.h"
-
-namespace {
-
-bool KeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
-
-}  // namespace
 
 void cReplays::Clear()
 {
@@ -101,15 +94,15 @@ bool cReplayState::ReloadStage(std::string path)
     return false;
 }
 
-bool CheckReplaySaveKeys(cReplays& replays)
+bool CheckReplaySaveKeys(cReplays& replays, const cInput& input)
 {
     if (g_GameManager.m_nGameMode == GAMEMODE_REPLAY || !g_SystemData.m_bRecordReplay) return false;
     if (replays.m_nSaveCoolDown.load() > 0) replays.m_nSaveCoolDown.fetch_sub(1);
     WPARAM which = 0;
     const cReplayData* subject = nullptr;
-    if (KeyDown(VK_F1)) {
+    if (input.m_wSystemKeys & SYSKEY_SAVE_REPLAY) {
         subject = &replays.m_Current;
-    } else if (KeyDown(VK_F2)) {
+    } else if (input.m_wSystemKeys & SYSKEY_SAVE_PREVIOUS_REPLAY) {
         subject = &replays.m_Previous;
         which = 1;
     } else {

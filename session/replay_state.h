@@ -78,9 +78,9 @@ private:
     cReplays& m_Replays;
 };
 
-// F1 / F2 save the replay of this or the previous attempt: true when a save request was made
-// (the caller ends its frame or pass).
-bool CheckReplaySaveKeys(cReplays& replays);
+// The save keys of player 1's input (F1 / F2) save the replay of this or the previous attempt:
+// true when a save request was made (the caller ends its frame or pass).
+bool CheckReplaySaveKeys(cReplays& replays, const cInput& input);
 // Frames the refusal sound of an empty attempt waits before it sounds again.
 constexpr int kReplaySaveCoolDown = 60;
 

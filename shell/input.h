@@ -19,6 +19,12 @@ constexpr WORD BUTTON_DECIDE = 1;
 constexpr WORD BUTTON_CANCEL = 2;
 constexpr WORD BUTTON_RANKING_VIEW = 4;
 constexpr WORD BUTTON_RANKING_KIND = 8;
+// The system keys, read in the same poll as the words but kept out of them: a replay records
+// and plays back only the words, so its playback still pauses and saves by these.
+constexpr WORD SYSKEY_PAUSE = 1;                  // Space
+constexpr WORD SYSKEY_SAVE_REPLAY = 2;            // F1: this attempt's replay
+constexpr WORD SYSKEY_SAVE_PREVIOUS_REPLAY = 4;   // F2: the previous attempt's
+constexpr WORD SYSKEY_RANKING_NAME = 8;           // F3
 
 constexpr int INPUT_RING = 32;          // entries of each run-length ring
 constexpr int INPUT_KEYLOG = 32;        // samples of each per-key history
@@ -50,6 +56,8 @@ public:
     int PollDefault(int joystick, int flags, int retryFrames);
     // Through g_KeyConfig; 0 without polling when it is not in use. One key set is supported.
     int PollKeyConfig(int keySets, int retryFrames);
+    // The system keys into m_wSystemKeys, whichever device gives the words.
+    void PollSystemKeys();
     static bool JoystickAxisPressed(const JOYINFOEX& joy, int code);
 
     void ClearDirection();
@@ -69,6 +77,7 @@ public:
 
     WORD m_wDirection = 0;
     WORD m_wButton = 0;
+    WORD m_wSystemKeys = 0;     // SYSKEY_ bits held this frame
     WORD m_wDirectionLog = 0;   // raw direction words, four bits a frame, newest lowest
     INPUTRUN m_StateRing[2][INPUT_RING];
     int m_nStateRingPos[2];

@@ -97,6 +97,23 @@ int cInput::PollDefault(int joystick, int flags, int retryFrames)
     return 1;
 }
 
+void cInput::PollSystemKeys()
+{
+    static constexpr struct {
+        int virtualKey;
+        WORD bit;
+    } kSystemKeys[] = {
+        {VK_SPACE, SYSKEY_PAUSE},
+        {VK_F1, SYSKEY_SAVE_REPLAY},
+        {VK_F2, SYSKEY_SAVE_PREVIOUS_REPLAY},
+        {VK_F3, SYSKEY_RANKING_NAME},
+    };
+    m_wSystemKeys = 0;
+    for (const auto& key : kSystemKeys) {
+        if (KeyDown(key.virtualKey)) m_wSystemKeys |= key.bit;
+    }
+}
+
 int cInput::PollKeyConfig([[maybe_unused]] int keySets, int retryFrames)
 {
     const KEYCONFIG& config = g_KeyConfig;

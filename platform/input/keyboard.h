@@ -22,6 +22,7 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F2 = 0x71;
+constexpr int VK_F3 = 0x72;
 
 SHORT GetAsyncKeyState(int virtualKey);   // high bit set while the key is down
 

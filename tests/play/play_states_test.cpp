@@ -11,6 +11,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/os/message_box.h"
 #include "session/menu_cursor.h"
+#include "shell/input.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_game.h"
@@ -24,8 +25,9 @@ namespace {
 
 class PlayStates : public ::testing::Test {
 protected:
-    void SetUp() override { plat::SetKeyState(VK_SPACE, false); }
     void TearDown() override { plat::SetKeyState(VK_SPACE, false); }
+    // The pause key held or released in player 1's input, as the frame's poll leaves it.
+    static void HoldPause(cPlayScene& scene, bool held) { scene.PlayerOneInput().m_wSystemKeys = held ? SYSKEY_PAUSE : 0; }
     cPlayScene& Scene(int state)
     {
         return m_Fixture.PlayingScene(state);
@@ -120,7 +122,7 @@ TEST_F(PlayStates, HeldSpacePausesAgainAfterResumingAndCancelRestoresTheSavedSta
 {
     cPlayScene& scene = Scene(PLAYSTATE_PLAY);
     cRequestLog log;
-    plat::SetKeyState(VK_SPACE, true);
+    HoldPause(scene, true);
     Frame(scene);
     EXPECT_EQ(scene.m_nState, PLAYSTATE_PAUSE);
     EXPECT_EQ(scene.m_nSavedState, PLAYSTATE_PLAY);
@@ -134,6 +136,22 @@ TEST_F(PlayStates, HeldSpacePausesAgainAfterResumingAndCancelRestoresTheSavedSta
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{4, 2, 4}));
 }
 
+TEST_F(PlayStates, OnlyThePauseKeyOfPlayerOnesInputPausesNeverTheKeyboardItself)
+{
+    struct Case { const char* name; bool inInput; bool onKeyboard; int state; } cases[] = {
+        {"held in the input", true, false, PLAYSTATE_PAUSE},
+        {"down on the keyboard only", false, true, PLAYSTATE_PLAY},
+        {"neither", false, false, PLAYSTATE_PLAY},
+    };
+    for (const Case& c : cases) {
+        cPlayScene& scene = Scene(PLAYSTATE_PLAY);
+        HoldPause(scene, c.inInput);
+        plat::SetKeyState(VK_SPACE, c.onKeyboard);
+        Frame(scene);
+        EXPECT_EQ(scene.m_nState, c.state) << c.name;
+    }
+}
+
 TEST_F(PlayStates, ThePauseMenuResumesRetriesOrQuits)
 {
     struct Case { int downs; int state; int setUps; int nextScene; } cases[] = {
@@ -144,9 +162,9 @@ TEST_F(PlayStates, ThePauseMenuResumesRetriesOrQuits)
     for (const Case& c : cases) {
         g_GameManager.m_nNextScene = SCENE_PLAY;
         cPlayScene& scene = Scene(PLAYSTATE_PLAY);
-        plat::SetKeyState(VK_SPACE, true);
+        HoldPause(scene, true);
         Frame(scene);
-        plat::SetKeyState(VK_SPACE, false);
+        HoldPause(scene, false);
         Frame(scene);
         for (int i = 0; i < c.downs; ++i) {
             Frame(scene, 0, 8);

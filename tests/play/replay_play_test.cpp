@@ -13,6 +13,7 @@
 #include "platform/os/file_ops.h"
 #include "platform/os/timer.h"
 #include "session/replay_state.h"
+#include "shell/input.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/demo-game/demo_templates.h"
@@ -124,24 +125,28 @@ TEST_F(ReplayPlay, TheSaveKeysRefuseAnEmptyAttemptOnceASecondAndSendForARecorded
 {
     Start(0);
     cRequestLog log;
-    plat::SetKeyState(VK_F2, true);
+    cInput input;
+    input.m_wSystemKeys = SYSKEY_SAVE_PREVIOUS_REPLAY;
     int acted = 0;
-    for (int frame = 0; frame < 61; ++frame) acted += CheckReplaySaveKeys(m_Replays) ? 1 : 0;
+    for (int frame = 0; frame < 61; ++frame) acted += CheckReplaySaveKeys(m_Replays, input) ? 1 : 0;
     EXPECT_EQ(acted, 0);
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{3, 3}));   // frames 1 and 61
-    plat::SetKeyState(VK_F2, false);
 
     cRequestLog second;
     m_Replays.m_Current.Record(kRight, 0);
+    // The keyboard is not asked: only the input's keys count.
+    input.m_wSystemKeys = 0;
     plat::SetKeyState(VK_F1, true);
-    EXPECT_TRUE(CheckReplaySaveKeys(m_Replays));
+    EXPECT_FALSE(CheckReplaySaveKeys(m_Replays, input));
+    input.m_wSystemKeys = SYSKEY_SAVE_REPLAY;
+    EXPECT_TRUE(CheckReplaySaveKeys(m_Replays, input));
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{1}));
 
     // Playback and a switched-off recording leave the keys alone.
     for (int mode : {GAMEMODE_REPLAY, GAMEMODE_FREEPLAY}) {
         g_GameManager.m_nGameMode = mode;
         g_SystemData.m_bRecordReplay = mode == GAMEMODE_REPLAY ? 1 : 0;
-        EXPECT_FALSE(CheckReplaySaveKeys(m_Replays)) << mode;
+        EXPECT_FALSE(CheckReplaySaveKeys(m_Replays, input)) << mode;
     }
     EXPECT_EQ(cRequestLog::s_Sounds, (std::vector<int>{1}));
 }

@@ -14,8 +14,10 @@
 #include "objects/message_list.h"
 #include "objects/time_limit.h"
 #include "play/modal_loop.h"
+#include "platform/input/keyboard.h"
 #include "session/stage_load.h"
 #include "session/world_entry.h"
+#include "shell/input.h"
 #include "shell/log.h"
 #include "tests/graphics/blit_reference.h"
 #include "tests/scenes/front_end_fixture.h"
@@ -314,6 +316,30 @@ TEST_F(StageClear, TheRankingNameIsEnteredOncePerClearAndItsFileWritten)
     EnterRankingName(next);
     EXPECT_EQ(next.m_StageClear.m_strRankingName, "zed");
     EXPECT_EQ(g_RankingData.Table(RANKING_SCORE).m_Entries.At(0).m_strName, "zed");
+}
+
+TEST_F(StageClear, OnlyTheRankingNameKeyOfPlayerOnesInputEntersTheNameNeverTheKeyboardItself)
+{
+    struct Case { const char* name; bool inInput; bool onKeyboard; int entered; } cases[] = {
+        {"held in the input", true, false, 1},
+        {"down on the keyboard only", false, true, 0},
+    };
+    g_GameManager.m_nPlayMode = PLAYMODE_STORY;
+    g_GameManager.m_bRanking = 1;
+    g_OptionData.m_nRankingMode = 1;   // the registered name, no dialog
+    g_OptionData.m_strName = "abc";
+    PlaySeriesStage(false);
+    for (const Case& c : cases) {
+        g_SaveData.m_nScore = 900;
+        cPlayScene& scene = m_Fixture.PlayingScene(PLAYSTATE_CLEAR);
+        BeginStageClear(scene);
+        ASSERT_EQ(scene.m_StageClear.m_bRankingReady, 1) << c.name;
+        scene.PlayerOneInput().m_wSystemKeys = c.inInput ? SYSKEY_RANKING_NAME : 0;
+        plat::SetKeyState(VK_F3, c.onKeyboard);
+        scene.Run();
+        plat::SetKeyState(VK_F3, false);
+        EXPECT_EQ(scene.m_StageClear.m_bRankingEntered, c.entered) << c.name;
+    }
 }
 
 TEST_F(StageClear, AFailedSaveOfTheRankingsShowsABoxAndTheEntryStands)

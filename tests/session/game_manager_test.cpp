@@ -228,6 +228,30 @@ TEST_F(GameManager, AFramePollsThePlayersInputsItOwnsAndHandsThemToItsScenes)
     plat::SetClock(nullptr);
 }
 
+TEST_F(GameManager, ThePollReadsTheSystemKeysIntoPlayerOnesInputWhicheverKeysGiveTheWords)
+{
+    struct Case { std::vector<int> keys; WORD systemKeys; } cases[] = {
+        {{}, 0},
+        {{VK_SPACE}, SYSKEY_PAUSE},
+        {{VK_F1}, SYSKEY_SAVE_REPLAY},
+        {{VK_F2, 'Z'}, SYSKEY_SAVE_PREVIOUS_REPLAY},
+        {{VK_F3, VK_SPACE}, SYSKEY_RANKING_NAME | SYSKEY_PAUSE},
+        {{VK_F1 + 3, VK_RETURN}, 0},   // F4 and Return are none of them
+    };
+    qbtest::cRestore<KEYCONFIG> keyConfig{g_KeyConfig};
+    for (int configured : {0, 1}) {
+        DefaultKeyConfig(g_KeyConfig);
+        g_KeyConfig.bUse = configured;
+        for (const Case& c : cases) {
+            plat::ClearKeyStates();
+            for (int key : c.keys) plat::SetKeyState(key, true);
+            m_Manager.PollInput(m_Manager.Inputs());
+            EXPECT_EQ(m_Manager.Inputs().At(0).m_wSystemKeys, c.systemKeys) << configured << " " << c.keys.size();
+        }
+    }
+    plat::ClearKeyStates();
+}
+
 TEST(PingPongStep, BouncesBetweenItsLimits)
 {
     struct Case { int value, falling, step; int newValue, newFalling; bool cycle; } cases[] = {
