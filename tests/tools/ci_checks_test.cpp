@@ -190,6 +190,22 @@ TEST(LayerCheck, FailsBelowPlayOnAProgramWideSurfaceOrFont)
     });
 }
 
+TEST(LayerCheck, FailsWhenTheGameReadsTheKeyboardOrAJoystickPastTheFramesInput)
+{
+    ExpectTreeVerdicts("check-layers", {
+        {"play asking the key table for space", "play/a.cpp", "bool b = GetAsyncKeyState(0x20) & 0x8000;\n", 1},
+        {"session asking for a function key", "session/a.cpp", "bool F() { return (GetAsyncKeyState(VK_F1) & 0x8000) != 0; }\n", 1},
+        {"objects reading a joystick", "objects/a.cpp", "void F(JOYINFOEX* j) { joyGetPosEx(0, j); }\n", 1},
+        {"flow including the keyboard header", "flow/a.cpp", "#include \"platform/input/keyboard.h\"\n", 1},
+        {"play including the joystick header", "play/a.h", "#include \"platform/input/joystick.h\"\n", 1},
+        {"play reading player 1's input", "play/a.cpp", "bool b = input.m_wSystemKeys & SYSKEY_PAUSE;\n", 0},
+        {"a comment in play naming the reader", "play/a.cpp", "int a;  // once GetAsyncKeyState\n", 0},
+        {"a name that only ends like one", "play/a.cpp", "int MyGetAsyncKeyStateCount = 0;\n", 0},
+        {"the shell's one poll", "shell/input_poll.cpp", "bool b = GetAsyncKeyState(0x20) & 0x8000;\n", 0},
+        {"the front-end scenes", "scenes/a.cpp", "bool b = GetAsyncKeyState(0x20) & 0x8000;\n", 0},
+    });
+}
+
 TEST(OnePlaceCheck, FailsOnACommandKindNamedInDataOutsideItsTableAndPassesOtherwise)
 {
     ExpectTreeVerdicts("check-one-place", {
