@@ -23,6 +23,7 @@
 #include "play/modal_loop.h"
 #include "play/stage_trace.h"
 #include "session/game_manager.h"
+#include "session/scene.h"
 #include "shell/game_requests.h"
 #include "shell/log.h"
 #include "shell/shared_flags.h"
@@ -70,7 +71,7 @@ void WriteTraceLine()
     }
     std::vector<std::pair<int, int>> bgm;
     std::string line;
-    if (!TakeFrontEndTraceLine(s_nFrame, sounds, bgm, line)) line = StageTraceLine(s_nFrame, sounds, bgm);
+    if (!TakeFrontEndTraceLine(s_nFrame, sounds, bgm, line)) line = StageTraceLine(g_lpPlayScene.load(), s_nFrame, sounds, bgm);
     line += OnModalLoopThread() ? " loop=1" : " loop=0";
     std::fprintf(s_lpTrace, "%s\n", line.c_str());
     std::fflush(s_lpTrace);

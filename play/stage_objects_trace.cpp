@@ -60,7 +60,7 @@ void TraceStageHash(cTraceLine& line, const TRACEFRAME& frame)
 {
     if (!frame.scene) return;
     cTraceHash hash;
-    for (const cHero& hero : Player) HashChara(hash, hero);
+    for (const cHero& hero : frame.scene->Heroes()) HashChara(hash, hero);
     HashStageObjects(*frame.scene, [&hash](const void* data, std::size_t size) { hash.Add(data, size); });
     for (int value : frame.scene->m_StageVars) hash.Value(value);
     line.AddHex("hash", hash.Result(), 16);

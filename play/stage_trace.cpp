@@ -67,11 +67,11 @@ constexpr TRACEFIELDS kTraceFields[] = {
 
 }  // namespace
 
-std::string StageTraceLine(int frame, const std::vector<int>& sounds, const std::vector<std::pair<int, int>>& bgm)
+std::string StageTraceLine(const cPlayScene* scene, int frame, const std::vector<int>& sounds,
+                           const std::vector<std::pair<int, int>>& bgm)
 {
-    const cPlayScene* scene = g_lpPlayScene.load();
-    const bool staged = scene && !Player.empty();
-    const TRACEFRAME traced{frame, sounds, bgm, staged ? scene : nullptr, staged ? &Player.At(0) : nullptr};
+    const bool staged = scene && !scene->Heroes().empty();
+    const TRACEFRAME traced{frame, sounds, bgm, staged ? scene : nullptr, staged ? &scene->Heroes().At(0) : nullptr};
     cTraceLine line;
     for (TRACEFIELDS fields : kTraceFields) fields(line, traced);
     return line.Text();

@@ -6,6 +6,11 @@
 #include <utility>
 #include <vector>
 
-// frame: the harness's frame number; sounds: the sound-table entries asked for in the frame;
-// bgm: the BGM requests of the frame, each screen and number as sent.
-std::string StageTraceLine(int frame, const std::vector<int>& sounds, const std::vector<std::pair<int, int>>& bgm);
+class cPlayScene;
+
+// scene: the running stage-play scene, or null outside a stage (the line then holds only the
+// fields that exist without one); frame: the harness's frame number; sounds: the sound-table
+// entries asked for in the frame; bgm: the BGM requests of the frame, each screen and number as
+// sent.
+std::string StageTraceLine(const cPlayScene* scene, int frame, const std::vector<int>& sounds,
+                           const std::vector<std::pair<int, int>>& bgm);
