@@ -131,6 +131,3 @@ public:
     // Defeats reported, counted for the harness and the tests.
     int m_nDefeatsReported = 0;
 };
-
-// The running stage-play scene, or null: what play/ reaches the whole stage through.
-inline cPlayScene* Scene() { return g_lpPlayScene.load(std::memory_order_relaxed); }

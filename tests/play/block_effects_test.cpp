@@ -215,7 +215,7 @@ TEST(BlockItems, SpawnClearsTheCoolDownAndTheRunningEffect)
     hero.m_bNoJump = 1;
     cCharaData placement;
     placement.Reset();
-    hero.Spawn(*Scene(), 1, placement, 0, 0);
+    hero.Spawn(*g_lpPlayScene.load(), 1, placement, 0, 0);
     EXPECT_EQ(hero.m_nBlockItemCooldown, 0);
     EXPECT_EQ(hero.m_nBlockEffectKind, 0);
     EXPECT_EQ(hero.m_dBlockEffectValue, 0);

@@ -31,7 +31,7 @@ void SpawnHero(cHero& hero, int column, int row)
     placement.Reset();
     placement.m_nOperator = 0;
     placement.m_nFacing = 1;
-    hero.Spawn(*Scene(), 1, placement, 0, 0);
+    hero.Spawn(*g_lpPlayScene.load(), 1, placement, 0, 0);
     hero.PlaceAtBlock(column, row);
 }
 
@@ -53,7 +53,7 @@ TEST(Hero, SpawnsWithTheStageBoundsAndAScaleOfAtLeastOne)
     cCharaData placement;
     placement.Reset();
     placement.m_nGiantScale = 0;
-    hero.Spawn(*Scene(), 1, placement, 0, 0);
+    hero.Spawn(*g_lpPlayScene.load(), 1, placement, 0, 0);
     EXPECT_EQ(CharaStoredScale(hero.m_Def), 1);
     EXPECT_EQ(hero.m_nWidth, 16);
     EXPECT_EQ(hero.m_nHeight, 24);
@@ -77,7 +77,7 @@ TEST(Hero, ContactRangeTwoTakesTheStagesBoxOfThePlayersShots)
     cCharaData placement;
     placement.Reset();
     placement.m_nContactRange = 2;
-    hero.Spawn(*Scene(), 1, placement, 0, 0);
+    hero.Spawn(*g_lpPlayScene.load(), 1, placement, 0, 0);
     // Centred in the cell drawn 8 dots in: 16 - 8 - 5 and 16 - 8 - 6.
     const HITBOX& b = hero.m_BodyBox;
     EXPECT_EQ((std::vector<int>{b.nOffsetX, b.nOffsetY, b.nWidth, b.nHeight}), (std::vector<int>{3, 2, 10, 12}));
@@ -163,7 +163,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         condition.m_Keys[11] = 1;   // button 1 held
         cRunningFlow flow;
         flow.m_KeyConditions.push_back(&condition);
-        cInput& input = Scene()->PlayerOneInput();
+        cInput& input = g_lpPlayScene.load()->PlayerOneInput();
         input.ResetKeyHistories();
 
         double y = hero.m_dY;
@@ -171,7 +171,7 @@ TEST(Hero, JumpHeightFollowsTheKeyAndIsCutOnceOnAnEarlyRelease)
         for (int frame = 1; frame <= 12; ++frame) {
             input.m_ButtonKeyLog[1][0].nPressed = (frame <= c.heldFrames) ? 1 : 0;
             hero.m_bJumpHandled = 0;
-            hero.StartJump(entry, c.mode == 1 ? &flow : nullptr, Scene()->Inputs());
+            hero.StartJump(entry, c.mode == 1 ? &flow : nullptr, g_lpPlayScene.load()->Inputs());
             if (frame == 1) vy = v0;
             if (c.mode == 1 && frame == c.heldFrames + 1 && vy < 0) vy *= 0.3;
             vy += 0.4;
@@ -200,14 +200,14 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     entry.m_dSpeed = -3;
     hero.SetVelocityY(0);
     stage.Scene().m_nSubStep = 1;
-    hero.StartJump(entry, nullptr, Scene()->Inputs());
+    hero.StartJump(entry, nullptr, g_lpPlayScene.load()->Inputs());
     EXPECT_EQ(hero.VY(), 0);
     EXPECT_EQ(hero.Riding(), 1);
     EXPECT_EQ(entry.m_bStarted, 0);
     hero.m_bJumpHandled = 0;
     hero.m_nJumpHold = 0;
     stage.Scene().m_nSubStep = 2;
-    hero.StartJump(entry, nullptr, Scene()->Inputs());
+    hero.StartJump(entry, nullptr, g_lpPlayScene.load()->Inputs());
     EXPECT_EQ(hero.VY(), -3 * 1.0199999809265137);
     EXPECT_EQ(hero.Riding(), 0);
     EXPECT_EQ(entry.m_bStarted, 1);

@@ -23,7 +23,7 @@ int s_KillOnKind = -1;
 void RecordItemAction(cHero& hero, const cCommandData& action)
 {
     s_ActionKinds.push_back(action.m_nKind);
-    if (cPlayScene* scene = Scene()) s_MessageOnceSeen.push_back(scene->ItemActionOnce());
+    if (cPlayScene* scene = g_lpPlayScene.load()) s_MessageOnceSeen.push_back(scene->ItemActionOnce());
     if (action.m_nKind == s_KillOnKind) hero.SetHp(0);
 }
 
