@@ -5,15 +5,15 @@
 
 namespace {
 
-BLOCKCONDITIONTEST s_pBlockConditionTest = nullptr;
+cBlockConditionTest* s_lpBlockConditionTest = nullptr;
 
 constexpr int kMarkTilesPerColumn = 15;
 
 }  // namespace
 
-void SetBlockConditionTest(BLOCKCONDITIONTEST test)
+void SetBlockConditionTest(cBlockConditionTest* test)
 {
-    s_pBlockConditionTest = test;
+    s_lpBlockConditionTest = test;
 }
 
 void MarkTileSource(int tile, int& x, int& y)
@@ -56,8 +56,8 @@ bool BlockConditionsHold(cBlockData& block)
 {
     if (block.m_Conditions.empty()) return true;
     // Outside stage play nothing can be tested: the block counts as present.
-    if (!s_pBlockConditionTest) return true;
-    return s_pBlockConditionTest(block);
+    if (!s_lpBlockConditionTest) return true;
+    return s_lpBlockConditionTest->Holds(block);
 }
 
 int cBlockData::GetHitMode(int layer)

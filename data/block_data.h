@@ -49,10 +49,17 @@ private:
     void ValidateBody();
 };
 
-// The test of a block's appearance conditions during play; the stage-play scene sets it for
-// as long as it lives. Until it does, conditions count as holding.
-using BLOCKCONDITIONTEST = bool (*)(cBlockData& block);
-void SetBlockConditionTest(BLOCKCONDITIONTEST test);
+// The test of a block's appearance conditions during play; the stage-play scene sets its own
+// for as long as it lives. Until it does, conditions count as holding.
+class cBlockConditionTest {
+public:
+    // Whether the block, which has conditions, is present.
+    virtual bool Holds(cBlockData& block) = 0;
+
+protected:
+    ~cBlockConditionTest() = default;
+};
+void SetBlockConditionTest(cBlockConditionTest* test);
 // Whether the block is present: no conditions, or the stage's test holds.
 bool BlockConditionsHold(cBlockData& block);
 

@@ -26,12 +26,6 @@ int CheckAppearance(cStageConditions& tests, cSafeVector<cConditionData>& condit
 
 }  // namespace
 
-bool cStageConditions::BlockConditionTest(cBlockData& block)
-{
-    cPlayScene* scene = g_lpPlayScene.load(std::memory_order_relaxed);
-    return !scene || scene->CheckBlockConditions(block) != 0;
-}
-
 int cStageConditions::CheckBlockConditions(cBlockData& block)
 {
     // Most blocks carry no conditions, and every drawn or probed block asks.

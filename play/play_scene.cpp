@@ -45,7 +45,7 @@ cPlayScene::cPlayScene(cSafeVector<cInput>& inputs, const cStageState& state)
     // Block collision, drawing and summons read a block's presence through the block record.
     // The test is this scene's, so it lives as long as the scene (the destructor clears it)
     // instead of being registered at start-up with the program's other hooks.
-    SetBlockConditionTest(&cPlayScene::BlockConditionTest);
+    SetBlockConditionTest(this);
 }
 
 cPlayScene::~cPlayScene()

@@ -2,10 +2,10 @@
 // The condition tests of the stage-play scene: the start conditions of flows
 // (flow/conditions.h) and the appearance conditions of blocks, items and charas
 // (play/appearance_conditions.cpp). A part of cPlayScene, which derives from it.
+#include "data/block_data.h"
 #include "flow/conditions.h"
 #include "shell/safe_container.h"
 
-class cBlockData;
 class cChara;
 class cConditionData;
 class cItem;
@@ -13,7 +13,7 @@ class cRunningFlow;
 class cStageChara;
 class cStageObjects;
 
-class cStageConditions {
+class cStageConditions : public cBlockConditionTest {
 public:
     // The stage's objects, whose player 1 is the subject of the block and item conditions.
     explicit cStageConditions(const cStageObjects& objects) : m_StageObjects(objects) {}
@@ -34,9 +34,8 @@ public:
     int CheckBlockConditions(cBlockData& block);
     int CheckItemConditions(cItem& item);
     int CheckCharaConditions(cStageChara& chara);
-    // The block test of the block records while a scene lives: the published scene's
-    // CheckBlockConditions (no scene published: present).
-    static bool BlockConditionTest(cBlockData& block);
+    // The block test of the block records while the scene lives (cPlayScene sets it).
+    bool Holds(cBlockData& block) override { return CheckBlockConditions(block) != 0; }
 
 private:
     const cStageObjects& m_StageObjects;

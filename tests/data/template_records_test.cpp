@@ -302,16 +302,15 @@ namespace {
 
 bool s_bConditionsHold = true;
 
-bool TestConditions(cBlockData&)
-{
-    return s_bConditionsHold;
-}
+struct cTestConditions final : cBlockConditionTest {
+    bool Holds(cBlockData&) override { return s_bConditionsHold; }
+} s_TestConditions;
 
 }  // namespace
 
 TEST_F(TemplateRecordTest, HitModeGivesWayToTheConditionsAndThePassThroughLayer)
 {
-    SetBlockConditionTest(TestConditions);
+    SetBlockConditionTest(&s_TestConditions);
     cBlockData block;
     block.m_nImageNumber = 1;
     block.m_nHitMode = 2;

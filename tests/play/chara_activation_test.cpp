@@ -379,9 +379,11 @@ TEST(BlockConditionTest, BlockRecordsTestTheirConditionsOnlyWhileAStageSceneLive
         player.PlaceIn(*scene);
         scene->m_lpPlayerOne = &player;
         scene->m_StageVars.assign(kStageVars, 0);
+        EXPECT_EQ(block.GetHitMode(0), 0) << "a scene tests its blocks before it is published";
         g_lpPlayScene = scene.get();
         EXPECT_EQ(block.GetHitMode(0), 0);
         g_lpPlayScene = nullptr;
+        EXPECT_EQ(block.GetHitMode(0), 0) << "and while it lives, published or not";
     }
     EXPECT_EQ(block.GetHitMode(0), 1) << "without a stage, conditions count as holding";
 }

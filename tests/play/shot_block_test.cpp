@@ -13,12 +13,14 @@ int s_nConditionDraws = 0;
 
 // A block condition that, like a random-chance condition, draws a number every time it is
 // asked, and never holds.
-bool DrawingCondition(cBlockData&)
-{
-    ++s_nConditionDraws;
-    rand();
-    return false;
-}
+struct cDrawingCondition final : cBlockConditionTest {
+    bool Holds(cBlockData&) override
+    {
+        ++s_nConditionDraws;
+        rand();
+        return false;
+    }
+} s_DrawingCondition;
 
 class ShotBlockTest : public qbtest::cStageTest {
 protected:
@@ -31,7 +33,7 @@ protected:
             cell.m_nHitMode = 1;
             cell.m_Conditions.resize(1);
         }
-        SetBlockConditionTest(DrawingCondition);
+        SetBlockConditionTest(&s_DrawingCondition);
     }
     ~ShotBlockTest() override { SetBlockConditionTest(nullptr); }
 };
