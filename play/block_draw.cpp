@@ -21,11 +21,10 @@ constexpr int kColumns = 21;
 // the picture and the frame the cell in it. On the block sheet the number alone is the cell, 15
 // to a column, and the frame plays no part: the number is the block number, and old files'
 // shot-sheet numbers were shifted by one as cells are. Number 0 is no picture.
-void DrawBlockPicture(cBlockData& block, DDSURFACEDATA* target, int x, int y)
+void DrawBlockPicture(const cStageSurfaces& surfaces, cBlockData& block, DDSURFACEDATA* target, int x, int y)
 {
     if (block.m_nImageNumber == 0) return;
     const int kind = static_cast<std::int8_t>(block.m_nImageKind);
-    const cStageSurfaces surfaces = ProgramStageSurfaces();
     cImageSource source;
     source.Set(0, kind, block.m_nImageNumber, block.m_nImageFrame, nullptr, 0, StageImageSheets(surfaces));
     DrawImageCell(target, surfaces, x, y, kCell, kCell, source, kCell, kCell);

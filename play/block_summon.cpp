@@ -15,15 +15,15 @@ bool ShowsBlock(cBlockCell& cell)
     return cell.m_nImageNumber != 0 && BlockConditionsHold(cell);
 }
 
-bool IsProtected(cBlockCell& cell)
+bool IsProtected(const cStageState& state, cBlockCell& cell)
 {
-    if (StrictBlockProtectionSwitch(g_SystemData) != 0) return cell.m_bFixed != 0;
+    if (StrictBlockProtectionSwitch(state.SystemData()) != 0) return cell.m_bFixed != 0;
     return cell.m_bFixed != 0 && ShowsBlock(cell);
 }
 
-void Erase(cBlockCell& cell)
+void Erase(const cStageState& state, cBlockCell& cell)
 {
-    static_cast<cBlockData&>(cell) = g_CommonPalette.m_Blocks.At(0);
+    static_cast<cBlockData&>(cell) = state.CommonPalette().m_Blocks.At(0);
     cell.m_byOwn = 0;
 }
 
@@ -34,15 +34,16 @@ void cStageObjects::SummonBlock(double x, double y, int /*facing*/, const cEdSho
     // The cell nearest to the position: half a block rounds up.
     const int column = TruncToInt(x + 16.5) >> 5;
     const int row = TruncToInt(y + 16.5) >> 5;
-    const std::int64_t index = g_BlockGrid.CellIndex(column, row);
-    if (!g_BlockGrid.Contains(index)) {
+    cBlockGrid& grid = m_World.BlockGrid();
+    const std::int64_t index = grid.CellIndex(column, row);
+    if (!grid.Contains(index)) {
         // Reported, and nothing placed: cell 0 is not the cell the summon meant.
-        g_BlockGrid.ReportOutside(index);
+        grid.ReportOutside(index);
         return;
     }
     const int cellIndex = static_cast<int>(index);
-    cBlockCell& cell = g_BlockGrid.At(cellIndex);
-    if (IsProtected(cell)) return;
+    cBlockCell& cell = grid.At(cellIndex);
+    if (IsProtected(m_World, cell)) return;
 
     // Places the block; false when the command's options cancelled it, the cell unchanged.
     auto place = [&]() {
@@ -63,12 +64,12 @@ void cStageObjects::SummonBlock(double x, double y, int /*facing*/, const cEdSho
         place();
         break;
     case 1:
-        Erase(cell);
+        Erase(m_World, cell);
         break;
     case 2: {
         if (std::find(m_ToggledCells.begin(), m_ToggledCells.end(), cellIndex) != m_ToggledCells.end()) return;
         if (ShowsBlock(cell)) {
-            Erase(cell);
+            Erase(m_World, cell);
         } else if (!place()) {
             return;
         }

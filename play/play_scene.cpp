@@ -75,7 +75,7 @@ void cPlayScene::Init()
 {
     m_StageClear.SizeResults();
     const bool reEntered = g_GameManager.m_nPrevScene == SCENE_PLAY;
-    if (!m_StagePictures.Load(reEntered)) {
+    if (!m_StagePictures.Load(Database(), reEntered)) {
         PostClose();
         return;
     }

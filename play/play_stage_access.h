@@ -38,7 +38,7 @@ class cPlayStageAccess : public cStageControl,
 public:
     // The flows read the players' inputs the scene is handed; the stage is played with `state`.
     cPlayStageAccess(const cSafeVector<cInput>& inputs, const cStageState& state)
-        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows, state, ProgramStageSurfaces()),
+        : cPlayFlows(inputs, *this, *this), cStageWorld(m_Flows, state, ProgramStageSurfaces(state.Database())),
           cStageObjects(*this, *this),
           cStageConditions(static_cast<const cStageObjects&>(*this))
     {

@@ -204,7 +204,7 @@ int ScreenEffectBlink(cPlayScene& scene, int paused)
         scene.DrawBackgrounds(Back(), 0);
         scene.DrawBackgrounds(Back(), 1);
     }
-    if (effect.m_nCounter >= g_Database.m_ScrEffects.At(effect.m_nId).m_nParams[1]) {
+    if (effect.m_nCounter >= scene.Database().m_ScrEffects.At(effect.m_nId).m_nParams[1]) {
         effect.m_nCounter = 0;
         effect.m_nCounter2 = effect.m_nCounter2 ? 0 : 1;
     }

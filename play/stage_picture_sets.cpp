@@ -95,13 +95,13 @@ private:
 
 }  // namespace
 
-void cStagePictures::LoadCharaPictures()
+void cStagePictures::LoadCharaPictures(const cDatabase& database)
 {
     cPictureSet set(g_CharaSurface, g_CharaSurfaceInfo, "専用bmp %s 読み込み失敗！");
-    const int n = static_cast<int>(g_Database.m_BmpCharaExcs.size());
+    const int n = static_cast<int>(database.m_BmpCharaExcs.size());
     set.Begin(n - 1, 4);
     for (int i = 1; i < n; ++i) {
-        const cBmpCharaExcData& entry = g_Database.m_BmpCharaExcs.At(i);
+        const cBmpCharaExcData& entry = database.m_BmpCharaExcs.At(i);
         const char* file = entry.m_strFile.c_str();
         // A picture of large cells flips each whole cell, of the size its pictures are cut in.
         const int flip = entry.CellDots();
@@ -115,13 +115,13 @@ void cStagePictures::LoadCharaPictures()
     }
 }
 
-void cStagePictures::LoadSwordPictures()
+void cStagePictures::LoadSwordPictures(const cDatabase& database)
 {
     cPictureSet set(g_SwordSurface, g_SwordSurfaceInfo, "ソード %s 読み込み失敗！");
-    const int n = static_cast<int>(g_Database.m_SwordTypes.size());
+    const int n = static_cast<int>(database.m_SwordTypes.size());
     set.Begin(n, 4);
     for (int i = 0; i < n; ++i) {
-        const cSwordTypeData& entry = g_Database.m_SwordTypes.At(i);
+        const cSwordTypeData& entry = database.m_SwordTypes.At(i);
         const PICTURESURFACE surfaces[] = {
             {entry.m_strFile.c_str(), kVideo, 0, -1, 0},
             {entry.m_strFile2.c_str(), kVideo, 0, -1, 0},
@@ -132,13 +132,13 @@ void cStagePictures::LoadSwordPictures()
     }
 }
 
-void cStagePictures::LoadEffectPictures()
+void cStagePictures::LoadEffectPictures(const cDatabase& database)
 {
     cPictureSet set(g_EffectSurface, g_EffectSurfaceInfo, "エフェクト %s 読み込み失敗！");
-    const int n = static_cast<int>(g_Database.m_Effects.size());
+    const int n = static_cast<int>(database.m_Effects.size());
     set.Begin(n - 1, 2);
     for (int i = 1; i < n; ++i) {
-        const char* file = g_Database.m_Effects.At(i).m_strFile.c_str();
+        const char* file = database.m_Effects.At(i).m_strFile.c_str();
         const PICTURESURFACE surfaces[] = {
             {file, kVideo, 1, -1, 0},
             {file, kSystem, 1, 0, 0},

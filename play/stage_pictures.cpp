@@ -71,13 +71,13 @@ void PrepareBackgroundSlots()
 
 }  // namespace
 
-cStageSurfaces ProgramStageSurfaces()
+cStageSurfaces ProgramStageSurfaces(const cDatabase& database)
 {
-    return cStageSurfaces(g_StdSurface, g_CharaSurface, g_Database.m_BmpCharaExcs, g_SwordSurface, g_EffectSurface,
+    return cStageSurfaces(g_StdSurface, g_CharaSurface, database.m_BmpCharaExcs, g_SwordSurface, g_EffectSurface,
                           Off_Msg, Off_MsgInfo, g_Font[kMessageFont]);
 }
 
-bool cStagePictures::Load(bool reEntered)
+bool cStagePictures::Load(const cDatabase& database, bool reEntered)
 {
     PrepareBackgroundSlots();
     if (reEntered) return DDLoadSurfaces(g_StdSurface, kBackgroundIndices.data(), kBackgroundSlots);
@@ -86,9 +86,9 @@ bool cStagePictures::Load(bool reEntered)
     DDTakeSurfacePixels(g_StdSurface, kEffectWorkSurfaces, static_cast<int>(std::size(kEffectWorkSurfaces)));
     m_bLoaded = true;
     BuildShotCells();
-    LoadCharaPictures();
-    LoadSwordPictures();
-    LoadEffectPictures();
+    LoadCharaPictures(database);
+    LoadSwordPictures(database);
+    LoadEffectPictures(database);
     return true;
 }
 

@@ -8,21 +8,23 @@
 #include "objects/picture.h"
 #include "objects/stage_surfaces.h"
 
+class cDatabase;
 class cStageWorld;
 struct DDSURFACEDATA;
 
 // The program's surfaces as a stage's objects draw from them: the standard surfaces, the
-// database's pictures that cStagePictures loads, and the message windows' text surfaces and font.
-cStageSurfaces ProgramStageSurfaces();
+// pictures of `database` that cStagePictures loads, and the message windows' text surfaces and
+// font.
+cStageSurfaces ProgramStageSurfaces(const cDatabase& database);
 
 class cStagePictures {
 public:
     // The background slots take the stage's background pictures; then the first stage after
     // another scene loads every standard stage picture, the shot cells and the database's
     // pictures, and a stage that follows a stage only the backgrounds (a retry keeps the
-    // database's pictures as they were loaded). False when a standard picture could not be
-    // loaded.
-    bool Load(bool reEntered);
+    // database's pictures as they were loaded). The database's pictures are those of
+    // `database`. False when a standard picture could not be loaded.
+    bool Load(const cDatabase& database, bool reEntered);
     // Every picture the stage loaded and every picture shown, when the scene goes.
     void Release();
     // The database's picture sets, each released and made again from its table: four
@@ -30,9 +32,9 @@ public:
     // four for each sword type (its two pictures and their effect copies), two for each
     // effect (it and its effect copy). A picture that cannot be read is logged and left
     // empty.
-    void LoadCharaPictures();
-    void LoadSwordPictures();
-    void LoadEffectPictures();
+    void LoadCharaPictures(const cDatabase& database);
+    void LoadSwordPictures(const cDatabase& database);
+    void LoadEffectPictures(const cDatabase& database);
     // The shot sheet and its flipped copy laid out for charas: each 16 x 16 cell centred in a
     // 32 x 32 cell of standard surfaces 63 and 64.
     void BuildShotCells();

@@ -49,7 +49,7 @@ protected:
             entry.m_Frames[1].m_nFrame = 1;
         }
         BuildEffectTables(g_Database, g_EffectPatterns);
-        m_Scene->m_StagePictures.LoadEffectPictures();
+        m_Scene->m_StagePictures.LoadEffectPictures(g_Database);
         LoadPicture(1, 100, 60, [](int, int) { return kBlue; });
     }
     void TearDown() override

@@ -79,7 +79,7 @@ protected:
     void ExpectFlippedCells()
     {
         SetUpDatabase();
-        m_Scene->m_StagePictures.LoadCharaPictures();
+        m_Scene->m_StagePictures.LoadCharaPictures(g_Database);
         ASSERT_EQ(g_CharaSurface.size(), 8u);
         for (int entry : {0, 1}) {
             const int cell = entry == 0 ? 32 : 64;
@@ -114,9 +114,9 @@ TEST_F(StagePictureSets, EachEntryGetsItsSurfacesAndItsCopiesShowItsFirstUnderDi
 {
     SetUpDatabase();
     cStagePictures& pictures = m_Scene->m_StagePictures;
-    pictures.LoadCharaPictures();
-    pictures.LoadSwordPictures();
-    pictures.LoadEffectPictures();
+    pictures.LoadCharaPictures(g_Database);
+    pictures.LoadSwordPictures(g_Database);
+    pictures.LoadEffectPictures(g_Database);
     // Entry 0 of the dedicated pictures and of the effects is no picture; sword type 0 is one.
     const std::vector<SETLAYOUT> chara = {
         {"a.bmp", 0, 0, 0, -1}, {"a.bmp", 0, 1, 32, 0}, {"a.bmp", 1, 1, 0, 0}, {"a.bmp", 1, 1, 32, 0},
@@ -144,7 +144,7 @@ protected:
 TEST_F(StagePictureSetsDirectDraw, EachRecordHoldsItsOwnCopy)
 {
     SetUpDatabase();
-    m_Scene->m_StagePictures.LoadCharaPictures();
+    m_Scene->m_StagePictures.LoadCharaPictures(g_Database);
     ASSERT_EQ(g_CharaSurface.size(), 8u);
     for (const DDSURFACEDATA& record : g_CharaSurface) {
         EXPECT_EQ(record.lpMirrorSD, nullptr);
@@ -163,7 +163,7 @@ TEST_F(StagePictureSets, ALargeCellPictureOfNoCellSizeIsFlippedInCellsOfOne)
         SCOPED_TRACE(testing::Message() << "cell size " << size);
         SetUpDatabase();
         g_Database.m_BmpCharaExcs[2].m_nCellSize = size;
-        m_Scene->m_StagePictures.LoadCharaPictures();
+        m_Scene->m_StagePictures.LoadCharaPictures(g_Database);
         ASSERT_EQ(g_CharaSurface.size(), 8u);
         EXPECT_EQ(g_CharaSurfaceInfo[5].nMirrorW, 32);
         EXPECT_EQ(g_CharaSurfaceInfo[7].nMirrorW, 32);
@@ -177,7 +177,7 @@ TEST_F(StagePictureSets, APictureThatCannotBeReadIsLoggedAndTheOthersStillLoad)
 {
     SetUpDatabase();
     g_Database.m_BmpCharaExcs[1].m_strFile = "missing.bmp";
-    m_Scene->m_StagePictures.LoadCharaPictures();
+    m_Scene->m_StagePictures.LoadCharaPictures(g_Database);
     ASSERT_EQ(g_CharaSurface.size(), 8u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(g_CharaSurface[k].lpDT, nullptr) << k;
     for (int k = 4; k < 8; ++k) EXPECT_NE(g_CharaSurface[k].lpDT, nullptr) << k;
@@ -195,9 +195,9 @@ TEST_F(StagePictureSets, TablesWithoutEntriesToLoadLeaveTheSetsEmpty)
         g_Database.m_BmpCharaExcs.resize(entries);
         g_Database.m_Effects.resize(entries);
         g_Database.m_SwordTypes.clear();
-        m_Scene->m_StagePictures.LoadCharaPictures();
-        m_Scene->m_StagePictures.LoadSwordPictures();
-        m_Scene->m_StagePictures.LoadEffectPictures();
+        m_Scene->m_StagePictures.LoadCharaPictures(g_Database);
+        m_Scene->m_StagePictures.LoadSwordPictures(g_Database);
+        m_Scene->m_StagePictures.LoadEffectPictures(g_Database);
         EXPECT_TRUE(g_CharaSurface.empty());
         EXPECT_TRUE(g_SwordSurface.empty());
         EXPECT_TRUE(g_EffectSurface.empty());
@@ -207,14 +207,14 @@ TEST_F(StagePictureSets, TablesWithoutEntriesToLoadLeaveTheSetsEmpty)
 TEST_F(StagePictureSets, AStageAfterAStageKeepsTheSetsItLoaded)
 {
     SetUpDatabase();
-    m_Scene->m_StagePictures.LoadCharaPictures();
+    m_Scene->m_StagePictures.LoadCharaPictures(g_Database);
     const DDSURFACEDATA* first = g_CharaSurface.data();
     const DTSURFACEDATA* device = g_CharaSurface[0].lpDT;
     // A changed picture takes effect only after the stage is left.
     g_Database.m_BmpCharaExcs[1].m_strFile = "b.bmp";
     // (The background slots are all the standard pictures it loads, and this device has no
     // description table to load them from.)
-    m_Scene->m_StagePictures.Load(true);
+    m_Scene->m_StagePictures.Load(g_Database, true);
     EXPECT_EQ(g_CharaSurface.data(), first);
     EXPECT_EQ(g_CharaSurface[0].lpDT, device);
     EXPECT_STREQ(g_CharaSurfaceInfo[0].szFileName, "a.bmp");
