@@ -285,6 +285,85 @@ TEST(CountCheck, TheRepositoryHoldsEachCountAtItsCeiling)
     EXPECT_NE(run.output.find("counts at their ceilings"), std::string::npos) << run.output;
 }
 
+TEST(FloorObjectsCheck, FailsOnAFloorThatTakesAnObjectItsLineDoesNotListOrNoLongerTakesOneItDoes)
+{
+    // Two program-wide objects and a function are defined by the units; objects/ leaves Player
+    // and a function of its own undefined, play/ Player and g_StageData.
+    const char* nm = "#!/bin/sh\n"
+                     "case \"$*\" in\n"
+                     "*--defined-only*) printf '0000000000000000 B Player\\n0000000000000008 D g_StageData\\n"
+                     "0000000000000010 T InitGame()\\n' ;;\n"
+                     "*libqb_objects.a*) printf 'a.o:\\n                 U Player\\n                 U InitGame()\\n' ;;\n"
+                     "*libqb_play.a*) printf 'b.o:\\n                 U Player\\n                 U g_StageData\\n' ;;\n"
+                     "esac\n";
+    struct Case {
+        const char* name;
+        const char* list;   // .ci/floor-objects
+        int status;
+        const char* named;  // in the output
+    } cases[] = {
+        {"each floor takes what its line lists", "# comment\nobjects Player\n\nplay Player g_StageData\n", 0,
+         "passed (2 floors)"},
+        {"a floor that takes an object its line leaves out", "objects\nplay Player g_StageData\n", 1,
+         "objects/ takes Player, a program-wide object"},
+        {"a floor that takes one object more than its line", "objects Player\nplay Player\n", 1,
+         "play/ takes g_StageData"},
+        {"a listed object no longer taken", "objects Player g_StageData\n", 1,
+         "objects/ no longer takes g_StageData: remove it"},
+        {"a list that names no floor", "# nothing\n", 1, "names no floor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::cTempFolder tree;
+        tree.WriteFile("bin/nm", nm);
+        fs::permissions(tree.Path() / "bin/nm", fs::perms::owner_all);
+        tree.WriteFile("build/CMakeFiles/qb_data_objects.dir/app/data_wide_objects.cpp.o", "");
+        tree.WriteFile("build/libqb_objects.a", "");
+        tree.WriteFile("build/libqb_play.a", "");
+        tree.WriteFile(".ci/floor-objects", c.list);
+        const CHECKRUN run = RunCiCheck("check-floor-objects", {(tree.Path() / "build").string(), tree.Path().string()},
+                                        (tree.Path() / "bin").string() + ":/usr/bin:/bin");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+    }
+}
+
+TEST(FloorObjectsCheck, FailsWithoutItsListTheBuiltUnitsOrAFloorsLibrary)
+{
+    struct Case {
+        const char* name;
+        const char* file;   // the one file the tree holds besides the list
+        bool list;
+        const char* named;
+    } cases[] = {
+        {"no list", "build/libqb_objects.a", false, "cannot read .ci/floor-objects"},
+        {"no unit built", "build/libqb_objects.a", true, "build it first"},
+        {"no library of the floor", "build/CMakeFiles/qb_data_objects.dir/app/data_wide_objects.cpp.o", true,
+         "not built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::cTempFolder tree;
+        tree.WriteFile("bin/nm", "#!/bin/sh\nprintf '0000000000000000 B Player\\n'\n");
+        fs::permissions(tree.Path() / "bin/nm", fs::perms::owner_all);
+        tree.WriteFile(c.file, "");
+        fs::create_directories(tree.Path() / "build/CMakeFiles");
+        if (c.list) tree.WriteFile(".ci/floor-objects", "objects\n");
+        const CHECKRUN run = RunCiCheck("check-floor-objects", {(tree.Path() / "build").string(), tree.Path().string()},
+                                        (tree.Path() / "bin").string() + ":/usr/bin:/bin");
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+    }
+}
+
+TEST(FloorObjectsCheck, TheRepositorysFloorsTakeOnlyWhatTheirLinesList)
+{
+    // The archives this suite was built with.
+    const CHECKRUN run = RunCiCheck("check-floor-objects", {QB_BUILD_DIR, Repository().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("passed (3 floors)"), std::string::npos) << run.output;
+}
+
 TEST(CiChecks, FindingNothingToCheckFails)
 {
     qbtest::cTempFolder tree;
