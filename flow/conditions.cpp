@@ -27,7 +27,7 @@ enum CONDITIONKIND {
 // Subject 0 the chara itself, 1 its target (none without one).
 cChara* SubjectOf(cChara& chara, int subject)
 {
-    return (subject == 1) ? chara.m_lpTarget : &chara;
+    return (subject == 1) ? chara.Target() : &chara;
 }
 
 struct SPAN {
@@ -151,7 +151,7 @@ bool TestStateCondition(cChara& chara, const cConditionData& condition)
 
 bool TestPositionCondition(cChara& chara, const cConditionData& condition)
 {
-    const cChara* reference = (condition.m_nHolder == 1) ? chara.m_lpTarget : chara.World().PlayerOne();
+    const cChara* reference = (condition.m_nHolder == 1) ? chara.Target() : chara.World().PlayerOne();
     if (!reference) return false;
     // Half-blocks to dots, wrapping as the 32-bit product does.
     const int distance = WrapMul(condition.m_nOperand, 16);

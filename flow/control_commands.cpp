@@ -250,7 +250,7 @@ void ExecCmdWarp(cFlowContext& context, cChara& chara, cCommandData& command)
 {
     const cEdMove* move = command.m_pMove.get();
     if (!move) return;
-    const cChara* target = chara.m_lpTarget;
+    const cChara* target = chara.Target();
     if (move->m_nMode == 1 && !target) return;
 
     const DBLRECT saved = chara.Bounds();
@@ -312,6 +312,5 @@ void ExecCmdSetTarget(cChara& chara, cCommandData& command)
     case 3: target = FirstInLayers(scene, layer, allLayers, filter); break;
     default: break;
     }
-    chara.m_lpTarget = target;
-    chara.RegisterWithTarget();
+    chara.AimAt(target);
 }

@@ -80,7 +80,7 @@ bool MakeToken(const std::string& word, int object, cChara& chara, cSafeVector<C
     cChara* owner = nullptr;  // "sys" names no chara
     switch (object) {
     case kObjectMy: owner = &chara; break;
-    case kObjectTarget: owner = chara.m_lpTarget; break;
+    case kObjectTarget: owner = chara.Target(); break;
     case kObjectPlayer: owner = chara.World().PlayerOne(); break;
     default: break;
     }

@@ -60,7 +60,7 @@ void ExecCmdStatusOperation2(cChara& chara, cCommandData& command)
         if (selector == 0 || selector == 1) SetStageAutoScroll(chara.World(), selector, v);
         return;
     }
-    cChara* target = (subject == STATUS2_TARGET) ? chara.m_lpTarget : &chara;
+    cChara* target = (subject == STATUS2_TARGET) ? chara.Target() : &chara;
     if (!target) return;
     cCharaData& def = target->m_Def;
     // Kind 0 is the hero, of which a stage has one: player 1.

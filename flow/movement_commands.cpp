@@ -462,7 +462,7 @@ void FlowCmdMoveCharge(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
     chara.ReleaseScreenPin();
     if (entry.m_bStarted == 0) {
         entry.m_bStarted = 1;
-        const cChara* target = chara.m_lpTarget;
+        const cChara* target = chara.Target();
         if (!target) {
             entry.m_dVX = entry.m_dVY = 0;
             return;
@@ -498,7 +498,7 @@ void FlowCmdMoveHoming(cFlowContext& /*context*/, cChara& chara, cFlowCommandEnt
 {
     const cEdMove* move = MoveOf(entry);
     chara.ReleaseScreenPin();
-    const cChara* target = chara.m_lpTarget;
+    const cChara* target = chara.Target();
     if (!target || target->Dead() != 0) return;
     const int noX = move ? MoveNoX(*move) : 0;
     const int noY = move ? MoveNoY(*move) : 0;
@@ -552,7 +552,7 @@ void FlowCmdTurn(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& en
         const cCommandData* command = entry.Command();
         PlayDbSe(static_cast<WORD>(command ? command->m_nSound : 0));
         const int mode = command ? command->m_Params.At(0) : 0;
-        const cChara* target = chara.m_lpTarget;
+        const cChara* target = chara.Target();
         auto centreX = [](const cChara& c) { return c.m_dX + c.m_nWidth / 2; };
         switch (mode) {
         case 0: chara.Face(0); break;

@@ -62,7 +62,7 @@ bool EvalStatusCondition(cConditionData& condition, cChara& chara)
         return CompareByOperator(*value, operand, op);
     }
 
-    cChara* owner = (condition.m_nHolder == 1) ? chara.m_lpTarget : &chara;
+    cChara* owner = (condition.m_nHolder == 1) ? chara.Target() : &chara;
     if (!owner) return false;
     const int status = condition.m_nItem;
     if (status < 0 || status >= kStatusCount) return true;

@@ -234,7 +234,7 @@ int ExecCmdStatusOperation(cFlowContext& context, cChara& chara, cCommandData& c
         return 0;
     }
 
-    cChara* target = (p.At(3) == 1) ? chara.m_lpTarget : &chara;
+    cChara* target = (p.At(3) == 1) ? chara.Target() : &chara;
     if (!target) return 0;
     if (p.At(17) != 0 && CharaInvincibility(target->m_Def) != 0) return 0;
     const int status = p.At(4);

@@ -73,7 +73,7 @@ int VolleyBaseAngle(int code)
 
 int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNPARAM& spawn)
 {
-    const cChara* target = owner.m_lpTarget;
+    const cChara* target = owner.Target();
     if (!target) return owner.Direction() == 1 ? 180 : 0;
     const cStageWorld& scene = owner.World();
     const double sx = scene.m_ScrollX.m_dPos;
@@ -110,7 +110,7 @@ void FireShotVolley(cShotLists& shots, cChara& owner, cFlowCommandEntry& entry, 
     spawn.width = spawn.height = WrapMul(16, def.m_nSize);
     spawn.direction = VolleyDirectionCode(owner, def, flow);
     if (owner.m_nKind == 1) owner.UpdateScreenRect();
-    if (owner.m_lpTarget && owner.m_lpTarget->m_nKind == 1) owner.m_lpTarget->UpdateScreenRect();
+    if (owner.Target() && owner.Target()->m_nKind == 1) owner.Target()->UpdateScreenRect();
 
     const int repetitions = def.m_nRepeat + 1;
     for (int i = 0; i < repetitions; ++i) {

@@ -227,7 +227,7 @@ void RowAcross(double fire, const cEdShot& def, SPAWNPARAM& p)
 cChara* FormationTarget(cChara& owner, const cEdShot& def)
 {
     switch (def.m_nFormationTarget) {
-    case 0: return owner.m_lpTarget;
+    case 0: return owner.Target();
     case 1: return owner.World().PlayerOne();
     case 2: return &owner;
     default: return nullptr;

@@ -90,7 +90,7 @@ void cChara::UnregisterFromTarget()
 void cChara::ReleaseTargets()
 {
     for (cChara* chara : m_TargetedBy) {
-        if (chara != this && chara->m_lpTarget == this) chara->m_lpTarget = nullptr;
+        if (chara != this && chara->m_lpTarget == this) chara->LoseTarget();
     }
     m_TargetedBy.clear();
 }

@@ -55,11 +55,12 @@ struct CHARAFIELDS {
     // The status command and the expressions write a status through its field, at its width.
     friend STATUSFIELD CharaStatusField(cChara& chara, int status, int variable);
 
-    cChara* m_lpTarget = nullptr;
-    cTargetedByList m_TargetedBy;
     cCharaData m_Def;
 
 private:
+    // The target link: the chara this one aims at, and the charas aiming at this one.
+    cChara* m_lpTarget = nullptr;
+    cTargetedByList m_TargetedBy;
     // The running flows and their groups' flags (1..26).
     int m_nNextFlowId = 0;
     cSafeVector<cRunningFlow> m_RunningFlows;
@@ -382,12 +383,25 @@ public:
     // flows from `firstFlow` on (and at the chara itself when `self`).
     void ForgetSceneReferences(int firstFlow, bool self);
 
-    // The charas aiming at `this` lose their target; this leaves its own target's list.
+    // The chara this one aims at (null: none), and the charas that aim at this one.
+    cChara* Target() const { return m_lpTarget; }
+    const cTargetedByList& TargetedBy() const { return m_TargetedBy; }
+    // Aims at `target` (null: at nobody): leaves the list of the chara it aimed at and joins
+    // the new target's.
+    void AimAt(cChara* target)
+    {
+        UnregisterFromTarget();
+        m_lpTarget = target;
+        RegisterWithTarget();
+    }
+    // Joins its target's list of aiming charas; leaves it.
     void RegisterWithTarget();
     void UnregisterFromTarget();
 
 private:
     void ReleaseTargets();
+    // The chara this one aimed at is defeated or gone.
+    void LoseTarget() { m_lpTarget = nullptr; }
     // The HP loss of a hit and its effect; the result of AddHp.
     int TakeDamage(int power, int hitEffect, const HITBOX& ownBox, const HITBOX& otherBox, int scale);
     void RaiseHitTriggers(int power, int impact);

@@ -125,8 +125,7 @@ int cChara::Defeat(const cStageControl& stage)
     if (stage.m_nResult == kStageCleared || itemResult == kStageCleared) return kStageCleared;
 
     ReleaseTargets();
-    UnregisterFromTarget();
-    m_lpTarget = nullptr;
+    AimAt(nullptr);
 
     m_bDead = 1;
     m_DrawEffect.Start(World(), CharaDefeatEffect(m_Def), CharaDefeatEffectMode(m_Def), 0);   // the death effect never loops

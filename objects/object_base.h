@@ -261,6 +261,11 @@ public:
     void SetScrollRelative(int relative) { m_bScrollRelative = relative; }
     // The riding index files a block-like chara's moves apart.
     void CountMovesAs(MOVEKIND kind) { m_byMoveKind = kind; }
+    // The class the object was set up with (a shot takes its owner's).
+    int Classification() const { return m_nClass; }
+    // The latch of a check-once appearance: once its conditions held, the object stays.
+    int Appeared() const { return m_byAppeared; }
+    std::uint8_t& AppearanceLatch() { return m_byAppeared; }
     // The stage that placed the object is gone (the heroes outlive it).
     void LeaveWorld() { m_lpWorld = nullptr; }
 
@@ -308,9 +313,7 @@ protected:
     double m_dDecel = 0;
     int m_bDecelX = 0;
     int m_bDecelY = 0;
-public:
     int m_nClass = 0;
-protected:
     int m_nImage = 0;
     int m_nImageExtra = 0;
 public:
@@ -326,6 +329,7 @@ public:
     int m_nBaseDrawHeight = 0;
     int m_nBaseWidth = 0;            // bounds at scale 1
     int m_nBaseHeight = 0;
+protected:
     std::uint8_t m_byAppeared = 0;
 
 private:

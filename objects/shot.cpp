@@ -62,7 +62,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     }
     m_bShot = sword ? 0 : 1;
     m_nOwnerSerial = owner.m_nSerial;
-    InitCommon(serial, owner.m_nKind, owner.m_nClass, m_Def.m_nForce, m_Def.m_nGraphic, nullptr, 0, 0, 0, width,
+    InitCommon(serial, owner.m_nKind, owner.Classification(), m_Def.m_nForce, m_Def.m_nGraphic, nullptr, 0, 0, 0, width,
                height, kShotCell, kShotCell, direction, 1, spawn.index);
     // Every shot plays the one built copy of the shots' table: a crowd's draw reads it from the
     // caches instead of each shot's own blocks of the heap.
@@ -121,7 +121,7 @@ void cShot::InitFromTemplate(int serial, const cChara& owner, int kind, cEdShot&
     }
     m_nSteps = m_nSwordFrame = 0;
     m_nTrajectoryStart = m_nTrajectoryEnd = m_bTrajectoryDone = 0;
-    m_lpTarget = owner.m_lpTarget;
+    m_lpTarget = owner.Target();
 }
 
 void cShot::SetHitBox(int left, int top, int width, int height)

@@ -135,7 +135,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
         }
         return true;
     }
-    cChara* owner = (object == 1) ? chara.m_lpTarget : &chara;
+    cChara* owner = (object == 1) ? chara.Target() : &chara;
     if (!owner) return false;
     if (index == STATUS_SIGHT && !IsHero(*owner)) return false;
     value = CharaStatusField(*owner, index, variable).Read();

@@ -39,11 +39,11 @@ int cStageConditions::CheckBlockConditions(cBlockData& block)
 int cStageConditions::CheckCharaConditions(cStageChara& chara)
 {
     return CheckAppearance(*this, chara.m_Def.m_Conditions, chara.m_Def.m_nConditionMode, chara.m_Def.m_bCheckOnce,
-                           &chara.m_byAppeared, &chara);
+                           &chara.AppearanceLatch(), &chara);
 }
 
 int cStageConditions::CheckItemConditions(cItem& item)
 {
     return CheckAppearance(*this, item.m_Def.m_Conditions, item.m_Def.m_nConditionMode, item.m_Def.m_bCheckOnce,
-                           &item.m_byAppeared, m_StageObjects.m_lpPlayerOne);
+                           &item.AppearanceLatch(), m_StageObjects.m_lpPlayerOne);
 }

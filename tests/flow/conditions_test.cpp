@@ -157,12 +157,12 @@ TEST(FlowConditions, SwitchesAndStatesOfTheCharaItsTargetOrTheStage)
         {6, 1, 1, 0, 0, false, false},  {6, 1, 1, 0, 1, false, false},  // no target, negated too
     };
     for (const Case& c : cases) {
-        chara.m_lpTarget = c.withTarget ? &target : nullptr;
+        chara.AimAt(c.withTarget ? &target : nullptr);
         cConditionData condition = Condition(c.kind, c.holder, c.item, c.value, 0, c.op);
         EXPECT_EQ(CheckCondition(condition, chara), c.holds)
             << c.kind << " " << c.holder << " " << c.item << " " << c.value << " " << c.op;
     }
-    chara.m_lpTarget = nullptr;
+    chara.AimAt(nullptr);
     chara.Mount();
     chara.StartFalling();
     cConditionData standing = Condition(6, 0, 2, 0, 0, 0);
@@ -249,11 +249,11 @@ TEST(FlowConditions, TheCircleMeasuresBetweenCentresAndATargetConditionNeedsATar
     outside.m_nOperator = 1;
     EXPECT_FALSE(CheckCondition(circle, chara));
     EXPECT_FALSE(CheckCondition(outside, chara));   // no target: false either way
-    chara.m_lpTarget = &target;
+    chara.AimAt(&target);
     target.m_dX = 524;   // centres 16 apart
     EXPECT_TRUE(CheckCondition(circle, chara));
     target.m_dX = 525;
     EXPECT_FALSE(CheckCondition(circle, chara));
     EXPECT_TRUE(CheckCondition(outside, chara));
-    chara.m_lpTarget = nullptr;
+    chara.AimAt(nullptr);
 }

@@ -301,9 +301,7 @@ TEST_F(WarpAndTarget, AWarpMovesTheCharaAtOnceUnlessItWouldLeaveTheStageOrStandI
         chara.SetVelocityY(3);
         // Off the list of the target it was placed with, onto its new target's, so that
         // whichever goes first lets go of the other.
-        chara.UnregisterFromTarget();
-        chara.m_lpTarget = target;
-        chara.RegisterWithTarget();
+        chara.AimAt(target);
         // Pinned at (7, 7) by an earlier warp.
         const INTRECT shown = chara.m_ScreenRect;
         chara.m_ScreenRect.left = chara.m_ScreenRect.top = 7;
@@ -374,32 +372,30 @@ TEST_F(WarpAndTarget, TheTargetSettingChoosesAmongTheLayersWithTheCommandsFilter
         {"the first of an empty layer: none", {3, 5}, nullptr},
     };
     for (const Case& c : cases) {
-        chara.UnregisterFromTarget();
-        chara.m_lpTarget = nullptr;
+        chara.AimAt(nullptr);
         cCommandData command = FlowCommand(COMMAND_SET_TARGET);
         command.m_Params.assign(std::begin(c.params), std::end(c.params));
         ExecCmdSetTarget(chara, command);
-        EXPECT_EQ(chara.m_lpTarget, c.target) << c.name;
+        EXPECT_EQ(chara.Target(), c.target) << c.name;
     }
 }
 
 TEST_F(WarpAndTarget, ANewTargetTakesTheCharaFromTheOldTargetsListAndListsItOnce)
 {
     cStageChara& chara = AddChara(480, 480, 1);
-    chara.m_lpTarget = &m_Player;
-    m_Player.m_TargetedBy.assign(2, &chara);   // listed twice
+    chara.AimAt(&m_Player);   // joining again lists it once
     cCommandData toItself = FlowCommand(COMMAND_SET_TARGET);
     toItself.m_Params[0] = 1;
     ExecCmdSetTarget(chara, toItself);
     ExecCmdSetTarget(chara, toItself);
-    EXPECT_TRUE(m_Player.m_TargetedBy.empty());
-    EXPECT_EQ(chara.m_TargetedBy, (cSafeVector<cChara*>{&chara}));
+    EXPECT_TRUE(m_Player.TargetedBy().empty());
+    EXPECT_EQ(chara.TargetedBy(), (cSafeVector<cChara*>{&chara}));
 
     cCommandData toNobody = FlowCommand(COMMAND_SET_TARGET);
     toNobody.m_Params = {2, 5, 0, 1, 0, 0, 0, 0, 0, 0};
     ExecCmdSetTarget(chara, toNobody);
-    EXPECT_EQ(chara.m_lpTarget, nullptr);
-    EXPECT_TRUE(chara.m_TargetedBy.empty());
+    EXPECT_EQ(chara.Target(), nullptr);
+    EXPECT_TRUE(chara.TargetedBy().empty());
 }
 
 TEST_F(WarpAndTarget, ItemActionsTwoFiveAndSixAreTheStageClearWarpAndTargetOnTheHero)
@@ -423,7 +419,6 @@ TEST_F(WarpAndTarget, ItemActionsTwoFiveAndSixAreTheStageClearWarpAndTargetOnThe
     target.m_nKind = 6;
     target.m_Params[0] = 1;
     EXPECT_EQ(RunItemAction(qbtest::SmallWorldFlows(), m_Player, target), 0);
-    EXPECT_EQ(m_Player.m_lpTarget, &m_Player);
-    m_Player.UnregisterFromTarget();
-    m_Player.m_lpTarget = nullptr;
+    EXPECT_EQ(m_Player.Target(), &m_Player);
+    m_Player.AimAt(nullptr);
 }

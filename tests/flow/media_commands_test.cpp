@@ -28,7 +28,7 @@ protected:
     MediaCommandsTest()
     {
         m_Hero.m_Def.Reset();
-        m_Chara.m_lpTarget = &m_Hero;
+        m_Chara.AimAt(&m_Hero);
     }
 
     FlowStageFixture m_Stage;
@@ -70,14 +70,14 @@ TEST_F(MediaCommandsTest, VanishingEndsTheHerosHpOrAsksForAnotherCharasRemoval)
         m_Hero.SetHp(10);
         m_Chara.CancelRemoval();
         m_Stage.World().ClearStatusChanged();
-        m_Hero.m_lpTarget = &m_Chara;
+        m_Hero.AimAt(&m_Chara);
         cChara& runner = c.runnerIsHero ? static_cast<cChara&>(m_Hero) : m_Chara;
         cCommandData command = MediaCommand(COMMAND_STATUS2, {c.subject, 0, 55});
         ExecCmdStatusOperation2(runner, command);
         EXPECT_EQ(m_Hero.Hp(), c.heroHp);
         EXPECT_EQ(m_Chara.RemoveRequested(), c.removeRequest);
         EXPECT_EQ(m_Stage.World().StatusChanged(), c.statusChanged);
-        m_Hero.m_lpTarget = nullptr;
+        m_Hero.AimAt(nullptr);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(MediaCommandsTest, TheSystemSubjectSwitchesTheStagesAutoScroll)
 
 TEST_F(MediaCommandsTest, AMissingTargetOrAnUnknownSelectorChangesNothing)
 {
-    m_Chara.m_lpTarget = nullptr;
+    m_Chara.AimAt(nullptr);
     const cCharaData before = m_Chara.m_Def;
     for (const auto& params : {std::vector<int>{1, 0, 0}, std::vector<int>{1, 1, 1}, std::vector<int>{0, 7, 1},
                                std::vector<int>{0, -1, 1}, std::vector<int>{2, 2, 1}}) {

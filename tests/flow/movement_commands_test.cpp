@@ -329,7 +329,7 @@ TEST(MovementCommands, AChargeKeepsTheDirectionOfItsFirstStep)
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
         target.m_ScreenRect.left = 200;
         target.m_ScreenRect.top = 0;
-        chara.m_lpTarget = &target;
+        chara.AimAt(&target);
         InitMoveCharge(move.entry, chara, 0);
         for (int step = 1; step <= 3; ++step) {
             chara.SetVelocity(0, 0);
@@ -369,7 +369,7 @@ TEST(MovementCommands, ATurnFacesItsTargetAgainEveryTenthOfASecond)
     cChara target;
     qbtest::PlaceInSmallWorld(target);
     target.m_nWidth = 32;
-    chara.m_lpTarget = &target;
+    chara.AimAt(&target);
     std::vector<int> turnedAt;
     for (int step = 1; step <= 12 * n; ++step) {
         // The target is always behind the chara as it stands.
@@ -407,7 +407,7 @@ TEST(MovementCommands, ATurnFacesTheWayItsChoiceSays)
         cChara target;
         qbtest::PlaceInSmallWorld(target);
         target.m_dX = 100;
-        if (c.target) chara.m_lpTarget = &target;
+        if (c.target) chara.AimAt(&target);
         FlowCmdTurn(qbtest::SmallWorldFlows(), chara, move.entry);
         EXPECT_EQ(chara.Direction(), c.direction) << c.name;
     }
@@ -436,7 +436,7 @@ TEST(MovementCommands, AHomingMoveAimsWhereItsTargetWasADelayEarlier)
         qbtest::PlaceInSmallWorld(target);
         target.m_nDrawWidth = target.m_nDrawHeight = 32;
         target.m_ScreenRect.top = 0;
-        chara.m_lpTarget = &target;
+        chara.AimAt(&target);
         qbtest::cRestore<cStageData> stage(g_StageData);
         g_StageData.SetSpeedLevel(1);
         InitMoveHoming(move.entry, chara, 0);

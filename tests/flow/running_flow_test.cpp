@@ -275,7 +275,7 @@ TEST(RunningFlow, ACharaUpdateTellsTheSceneOnlyOfTheStatusChangesOfItsOwnFlows)
     kill.m_strCode = "tg.hp = 0";
     stage.SetFlows({FlowOf(TRIGGER_NONE, {kill})});
     cChara& chara = stage.Chara();
-    chara.m_lpTarget = &player;
+    chara.AimAt(&player);
     StartFlow(qbtest::SmallWorldFlows(), chara.RunningFlows()[0], chara);
 
     chara.UpdateCommon(0, false, APPROACHSCROLL{});

@@ -301,8 +301,7 @@ TEST_F(Volley, SurroundingATargetThatIsNotThereFiresNothing)
     m_Def.m_nFormationTarget = 0;
     m_Def.m_nFormationCount = 4;
     m_Def.m_nFormationParams[0] = 6;
-    m_Owner->UnregisterFromTarget();
-    m_Owner->m_lpTarget = nullptr;
+    m_Owner->AimAt(nullptr);
     FireVolley();
     EXPECT_TRUE(Shots().empty());
     m_Def.m_nFormationTarget = 2;   // the owner itself: four shots around it, flying inward
@@ -321,9 +320,7 @@ TEST_F(Volley, TheAimFlagAimsOnceFromThePlacedStartsCentre)
     target.m_nDrawWidth = target.m_nDrawHeight = 32;
     target.m_dX = 620;
     target.m_dY = 504;
-    m_Owner->UnregisterFromTarget();
-    m_Owner->m_lpTarget = &target;
-    m_Owner->RegisterWithTarget();
+    m_Owner->AimAt(&target);
     m_Def.m_nDirection = 2;
     m_Def.m_bAim = 1;
     m_Def.m_nFormationCount = 2;
@@ -342,9 +339,7 @@ TEST_F(Volley, OnlyShotsAimingAtTheTargetKeepIt)
 {
     cStageChara& target = *m_Owner;
     m_Owner = &m_Stage.AddChara(2, 2, CharaTemplate());
-    m_Owner->UnregisterFromTarget();
-    m_Owner->m_lpTarget = &target;
-    m_Owner->RegisterWithTarget();
+    m_Owner->AimAt(&target);
     for (int trajectory = 0; trajectory < 10; ++trajectory) {
         Clear();
         m_Def.m_nTrajectory = static_cast<BYTE>(trajectory);

@@ -36,9 +36,7 @@ protected:
     }
     static void AimAt(cChara& aimer, cChara& target)
     {
-        aimer.UnregisterFromTarget();
-        aimer.m_lpTarget = &target;
-        aimer.RegisterWithTarget();
+        aimer.AimAt(&target);
     }
 };
 
@@ -249,14 +247,14 @@ TEST_F(CharaDamage, DefeatDropsEveryLinkToAndFromTheChara)
     cStageChara& defeated = Add();
     cStageChara& aimer = Add();
     AimAt(aimer, defeated);
-    ASSERT_EQ(defeated.m_lpTarget, &m_Player);
+    ASSERT_EQ(defeated.Target(), &m_Player);
 
     EXPECT_EQ(defeated.Defeat(World()), 0);
-    EXPECT_EQ(aimer.m_lpTarget, nullptr);
-    EXPECT_TRUE(defeated.m_TargetedBy.empty());
-    EXPECT_EQ(defeated.m_lpTarget, nullptr);
+    EXPECT_EQ(aimer.Target(), nullptr);
+    EXPECT_TRUE(defeated.TargetedBy().empty());
+    EXPECT_EQ(defeated.Target(), nullptr);
     // The player's list keeps the others in their order.
-    for (cChara* chara : m_Player.m_TargetedBy) EXPECT_NE(chara, &defeated);
+    for (cChara* chara : m_Player.TargetedBy()) EXPECT_NE(chara, &defeated);
     EXPECT_EQ(defeated.Dead(), 1);
 }
 
@@ -274,9 +272,9 @@ TEST_F(CharaDamage, ADefeatOnAClearedStageReturnsAtOnceAndKeepsTheLinks)
     EXPECT_EQ(RaisedTriggers(defeated), std::vector<int>{TRIGGER_DEATH});
     EXPECT_EQ(g_SaveData.m_nScore, 70);
     EXPECT_EQ(defeated.Dead(), 0);
-    EXPECT_EQ(aimer.m_lpTarget, &defeated);
-    EXPECT_EQ(defeated.m_TargetedBy.size(), 1u);
-    EXPECT_EQ(defeated.m_lpTarget, &m_Player);
+    EXPECT_EQ(aimer.Target(), &defeated);
+    EXPECT_EQ(defeated.TargetedBy().size(), 1u);
+    EXPECT_EQ(defeated.Target(), &m_Player);
     EXPECT_EQ(defeated.m_DrawEffect.m_EffectPlayback.m_nId, 0);
 }
 

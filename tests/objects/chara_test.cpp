@@ -67,7 +67,7 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
     chara.MarkGroupStarted(26);   // every group has its flags
     EXPECT_EQ(chara.GroupStarted(26), 1);
     EXPECT_EQ(chara.GroupStarted(0), 0);
-    EXPECT_EQ(chara.m_lpTarget, &hero);
+    EXPECT_EQ(chara.Target(), &hero);
 
     cChara bare;
     qbtest::PlaceInSmallWorld(bare);
@@ -79,7 +79,7 @@ TEST(CharaSetUp, TemplateGivesHpSpAndTheDerivedValues)
 
     // Placed twice from one template, each chara is registered once.
     chara.InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
-    EXPECT_EQ(hero.m_TargetedBy, (cSafeVector<cChara*>{&chara, &bare}));
+    EXPECT_EQ(hero.TargetedBy(), (cSafeVector<cChara*>{&chara, &bare}));
 }
 
 TEST(CharaAnimeSet, PatternsComeFromTheSetInFramesWithARestart)
@@ -259,11 +259,11 @@ TEST(CharaTargets, ACharaInItsListNodeLeavesNoAddressBehind)
         qbtest::PlaceInSmallWorld(charas.back());
         charas.back().InitFromDefinition(&definition, 0, 0, i, hero.get(), speed);
     }
-    EXPECT_EQ(hero->m_TargetedBy.size(), 3u);
+    EXPECT_EQ(hero->TargetedBy().size(), 3u);
     charas.pop_front();
-    EXPECT_EQ(hero->m_TargetedBy.size(), 2u);
+    EXPECT_EQ(hero->TargetedBy().size(), 2u);
     charas.clear();
-    EXPECT_TRUE(hero->m_TargetedBy.empty());
+    EXPECT_TRUE(hero->TargetedBy().empty());
     hero.reset();
 
     // The other way round: the hero goes first and the charas lose their target.
@@ -272,7 +272,7 @@ TEST(CharaTargets, ACharaInItsListNodeLeavesNoAddressBehind)
     qbtest::PlaceInSmallWorld(charas.back());
     charas.back().InitFromDefinition(&definition, 0, 0, 0, hero.get(), speed);
     hero.reset();
-    EXPECT_EQ(charas.back().m_lpTarget, nullptr);
+    EXPECT_EQ(charas.back().Target(), nullptr);
     charas.clear();
 }
 
@@ -288,13 +288,13 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     {
         cChara copy(*source);
         qbtest::PlaceInSmallWorld(copy);
-        EXPECT_EQ(copy.m_lpTarget, &hero);
-        EXPECT_EQ(hero.m_TargetedBy.size(), 2u);
-        EXPECT_TRUE(copy.m_TargetedBy.empty());
+        EXPECT_EQ(copy.Target(), &hero);
+        EXPECT_EQ(hero.TargetedBy().size(), 2u);
+        EXPECT_TRUE(copy.TargetedBy().empty());
     }
-    EXPECT_EQ(hero.m_TargetedBy, (cSafeVector<cChara*>{source.get()}));
+    EXPECT_EQ(hero.TargetedBy(), (cSafeVector<cChara*>{source.get()}));
     source.reset();
-    EXPECT_TRUE(hero.m_TargetedBy.empty());
+    EXPECT_TRUE(hero.TargetedBy().empty());
 
     // A copy of the hero has nobody aiming at it yet.
     cChara other;
@@ -302,7 +302,7 @@ TEST(CharaTargets, ACopyAimsAtTheSameTargetAndIsRegisteredThere)
     other.InitFromDefinition(&definition, 0, 0, 0, &hero, speed);
     cChara heroCopy(hero);
     qbtest::PlaceInSmallWorld(heroCopy);
-    EXPECT_TRUE(heroCopy.m_TargetedBy.empty());
+    EXPECT_TRUE(heroCopy.TargetedBy().empty());
 }
 
 // The contact and ride state is a part of its own and the screen pin is private: a copy and an

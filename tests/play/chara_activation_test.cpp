@@ -190,8 +190,8 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         EXPECT_EQ(c.lpItem->Active(), 1) << checkOnce;
         EXPECT_EQ(c.lpItem->OnScreen(), 1) << checkOnce;
         EXPECT_EQ(BlockPresent(c), 1) << checkOnce;
-        EXPECT_EQ(c.lpChara->m_byAppeared, 1) << checkOnce;
-        EXPECT_EQ(c.lpItem->m_byAppeared, 1) << checkOnce;
+        EXPECT_EQ(c.lpChara->Appeared(), 1) << checkOnce;
+        EXPECT_EQ(c.lpItem->Appeared(), 1) << checkOnce;
         EXPECT_EQ(c.lpCell->m_byOwn, 1) << checkOnce;
 
         // Once they stop holding, only check-once keeps the objects.
@@ -202,7 +202,7 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         EXPECT_EQ(c.lpItem->Active(), checkOnce);
         EXPECT_EQ(c.lpItem->OnScreen(), checkOnce);
         EXPECT_EQ(BlockPresent(c), checkOnce);
-        EXPECT_EQ(c.lpChara->m_byAppeared, 1) << "never cleared; check-once " << checkOnce;
+        EXPECT_EQ(c.lpChara->Appeared(), 1) << "never cleared; check-once " << checkOnce;
         EXPECT_EQ(c.lpCell->m_byOwn, 1) << checkOnce;
     }
 }
@@ -265,8 +265,8 @@ TEST_F(CharaActivation, ADrawOutsideThePlayFrameLeavesTheGeneratorAndTheLatchesA
     }
     EXPECT_EQ(plat::RandomState(), seed);
     EXPECT_EQ(c.lpCell->m_byOwn, 0);
-    EXPECT_EQ(c.lpChara->m_byAppeared, 0);
-    EXPECT_EQ(c.lpItem->m_byAppeared, 0);
+    EXPECT_EQ(c.lpChara->Appeared(), 0);
+    EXPECT_EQ(c.lpItem->Appeared(), 0);
 
     // The READY, pause and modal-loop draws go through the sandbox.
     Scene().m_nState = PLAYSTATE_READY;

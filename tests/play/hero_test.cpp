@@ -90,8 +90,8 @@ TEST(Hero, PlayerOneIsItsOwnTargetSoItsFlowsCanUseTheTarget)
     cHero& hero = Player.At(0);
     SpawnHero(hero, 1, 1);
     SpawnHero(hero, 2, 1);   // a retry spawns it again
-    EXPECT_EQ(hero.m_lpTarget, &hero);
-    EXPECT_EQ(std::count(hero.m_TargetedBy.begin(), hero.m_TargetedBy.end(), &hero), 1);
+    EXPECT_EQ(hero.Target(), &hero);
+    EXPECT_EQ(std::count(hero.TargetedBy().begin(), hero.TargetedBy().end(), &hero), 1);
 
     hero.SetHp(7);
     g_bCodeError = 0;
@@ -101,7 +101,7 @@ TEST(Hero, PlayerOneIsItsOwnTargetSoItsFlowsCanUseTheTarget)
     // Any other hero aims at player 1 as every chara does.
     cHero other;
     SpawnHero(other, 3, 1);
-    EXPECT_EQ(other.m_lpTarget, &hero);
+    EXPECT_EQ(other.Target(), &hero);
 }
 
 TEST(Hero, FallsFrameByFrameAndLandsOnTheBlockLineOnce)

@@ -26,9 +26,7 @@ protected:
         def.m_nTrajectory = kTrajectoryHomeTarget;
         def.m_nTrajectoryParams[1] = 999;
         def.m_nSpeed = 20;
-        owner.UnregisterFromTarget();
-        owner.m_lpTarget = &target;
-        owner.RegisterWithTarget();
+        owner.AimAt(&target);
         SPAWNPARAM spawn;
         spawn.vx = spawn.speed = 2;
         spawn.x = spawn.y = 400;
@@ -108,11 +106,11 @@ TEST_F(ShotLifecycle, ASceneDeletedWithShotsAimedAtItsCharasLeavesNothingBehind)
     FireHoming(target, owner);
     FireHoming(watcher, Hero());
     FireHoming(Hero(), target);
-    ASSERT_EQ(Hero().m_lpTarget, &target);
-    ASSERT_EQ(std::vector<cChara*>(Hero().m_TargetedBy.begin(), Hero().m_TargetedBy.end()), std::vector<cChara*>{&watcher});
+    ASSERT_EQ(Hero().Target(), &target);
+    ASSERT_EQ(std::vector<cChara*>(Hero().TargetedBy().begin(), Hero().TargetedBy().end()), std::vector<cChara*>{&watcher});
     m_Stage.NewScene();
-    EXPECT_EQ(Hero().m_lpTarget, nullptr) << "the hero still aims at a chara of the deleted scene";
-    EXPECT_TRUE(Hero().m_TargetedBy.empty()) << "the hero still lists a chara of the deleted scene as aiming at it";
+    EXPECT_EQ(Hero().Target(), nullptr) << "the hero still aims at a chara of the deleted scene";
+    EXPECT_TRUE(Hero().TargetedBy().empty()) << "the hero still lists a chara of the deleted scene as aiming at it";
 }
 
 TEST_F(ShotLifecycle, ASwordWhoseOwnerGoesAwayEndsAtItsNextUpdate)

@@ -51,7 +51,7 @@ TEST_F(StageSpawn, ASummonIntoASolidBlockIsErasedAndItsSerialReused)
     EXPECT_TRUE(Scene().m_Charas.empty());
     EXPECT_EQ(Scene().m_nCharaSerial, 0);
     EXPECT_TRUE(Scene().m_CharaLayers.At(3).empty());
-    EXPECT_TRUE(m_Player.m_TargetedBy.empty());
+    EXPECT_TRUE(m_Player.TargetedBy().empty());
 
     Scene().SummonChara(14 * 32, 12 * 32, 3, 0, command, CharaTemplate());
     ASSERT_EQ(Scene().m_Charas.size(), 1u);
@@ -100,10 +100,10 @@ TEST_F(StageSpawn, ACharaIsBuiltInItsListNodeSoThePlayersListHoldsItsRealAddress
     ASSERT_EQ(Scene().m_Charas.size(), 2u);
     std::vector<cChara*> expected;
     for (cStageChara& chara : Scene().m_Charas) {
-        EXPECT_EQ(chara.m_lpTarget, &m_Player);
+        EXPECT_EQ(chara.Target(), &m_Player);
         expected.push_back(&chara);
     }
-    EXPECT_EQ(std::vector<cChara*>(m_Player.m_TargetedBy.begin(), m_Player.m_TargetedBy.end()), expected);
+    EXPECT_EQ(std::vector<cChara*>(m_Player.TargetedBy().begin(), m_Player.TargetedBy().end()), expected);
 }
 
 TEST_F(StageSpawn, UnlinkCharaDropsEveryReferenceToTheChara)
@@ -112,9 +112,7 @@ TEST_F(StageSpawn, UnlinkCharaDropsEveryReferenceToTheChara)
     Scene().PlaceChara(3, 1, CharaTemplate(), nullptr);
     cStageChara& gone = Scene().m_Charas.front();
     cStageChara& kept = Scene().m_Charas.back();
-    kept.UnregisterFromTarget();
-    kept.m_lpTarget = &gone;
-    kept.RegisterWithTarget();
+    kept.AimAt(&gone);
     Scene().m_CharaLayers.At(0).push_back(&gone);
     Scene().m_CharaLayers.At(0).push_back(&kept);
     Scene().FlowContext().RunChara(&gone);
@@ -122,10 +120,10 @@ TEST_F(StageSpawn, UnlinkCharaDropsEveryReferenceToTheChara)
     const auto next = Scene().UnlinkChara(Scene().m_Charas.begin());
     EXPECT_EQ(&*next, &kept);
     EXPECT_EQ(Scene().m_Charas.size(), 1u);
-    EXPECT_EQ(kept.m_lpTarget, nullptr);
+    EXPECT_EQ(kept.Target(), nullptr);
     EXPECT_EQ(Scene().m_CharaLayers.At(0), cSafeList<cChara*>{&kept});
     EXPECT_EQ(Scene().FlowContext().CurChara(), nullptr);
-    EXPECT_EQ(std::vector<cChara*>(m_Player.m_TargetedBy.begin(), m_Player.m_TargetedBy.end()),
+    EXPECT_EQ(std::vector<cChara*>(m_Player.TargetedBy().begin(), m_Player.TargetedBy().end()),
               std::vector<cChara*>{});
 }
 

@@ -71,8 +71,7 @@ cExprStage::cExprStage()
     g_StageData.m_bAutoScrollX = g_StageData.m_bAutoScrollY = 0;
     g_StageData.m_nAutoScrollSpeedX = g_StageData.m_nAutoScrollSpeedY = 0;
     for (cChara* chara : {m_lpMy.get(), m_lpTarget.get(), m_lpPlayer.get()}) chara->PlaceIn(*m_lpScene);
-    m_lpMy->m_lpTarget = m_lpTarget.get();
-    m_lpMy->RegisterWithTarget();
+    m_lpMy->AimAt(m_lpTarget.get());
     m_lpScene->m_lpPlayerOne = m_lpPlayer.get();
     srand(1);
 }
@@ -133,8 +132,7 @@ bool cExprStage::SetStageValue(const std::string& name, int value)
 
 void cExprStage::RemoveTarget()
 {
-    m_lpMy->UnregisterFromTarget();
-    m_lpMy->m_lpTarget = nullptr;
+    m_lpMy->AimAt(nullptr);
 }
 
 bool cExprStage::SetPlayer(const std::string& who)
@@ -161,7 +159,7 @@ std::vector<std::pair<std::string, std::string>> cExprStage::Snapshot() const
 {
     std::vector<std::pair<std::string, std::string>> out;
     AddChara(out, "my", *m_lpMy);
-    if (m_lpMy->m_lpTarget) AddChara(out, "tg", *m_lpTarget);
+    if (m_lpMy->Target()) AddChara(out, "tg", *m_lpTarget);
     if (m_lpScene->PlayerOne() == m_lpPlayer.get()) AddChara(out, "pl", *m_lpPlayer);
     for (std::size_t i = 0; i < g_SaveData.m_Variables.size(); ++i)
         out.emplace_back("C" + std::to_string(i), Text(g_SaveData.m_Variables[i]));
