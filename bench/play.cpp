@@ -409,7 +409,7 @@ int RunDevice(const DEVICE& device, const OPTIONS& options)
         update.push_back(Ms(total - t_DrawTime));
         draw.push_back(Ms(t_DrawTime));
         undrawn += t_nDraws == 0;
-        shots.push_back(static_cast<int>(scene.m_ShotLists.m_Shots.size()));
+        shots.push_back(static_cast<int>(scene.ShotLists().m_Shots.size()));
     }
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;

@@ -88,7 +88,7 @@ bool CheckCondition(cConditionData& condition, cChara& chara)
             return CompareByOperator(chara.World().SaveData().m_Variables.At(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_STAGE_VARIABLE:
-            return CompareByOperator(chara.World().m_StageVars.At(condition.m_nVariable), condition.m_nOperand,
+            return CompareByOperator(chara.World().StageVar(condition.m_nVariable), condition.m_nOperand,
                                      condition.m_nOperator);
         case CONDITION_CHARA_VARIABLE:
             return CompareByOperator(chara.Variable(condition.m_nVariable), condition.m_nOperand,

@@ -146,8 +146,8 @@ void WarpToPoint(cChara& chara, const cEdMove& move)
         break;
     case 2: {
         const cStageWorld& scene = chara.World();
-        const double scrollX = scene.m_ScrollX.m_dPos;
-        const double scrollY = scene.m_ScrollY.m_dPos;
+        const double scrollX = scene.ScrollX().m_dPos;
+        const double scrollY = scene.ScrollY().m_dPos;
         chara.MoveToX(chara.m_nDrawOffsetX + scrollX + X);
         chara.MoveToY(chara.m_nDrawOffsetY + scrollY + Y);
         break;

@@ -57,8 +57,8 @@ void SetPictureWait(WAITSTATE& wait, int displayMode, int frames)
 PLACEDAT ResolvePlacement(int w, int h, const cChara& chara, int placement, int cx, int cy, int dx, int dy)
 {
     const cStageWorld& scene = chara.World();
-    const double sx = scene.m_ScrollX.m_dPos;
-    const double sy = scene.m_ScrollY.m_dPos;
+    const double sx = scene.ScrollX().m_dPos;
+    const double sy = scene.ScrollY().m_dPos;
     switch (placement) {
     case 0: return {dx + sx + kScreenWidth / 2 - (w >> 1), dy + sy + kScreenHeight / 2 - (h >> 1)};
     case 1: return CentredOn(chara, w, h, dx, dy, sx, sy);

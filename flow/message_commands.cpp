@@ -50,10 +50,10 @@ void ExecCmdGameWait(cFlowContext& context, cChara& chara, cCommandData& command
     setup.nFrames = frames;
     setup.bTimerWhilePaused = 1;
     setup.lpWorld = &scene;
-    std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
+    std::list<cMessage>& messages = scene.Messages().m_Messages;
     messages.emplace_back(setup);
     control.m_Wait.Set(0, 0, frames, 0);
-    WaitWithMessage(scene.m_MessageList, control, std::prev(messages.end()));
+    WaitWithMessage(scene.Messages(), control, std::prev(messages.end()));
 }
 
 void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command, int chain)
@@ -89,7 +89,7 @@ void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command,
     setup.bHasId = param(12);
     setup.nId = param(13);
 
-    std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
+    std::list<cMessage>& messages = scene.Messages().m_Messages;
     auto shown = messages.end();
     if (param(12) != 0) {
         const int id = param(13);
@@ -127,5 +127,5 @@ void ExecCmdMessage(cFlowContext& context, cChara& chara, cCommandData& command,
     } else if (displayMode == 2) {
         control.m_Wait.Set(1, 0, WrapMul(param(7), 6), chain);
     }
-    WaitWithMessage(scene.m_MessageList, control, shown);
+    WaitWithMessage(scene.Messages(), control, shown);
 }

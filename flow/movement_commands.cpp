@@ -107,9 +107,9 @@ void VelocityByDirectionAngle(const cChara& chara, cFlowCommandEntry& entry, int
 void StageScroll(const cChara& chara, double& x, double& y, int& margin)
 {
     const cStageWorld& scene = chara.World();
-    x = scene.m_ScrollX.m_dPos;
-    y = scene.m_ScrollY.m_dPos;
-    margin = scene.m_ScrollX.m_nMargin;
+    x = scene.ScrollX().m_dPos;
+    y = scene.ScrollY().m_dPos;
+    margin = scene.ScrollX().m_nMargin;
 }
 
 // Velocity toward the target offsets, read by the coordinate mode from the home point, the
@@ -204,9 +204,9 @@ void OffscreenReturnVelocity(const cChara& chara, cFlowCommandEntry& entry)
     const cStageWorld& scene = chara.World();
     const INTRECT& r = chara.m_ScreenRect;
     entry.m_nFacingRequest = 0;
-    entry.m_dVX = OffscreenAxisVelocity(scene.m_ScrollX, 640, left, right, r.left, r.right,
+    entry.m_dVX = OffscreenAxisVelocity(scene.ScrollX(), 640, left, right, r.left, r.right,
                                         entry.m_dSpeed);
-    entry.m_dVY = OffscreenAxisVelocity(scene.m_ScrollY, 480, up, down, r.top, r.bottom,
+    entry.m_dVY = OffscreenAxisVelocity(scene.ScrollY(), 480, up, down, r.top, r.bottom,
                                         entry.m_dSpeed);
 }
 

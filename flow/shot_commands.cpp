@@ -48,7 +48,7 @@ void OncePerTenth(cChara& chara, cFlowCommandEntry& entry, Work work)
 void FlowCmdShot(cFlowContext& context, cChara& chara, cFlowCommandEntry& entry)
 {
     OncePerTenth(chara, entry, [&](cEdShot& part) {
-        FireShotVolley(chara.World().m_ShotLists, chara, entry, part, context.CurFlow());
+        FireShotVolley(chara.World().ShotLists(), chara, entry, part, context.CurFlow());
     });
 }
 
@@ -64,7 +64,7 @@ void FlowCmdSword(cFlowContext& /*context*/, cChara& chara, cFlowCommandEntry& e
             spawn.width = first.m_nWidth;
             spawn.height = first.m_nHeight;
             cShot sword;
-            cShotLists& shots = chara.World().m_ShotLists;
+            cShotLists& shots = chara.World().ShotLists();
             sword.InitFromTemplate(shots.m_nShotSerial, chara, kShotObjectSword, *part, spawn);
             // A sword enters its layer's list like a shot, so that it hits and leaves through
             // the same list; it aims at nothing.

@@ -76,8 +76,8 @@ int VolleyAimAngle(int x, int y, const cChara& owner, const cEdShot& def, SPAWNP
     const cChara* target = owner.Target();
     if (!target) return owner.Direction() == 1 ? 180 : 0;
     const cStageWorld& scene = owner.World();
-    const double sx = scene.m_ScrollX.m_dPos;
-    const double sy = scene.m_ScrollY.m_dPos;
+    const double sx = scene.ScrollX().m_dPos;
+    const double sy = scene.ScrollY().m_dPos;
     const APPROACHSCROLL scroll = CurrentApproachScroll(scene);
     const bool screenMoves = scroll.dSx != 0 || scroll.dSy != 0;
     double angle = 0;

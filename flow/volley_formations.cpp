@@ -40,8 +40,8 @@ OWNERFRAME FrameOf(const cChara& owner)
     f.W = WrapAdd(WrapSub(r.right, r.left), 1);
     f.H = WrapAdd(WrapSub(r.bottom, r.top), 1);
     const cStageWorld& scene = owner.World();
-    f.sx = scene.m_ScrollX.m_dPos;
-    f.sy = scene.m_ScrollY.m_dPos;
+    f.sx = scene.ScrollX().m_dPos;
+    f.sy = scene.ScrollY().m_dPos;
     f.isx = TruncToInt(f.sx);
     f.isy = TruncToInt(f.sy);
     return f;

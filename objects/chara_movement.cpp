@@ -81,8 +81,8 @@ int DirectionOf(double vx)
 APPROACHSCROLL CurrentApproachScroll(const cStageWorld& scene)
 {
     APPROACHSCROLL scroll;
-    scroll.dSx = scene.m_ScrollX.CarrySpeed();
-    scroll.dSy = scene.m_ScrollY.CarrySpeed();
+    scroll.dSx = scene.ScrollX().CarrySpeed();
+    scroll.dSy = scene.ScrollY().CarrySpeed();
     scroll.bCarry = ScrollCarrySwitch(scene.SystemData());
     return scroll;
 }

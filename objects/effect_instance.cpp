@@ -93,8 +93,8 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int paused, const cStageWorld& 
     }
 
     const cStageWorld& scene = world;
-    const double scrollX = scene.m_ScrollX.m_dPos;
-    const double scrollY = scene.m_ScrollY.m_dPos;
+    const double scrollX = scene.ScrollX().m_dPos;
+    const double scrollY = scene.ScrollY().m_dPos;
     const int sx = TruncToInt(m_dX - scrollX);
     const int sy = TruncToInt(m_dY - scrollY);
     const int cellX = WrapMul(frame, entry.m_nWidth);

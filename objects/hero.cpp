@@ -161,14 +161,14 @@ void cHero::RebuildBoxList()
 void cHero::UpdateScreenRect()
 {
     const cStageWorld& scene = World();
-    const double sx = scene.m_ScrollX.m_dPos;
-    const double sy = scene.m_ScrollY.m_dPos;
-    if (scene.m_ScrollX.m_bAuto != 0) {
+    const double sx = scene.ScrollX().m_dPos;
+    const double sy = scene.ScrollY().m_dPos;
+    if (scene.ScrollX().m_bAuto != 0) {
         m_ScreenRect.left = WrapSub(WrapSub(TruncToInt(m_dX), TruncToInt(sx)), m_nDrawOffsetX);
     } else {
         m_ScreenRect.left = TruncToInt(m_dX - sx - m_nDrawOffsetX);
     }
-    if (scene.m_ScrollY.m_bAuto != 0) {
+    if (scene.ScrollY().m_bAuto != 0) {
         m_ScreenRect.top = WrapSub(WrapSub(TruncToInt(m_dY), TruncToInt(sy)), m_nDrawOffsetY);
     } else {
         m_ScreenRect.top = TruncToInt(m_dY - sy - m_nDrawOffsetY);
@@ -200,7 +200,7 @@ void cHero::ShowItemMessage(int imageKind, int picture, int imageIndex)
     setup.nFrames = 30;
     setup.nCharaSerial = m_nSerial;
     setup.lpWorld = &World();
-    AddMessageToList(World().m_MessageList.m_Messages, cMessage(setup));
+    AddMessageToList(World().Messages().m_Messages, cMessage(setup));
 }
 
 void cHero::Draw(DDSURFACEDATA* target, int paused)
@@ -282,7 +282,7 @@ void cHero::UpdateBoxesY()
 int cHero::OnMovedX()
 {
     // The camera moves first, so that the hero is clamped against where it now looks.
-    if (cScrollAxis& axis = World().m_ScrollX; axis.m_bAuto == 0)
+    if (cScrollAxis& axis = World().ScrollX(); axis.m_bAuto == 0)
         Follow(axis, m_dX - WrapSub(320, m_nWidth / 2), 640);
     const int code = ClampX(m_bFlying ? 0 : 1);
     m_dRight = m_dX + m_nWidth - 1;
@@ -291,7 +291,7 @@ int cHero::OnMovedX()
 
 int cHero::OnMovedY()
 {
-    if (cScrollAxis& axis = World().m_ScrollY; axis.m_bAuto == 0)
+    if (cScrollAxis& axis = World().ScrollY(); axis.m_bAuto == 0)
         Follow(axis, m_dY - (240.0 - m_nHeight / 2), 480);
     return ClampY(m_bFlying ? 0 : 1);
 }

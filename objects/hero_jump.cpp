@@ -94,7 +94,7 @@ void cHero::StartJump(cFlowCommandEntry& entry, const cRunningFlow* flow, const 
             if (Riding() == 0) {
                 m_dVY = entry.m_dSpeed;
                 jumped = true;
-            } else if (World().m_nSubStep == speed.nSteps) {
+            } else if (World().SubStep() == speed.nSteps) {
                 // Off a ride only in the frame's last sub-step, once the ride has moved.
                 LeaveRide(false);
                 m_dVY = entry.m_dSpeed * kRideJumpFactor;

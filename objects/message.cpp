@@ -165,7 +165,7 @@ void cMessage::RemoveSurface()
 void cMessage::Refresh()
 {
     if (!m_bRefresh || m_nRefreshInterval == 0 || !m_bExpand) return;
-    if (WrapMod(World().m_nFrame, m_nRefreshInterval) != 0) return;
+    if (WrapMod(World().Frame(), m_nRefreshInterval) != 0) return;
     std::string text = m_strTemplate;
     ExpandMessageVariables(text, World());
     if (text == m_strText) return;
@@ -184,8 +184,8 @@ void cMessage::Refresh()
 bool cMessage::Locate(int& x, int& y)
 {
     cStageWorld& scene = World();
-    const int sx = ScrollPixels(scene.m_ScrollX);
-    const int sy = ScrollPixels(scene.m_ScrollY);
+    const int sx = ScrollPixels(scene.ScrollX());
+    const int sy = ScrollPixels(scene.ScrollY());
     x = y = 0;
     switch (m_nPosMode) {
     case 0:
@@ -216,10 +216,10 @@ bool cMessage::Locate(int& x, int& y)
         y = WrapAdd(WrapMul(m_nCellY, 32), m_nOffsetY);
         break;
     case 8: {
-        const int originX = scene.m_ScrollX.m_nMargin;
-        const int originY = scene.m_ScrollY.m_nMargin;
-        const double scrollX = scene.m_ScrollX.m_dPos;
-        const double scrollY = scene.m_ScrollY.m_dPos;
+        const int originX = scene.ScrollX().m_nMargin;
+        const int originY = scene.ScrollY().m_nMargin;
+        const double scrollX = scene.ScrollX().m_dPos;
+        const double scrollY = scene.ScrollY().m_dPos;
         x = TruncToInt(WrapAdd(WrapMul(WrapAdd(m_nCellX, originX), 32), m_nOffsetX) - scrollX);
         y = TruncToInt(WrapAdd(WrapMul(WrapAdd(m_nCellY, originY), 32), m_nOffsetY) - scrollY);
         break;

@@ -182,7 +182,7 @@ void cGameObject::AdjustXForScale(int newScale, int oldScale)
 int cGameObject::ClampX(int mode)
 {
     static constexpr ClampCodes kCodes = {3, 3, 2, 2, 1, 1};
-    const int code = ClampAxis(m_dX, m_nWidth, World().m_ScrollX, mode, kCodes);
+    const int code = ClampAxis(m_dX, m_nWidth, World().ScrollX(), mode, kCodes);
     NoteMove();
     m_dRight = m_dX + m_nWidth - 1;
     UpdateBoxesX();
@@ -194,7 +194,7 @@ int cGameObject::ClampX(int mode)
 int cGameObject::ClampY(int mode)
 {
     static constexpr ClampCodes kCodes = {3, 6, 2, 5, 1, 4};
-    const int code = ClampAxis(m_dY, m_nHeight, World().m_ScrollY, mode, kCodes);
+    const int code = ClampAxis(m_dY, m_nHeight, World().ScrollY(), mode, kCodes);
     NoteMove();
     m_dBottom = m_dY + m_nHeight - 1;
     UpdateBoxesY();
@@ -205,21 +205,21 @@ int cGameObject::ClampY(int mode)
 
 void cGameObject::UpdateScreenRect()
 {
-    m_ScreenRect.left = TruncToInt(m_dX - m_nDrawOffsetX - TruncToInt(World().m_ScrollX.m_dPos));
+    m_ScreenRect.left = TruncToInt(m_dX - m_nDrawOffsetX - TruncToInt(World().ScrollX().m_dPos));
     m_ScreenRect.right = WrapSub(WrapAdd(m_ScreenRect.left, m_nDrawWidth), 1);
-    m_ScreenRect.top = TruncToInt(m_dY - m_nDrawOffsetY - TruncToInt(World().m_ScrollY.m_dPos));
+    m_ScreenRect.top = TruncToInt(m_dY - m_nDrawOffsetY - TruncToInt(World().ScrollY().m_dPos));
     m_ScreenRect.bottom = WrapSub(WrapAdd(m_ScreenRect.top, m_nDrawHeight), 1);
 }
 
 int cGameObject::IsOnScreen() const
 {
-    return IsOnScreenAt(World().m_ScrollX.m_dPos, World().m_ScrollY.m_dPos);
+    return IsOnScreenAt(World().ScrollX().m_dPos, World().ScrollY().m_dPos);
 }
 
 int cGameObject::IsInView(int ignoreX, int ignoreY) const
 {
-    const double sx = World().m_ScrollX.m_dPos;
-    const double sy = World().m_ScrollY.m_dPos;
+    const double sx = World().ScrollX().m_dPos;
+    const double sy = World().ScrollY().m_dPos;
     if (!ignoreX && !(m_dRight >= sx && m_dX < sx + kScreenWidth)) return 0;
     if (!ignoreY && !(m_dBottom >= sy && m_dY < sy + kScreenHeight)) return 0;
     return 1;
@@ -227,8 +227,8 @@ int cGameObject::IsInView(int ignoreX, int ignoreY) const
 
 int cGameObject::IsInsideStage(int mode) const
 {
-    const cScrollAxis& ax = World().m_ScrollX;
-    const cScrollAxis& ay = World().m_ScrollY;
+    const cScrollAxis& ax = World().ScrollX();
+    const cScrollAxis& ay = World().ScrollY();
     if (mode != 0) return m_dX >= 0 && m_dRight < ax.m_nExtent && m_dY >= 0 && m_dBottom < ay.m_nExtent;
     return ax.m_nBaseMin <= m_dX && m_dRight < ax.m_nBaseMax && ay.m_nBaseMin <= m_dY && m_dBottom < ay.m_nBaseMax;
 }
@@ -252,8 +252,8 @@ int cGameObject::IsInsideBlock(const cBlockHitSource& grid) const
 int cGameObject::IsOutOfArea(const cOutOfRangeData& rule) const
 {
     if (m_bOnScreen) return 0;
-    const cScrollAxis& ax = World().m_ScrollX;
-    const cScrollAxis& ay = World().m_ScrollY;
+    const cScrollAxis& ax = World().ScrollX();
+    const cScrollAxis& ay = World().ScrollY();
     if (rule.m_bLeft && TruncToInt(ax.m_dPos - WrapMul(rule.m_nLeftMargin, kCell)) >= m_dRight) return 1;
     if (rule.m_bRight && TruncToInt(ax.m_dPos + WrapMul(rule.m_nRightMargin, kCell) + kScreenWidth) <= m_dX) return 1;
     if (rule.m_bBottom && TruncToInt(ay.m_dPos + WrapMul(rule.m_nBottomMargin, kCell) + kScreenHeight) <= m_dY) return 1;

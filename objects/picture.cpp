@@ -38,8 +38,8 @@ int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int paused, co
     }
     // Each value is truncated before the subtraction.
     const cStageWorld& scene = world;
-    const int scrollX = TruncToInt(scene.m_ScrollX.m_dPos);
-    const int scrollY = TruncToInt(scene.m_ScrollY.m_dPos);
+    const int scrollX = TruncToInt(scene.ScrollX().m_dPos);
+    const int scrollY = TruncToInt(scene.ScrollY().m_dPos);
     int px = WrapSub(TruncToInt(m_dX), scrollX);
     int py = WrapSub(TruncToInt(m_dY), scrollY);
     if (m_bScreenFixed) {

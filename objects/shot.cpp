@@ -21,7 +21,7 @@ constexpr int kTenthsPerSecond = 6;   // frames in a tenth of a second
 
 const cScrollAxis& ShotAxis(const cStageWorld& scene, int axis)
 {
-    return (axis == 0) ? scene.m_ScrollX : scene.m_ScrollY;
+    return (axis == 0) ? scene.ScrollX() : scene.ScrollY();
 }
 
 // The scroll speed a scroll-relative shot is carried by: 0 while its axis is held at a limit.

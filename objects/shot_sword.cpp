@@ -40,8 +40,8 @@ int cShot::FollowOwner()
         m_nDrawHeight = m_nHeight = m_nHitHeight = WrapMul(frame.m_nHeight, scale);
     }
 
-    const double sx = World().m_ScrollX.m_dPos;
-    const double sy = World().m_ScrollY.m_dPos;
+    const double sx = World().ScrollX().m_dPos;
+    const double sy = World().ScrollY().m_dPos;
     const INTRECT& r = owner->m_ScreenRect;
     const int ownerW = WrapAdd(WrapSub(r.right, r.left), 1);
     const int ownerH = WrapAdd(WrapSub(r.bottom, r.top), 1);

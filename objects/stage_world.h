@@ -76,16 +76,47 @@ public:
     void AddEffect(cEffectInstance effect) { m_EffectList.m_Effects.push_back(std::move(effect)); }
     void ClearEffects() { m_EffectList.Clear(); }
 
-    // The camera: game objects clamp and test themselves against these.
-    cScrollAxis m_ScrollX;
-    cScrollAxis m_ScrollY;
-    cShotLists m_ShotLists;
-    cMessageList m_MessageList;
-    cEffectList m_EffectList;
-    int m_nSubStep = 0;
-    int m_nSubStepTotal = 0;
-    cSafeVector<int> m_StageVars;
-    int m_nFrame = 0;
+    // The camera: game objects clamp and test themselves against its two axes, which the
+    // set-up places, the play frame advances and the flows' scroll commands steer through
+    // their own operations.
+    cScrollAxis& ScrollX() { return m_ScrollX; }
+    const cScrollAxis& ScrollX() const { return m_ScrollX; }
+    cScrollAxis& ScrollY() { return m_ScrollY; }
+    const cScrollAxis& ScrollY() const { return m_ScrollY; }
+
+    // The stage's shots and swords, its messages and its placed effects, each a list with the
+    // operations that add to it, run it and empty it.
+    cShotLists& ShotLists() { return m_ShotLists; }
+    const cShotLists& ShotLists() const { return m_ShotLists; }
+    cMessageList& Messages() { return m_MessageList; }
+    const cMessageList& Messages() const { return m_MessageList; }
+    cEffectList& Effects() { return m_EffectList; }
+    const cEffectList& Effects() const { return m_EffectList; }
+
+    // The stage's clock: the frames played since the set-up, the sub-step of this frame (1 up
+    // to the stage speed's count; 0 before the first) and the sub-steps played. Read by the
+    // refreshes, the jumps and the contacts (which hold on to the sub-step).
+    int Frame() const { return m_nFrame; }
+    const int& SubStep() const { return m_nSubStep; }
+    int SubStepTotal() const { return m_nSubStepTotal; }
+    // A frame of play begins; a sub-step of it begins.
+    void CountFrame() { ++m_nFrame; }
+    void BeginSubStep(int subStep)
+    {
+        m_nSubStep = subStep;
+        ++m_nSubStepTotal;
+    }
+    // The set-up starts the frames again, and later the sub-steps.
+    void RestartFrames() { m_nFrame = 0; }
+    void RestartSubSteps() { m_nSubStep = m_nSubStepTotal = 0; }
+
+    // The stage variables, kStageVars of them, all 0 from the set-up on: read by conditions
+    // and messages, written by the flows (status commands and expressions write a variable
+    // through the reference, at their width).
+    const cSafeVector<int>& StageVars() const { return m_StageVars; }
+    int StageVar(int index) const { return m_StageVars.At(index); }
+    int& StageVar(int index) { return m_StageVars.At(index); }
+    void ResetStageVars() { m_StageVars.assign(kStageVars, 0); }
 
     // Whether a stage lives at this address. A chara that outlives the stage that placed it
     // (one a test holds, or one let go of after its stage) then leaves the stage alone instead
@@ -100,6 +131,15 @@ protected:
     ~cStageWorld();
 
 private:
+    cScrollAxis m_ScrollX;
+    cScrollAxis m_ScrollY;
+    cShotLists m_ShotLists;
+    cMessageList m_MessageList;
+    cEffectList m_EffectList;
+    int m_nSubStep = 0;
+    int m_nSubStepTotal = 0;
+    cSafeVector<int> m_StageVars;
+    int m_nFrame = 0;
     cFlowRunner& m_FlowRunner;
     const cStageSurfaces m_Surfaces;
     int m_bItemActionOnce = 0;

@@ -145,7 +145,7 @@ bool ReadStatusOperand(cChara& chara, int object, int index, int variable, int& 
 int* VariableField(cStageWorld& world, int kind, int index)
 {
     if (kind == 0) return &world.SaveData().m_Variables.At(index);
-    if (kind == 1) return &world.m_StageVars.At(index);
+    if (kind == 1) return &world.StageVar(index);
     return nullptr;
 }
 
@@ -169,8 +169,8 @@ void AfterStopChange(cChara& chara)
 void AfterScrollSpeedChange(cStageWorld& scene, int axis)
 {
     const cStageData& stage = scene.StageData();
-    if (axis == 0) scene.m_ScrollX.SetAutoScroll(stage.m_bAutoScrollX, stage.m_nAutoScrollSpeedX, stage.m_dSubSteps);
-    else scene.m_ScrollY.SetAutoScroll(stage.m_bAutoScrollY, stage.m_nAutoScrollSpeedY, stage.m_dSubSteps);
+    if (axis == 0) scene.ScrollX().SetAutoScroll(stage.m_bAutoScrollX, stage.m_nAutoScrollSpeedX, stage.m_dSubSteps);
+    else scene.ScrollY().SetAutoScroll(stage.m_bAutoScrollY, stage.m_nAutoScrollSpeedY, stage.m_dSubSteps);
 }
 
 void NoteHpChange(const cChara& changed, const cChara& running)

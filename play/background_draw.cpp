@@ -95,8 +95,8 @@ void cStageDraw::DrawBackgrounds(DDSURFACEDATA* target, int front)
             return;
         }
     }
-    const double scrollX = scene.m_ScrollX.m_dPos;
-    const double scrollY = scene.m_ScrollY.m_dPos;
+    const double scrollX = scene.ScrollX().m_dPos;
+    const double scrollY = scene.ScrollY().m_dPos;
     int drawn = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const cBackgroundData& bg = list[i];

@@ -33,8 +33,8 @@ void DrawBlockPicture(const cStageSurfaces& surfaces, cBlockData& block, DDSURFA
 void cStageDraw::DrawBlocks(DDSURFACEDATA* target, int blockLayer)
 {
     cPlayScene& scene = m_Scene;
-    const int sx = TruncToInt(scene.m_ScrollX.m_dPos);
-    const int sy = TruncToInt(scene.m_ScrollY.m_dPos);
+    const int sx = TruncToInt(scene.ScrollX().m_dPos);
+    const int sy = TruncToInt(scene.ScrollY().m_dPos);
     const int c0 = sx >> 5;
     const int r0 = sy >> 5;
     const int fx = sx & 31;

@@ -46,12 +46,12 @@ void RemoveOutOfAreaCharas(cPlayScene& scene, bool blockLike, int rule)
 void MoveShots(cPlayScene& scene, int subStep)
 {
     const double gravity = CurrentStageSpeed(g_StageData).dGravity;
-    cShotList& shots = scene.m_ShotLists.m_Shots;
+    cShotList& shots = scene.ShotLists().m_Shots;
     for (auto it = shots.begin(); it != shots.end();) {
         cShot& shot = *it;
         // The shot after the next is fetched while this one moves, the lines its flight reads.
         if (auto ahead = std::next(it); ahead != shots.end() && ++ahead != shots.end()) ahead->PrefetchFlight();
-        scene.m_ShotLists.Activate(shot);
+        scene.ShotLists().Activate(shot);
         bool gone = shot.Update() != 0;
         if (!gone) {
             shot.cGameObject::ApplyGravity(gravity);
@@ -62,10 +62,10 @@ void MoveShots(cPlayScene& scene, int subStep)
         }
         // Taken after the update, so that shots it fires are visited in this pass too.
         const auto next = std::next(it);
-        if (gone) scene.m_ShotLists.Remove(shot);
+        if (gone) scene.ShotLists().Remove(shot);
         it = next;
     }
-    scene.m_ShotLists.FinishActivation();
+    scene.ShotLists().FinishActivation();
 }
 
 void RemoveOutOfAreaObjects(cPlayScene& scene)

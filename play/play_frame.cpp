@@ -217,8 +217,7 @@ void StartCharasSubStep(cPlayScene& scene, bool lifetimes)
 // One sub-step; true when the frame must end.
 bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
 {
-    scene.m_nSubStep = subStep;
-    ++scene.m_nSubStepTotal;
+    scene.BeginSubStep(subStep);
     scene.UpdateActivationBeforeFlight();
     StartCharasSubStep(scene, !hero.Dead());
     hero.TickInvincibility();
@@ -227,12 +226,12 @@ bool RunSubStep(cPlayScene& scene, cHero& hero, int subStep)
     hero.RememberDirection();
     hero.RememberFloorBlock();
 
-    scene.m_ScrollX.Advance();
-    scene.m_ScrollY.Advance();
+    scene.ScrollX().Advance();
+    scene.ScrollY().Advance();
 
     if (!hero.Dead() && (UpdateBlockCharas(scene) || UpdatePlayerOne(scene, hero) || UpdateOtherCharas(scene))) {
         // The flight, which activates the shots, is not reached.
-        scene.m_ShotLists.FinishActivation();
+        scene.ShotLists().FinishActivation();
         return true;
     }
     MoveShots(scene, subStep);
@@ -254,7 +253,7 @@ void cPlayScene::StatePlay()
     }
     if (PauseOnKey()) return;
     if (CheckReplaySaveKeys(m_Replay.Replays(), PlayerOneInput())) return;
-    ++m_nFrame;
+    CountFrame();
 
     // The input of player 1.
     cInput& input = PlayerOneInput();

@@ -25,7 +25,7 @@
 cPlayScene::cPlayScene(cSafeVector<cInput>& inputs, const cStageState& state)
     : cScene(inputs),
       cPlayStageAccess(inputs, state),
-      cContacts(*this, m_ShotLists, m_nSubStep, FlowContext(), *this),
+      cContacts(*this, ShotLists(), SubStep(), FlowContext(), *this),
       cRidingAndBlockEffects(*this, *this),
       cStageDraw(*this),
       m_lpTimeLimit(std::make_unique<cTimeLimit>()), m_Replay(g_GameManager.Replays())
@@ -52,7 +52,7 @@ cPlayScene::~cPlayScene()
 {
     m_StagePictures.Release();
     // The messages' text surfaces belong to the stage as its pictures do.
-    m_MessageList.ClearMessageSurfaces(Surfaces());
+    Messages().ClearMessageSurfaces(Surfaces());
     SetBlockConditionTest(nullptr);
     // Nothing may reach a deleted stage through the global.
     cPlayScene* self = this;
@@ -102,14 +102,14 @@ void cPlayScene::ResetStageState()
     g_SaveData.m_nScore = 0;
     g_SaveData.ClearStageCounters();
     g_SaveData.m_bFollowUp = 0;
-    m_ScrollX.m_dPos = 0.0;
-    m_ScrollY.m_dPos = 0.0;
+    ScrollX().m_dPos = 0.0;
+    ScrollY().m_dPos = 0.0;
     m_nSubState = 0;
     m_nStateFrames = m_nStateFrames2 = 0;
     m_bHoldButtons = 0;
     TimeLimit().m_nTimeLeft = 0;
     m_StageClear.m_bRankingEntered = 0;
-    m_MessageList.Clear();
+    Messages().Clear();
     if (g_GameManager.m_nGameMode != GAMEMODE_REPLAY) {
         m_Replay.Replays().Clear();
     }

@@ -10,6 +10,6 @@ void TracePlayState(cTraceLine& line, const TRACEFRAME& frame)
     }
     line.Add("state", frame.scene->m_nState);
     line.Add("setups", frame.scene->m_nSetUpCount);
-    line.Add("substeps", frame.scene->m_nSubStepTotal);
-    line.Add("pframe", frame.scene->m_nFrame);
+    line.Add("substeps", frame.scene->SubStepTotal());
+    line.Add("pframe", frame.scene->Frame());
 }

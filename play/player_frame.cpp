@@ -35,17 +35,17 @@ int MovePlayer(cPlayScene& scene, cHero& hero)
 
     const STAGESPEED speed = CurrentStageSpeed(hero.World().StageData());
     hero.MoveX();
-    scene.ClampToScreenX(hero, scene.m_ScrollX);
+    scene.ClampToScreenX(hero, scene.ScrollX());
     // A wall that kills still lets the clamp, gravity and the vertical move run first.
     const bool killedX = scene.CollideX(hero) == kKilled;
-    scene.ClampToScreenX(hero, scene.m_ScrollX);
+    scene.ClampToScreenX(hero, scene.ScrollX());
     hero.cChara::ApplyGravity(speed.dGravity);
     const int moveY = hero.MoveY();
     if (killedX) return dead("Dead 1");
     if (moveY == kMoveFellOut) return dead("Dead 2");
-    if (scene.ClampToScreenY(hero, scene.m_ScrollY) == kKilled) return dead("Dead 3");
+    if (scene.ClampToScreenY(hero, scene.ScrollY()) == kKilled) return dead("Dead 3");
     if (scene.CollideY(hero) == kKilled) return dead("Dead 4");
-    if (scene.ClampToScreenY(hero, scene.m_ScrollY) == kKilled) return dead("Dead 5");
+    if (scene.ClampToScreenY(hero, scene.ScrollY()) == kKilled) return dead("Dead 5");
     if (squeezed()) return squeezeDeath("Dead SP");
     if (crushedNow(scene.ProcessHits(hero, scene.m_Charas))) return dead("Dead 6");
     if ((hero.ContactLeft() || hero.ContactRight()) && crushedNow(scene.CollideXBoth(hero))) return dead("Dead 7");

@@ -5,6 +5,6 @@
 void TraceScroll(cTraceLine& line, const TRACEFRAME& frame)
 {
     if (!frame.scene) return;
-    line.AddBits("scrx", frame.scene->m_ScrollX.m_dPos);
-    line.AddBits("scry", frame.scene->m_ScrollY.m_dPos);
+    line.AddBits("scrx", frame.scene->ScrollX().m_dPos);
+    line.AddBits("scry", frame.scene->ScrollY().m_dPos);
 }

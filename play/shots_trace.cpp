@@ -32,7 +32,7 @@ void MixShotValue(std::uint64_t& hash, T value)
 void TraceShotCount(cTraceLine& line, const TRACEFRAME& frame)
 {
     if (!frame.scene) return;
-    const cShotList& shots = frame.scene->m_ShotLists.m_Shots;
+    const cShotList& shots = frame.scene->ShotLists().m_Shots;
     line.Add("shots", static_cast<long long>(shots.size()));
     std::uint64_t hash = 14695981039346656037ull;
     std::string positions;

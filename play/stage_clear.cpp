@@ -66,10 +66,10 @@ void ClearRunTotals(int values[RANKING_KINDS])
 bool ShowOneExtraLife(cPlayScene& scene)
 {
     PlaySe(kSoundExtraLife);
-    ShowExtraLifeMessage(scene.m_MessageList, scene);
+    ShowExtraLifeMessage(scene.Messages(), scene);
     scene.m_Wait.Set(4, 0, kExtraLifeFrames, 0);
     if (!ClearClosing(scene)) RunModalLoop(scene);
-    scene.m_MessageList.TakeOutHeld();
+    scene.Messages().TakeOutHeld();
     if (scene.m_nQuitRequest.load()) {
         PostMessageA(g_hWnd.load(), WM_CLOSE, 0, 0);
         return false;

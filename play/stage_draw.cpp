@@ -64,7 +64,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
     std::array<std::vector<cCharaList::iterator>, kObjectPasses> charasOfPass = std::move(m_CharasOfPass);
     if (gathered) {
         for (std::vector<cShot*>& shots : shotsOfPass) shots.clear();
-        for (cShot& shot : scene.m_ShotLists.m_Shots) {
+        for (cShot& shot : scene.ShotLists().m_Shots) {
             const int layer = shot.DrawLayer();
             if (layer >= 0 && layer < kObjectPasses) shotsOfPass[static_cast<std::size_t>(layer)].push_back(&shot);
         }
@@ -110,7 +110,7 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
         if (gathered) {
             for (cShot* shot : shotsOfPass[static_cast<std::size_t>(layer)]) drawShot(*shot);
         } else {
-            for (cShot& shot : scene.m_ShotLists.m_Shots) {
+            for (cShot& shot : scene.ShotLists().m_Shots) {
                 if (layered && shot.DrawLayer() != layer) continue;
                 drawShot(shot);
             }
@@ -124,8 +124,8 @@ void cStageDraw::DrawStage(int full, int paused, int timer, int bottomText)
     DrawBackgrounds(&g_BackBuffer, 1);
     if (!Player.empty()) Player.At(0).DrawOverlayMask(&g_BackBuffer);
     scene.m_StagePictures.Draw(&g_BackBuffer, 1, paused, scene);
-    scene.m_EffectList.Draw(&g_BackBuffer, paused, scene);
-    scene.m_MessageList.Draw(&g_BackBuffer, paused);
+    scene.Effects().Draw(&g_BackBuffer, paused, scene);
+    scene.Messages().Draw(&g_BackBuffer, paused);
     DrawScreenEffect(paused);
     DrawStatusBar(&g_BackBuffer);
     DrawTimeLeft(&g_BackBuffer, timer);

@@ -12,7 +12,7 @@ cCharaList::iterator cStageObjects::UnlinkChara(cCharaList::iterator position)
     // It leaves the layer lists.
     for (cSafeList<cChara*>& layer : m_CharaLayers) layer.remove(&chara);
     // Shots hold their target by address: a homing shot must not read a chara that is gone.
-    for (cShot& shot : m_World.m_ShotLists.m_Shots) shot.TargetLeaves(chara);
+    for (cShot& shot : m_World.ShotLists().m_Shots) shot.TargetLeaves(chara);
     // Already-hit lists and immunities hold serials, never handed out twice: nothing to drop.
     // The destructor drops the rest: its target's list, the charas aiming at it, and the
     // scene's current chara, flow and entry.

@@ -51,7 +51,7 @@ void RaiseStartTriggers(cPlayScene& scene)
 void cStageObjects::UpdateActivation()
 {
     UpdateActivationBeforeFlight();
-    m_World.m_ShotLists.FinishActivation();
+    m_World.ShotLists().FinishActivation();
 }
 
 void cStageObjects::UpdateActivationBeforeFlight()
@@ -69,7 +69,7 @@ void cStageObjects::UpdateActivationBeforeFlight()
         }
     }
     // Shots and swords carry no conditions; they live in this stage.
-    m_World.m_ShotLists.BeginActivation(m_World.m_ScrollX.m_dPos, m_World.m_ScrollY.m_dPos);
+    m_World.ShotLists().BeginActivation(m_World.ScrollX().m_dPos, m_World.ScrollY().m_dPos);
 }
 
 STAGECOUNTS CountStageObjects(const cPlayScene& scene)

@@ -62,6 +62,6 @@ void TraceStageHash(cTraceLine& line, const TRACEFRAME& frame)
     cTraceHash hash;
     for (const cHero& hero : frame.scene->Heroes()) HashChara(hash, hero);
     HashStageObjects(*frame.scene, [&hash](const void* data, std::size_t size) { hash.Add(data, size); });
-    for (int value : frame.scene->m_StageVars) hash.Value(value);
+    for (int value : frame.scene->StageVars()) hash.Value(value);
     line.AddHex("hash", hash.Result(), 16);
 }

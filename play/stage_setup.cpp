@@ -104,8 +104,8 @@ void cPlayScene::SetStage(int reload, int entry)
 
     // 1. Everything of the previous attempt goes.
     EcLog("In SetStage");
-    m_nFrame = 0;
-    m_ShotLists.Reset(kObjectLayers);
+    RestartFrames();
+    ShotLists().Reset(kObjectLayers);
     m_CharaLayers.assign(kObjectLayers, {});
     ClearStageObjects(*this);
 
@@ -138,19 +138,19 @@ void cPlayScene::SetStage(int reload, int entry)
     g_GameManager.m_nBgm = 0;
 
     // 6. Serials and the speed values.
-    m_nCharaSerial = m_nItemSerial = m_ShotLists.m_nShotSerial = 0;
+    m_nCharaSerial = m_nItemSerial = ShotLists().m_nShotSerial = 0;
     stage.SetSpeedLevel(stage.m_nSpeedLevel);
     const int steps = stage.m_nSubSteps;
 
     // 7. The camera's axes.
     const int width = stage.m_nWidth;
     const int height = stage.m_nHeight;
-    m_ScrollX.SetUp(0, width, stage.m_nScrollAxisX);
-    m_ScrollX.SetAutoScroll(stage.m_bAutoScrollX, stage.m_nAutoScrollSpeedX, stage.m_dSubSteps);
-    m_ScrollX.SetLimit(stage.m_nScrollLeft, stage.m_nScrollRight, stage.m_bScrollLeft, stage.m_bScrollRight);
-    m_ScrollY.SetUp(1, height, stage.m_nScrollAxisY);
-    m_ScrollY.SetAutoScroll(stage.m_bAutoScrollY, stage.m_nAutoScrollSpeedY, stage.m_dSubSteps);
-    m_ScrollY.SetLimit(stage.m_nScrollTop, stage.m_nScrollBottom, stage.m_bScrollTop, stage.m_bScrollBottom);
+    ScrollX().SetUp(0, width, stage.m_nScrollAxisX);
+    ScrollX().SetAutoScroll(stage.m_bAutoScrollX, stage.m_nAutoScrollSpeedX, stage.m_dSubSteps);
+    ScrollX().SetLimit(stage.m_nScrollLeft, stage.m_nScrollRight, stage.m_bScrollLeft, stage.m_bScrollRight);
+    ScrollY().SetUp(1, height, stage.m_nScrollAxisY);
+    ScrollY().SetAutoScroll(stage.m_bAutoScrollY, stage.m_nAutoScrollSpeedY, stage.m_dSubSteps);
+    ScrollY().SetLimit(stage.m_nScrollTop, stage.m_nScrollBottom, stage.m_bScrollTop, stage.m_bScrollBottom);
 
     // 8 to 10. The block grid.
     if (!BuildBlockGrid(width, height)) {
@@ -192,17 +192,17 @@ void cPlayScene::SetStage(int reload, int entry)
     // 12. The camera starts on player 1.
     EcLog("B");   // trace: the players are made; the camera next
     cHero& hero = Player.At(0);
-    m_ScrollX.m_dPos = hero.m_dX + (hero.m_nWidth / 2) - kScreenWidth / 2;
-    m_ScrollX.Clamp();
-    m_ScrollY.m_dPos = hero.m_dY + (hero.m_nHeight / 2) - kScreenHeight / 2;
-    m_ScrollY.Clamp();
+    ScrollX().m_dPos = hero.m_dX + (hero.m_nWidth / 2) - kScreenWidth / 2;
+    ScrollX().Clamp();
+    ScrollY().m_dPos = hero.m_dY + (hero.m_nHeight / 2) - kScreenHeight / 2;
+    ScrollY().Clamp();
     hero.UpdateScreenRect();
-    ReportHeroOutsideExtent(hero, m_ScrollX, m_ScrollY, stage);
+    ReportHeroOutsideExtent(hero, ScrollX(), ScrollY(), stage);
     if (CharaSightShape(hero.m_Def) != 0)
         m_StagePictures.BuildSightMask(Surfaces().Standard(kSightMask), Surfaces().Standard(kSightHole));
 
     // 13. Stage variables.
-    m_StageVars.assign(kStageVars, 0);
+    ResetStageVars();
     EcLog("10");   // trace: the stage variables are cleared
 
     // 14, 15. The placed charas and items, then every chara in its layer list.
@@ -222,13 +222,13 @@ void cPlayScene::SetStage(int reload, int entry)
     m_bOutRuleItem = AnySide(stage.m_OutOfRange[2]);
 
     // 17. Messages, effects, screen effect and colour, the wait, the pictures.
-    m_MessageList.Clear();
-    m_EffectList.Clear();
+    Messages().Clear();
+    ClearEffects();
     m_ScreenEffect.Reset();
     m_ScreenColor.Reset();
     m_Wait.nCounter = 0;
     m_StagePictures.ClearPictures();
-    m_MessageList.ClearMessageSurfaces(Surfaces());
+    Messages().ClearMessageSurfaces(Surfaces());
 
     // 18. The sub-steps in which shots are tested against charas.
     FillSubStepTable(m_SubStepActive, steps, stage.m_nContactLevel);
@@ -237,7 +237,8 @@ void cPlayScene::SetStage(int reload, int entry)
     m_nResult = m_nStateFrames = m_nStateFrames2 = 0;
     TimeLimit().Start(stage.m_bTimeLimit, stage.m_nTimeLimit);
     m_ActivityTable.assign(kActivitySlots, 0);
-    m_StageClear.m_nNextStage = m_nSubStep = m_nSubStepTotal = 0;
+    m_StageClear.m_nNextStage = 0;
+    RestartSubSteps();
     m_StageClear.m_bClearBegun = 0;
 
     // 20. The progress record a retry returns to.

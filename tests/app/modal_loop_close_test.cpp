@@ -49,7 +49,8 @@ public:
     using cPlayScene::cPlayScene;
     void Run() override
     {
-        if (++m_nFrame != kLoopFrame) return;
+        CountFrame();
+        if (Frame() != kLoopFrame) return;
         switch (s_Loop) {
         case eLoop::KeyWait: m_Wait.Set(1, 1, 0, 0); break;
         case eLoop::ChainedKeyWait: m_Wait.Set(1, 1, 0, 1); break;

@@ -164,7 +164,7 @@ TEST(CommandDispatch, ConsecutiveKeyWaitMessagesChainUntilAnotherWaitingCommandS
 TEST(CommandDispatch, AStageStartFlowRunsItsParallelCommandsFromKind16OnceAndStops)
 {
     FlowStageFixture stage;
-    stage.World().m_StageVars.assign(255, 0);
+    stage.World().ResetStageVars();
     cCommandData code = FlowCommand(COMMAND_CODE, 1);
     code.m_strCode = "S1 = S1 + 5";
     stage.SetFlows({FlowOf(TRIGGER_BEFORE_STAGE,
@@ -174,7 +174,7 @@ TEST(CommandDispatch, AStageStartFlowRunsItsParallelCommandsFromKind16OnceAndSto
     cRunningFlow& running = stage.Chara().RunningFlows()[0];
     StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
     EXPECT_EQ(running.m_bRunning, 0);
-    EXPECT_EQ(stage.World().m_StageVars[1], 5) << "the code ran once";
+    EXPECT_EQ(stage.World().StageVar(1), 5) << "the code ran once";
     // The entries that ran are done, each having run once: the parallel sound, flow operation
     // and code; not the turn (below kind 16), nor the sound and shot that wait.
     std::vector<int> done;

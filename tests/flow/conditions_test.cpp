@@ -53,7 +53,7 @@ public:
         g_SaveData.m_Variables.assign(256, 0);
         g_SaveData.m_Variables[1] = 100;
         g_SaveData.m_Variables[2] = -100;
-        World().m_StageVars.assign(255, 0);
+        World().ResetStageVars();
     }
 };
 
@@ -108,7 +108,7 @@ TEST(FlowConditions, VariablesCompareWithTheConstantByTheOperator)
 {
     ConditionFixture stage;
     g_SaveData.m_Variables[7] = -6;
-    stage.World().m_StageVars[7] = INT_MIN;
+    stage.World().StageVar(7) = INT_MIN;
     stage.Chara().SetVariable(7, 5);
     struct Case {
         int kind, value, op;

@@ -93,7 +93,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
     };
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        stage.World().m_StageVars.assign(kStageVars, 0);
+        stage.World().ResetStageVars();
         const cCommandData wait = FlowCommand(COMMAND_WAIT, 0, 50);
         stage.SetFlows({FlowWithId(0, TRIGGER_NONE, {wait}),
                         FlowWithId(5, TRIGGER_NONE, {FlowOperation(c.operation, c.target, c.id), StageVarIncrement(1, 0)}),
@@ -120,7 +120,7 @@ TEST(FlowOperation, EachOperationActsOnTheFlowsItsTargetNamesAndTheirAnimations)
         EXPECT_EQ(FlowState(chara, chara.RunningFlows()[0]), c.a) << name;
         EXPECT_EQ(FlowState(chara, chara.RunningFlows()[1]), c.b) << name;
         EXPECT_EQ(FlowState(chara, chara.RunningFlows()[2]), c.c) << name;
-        EXPECT_EQ(stage.World().m_StageVars.At(1), c.wentOn) << name;
+        EXPECT_EQ(stage.World().StageVar(1), c.wentOn) << name;
         EXPECT_EQ(chara.FlowRemovalRequested(), c.removal) << name;
     }
 }
@@ -134,15 +134,15 @@ TEST(FlowOperation, AFlowStartedWhileItsStageStartRunsIsNotStartedAgain)
     } cases[] = {{"itself", 1}, {"each other", 2}};
     for (const Case& c : cases) {
         FlowStageFixture stage;
-        stage.World().m_StageVars.assign(kStageVars, 0);
+        stage.World().ResetStageVars();
         stage.SetFlows({FlowWithId(1, TRIGGER_BEFORE_STAGE,
                                    {StageVarIncrement(1, 1), FlowOperation(0, 2, c.otherId), StageVarIncrement(3, 1)}),
                         FlowWithId(2, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1), FlowOperation(0, 2, 1)})});
         cChara& chara = stage.Chara();
         StartFlow(qbtest::SmallWorldFlows(), chara.RunningFlows()[0], chara);
-        EXPECT_EQ(stage.World().m_StageVars.At(1), 1) << c.name;
-        EXPECT_EQ(stage.World().m_StageVars.At(2), c.otherId == 2 ? 1 : 0) << c.name;
-        EXPECT_EQ(stage.World().m_StageVars.At(3), 1) << c.name;
+        EXPECT_EQ(stage.World().StageVar(1), 1) << c.name;
+        EXPECT_EQ(stage.World().StageVar(2), c.otherId == 2 ? 1 : 0) << c.name;
+        EXPECT_EQ(stage.World().StageVar(3), 1) << c.name;
         EXPECT_EQ(chara.RunningFlows()[0].m_bRunning, 0) << c.name;
         EXPECT_EQ(chara.RunningFlows()[1].m_bRunning, 0) << c.name;
     }
@@ -153,7 +153,7 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
     // B starts the stage-start flow D, whose commands run at once, then pauses "this flow":
     // that is B, not D.
     FlowStageFixture stage;
-    stage.World().m_StageVars.assign(kStageVars, 0);
+    stage.World().ResetStageVars();
     stage.SetFlows({FlowWithId(0, TRIGGER_NONE,
                                {FlowOperation(0, 2, 9), FlowOperation(2, 0, 0), StageVarIncrement(1, 0)}),
                     FlowWithId(9, TRIGGER_BEFORE_STAGE, {StageVarIncrement(2, 1)})});
@@ -161,10 +161,10 @@ TEST(FlowOperation, TheRestOfTheStepStillActsOnTheFlowThatStartedAStageStartFlow
     cRunningFlow& running = chara.RunningFlows()[0];
     StartFlow(qbtest::SmallWorldFlows(), running, chara);
     StepFlow(qbtest::SmallWorldFlows(), running, chara);
-    EXPECT_EQ(stage.World().m_StageVars.At(2), 1);
+    EXPECT_EQ(stage.World().StageVar(2), 1);
     EXPECT_EQ(running.m_bPaused, 1);
     EXPECT_EQ(chara.RunningFlows()[1].m_bPaused, 0);
-    EXPECT_EQ(stage.World().m_StageVars.At(1), 0);
+    EXPECT_EQ(stage.World().StageVar(1), 0);
     EXPECT_EQ(stage.World().FlowContext().CurFlow(), &running);
 }
 

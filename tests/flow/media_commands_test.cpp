@@ -156,15 +156,15 @@ TEST_F(MediaCommandsTest, TheSystemSubjectSwitchesTheStagesAutoScroll)
     cCommandData horizontal = MediaCommand(COMMAND_STATUS2, {2, 0, 1});
     ExecCmdStatusOperation2(m_Chara, horizontal);
     EXPECT_EQ(g_StageData.m_bAutoScrollX, 1);
-    EXPECT_EQ(m_Stage.World().m_ScrollX.m_bAuto, 1);
-    EXPECT_EQ(m_Stage.World().m_ScrollY.m_bAuto, 0);
+    EXPECT_EQ(m_Stage.World().ScrollX().m_bAuto, 1);
+    EXPECT_EQ(m_Stage.World().ScrollY().m_bAuto, 0);
     cCommandData vertical = MediaCommand(COMMAND_STATUS2, {2, 1, 1});
     ExecCmdStatusOperation2(m_Chara, vertical);
     EXPECT_EQ(g_StageData.m_bAutoScrollY, 1);
-    EXPECT_EQ(m_Stage.World().m_ScrollY.m_bAuto, 1);
+    EXPECT_EQ(m_Stage.World().ScrollY().m_bAuto, 1);
     cCommandData off = MediaCommand(COMMAND_STATUS2, {2, 0, 0});
     ExecCmdStatusOperation2(m_Chara, off);
-    EXPECT_EQ(m_Stage.World().m_ScrollX.m_bAuto, 0);
+    EXPECT_EQ(m_Stage.World().ScrollX().m_bAuto, 0);
 }
 
 TEST_F(MediaCommandsTest, AMissingTargetOrAnUnknownSelectorChangesNothing)

@@ -31,12 +31,12 @@ protected:
     void TearDown() override
     {
         Messages().clear();
-        m_Stage->World().m_MessageList.ClearMessageSurfaces(m_Stage->World().Surfaces());
+        m_Stage->World().Messages().ClearMessageSurfaces(m_Stage->World().Surfaces());
         m_Stage.reset();
         g_Font[1].Release();
         qbtest::cFontWindowTest::TearDown();
     }
-    std::list<cMessage>& Messages() { return m_Stage->World().m_MessageList.m_Messages; }
+    std::list<cMessage>& Messages() { return m_Stage->World().Messages().m_Messages; }
     // A message command showing `text` until removed, with the ID `id` when it is given.
     static cCommandData Message(const char* text, std::optional<int> id = std::nullopt, bool erase = false)
     {
@@ -170,7 +170,7 @@ TEST_F(MessageCommands, AfterItsWaitAMessageTakesOutTheOneItShowedNotTheLast)
     EXPECT_EQ(Off_Msg.size(), 1u);
     EXPECT_EQ(m_Stage->World().m_Wait.nMode, 1);
     EXPECT_EQ(m_Stage->World().m_Wait.bKeyWait, 0);
-    EXPECT_EQ(m_Stage->World().m_MessageList.m_lpHeld, nullptr);
+    EXPECT_EQ(m_Stage->World().Messages().m_lpHeld, nullptr);
 
     cCommandData wait = FlowCommand(COMMAND_GAME_WAIT);
     ExecCmdGameWait(m_Stage->World().FlowContext(), m_Stage->Chara(), wait);

@@ -494,7 +494,7 @@ TEST(MovementCommands, AnOffscreenCharaFollowsAScrollingScreenBackUntilTheStageE
     };
     for (const Case& c : cases) {
         qbtest::cSmallViewStage view;
-        cScrollAxis& axis = view.World().m_ScrollX;
+        cScrollAxis& axis = view.World().ScrollX();
         axis.m_dSpeed = 2;
         axis.m_bClamped = 0;
         axis.m_dPos = c.pos;

@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const FLOWRUN& run)
 std::vector<FLOWRUN> RunEntries(const std::vector<ENTRYSPEC>& entries)
 {
     FlowStageFixture stage;
-    stage.World().m_StageVars.assign(255, 0);
+    stage.World().ResetStageVars();
     const auto variable = [](std::size_t j) { return static_cast<int>(j) + 1; };
     cFlowData flow = FlowOf(TRIGGER_NONE, {});
     for (std::size_t j = 0; j < entries.size(); ++j)
@@ -65,10 +65,10 @@ std::vector<FLOWRUN> RunEntries(const std::vector<ENTRYSPEC>& entries)
         StartFlow(qbtest::SmallWorldFlows(), running, stage.Chara());
         for (int step = 1; step <= 40 && run.finished == 0; ++step) {
             std::vector<int> before(entries.size());
-            for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.World().m_StageVars.At(variable(j));
+            for (std::size_t j = 0; j < entries.size(); ++j) before[j] = stage.World().StageVar(variable(j));
             if (StepFlow(qbtest::SmallWorldFlows(), running, stage.Chara())) run.finished = step;
             for (std::size_t j = 0; j < entries.size(); ++j) {
-                if (stage.World().m_StageVars.At(variable(j)) == before[j]) continue;
+                if (stage.World().StageVar(variable(j)) == before[j]) continue;
                 if (run.spans[j].first == 0) run.spans[j].first = step;
                 run.spans[j].last = step;
             }

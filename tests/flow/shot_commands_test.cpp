@@ -20,7 +20,7 @@ protected:
     ShotCommands()
     {
         g_StageData.SetSpeedLevel(2);
-        World().m_ShotLists.Reset(8);
+        World().ShotLists().Reset(8);
         m_Owner = &m_Stage.AddChara(1, 1, CharaTemplate());
         m_Owner->m_nDrawOffsetX = m_Owner->m_nDrawOffsetY = 0;
         m_Owner->m_nDrawWidth = m_Owner->m_nDrawHeight = 32;
@@ -50,7 +50,7 @@ protected:
         m_Command.m_pShot->m_nFormationCount = 1;
         m_Command.m_pShot->m_nSpeed = 10;
     }
-    std::size_t ShotCount() { return World().m_ShotLists.m_Shots.size(); }
+    std::size_t ShotCount() { return World().ShotLists().m_Shots.size(); }
     // A summon of one thing in front of the chara: entry 0 of the common palette's charas or
     // items, entry 1 of its blocks (solid, picture 7), toggled.
     void WithSummonPart(int kind)
@@ -182,12 +182,12 @@ TEST_F(ShotCommands, ASwordSwingsOncePerRunEntersItsLayerAndAimsAtNothing)
     m_Owner->AimAt(&m_Player);
     for (int step = 0; step < 5 * 12; ++step) FlowCmdSword(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
     ASSERT_EQ(ShotCount(), 1u);
-    cShot& sword = World().m_ShotLists.m_Shots.front();
+    cShot& sword = World().ShotLists().m_Shots.front();
     EXPECT_FALSE(sword.IsShot());
     EXPECT_EQ(sword.Target(), nullptr);
     EXPECT_EQ(sword.m_nWidth, 20);
-    ASSERT_EQ(World().m_ShotLists.m_ShotLayers.At(1).size(), 1u);
-    EXPECT_EQ(World().m_ShotLists.m_ShotLayers.At(1).front(), &sword);
+    ASSERT_EQ(World().ShotLists().m_ShotLayers.At(1).size(), 1u);
+    EXPECT_EQ(World().ShotLists().m_ShotLayers.At(1).front(), &sword);
     EXPECT_EQ(m_Entry.m_nStepCounter, 60);
 }
 
@@ -196,7 +196,7 @@ TEST_F(ShotCommands, ASwordFollowsItsOwnerFrameByFrameAndEnds)
     SetKind(COMMAND_SWORD);
     WithShotPart();
     FlowCmdSword(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
-    cShot& sword = World().m_ShotLists.m_Shots.front();
+    cShot& sword = World().ShotLists().m_Shots.front();
     // Frame 0: in front of an owner facing right, for 1 tenth of a second (12 sub-steps).
     for (int step = 0; step < 12; ++step) {
         ASSERT_EQ(sword.Update(), 0) << step;
@@ -216,7 +216,7 @@ TEST_F(ShotCommands, ASwordWhoseOwnerIsGoneEnds)
     SetKind(COMMAND_SWORD);
     WithShotPart();
     FlowCmdSword(qbtest::SmallWorldFlows(), *m_Owner, m_Entry);
-    cShot& sword = World().m_ShotLists.m_Shots.front();
+    cShot& sword = World().ShotLists().m_Shots.front();
     ASSERT_EQ(sword.Update(), 0);
     World().Charas().pop_back();
     EXPECT_EQ(sword.Update(), 1);

@@ -51,8 +51,8 @@ protected:
         m_Owner->m_dY = 520;
         m_Owner->Face(0);
         m_Owner->m_nPassLayer = 2;
-        World().m_ScrollX.m_dPos = 320.5;
-        World().m_ScrollY.m_dPos = 320.25;
+        World().ScrollX().m_dPos = 320.5;
+        World().ScrollY().m_dPos = 320.25;
         SetKind(COMMAND_SHOT);
         m_Def.m_nFormationCount = 1;
         m_Def.m_nSpeed = 40;
@@ -61,24 +61,24 @@ protected:
         Clear();
     }
 
-    void FireVolley() { FireShotVolley(World().m_ShotLists, *m_Owner, m_Entry, m_Def, nullptr); }
+    void FireVolley() { FireShotVolley(World().ShotLists(), *m_Owner, m_Entry, m_Def, nullptr); }
 
     std::vector<PLACED> Placed() const
     {
         std::vector<PLACED> placed;
-        for (const cShot& shot : m_Stage.World().m_ShotLists.m_Shots)
+        for (const cShot& shot : m_Stage.World().ShotLists().m_Shots)
             placed.push_back({TruncToInt(shot.m_dX), TruncToInt(shot.m_dY)});
         return placed;
     }
     std::vector<cShot*> Shots()
     {
         std::vector<cShot*> shots;
-        for (cShot& shot : World().m_ShotLists.m_Shots) shots.push_back(&shot);
+        for (cShot& shot : World().ShotLists().m_Shots) shots.push_back(&shot);
         return shots;
     }
     void Clear()
     {
-        World().m_ShotLists.Reset(8);
+        World().ShotLists().Reset(8);
     }
 
     // The command's kind, bound again as a flow binds its finished commands.
@@ -354,10 +354,10 @@ TEST_F(Volley, EveryShotEntersTheListOfItsLayerWithTheNextSerial)
 {
     m_Def.m_nFormationCount = 3;
     m_Def.m_bOwnersForce = 1;
-    World().m_ShotLists.m_nShotSerial = 40;
+    World().ShotLists().m_nShotSerial = 40;
     FireVolley();
-    EXPECT_EQ(World().m_ShotLists.m_nShotSerial, 43);
-    EXPECT_EQ(World().m_ShotLists.m_ShotLayers.At(2).size(), 3u);
+    EXPECT_EQ(World().ShotLists().m_nShotSerial, 43);
+    EXPECT_EQ(World().ShotLists().m_ShotLayers.At(2).size(), 3u);
     int serial = 40;
     for (cShot* shot : Shots()) EXPECT_EQ(shot->m_nSerial, serial++);
 }

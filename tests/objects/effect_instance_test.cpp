@@ -106,11 +106,11 @@ TEST_F(EffectInstances, ACharaWithAHitEffectPlacesItOnTheStageWhenHit)
     attacker.m_Def.m_nBodyAttack = 1;
     attacker.m_Def.m_nHitEffect = 2;
     victim.TakeCharaHit(attacker);
-    ASSERT_EQ(World().m_EffectList.m_Effects.size(), 1u);
-    EXPECT_EQ(World().m_EffectList.m_Effects.front().m_nId, 2);
+    ASSERT_EQ(World().Effects().m_Effects.size(), 1u);
+    EXPECT_EQ(World().Effects().m_Effects.front().m_nId, 2);
     attacker.m_Def.m_nHitEffect = 0;
     victim.TakeCharaHit(attacker);
-    EXPECT_EQ(World().m_EffectList.m_Effects.size(), 1u) << "no hit effect, nothing placed";
+    EXPECT_EQ(World().Effects().m_Effects.size(), 1u) << "no hit effect, nothing placed";
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ protected:
     MessageStage()
     {
         m_Stage.SetUpCamera();
-        World().m_ScrollX.m_dPos = 320;
-        World().m_ScrollY.m_dPos = 320;
-        World().m_StageVars.assign(kStageVars, 0);
+        World().ScrollX().m_dPos = 320;
+        World().ScrollY().m_dPos = 320;
+        World().ResetStageVars();
         g_SaveData.m_Variables.assign(kCommonVariables, 0);
         cHero& hero = m_Stage.AddPlayerOne();
         hero.m_dX = 400;
@@ -64,8 +64,8 @@ TEST_F(MessageStage, EscapesExpandToTheVariablesValues)
     g_SaveData.m_Variables[7] = -7;
     g_SaveData.m_Variables[8] = INT_MIN;
     g_SaveData.m_Variables[9] = INT_MAX;
-    World().m_StageVars[12] = 6;
-    World().m_StageVars[3] = 99;
+    World().StageVar(12) = 6;
+    World().StageVar(3) = 99;
     struct Case { const char* text; const char* shown; } cases[] = {
         {"#C5.", "42"},
         {"#C5_4.", "  42"},
@@ -101,7 +101,7 @@ TEST_F(MessageStage, EscapesExpandToTheVariablesValues)
 
 TEST_F(MessageStage, AStageVariableBeyondTheTableReadsAsTheExpressionsDo)
 {
-    World().m_StageVars[0] = 77;
+    World().StageVar(0) = 77;
     const int* code = VariableField(World(), 1, 255);
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(Expanded("#S255."), std::to_string(*code));
@@ -143,15 +143,15 @@ TEST_F(MessageStage, APositionFollowsItsModeItsPinningAndItsClamp)
         {"unknown mode, clamped", {.nPosMode = 9, .bClamp = 1}, 0, 20, 0, 20},
     };
     for (const auto& c : cases) {
-        World().m_ScrollX.m_dPos = 320;
-        World().m_ScrollY.m_dPos = 320;
+        World().ScrollX().m_dPos = 320;
+        World().ScrollY().m_dPos = 320;
         cMessage message = Box(c.setup);
         int x = -1, y = -1;
         ASSERT_TRUE(message.Locate(x, y)) << c.what;
         EXPECT_EQ(x, c.x0) << c.what;
         EXPECT_EQ(y, c.y0) << c.what;
-        World().m_ScrollX.m_dPos = 352.5;
-        World().m_ScrollY.m_dPos = 336;
+        World().ScrollX().m_dPos = 352.5;
+        World().ScrollY().m_dPos = 336;
         ASSERT_TRUE(message.Locate(x, y)) << c.what;
         EXPECT_EQ(x, c.x1) << c.what << " after the camera moved";
         EXPECT_EQ(y, c.y1) << c.what << " after the camera moved";
@@ -225,7 +225,7 @@ TEST_F(MessageStage, OnlyAMessagePlacedWithAnIdIsFoundByIt)
 
 TEST_F(MessageStage, TheListErasesEndedMessagesButNotTheOneACommandHolds)
 {
-    cMessageList& list = World().m_MessageList;
+    cMessageList& list = World().Messages();
     const MESSAGESETUP ending{.nKind = kMessageTimer, .nDisplayMode = 2, .nFrames = 0, .lpWorld = &World()};
     const MESSAGESETUP staying{.nKind = kMessageTimer, .nDisplayMode = 1, .lpWorld = &World()};
     list.m_Messages.emplace_back(ending);
@@ -245,8 +245,8 @@ TEST_F(MessageStage, TheItemPickupShowsTheItemsIconAboveTheHeroForHalfASecond)
 {
     cHero& hero = qbtest::cSmallStage::PlayerOne();
     hero.ShowItemMessage(2, 14, 3);
-    ASSERT_EQ(World().m_MessageList.m_Messages.size(), 1u);
-    const cMessage& m = World().m_MessageList.m_Messages.front();
+    ASSERT_EQ(World().Messages().m_Messages.size(), 1u);
+    const cMessage& m = World().Messages().m_Messages.front();
     EXPECT_EQ((std::vector<int>{m.m_nKind, m.m_nIconKind, m.m_nIconIndex, m.m_nIconFrame, m.m_nPosMode, m.m_bFixed,
                                 m.m_nDisplayMode, m.m_nFramesLeft, m.m_bTimerWhilePaused, m.m_nCharaSerial, m.m_bHasId,
                                 m.m_bGrowIn}),

@@ -114,8 +114,8 @@ TEST(ObjectScale, SetScaleResizesAndKeepsTheHorizontalCentre)
 TEST(ObjectScreen, ScreenRectangleAndViewTests)
 {
     qbtest::cSmallViewStage view;
-    view.World().m_ScrollX.m_dPos = 400.75;   // truncated to 400 for the rectangle
-    view.World().m_ScrollY.m_dPos = 352;
+    view.World().ScrollX().m_dPos = 400.75;   // truncated to 400 for the rectangle
+    view.World().ScrollY().m_dPos = 352;
     cGameObject object;
     qbtest::PlaceInSmallWorld(object);
     object.InitCommon(1, 1, 1, 0, 0, nullptr, 0, 4, 8, 32, 32, 40, 48, 1, 0, 0);
@@ -261,8 +261,8 @@ TEST(ObjectBlocks, CornersAreLookedUpInOrderAndAnIndexInsideTheGridReadsThatCell
 TEST(ObjectArea, OutOfRangeRuleTestsEachEnabledSideThenTheStageEdge)
 {
     qbtest::cSmallViewStage view;
-    view.World().m_ScrollX.m_dPos = 640;   // the screen shows x 640 .. 1279, y 400 .. 879
-    view.World().m_ScrollY.m_dPos = 400;
+    view.World().ScrollX().m_dPos = 640;   // the screen shows x 640 .. 1279, y 400 .. 879
+    view.World().ScrollY().m_dPos = 400;
     cOutOfRangeData all;
     all.m_bLeft = all.m_bRight = all.m_bTop = all.m_bBottom = 1;
     all.m_nLeftMargin = 2;     // out once right <= 640 - 64

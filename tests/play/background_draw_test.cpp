@@ -42,8 +42,8 @@ protected:
     void ExpectTheScreenTiled()
     {
         g_StageData.m_Backgrounds.push_back(Picture(0.5, 0.5));
-        m_Scene->m_ScrollX.m_dPos = 317;
-        m_Scene->m_ScrollY.m_dPos = 301;
+        m_Scene->ScrollX().m_dPos = 317;
+        m_Scene->ScrollY().m_dPos = 301;
         m_Scene->DrawBackgrounds(&g_BackBuffer, 0);
         const cImage screen = Screen();
         const cImage picture = qbtest::ReadImage(&g_StdSurface[kBackgroundSlot]);
@@ -85,8 +85,8 @@ TEST_F(BackgroundDraw, APictureLiesAtItsScrollOffsetAndTilesTheScreen)
         bg.m_dOffsetY = c.offsetY;
         g_StageData.m_Backgrounds.clear();
         g_StageData.m_Backgrounds.push_back(bg);
-        m_Scene->m_ScrollX.m_dPos = c.scrollX;
-        m_Scene->m_ScrollY.m_dPos = c.scrollY;
+        m_Scene->ScrollX().m_dPos = c.scrollX;
+        m_Scene->ScrollY().m_dPos = c.scrollY;
         m_Scene->DrawBackgrounds(&g_BackBuffer, 0);
         EXPECT_EQ(At(Screen(), c.screenX, c.screenY), PictureRgb(c.picX, c.picY));
     }
@@ -133,8 +133,8 @@ TEST_F(BackgroundDraw, OnlyTheFirstBackLayerIsOpaque)
     LoadPicture(kBackgroundSlot + 1, kPicW, kPicH, HalfMagentaRgb);
     g_StageData.m_Backgrounds.push_back(Picture(0, 0));
     g_StageData.m_Backgrounds.push_back(Picture(0, 0));
-    m_Scene->m_ScrollX.m_dPos = 320;
-    m_Scene->m_ScrollY.m_dPos = 320;
+    m_Scene->ScrollX().m_dPos = 320;
+    m_Scene->ScrollY().m_dPos = 320;
 
     m_Scene->DrawBackgrounds(&g_BackBuffer, 0);
     cImage screen = Screen();

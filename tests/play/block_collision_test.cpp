@@ -192,14 +192,14 @@ TEST(BlockCollision, AirborneSubStepsBeyondTheThresholdSetTheFallingFlag)
 TEST(BlockCollision, ScreenBottomPushKillsAWalkingPlayerOnly)
 {
     cBlockStage stage;
-    stage.Scene().m_ScrollY.m_bAuto = 1;
-    stage.Scene().m_ScrollY.m_dPos = 320;
+    stage.Scene().ScrollY().m_bAuto = 1;
+    stage.Scene().ScrollY().m_dPos = 320;
     for (int flying : {0, 1}) {
         cHero hero;
         qbtest::PlaceInRunningStage(hero);
         cBlockStage::SetUpChara(hero, 400, 790, 20, 30, 0, flying ? 2 : 0);
         hero.m_nDrawOffsetY = 2;
-        EXPECT_EQ(stage.Scene().ClampToScreenY(hero, stage.Scene().m_ScrollY), flying ? 0 : 2) << flying;
+        EXPECT_EQ(stage.Scene().ClampToScreenY(hero, stage.Scene().ScrollY()), flying ? 0 : 2) << flying;
         EXPECT_EQ(hero.ContactDown(), 1) << flying;
         EXPECT_DOUBLE_EQ(hero.m_dY, 320 + 480 - 30 - 1) << flying;
     }

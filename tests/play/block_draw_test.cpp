@@ -39,8 +39,8 @@ protected:
     }
     cImage Draw(double scrollX, double scrollY, int pass)
     {
-        m_Scene->m_ScrollX.m_dPos = scrollX;
-        m_Scene->m_ScrollY.m_dPos = scrollY;
+        m_Scene->ScrollX().m_dPos = scrollX;
+        m_Scene->ScrollY().m_dPos = scrollY;
         ClearScreen(0xFF000000 | kGround);
         m_Scene->DrawBlocks(&g_BackBuffer, pass);
         return Screen();

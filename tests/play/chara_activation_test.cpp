@@ -95,7 +95,7 @@ protected:
     // Present: a chara or item active, a block solid for the objects of layer 0.
     static int BlockPresent(const CARRIERS& c) { return g_BlockGrid.HitModeAt(c.nCell, 0) != 0 ? 1 : 0; }
 
-    void SetUp() override { Scene().m_StageVars.assign(kStageVars, 0); }
+    void SetUp() override { Scene().ResetStageVars(); }
 };
 
 // The camera shows stage x 320 to 959.
@@ -175,7 +175,7 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         Scene().m_Charas.clear();
         Scene().m_Items.clear();
         const CARRIERS c = AddCarriers(VariableIs(KIND_STAGE_VARIABLE, 0, 1), checkOnce);
-        Scene().m_StageVars.At(0) = 0;
+        Scene().StageVar(0) = 0;
         Scene().UpdateActivation();
         EXPECT_EQ(c.lpChara->Active(), 0) << checkOnce;
         EXPECT_EQ(c.lpChara->m_bAwake, 0) << checkOnce;
@@ -183,7 +183,7 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         EXPECT_EQ(BlockPresent(c), 0) << "an absent block is passable; check-once " << checkOnce;
 
         // Holding once sets every latch, with or without check-once.
-        Scene().m_StageVars.At(0) = 1;
+        Scene().StageVar(0) = 1;
         Scene().UpdateActivation();
         EXPECT_EQ(c.lpChara->Active(), 1) << checkOnce;
         EXPECT_EQ(c.lpChara->OnScreen(), 1) << checkOnce;
@@ -195,7 +195,7 @@ TEST_F(CharaActivation, CheckOnceKeepsAnObjectPresentOnceItsConditionsHeldAndOnl
         EXPECT_EQ(c.lpCell->m_byOwn, 1) << checkOnce;
 
         // Once they stop holding, only check-once keeps the objects.
-        Scene().m_StageVars.At(0) = 0;
+        Scene().StageVar(0) = 0;
         Scene().UpdateActivation();
         EXPECT_EQ(c.lpChara->Active(), checkOnce);
         EXPECT_EQ(c.lpChara->OnScreen(), checkOnce);
@@ -229,12 +229,12 @@ TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
 {
     m_Player.Deactivate();
     MoveTo(m_Player, kOutOfView);
-    cShot& seen = Scene().m_ShotLists.m_Shots.emplace_back();
+    cShot& seen = Scene().ShotLists().m_Shots.emplace_back();
     qbtest::PlaceInRunningStage(seen);
     MoveTo(seen, kInView);
     seen.m_dY = 400;
     seen.m_dBottom = 410;
-    cShot& away = Scene().m_ShotLists.m_Shots.emplace_back(seen);
+    cShot& away = Scene().ShotLists().m_Shots.emplace_back(seen);
     MoveTo(away, kOutOfView);
     Scene().PlaceItem(0, 0, ItemTemplate());
     cItem& item = Scene().m_Items.back();
@@ -253,7 +253,7 @@ TEST_F(CharaActivation, PlayerOneAndShotsAreAlwaysActiveAndObjectsTestTheirView)
 TEST_F(CharaActivation, ADrawOutsideThePlayFrameLeavesTheGeneratorAndTheLatchesAsTheyWere)
 {
     const CARRIERS c = AddCarriers(StageVariableAtLeastRandom(), 1);
-    Scene().m_StageVars.At(0) = 9;
+    Scene().StageVar(0) = 9;
     srand(12345);
     const unsigned int seed = plat::RandomState();
     {
@@ -284,12 +284,12 @@ TEST_F(CharaActivation, BeingDrawnByThePlayFrameWhileItsConditionsHoldKeepsAChec
 {
     const CARRIERS c = AddCarriers(VariableIs(KIND_STAGE_VARIABLE, 0, 1), 1);
     Scene().m_nState = PLAYSTATE_PLAY;
-    Scene().m_StageVars.At(0) = 1;
+    Scene().StageVar(0) = 1;
     Scene().Draw(0, 1, 0, 1);
     EXPECT_EQ(c.lpCell->m_byOwn, 0) << "a draw outside the play frame sets no latch";
     Scene().Draw(1, 0, 1, 1);
     EXPECT_EQ(c.lpCell->m_byOwn, 1);
-    Scene().m_StageVars.At(0) = 0;
+    Scene().StageVar(0) = 0;
     EXPECT_EQ(BlockPresent(c), 1);
 }
 
@@ -301,10 +301,10 @@ TEST_F(CharaActivation, ACheckOnceBlockThatAppearedStaysDrawnByTheDrawsOutsideTh
     const CARRIERS c = AddCarriers(VariableIs(KIND_STAGE_VARIABLE, 0, 1), 1);
     c.lpCell->m_nImageNumber = 1;
     Scene().m_nState = PLAYSTATE_PLAY;
-    Scene().m_StageVars.At(0) = 1;
+    Scene().StageVar(0) = 1;
     Scene().Draw(1, 0, 1, 1);
     ASSERT_EQ(c.lpCell->m_byOwn, 1);
-    Scene().m_StageVars.At(0) = 0;
+    Scene().StageVar(0) = 0;
     Scene().m_nState = PLAYSTATE_READY;
     s_lpDrawnBlock = nullptr;
     const BLOCKPICTURE previous = SetBlockPicture(RecordBlockDrawn);
@@ -327,7 +327,7 @@ TEST_F(CharaActivation, TheBlockDrawTestsAHiddenBlocksConditionsBeforeItsHiddenB
     // operand and latches the block, and still draws nothing.
     const CARRIERS c = AddCarriers(StageVariableAtLeastRandom(), 1);
     c.lpCell->m_bHidden = 1;
-    Scene().m_StageVars.At(0) = 9;
+    Scene().StageVar(0) = 9;
     Scene().m_nState = PLAYSTATE_PLAY;
     srand(12345);
     const unsigned int before = plat::RandomState();
@@ -343,7 +343,7 @@ TEST_F(CharaActivation, TheBlockDrawTestsAHiddenBlocksConditionsBeforeItsHiddenB
 TEST_F(CharaActivation, TheInsideTestAsksAllFourCornersAndThenTheCellTheyChose)
 {
     // Four solid cells under the chara, each testing a random operand whenever it is asked.
-    Scene().m_StageVars.At(0) = 9;
+    Scene().StageVar(0) = 9;
     for (int column : {14, 15}) {
         for (int row : {12, 13}) {
             cBlockCell& cell = CellAt(column, row);
@@ -378,7 +378,7 @@ TEST(BlockConditionTest, BlockRecordsTestTheirConditionsOnlyWhileAStageSceneLive
         auto scene = std::make_unique<cPlayScene>(inputs, g_GameStageState);
         player.PlaceIn(*scene);
         scene->m_lpPlayerOne = &player;
-        scene->m_StageVars.assign(kStageVars, 0);
+        scene->ResetStageVars();
         EXPECT_EQ(block.GetHitMode(0), 0) << "a scene tests its blocks before it is published";
         g_lpPlayScene = scene.get();
         EXPECT_EQ(block.GetHitMode(0), 0);

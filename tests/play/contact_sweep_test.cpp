@@ -109,7 +109,7 @@ TEST_F(ContactSweep, MeetsThePairsTheFullWalkMeetsPassAfterPassAsTheCrowdMovesAn
             cStageChara& joined = AddChara(2, m_Numbers.Below(600), 1000);
             Scene().m_CharaLayers.At(2).pop_back();
             Scene().m_CharaLayers.At(2).push_front(&joined);
-            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+            while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
         }
         SetContactsFullScan(false);
         for (const cStageChara& chara : Scene().m_Charas) seen.push_back("hp " + std::to_string(chara.Hp()));
@@ -162,7 +162,7 @@ TEST_F(ContactSweep, StartsTheHitFlowsTheFullWalkStartsWithNoObserverWatching)
                 seen.push_back("@" + std::to_string(chara.m_nSerial - firstSerial) + " hp " + std::to_string(chara.Hp()) + " " + flows);
             }
             MoveCrowd();
-            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+            while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
         }
         SetContactsFullScan(false);
         for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
@@ -201,7 +201,7 @@ TEST_F(ContactSweep, AHitFlowLoadedBetweenPassesStartsOnTheNextPassesTouch)
             flow.m_bRunning = 0;
         }
         chara.ResetFlowFrameFlags();
-        while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+        while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
         return started;
     };
     cSafeVector<cFlowData> onShot(1);
@@ -362,7 +362,7 @@ TEST_F(ContactSweep, EndsEachSceneAsTheFullWalkWhereAHitChangesWhatThePairsAfter
             for (const cStageChara& chara : Scene().m_Charas) describe(chara, "@" + std::to_string(chara.m_nSerial - firstSerial));
             // Back to the fixture's scene: player 1 alone on layer 0, no shots, nothing run.
             for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
-            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+            while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
             for (cSafeList<cChara*>& layer : Scene().m_CharaLayers) layer.clear();
             Hero() = saved;
             Hero().RebindRunningFlows();

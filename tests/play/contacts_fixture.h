@@ -23,8 +23,8 @@ protected:
         s_Log.clear();
         SetTriggerObserver(LogTrigger);
         SetRequestObserver(LogRequest);
-        Scene().m_ShotLists.m_ShotLayers.assign(kObjectLayers, {});
-        Scene().m_nSubStep = 1;
+        Scene().ShotLists().m_ShotLayers.assign(kObjectLayers, {});
+        Scene().BeginSubStep(1);
         g_SaveData.m_nScore = 0;
         cHero& hero = Hero();
         hero.m_Def.m_nOperator = 0;
@@ -87,7 +87,7 @@ protected:
         shot.m_dRight = x + 15;
         shot.m_dBottom = 23;
         shot.SetHitBox(0, 0, 16, 16);
-        return Scene().m_ShotLists.Append(shot);
+        return Scene().ShotLists().Append(shot);
     }
     // Shot settings that break on shots of other layers (or not) with strength `strength`.
     static cEdShot BreakableSettings(int breakable, int strength)
@@ -109,7 +109,7 @@ protected:
     std::vector<int> ShotSerials() const
     {
         std::vector<int> serials;
-        for (const cShot& shot : m_Stage.Scene().m_ShotLists.m_Shots) serials.push_back(shot.m_nSerial);
+        for (const cShot& shot : m_Stage.Scene().ShotLists().m_Shots) serials.push_back(shot.m_nSerial);
         return serials;
     }
 

@@ -98,7 +98,7 @@ TEST_F(Contacts, AShotThatDoesNotPierceHitsEveryCharaOfTheLayerItTouchesThenVani
     EXPECT_EQ(TakeLog(), (Log{"T7 #0 hp10", "T1 #0 hp6", Sound(kHit), "T7 #1 hp10", "T1 #1 hp6", Sound(kHit),
                               "T4 #0 hp6", "T4 #2 hp10", "T4 #1 hp6", "T4 #2 hp10"}));
     EXPECT_TRUE(ShotSerials().empty());
-    EXPECT_TRUE(Scene().m_ShotLists.m_ShotLayers.At(0).empty());
+    EXPECT_TRUE(Scene().ShotLists().m_ShotLayers.At(0).empty());
 }
 
 TEST_F(Contacts, PiercingShotsAndSwordsHitEachCharaOnceForAsLongAsTheyExist)
@@ -129,7 +129,7 @@ TEST_F(Contacts, PiercingShotsAndSwordsHitEachCharaOnceForAsLongAsTheyExist)
         EXPECT_EQ(TakeLog(), (Log{"T7 #" + serial + " hp10", "T1 #" + serial + " hp9", Sound(kHit)}));
         EXPECT_EQ(ShotSerials(), (std::vector<int>{1}));
         // Next case on a clean stage.
-        Scene().m_ShotLists.Remove(shot);
+        Scene().ShotLists().Remove(shot);
         Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
     }
 }
@@ -177,10 +177,10 @@ TEST_F(Contacts, WithAHitTestRateShotsHitCharasOnlyInTheMarkedSubStepsButTouches
     AddShot(0, 200, 0, 1);
     cStageChara& toucher = AddChara(2, 300, 10);
     cStageChara& touched = AddChara(3, 300, 10);
-    Scene().m_nSubStep = 2;
+    Scene().BeginSubStep(2);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), (Log{Trigger(TRIGGER_HIT_CHARA, toucher), Trigger(TRIGGER_HIT_CHARA, touched)}));
-    Scene().m_nSubStep = 1;
+    Scene().BeginSubStep(1);
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(TakeLog(), (Log{Trigger(TRIGGER_HIT_SHOT, shotAt), Trigger(TRIGGER_HIT_CHARA, toucher),
                               Trigger(TRIGGER_HIT_CHARA, touched)}));
@@ -196,7 +196,7 @@ TEST_F(Contacts, OffScreenObjectsTakeNoPartWithTheOnScreenOnlySwitch)
         cShot& shot = AddShot(0, 200, 0, 1);
         Scene().ProcessContacts();
         EXPECT_EQ(TakeLog().size(), onScreenOnly ? 0u : 1u);
-        Scene().m_ShotLists.Remove(shot);
+        Scene().ShotLists().Remove(shot);
         Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
     }
 }
@@ -248,7 +248,7 @@ TEST_F(Contacts, BreakableShotsBreakOnShotsOfOtherLayersByStrength)
         }
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         EXPECT_EQ(ShotSerials(), c.left);
-        while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+        while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(Contacts, ShotsBreakAsTheWalkOverEveryPairOfShotsBreaksThem)
         }
         EXPECT_EQ(Scene().ProcessContacts(), 0);
         EXPECT_EQ(ShotSerials(), fullScan(shots));
-        while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+        while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(Contacts, TheBroadPhaseMeetsThePairsTheFullWalkMeetsInItsOrder)
             seen.push_back("result " + std::to_string(result));
             for (const cStageChara* chara : placed) seen.push_back("hp " + std::to_string(chara->Hp()));
             for (int serial : ShotSerials()) seen.push_back("shot " + std::to_string(serial));
-            while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+            while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
             for (auto it = Scene().m_Charas.begin(); it != Scene().m_Charas.end();) it = Scene().UnlinkChara(it);
             return seen;
         };
@@ -420,7 +420,7 @@ TEST_F(Contacts, AShotHitTakesPowerLessDefenceAndPushesTheWayAShotFliesOrASwordF
         EXPECT_EQ(chara.Knockback().bKnocked, 1);
         EXPECT_EQ((chara.Knockback().dSpeedX > 0) - (chara.Knockback().dSpeedX < 0), c.pushX);
         EXPECT_EQ(chara.Knockback().dSpeedY, 0);
-        while (!Scene().m_ShotLists.m_Shots.empty()) Scene().m_ShotLists.Remove(Scene().m_ShotLists.m_Shots.front());
+        while (!Scene().ShotLists().m_Shots.empty()) Scene().ShotLists().Remove(Scene().ShotLists().m_Shots.front());
         Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
     }
 }

@@ -69,7 +69,7 @@ public:
     // The shots of one lightning volley of count trailing objects and columns columns.
     int LightningShots(int count, int columns)
     {
-        Scene().m_ShotLists.Reset(8);
+        Scene().ShotLists().Reset(8);
         Scene().PlaceChara(1, 1, CharaTemplate(), nullptr);
         cStageChara& owner = Scene().m_Charas.back();
         m_Player.m_ScreenRect = INTRECT{300, 100, 331, 131};
@@ -85,9 +85,9 @@ public:
         def.m_nFormationCount = count;
         def.m_nFormationParams[1] = columns;
         def.m_nFormationParams[2] = 1;
-        FireShotVolley(Scene().m_ShotLists, owner, entry, def, nullptr);
-        const int shots = static_cast<int>(std::distance(Scene().m_ShotLists.m_Shots.begin(), Scene().m_ShotLists.m_Shots.end()));
-        Scene().m_ShotLists.Reset(8);
+        FireShotVolley(Scene().ShotLists(), owner, entry, def, nullptr);
+        const int shots = static_cast<int>(std::distance(Scene().ShotLists().m_Shots.begin(), Scene().ShotLists().m_Shots.end()));
+        Scene().ShotLists().Reset(8);
         return shots;
     }
 

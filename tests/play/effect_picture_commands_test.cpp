@@ -184,8 +184,8 @@ TEST_F(EffectPictureCommands, PlacementsFollowTheScreenTheCharaAndTheStageGrid)
     cHero& hero = m_Stage->AddPlayerOne();
     hero.m_ScreenRect = INTRECT{200, 100, 263, 163};
     hero.m_nDrawWidth = hero.m_nDrawHeight = 64;
-    m_Scene->m_ScrollX.m_dPos = 400;
-    m_Scene->m_ScrollY.m_dPos = 352;
+    m_Scene->ScrollX().m_dPos = 400;
+    m_Scene->ScrollY().m_dPos = 352;
     // A 20 x 10 object with cell (2, 1) and offset (3, 4).
     struct Case { int placement, cx; double x, y; } cases[] = {
         {0, 2, 3 + 400 + 320 - 10, 4 + 352 + 240 - 5},
@@ -212,7 +212,7 @@ TEST_F(EffectPictureCommands, SizesAreRoundedPercentagesOfTheFrameOrTheFile)
     struct Case { int percent, w, h; } cases[] = {{150, 23, 15}, {100, 15, 10}, {0, 0, 0}};
     for (const Case& c : cases) {
         Effect({1, 4, 0, 0, 0, 0, c.percent, 0});
-        const cEffectInstance& effect = m_Scene->m_EffectList.m_Effects.back();
+        const cEffectInstance& effect = m_Scene->Effects().m_Effects.back();
         EXPECT_EQ(effect.m_nWidth, c.w) << c.percent;
         EXPECT_EQ(effect.m_nHeight, c.h) << c.percent;
         EXPECT_EQ(effect.m_dX, 320);
@@ -237,13 +237,13 @@ TEST_F(EffectPictureCommands, AWaitingEffectHoldsForTheSumOfItsFrameTimes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Scene->m_Wait = WAITSTATE{7, 0, 0, 7, 7};
-        m_Scene->m_EffectList.Clear();
+        m_Scene->ClearEffects();
         Effect({1, c.placement, 0, 0, 0, 0, 100, c.wait});
         EXPECT_EQ(Values(m_Scene->m_Wait), Values(c.expected));
-        ASSERT_EQ(m_Scene->m_EffectList.m_Effects.size(), 1u) << "the effect stays to end by itself";
-        EXPECT_EQ(m_Scene->m_EffectList.m_Effects.front().m_bAnimatePaused, c.wait);
+        ASSERT_EQ(m_Scene->Effects().m_Effects.size(), 1u) << "the effect stays to end by itself";
+        EXPECT_EQ(m_Scene->Effects().m_Effects.front().m_bAnimatePaused, c.wait);
     }
-    EXPECT_EQ(m_Scene->m_EffectList.m_Effects.front().m_dX, 0) << "placed at (0, 0)";
+    EXPECT_EQ(m_Scene->Effects().m_Effects.front().m_dX, 0) << "placed at (0, 0)";
 }
 
 TEST_F(EffectPictureCommands, EffectZeroRemovesEveryEffectAndAClosingStageRunsNothing)
@@ -251,12 +251,12 @@ TEST_F(EffectPictureCommands, EffectZeroRemovesEveryEffectAndAClosingStageRunsNo
     Effect({1, 0, 0, 0, 0, 0, 100, 0});
     Effect({1, 0, 0, 0, 0, 0, 100, 0});
     Effect({0x10000});   // the low 16 bits: effect 0
-    EXPECT_TRUE(m_Scene->m_EffectList.m_Effects.empty());
+    EXPECT_TRUE(m_Scene->Effects().m_Effects.empty());
     m_Scene->m_nQuitRequest.store(1);
     Effect({1, 0, 0, 0, 0, 0, 100, 1});
     Picture(1, 0, 0);
     m_Scene->m_nQuitRequest.store(0);
-    EXPECT_TRUE(m_Scene->m_EffectList.m_Effects.empty());
+    EXPECT_TRUE(m_Scene->Effects().m_Effects.empty());
     EXPECT_TRUE(Shown().empty());
 }
 

@@ -65,8 +65,8 @@ protected:
     }
     void Scroll(double x, double y)
     {
-        m_Scene->m_ScrollX.m_dPos = x;
-        m_Scene->m_ScrollY.m_dPos = y;
+        m_Scene->ScrollX().m_dPos = x;
+        m_Scene->ScrollY().m_dPos = y;
     }
     // The screen box of `colour` after one draw of the effect onto a black screen.
     PIXELBOX DrawEffect(cEffectInstance& effect, int paused, std::uint32_t colour, int* ended = nullptr)
@@ -137,7 +137,7 @@ TEST_F(EffectPictureDraw, APausedStageFreezesEffectsThatDoNotAnimateWhilePaused)
 
 TEST_F(EffectPictureDraw, TheEffectListRemovesAnEffectOnceItsAnimationHasEnded)
 {
-    cEffectList& list = m_Scene->m_EffectList;
+    cEffectList& list = m_Scene->Effects();
     list.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 400, 400, 16, 16, 0});
     list.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 500, 400, 32, 32, 0});
     for (int frame = 1; frame <= 11; ++frame) list.Draw(&g_BackBuffer, 0, *m_Scene);
@@ -232,7 +232,7 @@ TEST_F(EffectPictureDraw, TheStageDrawsPicturesByLayerAndEffectsOverThem)
     cPicture behind;
     behind.Init(1, 330, 330, 100, 60, 0, 0, 100, 0, 0, 0, 0, 0);
     Show(behind);
-    m_Scene->m_EffectList.m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 340, 340, 16, 16, 0});
+    m_Scene->Effects().m_Effects.emplace_back(g_GameStageState, EFFECTPLACEMENT{1, 340, 340, 16, 16, 0});
     m_Scene->DrawStage(1, 1, 0, 0);
     const qbtest::cImage screen = Screen();
     EXPECT_EQ(BoxOf(screen, kRed, kRgb), (PIXELBOX{20, 20, 16, 16}));

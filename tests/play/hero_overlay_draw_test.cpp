@@ -158,8 +158,8 @@ TEST_F(HeroOverlayDraw32, AtTheLeftEdgeOfAnAutoScrollingAxisTheHeroAndItsBoxesTr
     // Drawn, so that the chara's own drawing places the cell the boxes follow; its sheet is
     // empty here, so only the boxes show.
     SetCharaInvisible(Player.At(0).m_Def, 0);
-    m_Scene->m_ScrollX.m_bAuto = 1;
-    m_Scene->m_ScrollX.m_dPos = 320.5;
+    m_Scene->ScrollX().m_bAuto = 1;
+    m_Scene->ScrollX().m_dPos = 320.5;
     Player.At(0).m_dX = 320.5;
     Player.At(0).m_dY = 320.5 + 60;
     const cImage backdrop{640, 480, std::vector<std::uint32_t>(640 * 480, kOverlayBackdrop)};

@@ -199,14 +199,14 @@ TEST(Hero, ARidingHeroJumpsOnlyInTheLastSubStepAndAFiftiethHigher)
     entry.m_nDuration = 16;
     entry.m_dSpeed = -3;
     hero.SetVelocityY(0);
-    stage.Scene().m_nSubStep = 1;
+    stage.Scene().BeginSubStep(1);
     hero.StartJump(entry, nullptr, g_lpPlayScene.load()->Inputs());
     EXPECT_EQ(hero.VY(), 0);
     EXPECT_EQ(hero.Riding(), 1);
     EXPECT_EQ(entry.m_bStarted, 0);
     hero.m_bJumpHandled = 0;
     hero.m_nJumpHold = 0;
-    stage.Scene().m_nSubStep = 2;
+    stage.Scene().BeginSubStep(2);
     hero.StartJump(entry, nullptr, g_lpPlayScene.load()->Inputs());
     EXPECT_EQ(hero.VY(), -3 * 1.0199999809265137);
     EXPECT_EQ(hero.Riding(), 0);
@@ -218,7 +218,7 @@ TEST(Hero, CameraFollowsUntilTheRightScrollLimitThenTheHeroWalksOn)
     cBlockStage stage;
     cHero hero;
     SpawnHero(hero, 26, 5);   // x = (36 * 32) + 8 + 0.5
-    cScrollAxis& axis = stage.Scene().m_ScrollX;
+    cScrollAxis& axis = stage.Scene().ScrollX();
     double x = hero.m_dX;
     ASSERT_DOUBLE_EQ(x, 1160.5);
     bool stopped = false;
@@ -246,13 +246,13 @@ TEST(Hero, ScreenRectangleTruncatesApartOnAnAutoScrollingAxis)
     SpawnHero(hero, 1, 1);
     hero.m_dX = 100.2;
     hero.m_dY = 100.2;
-    stage.Scene().m_ScrollX.m_dPos = 50.5;
-    stage.Scene().m_ScrollY.m_dPos = 50.5;
+    stage.Scene().ScrollX().m_dPos = 50.5;
+    stage.Scene().ScrollY().m_dPos = 50.5;
     hero.UpdateScreenRect();
     EXPECT_EQ(hero.m_ScreenRect.left, 41);   // trunc(100.2 - 50.5 - 8)
     EXPECT_EQ(hero.m_ScreenRect.top, 41);
-    stage.Scene().m_ScrollX.m_bAuto = 1;
-    stage.Scene().m_ScrollY.m_bAuto = 1;
+    stage.Scene().ScrollX().m_bAuto = 1;
+    stage.Scene().ScrollY().m_bAuto = 1;
     hero.UpdateScreenRect();
     EXPECT_EQ(hero.m_ScreenRect.left, 42);   // 100 - 50 - 8
     EXPECT_EQ(hero.m_ScreenRect.right, 73);

@@ -31,14 +31,14 @@ protected:
         ASSERT_TRUE(g_Font[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, kInk, &m_Window, 2, kBackground, nullptr, TRUE));
         m_Stage.emplace(40, 20);
         m_Stage->SetUpCamera();
-        Scene().m_ScrollX.m_dPos = 320;
-        Scene().m_ScrollY.m_dPos = 320;
-        Scene().m_StageVars.assign(kStageVars, 0);
+        Scene().ScrollX().m_dPos = 320;
+        Scene().ScrollY().m_dPos = 320;
+        Scene().ResetStageVars();
     }
     void TearDown() override
     {
-        Scene().m_MessageList.Clear();
-        Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
+        Scene().Messages().Clear();
+        Scene().Messages().ClearMessageSurfaces(Scene().Surfaces());
         m_Stage.reset();
         g_Font[1].Release();
         qbtest::cFontWindowTest::TearDown();
@@ -47,13 +47,13 @@ protected:
     cMessage& Place(MESSAGESETUP setup)
     {
         setup.lpWorld = &Scene();
-        return Scene().m_MessageList.m_Messages.emplace_back(setup);
+        return Scene().Messages().m_Messages.emplace_back(setup);
     }
     // One frame of the messages over a cleared screen; the screen after it.
     cImage Frame(int paused = 0)
     {
         DDFillSurfacePal(&g_BackBuffer, kBackground);
-        Scene().m_MessageList.Draw(&g_BackBuffer, paused);
+        Scene().Messages().Draw(&g_BackBuffer, paused);
         return qbtest::ReadImage(&g_BackBuffer);
     }
     // Where the glyph of `code` shows, if anywhere.
@@ -97,14 +97,14 @@ TEST_F(MessageDraw, AKeyWaitMessageOpensItsWindowForNineFramesBeforeItsText)
 
 TEST_F(MessageDraw, ARefreshMakesANewSurfaceOnlyWhenTheTextsSizeChanges)
 {
-    Scene().m_StageVars[1] = 9;
+    Scene().StageVar(1) = 9;
     cMessage& message = Place({.nKind = kMessageText, .lpText = "#S1.", .nDisplayMode = 1, .bExpand = 1,
                                .bRefresh = 1, .nRefreshInterval = 1});
     EXPECT_EQ(message.m_strText, "9");
     EXPECT_EQ(message.m_nWidth, 18);
     std::strcpy(message.m_lpSurface->szSurfaceType, "nine");
 
-    Scene().m_StageVars[1] = 10;
+    Scene().StageVar(1) = 10;
     Frame();
     EXPECT_EQ(message.m_strText, "10");
     EXPECT_EQ(message.m_nWidth, 34);
@@ -114,7 +114,7 @@ TEST_F(MessageDraw, ARefreshMakesANewSurfaceOnlyWhenTheTextsSizeChanges)
     EXPECT_EQ(message.m_lpSurface->nWidth, 34);
     std::strcpy(message.m_lpSurface->szSurfaceType, "ten");
 
-    Scene().m_StageVars[1] = 11;
+    Scene().StageVar(1) = 11;
     const cImage screen = Frame();
     EXPECT_EQ(message.m_strText, "11");
     ASSERT_EQ(Off_Msg.size(), 1u);
@@ -130,15 +130,16 @@ TEST_F(MessageDraw, ARefreshWaitsForItsIntervalAndNeedsTheExpansion)
         {1, 3, 6, true}, {1, 3, 7, false}, {0, 3, 6, false}, {1, 0, 6, false},
     };
     for (const auto& c : cases) {
-        Scene().m_StageVars[1] = 9;
+        Scene().StageVar(1) = 9;
         cMessage& message = Place({.nKind = kMessageText, .lpText = "#S1.", .nDisplayMode = 1, .bExpand = c.expand,
                                    .bRefresh = 1, .nRefreshInterval = c.interval});
         const std::string before = message.m_strText;
-        Scene().m_StageVars[1] = 7;
-        Scene().m_nFrame = c.frame;
+        Scene().StageVar(1) = 7;
+        Scene().RestartFrames();
+        for (int frame = 0; frame < c.frame; ++frame) Scene().CountFrame();
         Frame();
         EXPECT_EQ(message.m_strText != before, c.refreshed) << c.expand << " " << c.interval << " " << c.frame;
-        Scene().m_MessageList.Clear();
+        Scene().Messages().Clear();
     }
 }
 
@@ -158,9 +159,9 @@ TEST_F(MessageDraw, AnEndedMessageGivesBackItsSurface)
     ASSERT_EQ(Off_Msg.size(), 2u);
     Frame();
     Frame();
-    ASSERT_EQ(Scene().m_MessageList.m_Messages.size(), 1u);
+    ASSERT_EQ(Scene().Messages().m_Messages.size(), 1u);
     ASSERT_EQ(Off_Msg.size(), 1u);
-    EXPECT_EQ(Scene().m_MessageList.m_Messages.front().m_lpSurface, &Off_Msg.front());
+    EXPECT_EQ(Scene().Messages().m_Messages.front().m_lpSurface, &Off_Msg.front());
     EXPECT_EQ(Off_MsgInfo.size(), 1u);
 }
 
@@ -168,7 +169,7 @@ TEST_F(MessageDraw, AfterTheSurfacesAreReleasedAMessageShowsNothing)
 {
     cMessage& message = Place({.nKind = kMessageText, .lpText = "A", .nDisplayMode = 1, .bExpand = 1, .bRefresh = 1,
                                .nRefreshInterval = 1});
-    Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
+    Scene().Messages().ClearMessageSurfaces(Scene().Surfaces());
     EXPECT_TRUE(Off_Msg.empty());
     EXPECT_TRUE(Off_MsgInfo.empty());
     EXPECT_EQ(message.m_lpSurface, nullptr);
@@ -194,7 +195,7 @@ TEST_F(MessageDraw, ASetUpReleasesEveryMessageSurface)
     Place({.nKind = kMessageText, .lpText = "A", .nDisplayMode = 1});
     m_Stage->Commit();
     Scene().SetStage(0, 1);
-    EXPECT_TRUE(Scene().m_MessageList.m_Messages.empty());
+    EXPECT_TRUE(Scene().Messages().m_Messages.empty());
     EXPECT_TRUE(Off_Msg.empty());
     EXPECT_TRUE(Off_MsgInfo.empty());
 }
@@ -230,7 +231,7 @@ TEST_F(MessageDraw, TheExtraLifeIconRisesAPixelEveryFourFramesAboveTheHero)
     }
     EXPECT_EQ(tops, (std::vector<std::pair<int, int>>{{88, 164}, {88, 163}, {88, 162}, {88, 157}}));
     Frame(1);
-    EXPECT_TRUE(Scene().m_MessageList.m_Messages.empty()) << "its 30 frames are over";
+    EXPECT_TRUE(Scene().Messages().m_Messages.empty()) << "its 30 frames are over";
     DDReleaseSurface(accessory);
     ClearSurfaceData(accessory);
 }

@@ -52,14 +52,14 @@ protected:
                                      mode.bDirect3D));
         m_Stage.emplace(40, 20);
         m_Stage->SetUpCamera();
-        Scene().m_ScrollX.m_dPos = 320;
-        Scene().m_ScrollY.m_dPos = 320;
+        Scene().ScrollX().m_dPos = 320;
+        Scene().ScrollY().m_dPos = 320;
     }
     void TearDown() override
     {
         if (m_Stage) {
-            Scene().m_MessageList.Clear();
-            Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
+            Scene().Messages().Clear();
+            Scene().Messages().ClearMessageSurfaces(Scene().Surfaces());
         }
         m_Stage.reset();
         g_Font[1].Release();
@@ -70,13 +70,13 @@ protected:
     cMessage& Place(MESSAGESETUP setup)
     {
         setup.lpWorld = &Scene();
-        return Scene().m_MessageList.m_Messages.emplace_back(setup);
+        return Scene().Messages().m_Messages.emplace_back(setup);
     }
     // One frame of the messages over a screen of palette colour kBackground.
     cImage Frame()
     {
         DDFillSurfacePal(&g_BackBuffer, kBackground);
-        Scene().m_MessageList.Draw(&g_BackBuffer, 0);
+        Scene().Messages().Draw(&g_BackBuffer, 0);
         return qbtest::ReadImage(&g_BackBuffer);
     }
     // The pixels of the window's face, w x h at (x, y), that are not what the picture puts
@@ -123,8 +123,8 @@ TEST_P(MessageWindow, ThePicturesTransparentColourIsSeeThroughWhileTheWindowGrow
         int ink = 0;
         for (int i = 1; i < w - 1; ++i) ink += screen.At(x + i, y + 1) != face && screen.At(x + i, y + 1) != screen.At(639, 479);
         EXPECT_GE(ink, 8 * 9) << "the text is shown";
-        Scene().m_MessageList.Clear();
-        Scene().m_MessageList.ClearMessageSurfaces(Scene().Surfaces());
+        Scene().Messages().Clear();
+        Scene().Messages().ClearMessageSurfaces(Scene().Surfaces());
     }
 }
 

@@ -128,14 +128,14 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
         {"Dead 1: a deadly block at the hero's side", [] { Block(2, 5, 2); }, none, {"Dead 1"}, 1, 392.5, 488.025},
         {"Dead 2: a fall out of the stage", nothing, none, {"Dead 2"}, 0},
         {"Dead 3: the bottom of an auto-scrolling screen",
-         nothing, [](cPlayScene& scene) { scene.m_ScrollY.m_bAuto = 1; }, {"Dead 3"}, 0},
+         nothing, [](cPlayScene& scene) { scene.ScrollY().m_bAuto = 1; }, {"Dead 3"}, 0},
         {"Dead 4: a deadly floor", [] { Block(2, 7, 2); }, none, {"Dead 4"}, 0},
         // The right wall pushes the rising hero left under the ceiling at column 1, which
         // pushes it down past the screen's bottom (y > 783 for its drawing geometry).
         {"Dead 5: a ceiling pushes the rising hero out of the auto-scrolling screen",
          [&] { wideHero(); Block(1, 14, 1); Block(3, 14, 1); },
          [](cPlayScene& scene) {
-             scene.m_ScrollY.m_bAuto = 1;
+             scene.ScrollY().m_bAuto = 1;
              cHero& hero = Player.At(0);
              hero.m_dX = 388.5;   // columns 2 and 3
              hero.m_dY = 776;     // the row of the ceiling
@@ -179,9 +179,9 @@ TEST_F(PlayerDeaths, EachDeathTestLogsItsLabelKillsWithSound8AndDrawsNothing)
         EXPECT_EQ(DeathLines(), c.lines);
         EXPECT_EQ(cRequestLog::s_Sounds, std::vector<int>{8});
         if (c.subStep != 0) {
-            EXPECT_EQ(scene.m_nSubStep, c.subStep) << "the later sub-steps are skipped";
+            EXPECT_EQ(scene.SubStep(), c.subStep) << "the later sub-steps are skipped";
         }
-        EXPECT_EQ(scene.m_nSubStepTotal, (frame - 1) * 4 + scene.m_nSubStep);
+        EXPECT_EQ(scene.SubStepTotal(), (frame - 1) * 4 + scene.SubStep());
         if (c.x >= 0) {
             EXPECT_DOUBLE_EQ(Player.At(0).m_dX, c.x);
             EXPECT_DOUBLE_EQ(Player.At(0).m_dY, c.y);

@@ -65,11 +65,11 @@ TEST_F(PlayFrame, TheTimeLimitCountsEvery60thFrameAndRunsOutWithSound8)
     Frames(scene, 1);
     EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 1);
     EXPECT_TRUE(cRequestLog::s_Sounds.empty());
-    const int steps = scene.m_nSubStepTotal;
+    const int steps = scene.SubStepTotal();
     Frames(scene, 60);
     EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 0);
     EXPECT_EQ(cRequestLog::s_Sounds, std::vector<int>{8});
-    EXPECT_EQ(scene.m_nSubStepTotal, steps + 59 * 4) << "the frame of the time-out runs no sub-step";
+    EXPECT_EQ(scene.SubStepTotal(), steps + 59 * 4) << "the frame of the time-out runs no sub-step";
 }
 
 TEST_F(PlayFrame, WithoutALimitTheTimeStaysAt999AndThePlayTimeCountsHundredths)
@@ -80,9 +80,9 @@ TEST_F(PlayFrame, WithoutALimitTheTimeStaysAt999AndThePlayTimeCountsHundredths)
     EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 999);
     EXPECT_EQ(scene.TimeLimit().m_nPlayFrames, 90);
     EXPECT_EQ(scene.TimeLimit().m_nPlayTime, 150);
-    EXPECT_EQ(scene.m_nFrame, 90);
-    EXPECT_EQ(scene.m_nSubStepTotal, 360);   // speed level 4: four sub-steps a frame
-    EXPECT_EQ(scene.m_nSubStep, 4);
+    EXPECT_EQ(scene.Frame(), 90);
+    EXPECT_EQ(scene.SubStepTotal(), 360);   // speed level 4: four sub-steps a frame
+    EXPECT_EQ(scene.SubStep(), 4);
 }
 
 TEST_F(PlayFrame, ACharaWhoseLifetimeRunsOutIsUnlinkedInTheSubStepItGoesBelowZero)
@@ -103,8 +103,8 @@ TEST_F(PlayFrame, TheQuitRequestEndsTheFrameBeforeAnythingCounts)
     cPlayScene& scene = Scene();
     scene.m_nQuitRequest.store(1);
     scene.Run();
-    EXPECT_EQ(scene.m_nFrame, 0);
-    EXPECT_EQ(scene.m_nSubStepTotal, 0);
+    EXPECT_EQ(scene.Frame(), 0);
+    EXPECT_EQ(scene.SubStepTotal(), 0);
 }
 
 TEST_F(PlayFrame, ATimeOutKillsALivingPlayerAndEndsTheFrameButLeavesADeadOneToItsDisplay)
@@ -124,11 +124,11 @@ TEST_F(PlayFrame, ATimeOutKillsALivingPlayerAndEndsTheFrameButLeavesADeadOneToIt
         Frames(scene, 59);
         ASSERT_EQ(scene.TimeLimit().m_nTimeLeft, 1);
         cRequestLog log;
-        const int steps = scene.m_nSubStepTotal;
+        const int steps = scene.SubStepTotal();
         Frames(scene, 1);
         EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 0) << c.deadBefore;
         EXPECT_EQ(cRequestLog::s_Sounds, c.sounds) << c.deadBefore;
-        EXPECT_EQ(scene.m_nSubStepTotal - steps, c.subSteps) << c.deadBefore;
+        EXPECT_EQ(scene.SubStepTotal() - steps, c.subSteps) << c.deadBefore;
         EXPECT_EQ(hero.Dead(), 1) << "the time-out defeats player 1";
         EXPECT_EQ(scene.m_nState, PLAYSTATE_PLAY) << c.deadBefore;
     }
@@ -182,7 +182,7 @@ TEST_F(PlayFrame, AResultSetByAFlowIsTakenBeforeThePlayersMoves)
         EXPECT_EQ(hero.Dead(), c.dead) << c.result;
         EXPECT_EQ(cRequestLog::s_Sounds, c.sounds) << c.result;
         EXPECT_EQ(hero.m_dY, y) << "no gravity, no move: " << c.result;
-        EXPECT_EQ(scene.m_nSubStep, 1) << c.result;
+        EXPECT_EQ(scene.SubStep(), 1) << c.result;
     }
 }
 
@@ -250,8 +250,8 @@ TEST_F(PlayFrame, AStageRunsAtLeastOneSubStepAFrame)
     cPlayScene& scene = Scene();
     g_StageData.m_nSubSteps = 0;
     Frames(scene, 2);
-    EXPECT_EQ(scene.m_nSubStepTotal, 2);
-    EXPECT_EQ(scene.m_nSubStep, 1);
+    EXPECT_EQ(scene.SubStepTotal(), 2);
+    EXPECT_EQ(scene.SubStep(), 1);
 }
 
 // Stage row 0 lies at the top of the screen; a camera moving down 12 pixels a sub-step leaves
@@ -285,8 +285,8 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
             g_StageData.m_Charas.back().m_bWholeCellBoxes = (c.what == BlockChara) ? 1 : 0;
         }
         cPlayScene& scene = Scene();
-        scene.m_ScrollY.m_bAuto = 1;
-        scene.m_ScrollY.m_dSpeed = 12;
+        scene.ScrollY().m_bAuto = 1;
+        scene.ScrollY().m_dSpeed = 12;
         Player.At(0).SetDead(c.playerDead ? 1 : 0);
         auto place = [](cGameObject& object) {
             qbtest::PlaceInRunningStage(object);
@@ -307,11 +307,11 @@ TEST_F(PlayFrame, ObjectsOutsideTheirRuleLeaveInTheFirstSubStepOfAFrameOnly)
             place(shot);
             shot.SetFlying(1);
             shot.m_nKind = (c.what == HeroShot) ? 0 : 1;
-            scene.m_ShotLists.Append(shot);
+            scene.ShotLists().Append(shot);
         }
         auto count = [&scene, &c]() -> std::size_t {
             if (c.what == Item) return scene.m_Items.size();
-            if (c.what == HeroShot || c.what == OtherShot) return scene.m_ShotLists.m_Shots.size() + scene.m_ShotLists.m_ShotLayers.At(0).size();
+            if (c.what == HeroShot || c.what == OtherShot) return scene.ShotLists().m_Shots.size() + scene.ShotLists().m_ShotLayers.At(0).size();
             return scene.m_Charas.size();
         };
         const std::size_t before = count();
@@ -336,10 +336,10 @@ TEST_F(PlayFrame, ShotsFallWhileThePlayerIsDead)
     shot.m_dRight = 495;
     shot.m_dY = 400;
     shot.m_dBottom = 415;
-    scene.m_ShotLists.Append(shot);
+    scene.ShotLists().Append(shot);
     Frames(scene, 1);
-    ASSERT_EQ(scene.m_ShotLists.m_Shots.size(), 1u);
-    EXPECT_DOUBLE_EQ(scene.m_ShotLists.m_Shots.front().VY(), 4 * 0.025) << "one gravity step a sub-step";
+    ASSERT_EQ(scene.ShotLists().m_Shots.size(), 1u);
+    EXPECT_DOUBLE_EQ(scene.ShotLists().m_Shots.front().VY(), 4 * 0.025) << "one gravity step a sub-step";
 }
 
 // The serials the walk reached (each chara's every-frame trigger; the hero's serial is 0), and
@@ -388,7 +388,7 @@ TEST_F(PlayFrame, APlayerKilledByATouchIsDefeatedOnceAndTheFrameEndsInThatSubSte
     ASSERT_FALSE(cRequestLog::s_Sounds.empty());
     EXPECT_EQ(cRequestLog::s_Sounds.back(), 8);
     EXPECT_EQ(std::count(cRequestLog::s_Sounds.begin(), cRequestLog::s_Sounds.end(), 8), 1);
-    EXPECT_EQ(scene.m_nSubStep, 1) << "the frame ends in the sub-step of the touch";
+    EXPECT_EQ(scene.SubStep(), 1) << "the frame ends in the sub-step of the touch";
     EXPECT_EQ(scene.m_nState, PLAYSTATE_PLAY);
 }
 

@@ -31,8 +31,8 @@ protected:
         spawn.vx = spawn.speed = 2;
         spawn.x = spawn.y = 400;
         cShot shot;
-        shot.InitFromTemplate(Scene().m_ShotLists.m_nShotSerial++, owner, kShotObjectShot, def, spawn);
-        return Scene().m_ShotLists.Append(shot);
+        shot.InitFromTemplate(Scene().ShotLists().m_nShotSerial++, owner, kShotObjectShot, def, spawn);
+        return Scene().ShotLists().Append(shot);
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(ShotLifecycle, AShotCopiedIntoTheListAllocatesNoAnimation)
     spawn.x = spawn.y = 400;
     cEdShot def;
     cShot shot;
-    shot.InitFromTemplate(Scene().m_ShotLists.m_nShotSerial++, owner, kShotObjectShot, def, spawn);
+    shot.InitFromTemplate(Scene().ShotLists().m_nShotSerial++, owner, kShotObjectShot, def, spawn);
     std::size_t allocations = 0;
     {
         qbtest::cAllocationProbe probe;
@@ -54,7 +54,7 @@ TEST_F(ShotLifecycle, AShotCopiedIntoTheListAllocatesNoAnimation)
         allocations = probe.Count();
     }
     EXPECT_EQ(allocations, 1u);
-    cShot& listed = Scene().m_ShotLists.Append(shot);
+    cShot& listed = Scene().ShotLists().Append(shot);
     std::vector<int> frames;
     for (int i = 0; i < 20; ++i) frames.push_back(listed.m_Animator.Tick());
     EXPECT_EQ(frames[6], 0);
@@ -88,7 +88,7 @@ TEST_F(ShotLifecycle, AHomingShotLosesItsTargetWhicheverWayTheTargetLeaves)
         }
         EXPECT_EQ(shot.Target(), nullptr) << path;
         for (int step = 0; step < 5; ++step) MoveShots(Scene(), 2);
-        Scene().m_ShotLists.Reset(kObjectLayers);
+        Scene().ShotLists().Reset(kObjectLayers);
         Scene().m_Charas.clear();
         for (auto& layer : Scene().m_CharaLayers) layer.clear();
     }
@@ -124,13 +124,13 @@ TEST_F(ShotLifecycle, ASwordWhoseOwnerGoesAwayEndsAtItsNextUpdate)
     SPAWNPARAM spawn;
     cShot sword;
     sword.InitFromTemplate(7, owner, kShotObjectSword, def, spawn);
-    Scene().m_ShotLists.Append(sword);
+    Scene().ShotLists().Append(sword);
     MoveShots(Scene(), 2);
     ASSERT_EQ(ShotSerials(), std::vector<int>{7});
     Scene().UnlinkChara(std::prev(Scene().m_Charas.end()));
     MoveShots(Scene(), 2);
     EXPECT_TRUE(ShotSerials().empty());
-    EXPECT_TRUE(Scene().m_ShotLists.m_ShotLayers.At(2).empty());
+    EXPECT_TRUE(Scene().ShotLists().m_ShotLayers.At(2).empty());
 }
 
 // A sub-step's activation reaches the shots through their flight: each shot listed at the
@@ -140,18 +140,18 @@ TEST_F(ShotLifecycle, ASwordWhoseOwnerGoesAwayEndsAtItsNextUpdate)
 TEST_F(ShotLifecycle, TheShotsOfAnActivationAreTestedAgainstItsCameraWhetherOrNotTheFlightComes)
 {
     for (bool flight : {true, false}) {
-        Scene().m_ShotLists.Reset(kObjectLayers);
+        Scene().ShotLists().Reset(kObjectLayers);
         cShot& seen = AddShot(1, 100, 0, 1);
         cShot& away = AddShot(1, 1000, 0, 2);
-        Scene().m_ScrollX.m_dPos = 0;
-        Scene().m_ScrollY.m_dPos = 0;
+        Scene().ScrollX().m_dPos = 0;
+        Scene().ScrollY().m_dPos = 0;
         Scene().UpdateActivationBeforeFlight();
         // The camera moves on, so that only the second shot would be in view, and a chara fires.
-        Scene().m_ScrollX.m_dPos = 800;
+        Scene().ScrollX().m_dPos = 800;
         cShot& late = AddShot(1, 900, 0, 3);
         for (cShot* shot : {&seen, &away, &late}) shot->Deactivate();
         if (flight) MoveShots(Scene(), 2);
-        else Scene().m_ShotLists.FinishActivation();
+        else Scene().ShotLists().FinishActivation();
         EXPECT_EQ(seen.Active(), 1) << flight;
         EXPECT_EQ(seen.OnScreen(), 1) << flight;
         EXPECT_EQ(away.Active(), 1) << flight;
@@ -183,7 +183,7 @@ TEST_F(ShotLifecycle, ShotsFiredByADeathDuringTheContactsAreWalkedInThatPass)
     victim.LoadFlows(victim.m_Def.m_Flows, victim.Direction(), 0, 0);
     AddShot(0, 8, 5, 900);
     Scene().ProcessContacts();
-    EXPECT_EQ(Scene().m_ShotLists.m_Shots.size(), 3u);
+    EXPECT_EQ(Scene().ShotLists().m_Shots.size(), 3u);
 }
 
 // The largest volley a template allows (127 shots in 256 runs), nearly all ending in one
@@ -207,7 +207,7 @@ TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeave
         shot.m_dY = 100;
         shot.m_dBottom = 104;
         shot.LimitLife(survives(serial) ? 100 : 0);
-        Scene().m_ShotLists.Append(shot);
+        Scene().ShotLists().Append(shot);
         all.push_back(serial);
     }
     MoveShots(Scene(), 2);
@@ -218,13 +218,13 @@ TEST_F(ShotLifecycle, EndingTheLargestVolleyInOneSubStepLeavesWhatAFullScanLeave
     EXPECT_EQ(ShotSerials(), expected);
     for (int layer = 0; layer < kLayers; ++layer) {
         std::vector<int> listed, wanted;
-        for (const cShot* shot : Scene().m_ShotLists.m_ShotLayers.At(layer)) listed.push_back(shot->m_nSerial);
+        for (const cShot* shot : Scene().ShotLists().m_ShotLayers.At(layer)) listed.push_back(shot->m_nSerial);
         for (int serial : expected)
             if ((serial * 5 / 3) % kLayers == layer) wanted.push_back(serial);
         EXPECT_EQ(listed, wanted) << "layer " << layer;
     }
     // What stays can still leave one by one, from the middle and both ends.
-    cShotLists& lists = Scene().m_ShotLists;
+    cShotLists& lists = Scene().ShotLists();
     lists.Remove(*std::next(lists.m_Shots.begin(), static_cast<std::ptrdiff_t>(lists.m_Shots.size() / 2)));
     lists.Remove(lists.m_Shots.front());
     lists.Remove(lists.m_Shots.back());
@@ -246,7 +246,7 @@ TEST_F(ShotLifecycle, EachLayerCountsItsHarmfulAndBreakableShotsAsTheyEnterAndLe
         int breakable;
     };
     const KIND kKinds[] = {{0, 0, 0, 0}, {3, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}};
-    cShotLists& lists = Scene().m_ShotLists;
+    cShotLists& lists = Scene().ShotLists();
     auto counted = [&](int layer) {
         int harmful = 0;
         int breakable = 0;

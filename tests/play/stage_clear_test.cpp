@@ -45,13 +45,13 @@ bool s_bWaitOutlastsTheMessage = false;
 void RecordClearWait(cPlayScene& scene)
 {
     const WAITSTATE& wait = scene.m_Wait;
-    std::list<cMessage>& messages = scene.m_MessageList.m_Messages;
+    std::list<cMessage>& messages = scene.Messages().m_Messages;
     const cMessage& last = messages.back();
     s_ClearWaits.push_back({wait.nMode, wait.nFrames, wait.bKeyWait, messages.size(), last.m_nKind, last.m_nCharaSerial,
                             last.m_nFramesLeft});
     if (!s_bWaitOutlastsTheMessage) return;
     const int frames = last.m_nFramesLeft;
-    for (int frame = 0; frame <= frames + 1; ++frame) scene.m_MessageList.Draw(&g_BackBuffer, 1);
+    for (int frame = 0; frame <= frames + 1; ++frame) scene.Messages().Draw(&g_BackBuffer, 1);
 }
 
 void RecordRankingDisplay(cPlayScene&) { ++s_nRankingDisplays; }
@@ -135,8 +135,8 @@ TEST_F(StageClear, ExtraLivesComeOneByOneForEachStepTheTotalCrosses)
             g_SaveData.m_nLives = c.lives;
             cPlayScene& scene = m_Fixture.NewScene();
             // A message already on show, which the tally's own must not take with it.
-            scene.m_MessageList.m_Messages.emplace_back().m_lpWorld = &scene;
-            const cMessage* shownBefore = &scene.m_MessageList.m_Messages.front();
+            scene.Messages().m_Messages.emplace_back().m_lpWorld = &scene;
+            const cMessage* shownBefore = &scene.Messages().m_Messages.front();
             ClearRequests();
             s_ClearWaits.clear();
             BeginStageClear(scene);
@@ -149,8 +149,8 @@ TEST_F(StageClear, ExtraLivesComeOneByOneForEachStepTheTotalCrosses)
             const CLEARWAIT wait{4, 30, 0, 2, kMessageExtraLife, qbtest::cStageFixture::kPlayerOneSerial, 30};
             EXPECT_EQ(s_ClearWaits, std::vector<CLEARWAIT>(static_cast<std::size_t>(c.shown), wait))
                 << c.oldTotal << " + " << c.score << " step " << c.step;
-            ASSERT_EQ(scene.m_MessageList.m_Messages.size(), 1u) << outlasts;
-            EXPECT_EQ(&scene.m_MessageList.m_Messages.front(), shownBefore) << outlasts;
+            ASSERT_EQ(scene.Messages().m_Messages.size(), 1u) << outlasts;
+            EXPECT_EQ(&scene.Messages().m_Messages.front(), shownBefore) << outlasts;
         }
     }
 }
@@ -166,7 +166,7 @@ TEST_F(StageClear, AClosingProgramStopsTheExtraLivesAfterTheOneShown)
     EXPECT_EQ(g_SaveData.m_nLives, 3);
     EXPECT_EQ(Count(Sounds(), kExtraLifeSound), 1);
     EXPECT_TRUE(s_ClearWaits.empty()) << "no loop starts while the program closes";
-    EXPECT_TRUE(Scene().m_MessageList.m_Messages.empty());
+    EXPECT_TRUE(Scene().Messages().m_Messages.empty());
     EXPECT_EQ(TakeCloses(), 1);
 }
 

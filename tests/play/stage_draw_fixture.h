@@ -30,8 +30,8 @@ protected:
         m_Stage.emplace(40, 20);
         g_StageData.m_Backgrounds.clear();
         m_Scene = &m_Stage->Scene();
-        m_Scene->m_ScrollX.m_dPos = 320;
-        m_Scene->m_ScrollY.m_dPos = 320;
+        m_Scene->ScrollX().m_dPos = 320;
+        m_Scene->ScrollY().m_dPos = 320;
     }
     void TearDown() override
     {

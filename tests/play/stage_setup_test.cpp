@@ -85,8 +85,8 @@ TEST_F(StageSetUp, PlacesTheHeroAtItsStoredStartWithTheHomePointOfItsOwnCell)
     EXPECT_EQ(hero.m_Def.m_nFacing, 1);
     EXPECT_EQ(hero.m_nSerial, 0);
     // The stage is narrower and no taller than the screen: both axes rest on their minimum.
-    EXPECT_EQ(scene.m_ScrollX.m_dPos, 320.0);
-    EXPECT_EQ(scene.m_ScrollY.m_dPos, 320.0);
+    EXPECT_EQ(scene.ScrollX().m_dPos, 320.0);
+    EXPECT_EQ(scene.ScrollY().m_dPos, 320.0);
     ASSERT_EQ(scene.m_CharaLayers.size(), 8u);
     ASSERT_EQ(scene.m_CharaLayers.At(1).size(), 1u);
     EXPECT_EQ(scene.m_CharaLayers.At(1).front(), &Player.At(0));
@@ -189,7 +189,7 @@ TEST_F(StageSetUp, PlacesCharasAndItemsWithSerialsLayersAndTheStartTrigger)
 
     // Trigger 18: the hero first, then the charas in list order.
     // The hero (1), the two copies inside the stage (2), the carrier (3), the beaten chara (4).
-    EXPECT_EQ(scene.m_StageVars.At(1), 12234);
+    EXPECT_EQ(scene.StageVar(1), 12234);
 }
 
 TEST_F(StageSetUp, TheCameraStartsOnTheHeroWithAnIntegerHalfWidth)
@@ -208,8 +208,8 @@ TEST_F(StageSetUp, TheCameraStartsOnTheHeroWithAnIntegerHalfWidth)
     // Draw offsets (8, 7): x = 40 * 32 + 8 + 0.5, y = 30 * 32 + 7.
     EXPECT_EQ(Player.At(0).m_dX, 1288.5);
     EXPECT_EQ(Player.At(0).m_dY, 967.0);
-    EXPECT_EQ(scene.m_ScrollX.m_dPos, 1288.5 + 7 - 320);
-    EXPECT_EQ(scene.m_ScrollY.m_dPos, 967.0 + 12 - 240);
+    EXPECT_EQ(scene.ScrollX().m_dPos, 1288.5 + 7 - 320);
+    EXPECT_EQ(scene.ScrollY().m_dPos, 967.0 + 12 - 240);
 }
 
 // A stage narrower or lower than the screen, or a scroll limit narrower than it: the camera
@@ -230,22 +230,22 @@ TEST_F(StageSetUp, WhereTheScrollRangeIsNarrowerThanTheScreenTheCameraStaysAtIts
         m_Fixture.Commit();
         cPlayScene& scene = m_Fixture.NewScene();
         scene.SetStage(0, 1);
-        EXPECT_EQ(scene.m_ScrollX.m_dPos, 320.0) << c.name;
-        EXPECT_EQ(scene.m_ScrollY.m_dPos, 320.0) << c.name;
+        EXPECT_EQ(scene.ScrollX().m_dPos, 320.0) << c.name;
+        EXPECT_EQ(scene.ScrollY().m_dPos, 320.0) << c.name;
         if (c.limitTo >= 0) {
-            scene.m_ScrollX.SetLimit(0, c.limitTo, 1, 1);
-            scene.m_ScrollY.SetLimit(0, c.limitTo, 1, 1);
+            scene.ScrollX().SetLimit(0, c.limitTo, 1, 1);
+            scene.ScrollY().SetLimit(0, c.limitTo, 1, 1);
         }
         cHero& hero = Player.At(0);
         for (int position = 320; position < 320 + c.width * 32; position += 4) {
             hero.m_dX = position;
             hero.OnMovedX();
-            ASSERT_EQ(scene.m_ScrollX.m_dPos, 320.0) << c.name << ", hero at x " << position;
+            ASSERT_EQ(scene.ScrollX().m_dPos, 320.0) << c.name << ", hero at x " << position;
         }
         for (int position = 320; position < 320 + c.height * 32; position += 4) {
             hero.m_dY = position;
             hero.OnMovedY();
-            ASSERT_EQ(scene.m_ScrollY.m_dPos, 320.0) << c.name << ", hero at y " << position;
+            ASSERT_EQ(scene.ScrollY().m_dPos, 320.0) << c.name << ", hero at y " << position;
         }
     }
 }
@@ -255,14 +255,14 @@ TEST_F(StageSetUp, ResetsTimeCountersAndStageVariables)
     cPlayScene& scene = m_Fixture.NewScene();
     scene.m_nResult = 2;
     scene.TimeLimit().m_nTimeLeft = 5;
-    scene.m_nSubStepTotal = 9;
+    scene.BeginSubStep(9);
     scene.SetStage(0, 1);
 
     EXPECT_EQ(scene.TimeLimit().m_nTimeLeft, 999);
     EXPECT_EQ(scene.TimeLimit().m_bNoTimeLimit, 1);
     EXPECT_EQ(scene.m_nResult, 0);
-    EXPECT_EQ(scene.m_nSubStepTotal, 0);
-    EXPECT_EQ(scene.m_StageVars, std::vector<int>(255, 0));
+    EXPECT_EQ(scene.SubStepTotal(), 0);
+    EXPECT_EQ(scene.StageVars(), std::vector<int>(255, 0));
     EXPECT_EQ(scene.m_ActivityTable.size(), 60u);
     EXPECT_EQ(g_GameManager.m_nFps, 60);
 
@@ -277,14 +277,14 @@ TEST_F(StageSetUp, ResetsTimeCountersAndStageVariables)
 TEST_F(StageSetUp, LetsGoOfEffectsPicturesAndTheirSurfaces)
 {
     cPlayScene& scene = m_Fixture.NewScene();
-    scene.m_EffectList.m_Effects.emplace_back();
+    scene.Effects().m_Effects.emplace_back();
     scene.m_StagePictures.m_Pictures.emplace_back();
     DDSURFACEDATA record;
     ClearSurfaceData(&record);
     g_PictureSurface.push_back(record);
     g_PictureSurfaceInfo.push_back(SURFACEINFO{});
     scene.SetStage(0, 1);
-    EXPECT_TRUE(scene.m_EffectList.m_Effects.empty());
+    EXPECT_TRUE(scene.Effects().m_Effects.empty());
     EXPECT_TRUE(scene.m_StagePictures.m_Pictures.empty());
     EXPECT_TRUE(g_PictureSurface.empty());
     EXPECT_TRUE(g_PictureSurfaceInfo.empty());

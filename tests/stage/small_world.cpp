@@ -27,7 +27,7 @@ cStageSurfaces ProgramSurfaces(const cStageState& state)
 cSmallWorld::cSmallWorld(const cStageState& state)
     : cSmallWorldFlows(*this, *this), cStageWorld(m_Flows, state, ProgramSurfaces(state))
 {
-    m_StageVars.assign(kStageVars, 0);
+    ResetStageVars();
 }
 
 // The charas go first, while the interpreter they forget their flows in still stands.

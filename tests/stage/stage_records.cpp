@@ -113,8 +113,8 @@ cStageRecords::cStageRecords(int width, int height) : m_nWidth(width), m_nHeight
 
 void cStageRecords::SetUpCamera(cStageWorld& world) const
 {
-    world.m_ScrollX.SetUp(0, m_nWidth, (m_nWidth + 20) * 32 - 640);
-    world.m_ScrollY.SetUp(1, m_nHeight, (m_nHeight + 20) * 32 - 640);
+    world.ScrollX().SetUp(0, m_nWidth, (m_nWidth + 20) * 32 - 640);
+    world.ScrollY().SetUp(1, m_nHeight, (m_nHeight + 20) * 32 - 640);
 }
 
 void cStageRecords::SetUpForObjects(cStageWorld& world)
@@ -124,15 +124,15 @@ void cStageRecords::SetUpForObjects(cStageWorld& world)
     g_CommonPalette.m_Blocks[0].m_nHitMode = 0;
     g_SystemData.m_bSummonSwitch = 0;
     SetUpCamera(world);
-    world.m_ScrollX.m_dPos = 320;
-    world.m_ScrollY.m_dPos = 320;
+    world.ScrollX().m_dPos = 320;
+    world.ScrollY().m_dPos = 320;
     BuildBlockGrid();
 }
 
 void cStageRecords::LimitToView(cStageWorld& world)
 {
-    world.m_ScrollX.SetLimit(2, 29, 1, 1);
-    world.m_ScrollY.SetLimit(1, 14, 1, 1);
+    world.ScrollX().SetLimit(2, 29, 1, 1);
+    world.ScrollY().SetLimit(1, 14, 1, 1);
 }
 
 cHero& cStageRecords::NewPlayerOne(cStageWorld& world)

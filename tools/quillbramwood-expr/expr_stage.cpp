@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kStageVariables = 255;
 constexpr int kCharaVariables = 9;
 
 std::unique_ptr<cChara> MakeChara()
@@ -60,7 +59,7 @@ cExprStage::cExprStage()
     : m_lpScene(std::make_unique<cPlayScene>(m_Inputs, g_GameStageState)), m_lpMy(MakeChara()), m_lpTarget(MakeChara()), m_lpPlayer(MakeChara())
 {
     g_lpPlayScene = m_lpScene.get();
-    m_lpScene->m_StageVars.assign(kStageVariables, 0);
+    m_lpScene->ResetStageVars();
     m_lpScene->TimeLimit().m_nTimeLeft = 100;
     m_lpScene->TimeLimit().m_bNoTimeLimit = 0;
     m_lpScene->ClearStatusChanged();
@@ -111,9 +110,10 @@ bool cExprStage::SetStageValue(const std::string& name, int value)
 {
     if (name.size() > 1 && (name[0] == 'C' || name[0] == 'S')) {
         const int index = std::atoi(name.c_str() + 1);
-        cSafeVector<int>& list = (name[0] == 'C') ? g_SaveData.m_Variables : m_lpScene->m_StageVars;
-        if (index < 0 || index >= static_cast<int>(list.size())) return false;
-        list[static_cast<std::size_t>(index)] = value;
+        const std::size_t count = (name[0] == 'C') ? g_SaveData.m_Variables.size() : m_lpScene->StageVars().size();
+        if (index < 0 || index >= static_cast<int>(count)) return false;
+        if (name[0] == 'C') g_SaveData.m_Variables[static_cast<std::size_t>(index)] = value;
+        else m_lpScene->StageVar(index) = value;
         return true;
     }
     if (name == "time") m_lpScene->TimeLimit().m_nTimeLeft = value;
@@ -163,15 +163,15 @@ std::vector<std::pair<std::string, std::string>> cExprStage::Snapshot() const
     if (m_lpScene->PlayerOne() == m_lpPlayer.get()) AddChara(out, "pl", *m_lpPlayer);
     for (std::size_t i = 0; i < g_SaveData.m_Variables.size(); ++i)
         out.emplace_back("C" + std::to_string(i), Text(g_SaveData.m_Variables[i]));
-    for (std::size_t i = 0; i < m_lpScene->m_StageVars.size(); ++i)
-        out.emplace_back("S" + std::to_string(i), Text(m_lpScene->m_StageVars[i]));
+    for (std::size_t i = 0; i < m_lpScene->StageVars().size(); ++i)
+        out.emplace_back("S" + std::to_string(i), Text(m_lpScene->StageVar(i)));
     out.emplace_back("time", Text(m_lpScene->TimeLimit().m_nTimeLeft));
     out.emplace_back("scrlx", Text(g_StageData.m_nAutoScrollSpeedX));
     out.emplace_back("scrly", Text(g_StageData.m_nAutoScrollSpeedY));
-    out.emplace_back("scrollx.speed", Text(m_lpScene->m_ScrollX.m_dSpeed));
-    out.emplace_back("scrolly.speed", Text(m_lpScene->m_ScrollY.m_dSpeed));
-    out.emplace_back("scrollx.auto", Text(m_lpScene->m_ScrollX.m_bAuto));
-    out.emplace_back("scrolly.auto", Text(m_lpScene->m_ScrollY.m_bAuto));
+    out.emplace_back("scrollx.speed", Text(m_lpScene->ScrollX().m_dSpeed));
+    out.emplace_back("scrolly.speed", Text(m_lpScene->ScrollY().m_dSpeed));
+    out.emplace_back("scrollx.auto", Text(m_lpScene->ScrollX().m_bAuto));
+    out.emplace_back("scrolly.auto", Text(m_lpScene->ScrollY().m_bAuto));
     out.emplace_back("score", Text(g_SaveData.m_nScore));
     out.emplace_back("life", Text(g_SaveData.m_nLives));
     out.emplace_back("statuschanged", Text(m_lpScene->StatusChanged()));
