@@ -331,14 +331,26 @@ def play_scene_test_files():
 ABOVE_FLOW = ("qb_play", "qb_scenes", "qb_app", "qb_app_objects")
 
 
+def linked_libraries(line):
+    return sorted(set(re.findall(r"\blib(qb_\w+)\.a\b", line)) |
+                  set(re.findall(r"\bCMakeFiles/(qb_\w+)\.dir/", line)))
+
+
 def test_libraries(build, binary):
-    """The libraries of ours (qb_*) that a test binary links, from the build's ninja file."""
-    with open(os.path.join(build, "build.ninja"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("build tests/%s " % binary) or line.startswith("build tests/%s:" % binary):
-                return sorted(set(re.findall(r"\blib(qb_\w+)\.a\b", line)) |
-                              set(re.findall(r"\bCMakeFiles/(qb_\w+)\.dir/", line)))
-    sys.exit("no link of tests/%s in %s/build.ninja" % (binary, build))
+    """The libraries of ours (qb_*) that a test binary links, from the build's link line: its
+    ninja file, or under the Makefile generator (CI's) the binary's link.txt."""
+    ninja = os.path.join(build, "build.ninja")
+    if os.path.exists(ninja):
+        with open(ninja, encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("build tests/%s " % binary) or line.startswith("build tests/%s:" % binary):
+                    return linked_libraries(line)
+        sys.exit("no link of tests/%s in %s" % (binary, ninja))
+    link = os.path.join(build, "tests", "CMakeFiles", binary + ".dir", "link.txt")
+    if not os.path.exists(link):
+        sys.exit("no link of tests/%s in %s: neither build.ninja nor %s" % (binary, build, link))
+    with open(link, encoding="utf-8") as f:
+        return linked_libraries(f.read())
 
 
 def main():
