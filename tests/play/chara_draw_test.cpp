@@ -383,6 +383,8 @@ TEST_F(CharaDraw, TheMosaicAndBlurOfACellPastTheEndOfItsSheetTakeOnlyItsPixels)
         std::vector<int> params;
     } effects[] = {{"mosaic", 15, {10, 8, 8}}, {"blur", 16, {10, 2, 4}}};
     for (const MODE& m : modes) {
+        // Each mode on a device of its own: the one before is closed first, as the game does.
+        TearDown();
         SetUpMode(qbtest::kEffectModes[m.mode]);
         DDSetVirBackBuffer(m.virtualBack);
         const std::uint32_t body = Colour(0, 0xFC, 0), backdrop = Colour(0x10, 0x20, 0x30);
