@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include "graphics/blit.h"
 #include "graphics/blit_quad.h"
 #include "graphics/device.h"
@@ -9,8 +10,6 @@
 #include "graphics/sprite_batch.h"
 
 namespace {
-
-using i64 = std::int64_t;
 
 // Whether a keyed quad at the picture's own size would draw each opaque texel of the source
 // unchanged and leave the rest: Direct3D at 32 bits with the plain draw state (white, modulated,
@@ -109,16 +108,7 @@ bool cEffectPieces::DrawPlain()
 // leaves them.
 void cEffectPieces::CopyPiece(int x, int y, int w, int h, int sx, int sy)
 {
-    const DDSURFACEDATA* d = m_Dst.Locked();
-    const DDSURFACEDATA* s = m_Src.Locked();
-    const i64 j0 = std::max<i64>({0, -static_cast<i64>(x), -static_cast<i64>(sx)});
-    const i64 j1 = std::min<i64>({w, static_cast<i64>(d->nWidth) - x, static_cast<i64>(s->nWidth) - sx});
-    const i64 i0 = std::max<i64>({0, -static_cast<i64>(y), -static_cast<i64>(sy)});
-    const i64 i1 = std::min<i64>({h, static_cast<i64>(d->nHeight) - y, static_cast<i64>(s->nHeight) - sy});
-    for (i64 i = i0; i < i1; ++i) {
-        DWORD* out = reinterpret_cast<DWORD*>(m_Dst.PixelAddress(0, static_cast<int>(y + i)));
-        const DWORD* in = reinterpret_cast<const DWORD*>(m_Src.PixelAddress(0, static_cast<int>(sy + i)));
-        for (i64 j = j0; j < j1; ++j)
-            if (const DWORD p = in[sx + j]; (p >> 24) != 0) out[x + j] = p;
-    }
+    ForEachPixel(m_Dst, m_Src, x, y, w, h, sx, sy, [](BYTE* out, const BYTE* in) {
+        if (in[3] != 0) std::memcpy(out, in, 4);
+    });
 }

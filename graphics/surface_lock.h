@@ -2,6 +2,8 @@
 // The scope object through which every per-pixel operation reads and writes a surface. It
 // locks by the pixel-access protocol of the live back end and unlocks when it goes out of
 // scope (a render target's system copy is uploaded again on unlock).
+#include <algorithm>
+#include <cstdint>
 #include "graphics/surface_data.h"
 
 class cSurfaceLock {
@@ -37,6 +39,26 @@ private:
     int m_nPitch = 0;
     bool m_bReadOnly = false;
 };
+
+// Visits each pixel (j, i) of the rectangle whose destination and source both lie inside
+// their records: visit(destination address, source address).
+template <class Visit>
+void ForEachPixel(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h, int sx, int sy, Visit visit)
+{
+    using i64 = std::int64_t;
+    const DDSURFACEDATA* d = dst.Locked();
+    const DDSURFACEDATA* s = src.Locked();
+    const i64 j0 = std::max<i64>({0, -static_cast<i64>(x), -static_cast<i64>(sx)});
+    const i64 j1 = std::min<i64>({w, static_cast<i64>(d->nWidth) - x, static_cast<i64>(s->nWidth) - sx});
+    const i64 i0 = std::max<i64>({0, -static_cast<i64>(y), -static_cast<i64>(sy)});
+    const i64 i1 = std::min<i64>({h, static_cast<i64>(d->nHeight) - y, static_cast<i64>(s->nHeight) - sy});
+    const int bpp = dst.m_nBytesPerPixel;
+    for (i64 i = i0; i < i1; ++i) {
+        BYTE* out = dst.PixelAddress(static_cast<int>(x + j0), static_cast<int>(y + i));
+        const BYTE* in = src.PixelAddress(static_cast<int>(sx + j0), static_cast<int>(sy + i));
+        for (i64 j = j0; j < j1; ++j, out += bpp, in += bpp) visit(out, in);
+    }
+}
 
 // TRUE when the record is g_BackBuffer itself and the display is full screen.
 BOOL DDIsFullScreenBackBuffer(const DDSURFACEDATA* lpSD);

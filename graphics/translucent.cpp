@@ -11,8 +11,6 @@
 
 namespace {
 
-using i64 = std::int64_t;
-
 // The source rectangle and both records under Direct3D, as every path of these blits sees
 // them: moved for a mirror record (sw, sh possibly negated), resolved and redirected.
 struct cDirect3DBlit {
@@ -38,25 +36,6 @@ struct cDirect3DBlit {
         DDMakeBlitQuad(quad, x, y, w, h, src, sx, sy, sw, sh, color);
     }
 };
-
-// Visits each pixel (j, i) of the rectangle whose destination and source both lie inside
-// their records: visit(destination address, source address).
-template <class Visit>
-void ForEachPixel(cSurfaceLock& dst, cSurfaceLock& src, int x, int y, int w, int h, int sx, int sy, Visit visit)
-{
-    const DDSURFACEDATA* d = dst.Locked();
-    const DDSURFACEDATA* s = src.Locked();
-    const i64 j0 = std::max<i64>({0, -static_cast<i64>(x), -static_cast<i64>(sx)});
-    const i64 j1 = std::min<i64>({w, static_cast<i64>(d->nWidth) - x, static_cast<i64>(s->nWidth) - sx});
-    const i64 i0 = std::max<i64>({0, -static_cast<i64>(y), -static_cast<i64>(sy)});
-    const i64 i1 = std::min<i64>({h, static_cast<i64>(d->nHeight) - y, static_cast<i64>(s->nHeight) - sy});
-    const int bpp = dst.m_nBytesPerPixel;
-    for (i64 i = i0; i < i1; ++i) {
-        BYTE* out = dst.PixelAddress(static_cast<int>(x + j0), static_cast<int>(y + i));
-        const BYTE* in = src.PixelAddress(static_cast<int>(sx + j0), static_cast<int>(sy + i));
-        for (i64 j = j0; j < j1; ++j, out += bpp, in += bpp) visit(out, in);
-    }
-}
 
 inline WORD& Word(BYTE* at) { return *reinterpret_cast<WORD*>(at); }
 inline WORD Word(const BYTE* at) { return *reinterpret_cast<const WORD*>(at); }
